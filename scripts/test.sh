@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds and runs every test: once as a normal build, once with AddressSanitizer and
+# UndefinedBehaviorSanitizer, the engine tests once more with ThreadSanitizer, and the
+# file readers under libFuzzer for a bounded time. A headless JACK server carries the
+# audio and MIDI tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash scripts/setup.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+# Tests never see the user's settings: every per-user folder points into a scratch folder.
+scratch=$(mktemp -d)
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
+       XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# A private JACK server with a dummy driver: real audio callbacks and MIDI ports, no sound card.
+export JACK_DEFAULT_SERVER="hq-test-$$" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 44100 -p 512 >"$scratch/jackd.log" 2>&1 &
+jack_pid=$!
+cleanup() { kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true; rm -rf "$scratch"; }
+trap cleanup EXIT
+jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null || { cat "$scratch/jackd.log"; echo "JACK did not start"; exit 1; }
+
+run_suite() { # <build dir> <ctest args...>
+  local dir=$1; shift
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 "$@")
+}
+
+echo "== Normal build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+run_suite build
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_SANITIZE=ON -DHQ_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-asan
+
+echo "== ThreadSanitizer build of the engine tests"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_TSAN=ON -DHQ_BUILD_BENCH=OFF -DHQ_BUILD_GUI=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target hq_engine_tests
+TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -L engine -LE jack
+
+if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
+  echo "== libFuzzer runs"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_FUZZ=ON \
+        -DHQ_BUILD_BENCH=OFF -DHQ_BUILD_GUI=OFF >/dev/null
+  for source in tests/fuzz/*.cpp; do
+    name=$(basename "$source" .cpp)
+    cmake --build build-fuzz -j "$jobs" --target "fuzz_$name"
+    corpus="$scratch/corpus-$name"; mkdir -p "$corpus"
+    [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$corpus/"
+    "build-fuzz/tests/fuzz_$name" -max_total_time="${HQ_FUZZ_SECONDS:-60}" -max_len=65536 \
+        -rss_limit_mb=2048 "$corpus" 2>"$scratch/fuzz-$name.log" \
+      || { tail -50 "$scratch/fuzz-$name.log"; exit 1; }
+    echo "fuzz_$name: $(grep -o 'Done [0-9]* runs' "$scratch/fuzz-$name.log" || echo done)"
+  done
+fi
+echo "All test builds passed."
