@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+/// A stored value as text. A hand-edited INI value with unquoted commas reads back as a
+/// list; it is joined again so that the text is what the file shows.
+QString settingsText(const QVariant& value);
+
+/// How many elements of the array to read: its recorded size, but no more than the
+/// highest element number the file holds, so that a damaged size cannot make a reader
+/// walk through billions of absent elements.
+int readableArraySize(QSettings& settings, const QString& array);
