@@ -1,0 +1,66 @@
+#include "instrument/instrument_sequence_extend_unit.hpp"
+
+namespace
+{
+constexpr int RATIO_FLAG = 0x10000;
+constexpr int NEGATIVE_SHIFT_FLAG = 0x10000;
+constexpr int SHIFT_FLAG = 0x20000;
+}  // namespace
+
+InstrumentSequenceExtendUnit::InstrumentSequenceExtendUnit()
+    : InstrumentSequenceBaseUnit(-1), subdataType(NO_SUBDATA), subdata(-1)
+{
+}
+
+InstrumentSequenceExtendUnit::InstrumentSequenceExtendUnit(int data, int subdataType, int subdata)
+    : InstrumentSequenceBaseUnit(data), subdataType(subdataType), subdata(subdata)
+{
+}
+
+InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromData(int data)
+{
+    return InstrumentSequenceExtendUnit(data, NO_SUBDATA, -1);
+}
+
+InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromRawSubdata(int data, int raw)
+{
+    return InstrumentSequenceExtendUnit(data, RAW_SUBDATA, raw);
+}
+
+InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromRatioSubdata(int data, int first, int second)
+{
+    return InstrumentSequenceExtendUnit(data, RATIO_SUBDATA, (first << 8) | second | RATIO_FLAG);
+}
+
+InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromShiftSubdata(int data, int shift)
+{
+    int encoded = shift > 0 ? (shift | SHIFT_FLAG) : (-shift | SHIFT_FLAG | NEGATIVE_SHIFT_FLAG);
+    return InstrumentSequenceExtendUnit(data, SHIFT_SUBDATA, encoded);
+}
+
+InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromEncodedSubdata(int data, int subdata)
+{
+    int type = (subdata & SHIFT_FLAG) ? SHIFT_SUBDATA : (subdata & RATIO_FLAG) ? RATIO_SUBDATA : RAW_SUBDATA;
+    return InstrumentSequenceExtendUnit(data, type, subdata);
+}
+
+int InstrumentSequenceExtendUnit::readRawSubdata() const
+{
+    return subdata;
+}
+
+std::pair<int, int> InstrumentSequenceExtendUnit::readRatioSubdata() const
+{
+    return { (subdata >> 8) & 0xff, subdata & 0xff };
+}
+
+int InstrumentSequenceExtendUnit::readShiftSubdata() const
+{
+    int magnitude = subdata & 0xffff;
+    return (subdata & NEGATIVE_SHIFT_FLAG) ? -magnitude : magnitude;
+}
+
+bool InstrumentSequenceExtendUnit::operator==(const InstrumentSequenceExtendUnit& other) const
+{
+    return data == other.data && subdataType == other.subdataType && subdata == other.subdata;
+}

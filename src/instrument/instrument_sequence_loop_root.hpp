@@ -1,0 +1,18 @@
+#pragma once
+
+#include "instrument/instrument_sequence_loop.hpp"
+
+/// The root of a sequence's loop tree: spans the whole sequence and never repeats.
+/// Its inner loops are the sequence's outermost loops.
+class InstrumentSequenceLoopRoot : public InstrumentSequenceLoop
+{
+public:
+    explicit InstrumentSequenceLoopRoot(int end = 0)
+        : InstrumentSequenceLoop(0, end, 1)
+    {
+    }
+    explicit InstrumentSequenceLoopRoot(const InstrumentSequenceLoop& loop)
+        : InstrumentSequenceLoop(loop)
+    {
+    }
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+#include "instrument/instrument_sequence_loop.hpp"
+
+/// The loops an iterator is inside, outermost (the root) first, with the passes
+/// each still has to play. It only grows and shrinks at the innermost end, and
+/// keeps its capacity, so stepping a sequence on the audio thread does not
+/// allocate once the deepest nesting has been reached.
+class InstrumentSequenceLoopStack
+{
+public:
+    explicit InstrumentSequenceLoopStack(std::shared_ptr<const InstrumentSequenceLoop> root);
+
+    /// After playing position `pos`: the position to play next, jumping back to
+    /// the begin of a loop that still repeats.
+    int checkLoopEnd(int pos);
+    /// Enters every loop that begins at `pos` inside the innermost stacked loop.
+    void pushLoopsAt(int pos);
+    /// Leaves every loop but the root.
+    void reset();
+
+    std::size_t size() const { return entries.size(); }
+
+private:
+    struct Entry
+    {
+        std::shared_ptr<const InstrumentSequenceLoop> loop;
+        int remainingCount;
+        bool infinite;
+    };
+    std::vector<Entry> entries;
+};

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+#include "instrument/abstract_instrument_property.hpp"
+#include "instrument/instrument_sequence_base_unit.hpp"
+#include "instrument/instrument_sequence_extend_unit.hpp"
+#include "instrument/instrument_sequence_loop.hpp"
+#include "instrument/instrument_sequence_loop_root.hpp"
+#include "instrument/instrument_sequence_loop_stack.hpp"
+#include "instrument/instrument_sequence_release.hpp"
+#include "instrument/sequence_iterator_interface.hpp"
+#include "instrument/sequence_type.hpp"
+
+/// A numbered, shared sequence of units (arpeggio, pitch, pan, envelope, ...) with
+/// nested loops and a release point. T is InstrumentSequenceBaseUnit or
+/// InstrumentSequenceExtendUnit. The units are never empty, the loop root always
+/// spans them all, and a release always begins on an existing unit.
+///
+/// Properties live in shared pointers: an iterator keeps its property alive, so a
+/// channel may go on stepping a sequence that the manager has already replaced.
+template <class T>
+class InstrumentSequenceProperty final
+    : public AbstractInstrumentProperty,
+      public std::enable_shared_from_this<InstrumentSequenceProperty<T>>
+{
+public:
+    class Iterator;
+
+    InstrumentSequenceProperty(int number, int defaultType, const T& defaultUnit, const T& endUnit,
+                               int referenceLevel);
+    /// Copies everything, users included, with a loop tree of its own.
+    InstrumentSequenceProperty(const InstrumentSequenceProperty& other);
+    InstrumentSequenceProperty& operator=(const InstrumentSequenceProperty&) = delete;
+
+    int getType() const;
+    void setType(int type);
+
+    std::vector<T> getSequence() const;
+    std::size_t getSequenceSize() const;
+    void addSequenceData(const T& unit);
+    /// Drops the last unit unless it is the only one; loops past the new end are
+    /// shortened or dropped, and a release that began on the dropped unit is reset.
+    void removeSequenceData();
+    /// std::out_of_range for an index outside the units.
+    void setSequenceData(int index, const T& unit);
+
+    /// A copy of the root; its inner loops are this property's own nodes.
+    InstrumentSequenceLoopRoot getLoopRoot() const;
+    /// False also for a loop that does not lie within the units.
+    bool addLoop(const InstrumentSequenceLoop& loop);
+    void removeLoop(int begin, int end);
+    /// False also when the new extent does not lie within the units.
+    bool changeLoop(int begin, int end, const InstrumentSequenceLoop& loop);
+    void clearLoops();
+
+    InstrumentSequenceRelease getRelease() const;
+    /// std::out_of_range for a release (other than none) that does not begin on a unit.
+    void setRelease(const InstrumentSequenceRelease& release);
+
+    /// A fresh iterator sharing ownership of this property (which must itself be
+    /// held by a shared pointer).
+    std::unique_ptr<SequenceIteratorInterface<T>> getIterator() const;
+
+    const T& getDefaultUnit() const { return defaultUnit; }
+    const T& getEndUnit() const { return endUnit; }
+    double getReferenceLevel() const { return referenceLevel; }
+
+    bool isEdited() const override;
+    void clearParameters() override;
+
+    /// Type in force, units, loop trees and release; numbers and users do not count.
+    bool operator==(const InstrumentSequenceProperty& other) const;
+    bool operator!=(const InstrumentSequenceProperty& other) const { return !(*this == other); }
+
+    /// Same content and number, no users, own loop tree.
+    std::unique_ptr<InstrumentSequenceProperty> clone() const;
+
+private:
+    int defaultType;
+    T defaultUnit;
+    T endUnit;
+    double referenceLevel;
+    int type;
+    std::vector<T> units;
+    std::shared_ptr<InstrumentSequenceLoopRoot> loopRoot;
+    InstrumentSequenceRelease release;
+
+    bool fitsUnits(int begin, int end) const;
+};
+
+template <class T>
+class InstrumentSequenceProperty<T>::Iterator final : public SequenceIteratorInterface<T>
+{
+public:
+    explicit Iterator(std::shared_ptr<const InstrumentSequenceProperty<T>> property);
+
+    int getSequenceType() const override;
+    T getCurrentUnit() const override;
+    int next() override;
+    int front() override;
+    int release() override;
+    int end() override;
+
+private:
+    std::shared_ptr<const InstrumentSequenceProperty<T>> property;
+    bool started;
+    InstrumentSequenceLoopStack loopStack;
+    bool released;
+    double ratio;
+
+    bool isOnUnit(int pos) const;
+    int enterReleasePart();
+    int findAbsoluteReleasePosition() const;
+    int releaseReferenceIndex() const;
+};
+
+extern template class InstrumentSequenceProperty<InstrumentSequenceBaseUnit>;
+extern template class InstrumentSequenceProperty<InstrumentSequenceExtendUnit>;

@@ -1,0 +1,507 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include "instrument/abstract_instrument.hpp"
+#include "instrument/envelope_fm.hpp"
+#include "instrument/instrument_adpcm.hpp"
+#include "instrument/instrument_drumkit.hpp"
+#include "instrument/instrument_fm.hpp"
+#include "instrument/instrument_sequence_property.hpp"
+#include "instrument/instrument_ssg.hpp"
+#include "instrument/lfo_fm.hpp"
+#include "instrument/sample_adpcm.hpp"
+
+/// Owns the module's 128 instrument slots and, for every kind of shared property,
+/// 128 numbered properties (every table is always full: property n of a kind
+/// always exists and carries the number n). Instruments hold property numbers;
+/// each property lists the instruments that use it, once per use, and every
+/// operation here keeps those lists right.
+///
+/// Numbers outside 0 to 127 raise std::out_of_range before anything changes
+/// (getInstrumentSharedPtr answers an empty pointer instead). Instruments and
+/// properties are handed out in shared ownership, and sequence iterators share
+/// ownership of their property, so whatever the manager replaces stays valid for
+/// a holder on the audio thread. The manager takes no lock.
+class InstrumentsManager
+{
+public:
+    static constexpr int SLOT_COUNT = 128;
+    template <class P>
+    using PropertyTable = std::array<std::shared_ptr<P>, SLOT_COUNT>;
+    using BaseSequence = InstrumentSequenceProperty<InstrumentSequenceBaseUnit>;
+    using ExtendSequence = InstrumentSequenceProperty<InstrumentSequenceExtendUnit>;
+
+    /// When `overwriteUnusedUnedited` is set, the free-property searches take only
+    /// properties that are neither used nor edited; when clear, any unused one,
+    /// reset to its defaults as it is handed out.
+    explicit InstrumentsManager(bool overwriteUnusedUnedited);
+    InstrumentsManager(const InstrumentsManager&) = delete;
+    InstrumentsManager& operator=(const InstrumentsManager&) = delete;
+
+    void setOverwriteUnusedUnedited(bool enabled);
+    bool getOverwriteUnusedUnedited() const;
+    /// Empties every slot and puts a new default property at every number.
+    void clearAll();
+
+    // ---- Instrument slots ----
+
+    /// Stores the instrument at its own number and registers it with every
+    /// property it uses. All numbers and the type are checked first, so a refused
+    /// instrument leaves the manager unchanged. An instrument already in the slot
+    /// is released from its properties.
+    void adoptInstrument(std::unique_ptr<AbstractInstrument> instrument);
+    /// Releases the instrument from its properties, empties the slot and returns a
+    /// copy; an empty pointer when the slot was empty.
+    std::unique_ptr<AbstractInstrument> detachInstrument(int number);
+    /// Exchanges the numbers of two instruments (an empty slot simply moves).
+    void swapInstruments(int a, int b);
+    /// Empty for an empty slot or a number outside 0 to 127; never raises.
+    std::shared_ptr<AbstractInstrument> getInstrumentSharedPtr(int number) const;
+    /// Empty for an empty slot.
+    std::string getInstrumentName(int number) const;
+    /// Does nothing for an empty slot.
+    void setInstrumentName(int number, const std::string& name);
+    std::vector<std::string> getInstrumentNameList() const;
+    std::vector<int> getInstrumentIndices() const;
+    /// -1 when every slot holds an instrument.
+    int findFirstFreeInstrument() const;
+
+    // ---- Creating and cloning ----
+
+    /// A new instrument whose properties come from the free-property searches
+    /// (number 127 of a table that has none free). Ignores a number outside 0 to
+    /// 127; std::invalid_argument "invalid instrument type" for another type.
+    void createInstrument(int number, InstrumentType type, const std::string& name);
+    /// A new instrument using exactly the source's properties.
+    void cloneInstrumentShared(int number, int source);
+    /// A new instrument whose used properties are fresh copies of the source's.
+    /// std::length_error, with nothing changed, when a table lacks room for the copies.
+    void cloneInstrumentDeep(int number, int source);
+
+    // ---- EnvelopeFM ----
+    void setEnvelopeFMParameter(int n, FMEnvelopeParameter param, int value);
+    int getEnvelopeFMParameter(int n, FMEnvelopeParameter param) const;
+    void setEnvelopeFMOperatorEnabled(int n, int operatorIndex, bool enabled);
+    bool getEnvelopeFMOperatorEnabled(int n, int operatorIndex) const;
+    std::multiset<int> getEnvelopeFMUsers(int n) const;
+
+    // ---- LFOFM ----
+    void setLFOFMParameter(int n, LFOFMParameter param, int value);
+    int getLFOFMParameter(int n, LFOFMParameter param) const;
+    std::multiset<int> getLFOFMUsers(int n) const;
+
+    // ---- SampleADPCM ----
+    void setSampleADPCMRootKeyNumber(int n, int key);
+    int getSampleADPCMRootKeyNumber(int n) const;
+    void setSampleADPCMRootDeltaN(int n, int deltaN);
+    int getSampleADPCMRootDeltaN(int n) const;
+    void setSampleADPCMRepeatEnabled(int n, bool enabled);
+    bool getSampleADPCMRepeatEnabled(int n) const;
+    /// The addresses stay as they are.
+    void storeSampleADPCMRawSample(int n, const std::vector<std::uint8_t>& sample);
+    void storeSampleADPCMRawSample(int n, std::vector<std::uint8_t>&& sample);
+    /// One zero byte, addresses 0.
+    void clearSampleADPCMRawSample(int n);
+    std::vector<std::uint8_t> getSampleADPCMRawSample(int n) const;
+    void setSampleADPCMStartAddress(int n, std::size_t address);
+    std::size_t getSampleADPCMStartAddress(int n) const;
+    void setSampleADPCMStopAddress(int n, std::size_t address);
+    std::size_t getSampleADPCMStopAddress(int n) const;
+    std::multiset<int> getSampleADPCMUsers(int n) const;
+
+    // ---- Sequences ----
+    // One family per kind. Base-unit kinds take the unit's data; the SSG waveform
+    // and envelope take whole extend units. Loops that do not lie within the units
+    // are refused (false), and so is a release that does not begin on a unit
+    // (std::out_of_range). The operator-sequence kind takes the parameter first
+    // (AL to DT4; others raise std::out_of_range).
+
+    // OperatorSequenceFM
+    void addOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n, int data);
+    void removeOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n);
+    void setOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n, int index, int data);
+    std::vector<InstrumentSequenceBaseUnit> getOperatorSequenceFMSequence(FMEnvelopeParameter param, int n) const;
+    bool addOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, const InstrumentSequenceLoop& loop);
+    void removeOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, int begin, int end);
+    bool changeOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearOperatorSequenceFMLoops(FMEnvelopeParameter param, int n);
+    InstrumentSequenceLoopRoot getOperatorSequenceFMLoopRoot(FMEnvelopeParameter param, int n) const;
+    void setOperatorSequenceFMRelease(FMEnvelopeParameter param, int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getOperatorSequenceFMRelease(FMEnvelopeParameter param, int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getOperatorSequenceFMIterator(FMEnvelopeParameter param, int n) const;
+    std::multiset<int> getOperatorSequenceFMUsers(FMEnvelopeParameter param, int n) const;
+
+    // ArpeggioFM
+    void setArpeggioFMType(int n, int type);
+    int getArpeggioFMType(int n) const;
+    void addArpeggioFMSequenceData(int n, int data);
+    void removeArpeggioFMSequenceData(int n);
+    void setArpeggioFMSequenceData(int n, int index, int data);
+    std::vector<InstrumentSequenceBaseUnit> getArpeggioFMSequence(int n) const;
+    bool addArpeggioFMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeArpeggioFMLoop(int n, int begin, int end);
+    bool changeArpeggioFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearArpeggioFMLoops(int n);
+    InstrumentSequenceLoopRoot getArpeggioFMLoopRoot(int n) const;
+    void setArpeggioFMRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getArpeggioFMRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getArpeggioFMIterator(int n) const;
+    std::multiset<int> getArpeggioFMUsers(int n) const;
+
+    // PitchFM
+    void setPitchFMType(int n, int type);
+    int getPitchFMType(int n) const;
+    void addPitchFMSequenceData(int n, int data);
+    void removePitchFMSequenceData(int n);
+    void setPitchFMSequenceData(int n, int index, int data);
+    std::vector<InstrumentSequenceBaseUnit> getPitchFMSequence(int n) const;
+    bool addPitchFMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removePitchFMLoop(int n, int begin, int end);
+    bool changePitchFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearPitchFMLoops(int n);
+    InstrumentSequenceLoopRoot getPitchFMLoopRoot(int n) const;
+    void setPitchFMRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getPitchFMRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPitchFMIterator(int n) const;
+    std::multiset<int> getPitchFMUsers(int n) const;
+
+    // PanFM
+    void addPanFMSequenceData(int n, int data);
+    void removePanFMSequenceData(int n);
+    void setPanFMSequenceData(int n, int index, int data);
+    std::vector<InstrumentSequenceBaseUnit> getPanFMSequence(int n) const;
+    bool addPanFMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removePanFMLoop(int n, int begin, int end);
+    bool changePanFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearPanFMLoops(int n);
+    InstrumentSequenceLoopRoot getPanFMLoopRoot(int n) const;
+    void setPanFMRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getPanFMRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPanFMIterator(int n) const;
+    std::multiset<int> getPanFMUsers(int n) const;
+
+    // WaveformSSG
+    void addWaveformSSGSequenceData(int n, const InstrumentSequenceExtendUnit& unit);
+    void removeWaveformSSGSequenceData(int n);
+    void setWaveformSSGSequenceData(int n, int index, const InstrumentSequenceExtendUnit& unit);
+    std::vector<InstrumentSequenceExtendUnit> getWaveformSSGSequence(int n) const;
+    bool addWaveformSSGLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeWaveformSSGLoop(int n, int begin, int end);
+    bool changeWaveformSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearWaveformSSGLoops(int n);
+    InstrumentSequenceLoopRoot getWaveformSSGLoopRoot(int n) const;
+    void setWaveformSSGRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getWaveformSSGRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> getWaveformSSGIterator(int n) const;
+    std::multiset<int> getWaveformSSGUsers(int n) const;
+
+    // ToneNoiseSSG
+    void addToneNoiseSSGSequenceData(int n, int data);
+    void removeToneNoiseSSGSequenceData(int n);
+    void setToneNoiseSSGSequenceData(int n, int index, int data);
+    std::vector<InstrumentSequenceBaseUnit> getToneNoiseSSGSequence(int n) const;
+    bool addToneNoiseSSGLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeToneNoiseSSGLoop(int n, int begin, int end);
+    bool changeToneNoiseSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearToneNoiseSSGLoops(int n);
+    InstrumentSequenceLoopRoot getToneNoiseSSGLoopRoot(int n) const;
+    void setToneNoiseSSGRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getToneNoiseSSGRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getToneNoiseSSGIterator(int n) const;
+    std::multiset<int> getToneNoiseSSGUsers(int n) const;
+
+    // EnvelopeSSG
+    void addEnvelopeSSGSequenceData(int n, const InstrumentSequenceExtendUnit& unit);
+    void removeEnvelopeSSGSequenceData(int n);
+    void setEnvelopeSSGSequenceData(int n, int index, const InstrumentSequenceExtendUnit& unit);
+    std::vector<InstrumentSequenceExtendUnit> getEnvelopeSSGSequence(int n) const;
+    bool addEnvelopeSSGLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeEnvelopeSSGLoop(int n, int begin, int end);
+    bool changeEnvelopeSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearEnvelopeSSGLoops(int n);
+    InstrumentSequenceLoopRoot getEnvelopeSSGLoopRoot(int n) const;
+    void setEnvelopeSSGRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getEnvelopeSSGRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> getEnvelopeSSGIterator(int n) const;
+    std::multiset<int> getEnvelopeSSGUsers(int n) const;
+
+    // ArpeggioSSG
+    void setArpeggioSSGType(int n, int type);
+    int getArpeggioSSGType(int n) const;
+    void addArpeggioSSGSequenceData(int n, int data);
+    void removeArpeggioSSGSequenceData(int n);
+    void setArpeggioSSGSequenceData(int n, int index, int data);
+    std::vector<InstrumentSequenceBaseUnit> getArpeggioSSGSequence(int n) const;
+    bool addArpeggioSSGLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeArpeggioSSGLoop(int n, int begin, int end);
+    bool changeArpeggioSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearArpeggioSSGLoops(int n);
+    InstrumentSequenceLoopRoot getArpeggioSSGLoopRoot(int n) const;
+    void setArpeggioSSGRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getArpeggioSSGRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getArpeggioSSGIterator(int n) const;
+    std::multiset<int> getArpeggioSSGUsers(int n) const;
+
+    // PitchSSG
+    void setPitchSSGType(int n, int type);
+    int getPitchSSGType(int n) const;
+    void addPitchSSGSequenceData(int n, int data);
+    void removePitchSSGSequenceData(int n);
+    void setPitchSSGSequenceData(int n, int index, int data);
+    std::vector<InstrumentSequenceBaseUnit> getPitchSSGSequence(int n) const;
+    bool addPitchSSGLoop(int n, const InstrumentSequenceLoop& loop);
+    void removePitchSSGLoop(int n, int begin, int end);
+    bool changePitchSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearPitchSSGLoops(int n);
+    InstrumentSequenceLoopRoot getPitchSSGLoopRoot(int n) const;
+    void setPitchSSGRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getPitchSSGRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPitchSSGIterator(int n) const;
+    std::multiset<int> getPitchSSGUsers(int n) const;
+
+    // EnvelopeADPCM
+    void addEnvelopeADPCMSequenceData(int n, int data);
+    void removeEnvelopeADPCMSequenceData(int n);
+    void setEnvelopeADPCMSequenceData(int n, int index, int data);
+    std::vector<InstrumentSequenceBaseUnit> getEnvelopeADPCMSequence(int n) const;
+    bool addEnvelopeADPCMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeEnvelopeADPCMLoop(int n, int begin, int end);
+    bool changeEnvelopeADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearEnvelopeADPCMLoops(int n);
+    InstrumentSequenceLoopRoot getEnvelopeADPCMLoopRoot(int n) const;
+    void setEnvelopeADPCMRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getEnvelopeADPCMRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getEnvelopeADPCMIterator(int n) const;
+    std::multiset<int> getEnvelopeADPCMUsers(int n) const;
+
+    // ArpeggioADPCM
+    void setArpeggioADPCMType(int n, int type);
+    int getArpeggioADPCMType(int n) const;
+    void addArpeggioADPCMSequenceData(int n, int data);
+    void removeArpeggioADPCMSequenceData(int n);
+    void setArpeggioADPCMSequenceData(int n, int index, int data);
+    std::vector<InstrumentSequenceBaseUnit> getArpeggioADPCMSequence(int n) const;
+    bool addArpeggioADPCMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeArpeggioADPCMLoop(int n, int begin, int end);
+    bool changeArpeggioADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearArpeggioADPCMLoops(int n);
+    InstrumentSequenceLoopRoot getArpeggioADPCMLoopRoot(int n) const;
+    void setArpeggioADPCMRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getArpeggioADPCMRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getArpeggioADPCMIterator(int n) const;
+    std::multiset<int> getArpeggioADPCMUsers(int n) const;
+
+    // PitchADPCM
+    void setPitchADPCMType(int n, int type);
+    int getPitchADPCMType(int n) const;
+    void addPitchADPCMSequenceData(int n, int data);
+    void removePitchADPCMSequenceData(int n);
+    void setPitchADPCMSequenceData(int n, int index, int data);
+    std::vector<InstrumentSequenceBaseUnit> getPitchADPCMSequence(int n) const;
+    bool addPitchADPCMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removePitchADPCMLoop(int n, int begin, int end);
+    bool changePitchADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearPitchADPCMLoops(int n);
+    InstrumentSequenceLoopRoot getPitchADPCMLoopRoot(int n) const;
+    void setPitchADPCMRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getPitchADPCMRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPitchADPCMIterator(int n) const;
+    std::multiset<int> getPitchADPCMUsers(int n) const;
+
+    // PanADPCM
+    void addPanADPCMSequenceData(int n, int data);
+    void removePanADPCMSequenceData(int n);
+    void setPanADPCMSequenceData(int n, int index, int data);
+    std::vector<InstrumentSequenceBaseUnit> getPanADPCMSequence(int n) const;
+    bool addPanADPCMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removePanADPCMLoop(int n, int begin, int end);
+    bool changePanADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearPanADPCMLoops(int n);
+    InstrumentSequenceLoopRoot getPanADPCMLoopRoot(int n) const;
+    void setPanADPCMRelease(int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getPanADPCMRelease(int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPanADPCMIterator(int n) const;
+    std::multiset<int> getPanADPCMUsers(int n) const;
+
+    // ---- Assigning properties to instruments ----
+    // Instrument number first, then the key, then the value. The slot must hold
+    // an instrument of the operation's kind (std::invalid_argument "invalid
+    // instrument type" otherwise). Every number is checked before anything
+    // changes. Setting a flag to the value it has changes nothing.
+
+    void setInstrumentFMEnvelope(int instNum, int propNum);
+    int getInstrumentFMEnvelope(int instNum) const;
+    void setInstrumentFMLFOEnabled(int instNum, bool enabled);
+    bool getInstrumentFMLFOEnabled(int instNum) const;
+    void setInstrumentFMLFO(int instNum, int propNum);
+    int getInstrumentFMLFO(int instNum) const;
+    void setInstrumentFMOperatorSequenceEnabled(int instNum, FMEnvelopeParameter param, bool enabled);
+    bool getInstrumentFMOperatorSequenceEnabled(int instNum, FMEnvelopeParameter param) const;
+    void setInstrumentFMOperatorSequence(int instNum, FMEnvelopeParameter param, int propNum);
+    int getInstrumentFMOperatorSequence(int instNum, FMEnvelopeParameter param) const;
+    void setInstrumentFMArpeggioEnabled(int instNum, FMOperatorTarget target, bool enabled);
+    bool getInstrumentFMArpeggioEnabled(int instNum, FMOperatorTarget target) const;
+    void setInstrumentFMArpeggio(int instNum, FMOperatorTarget target, int propNum);
+    int getInstrumentFMArpeggio(int instNum, FMOperatorTarget target) const;
+    void setInstrumentFMPitchEnabled(int instNum, FMOperatorTarget target, bool enabled);
+    bool getInstrumentFMPitchEnabled(int instNum, FMOperatorTarget target) const;
+    void setInstrumentFMPitch(int instNum, FMOperatorTarget target, int propNum);
+    int getInstrumentFMPitch(int instNum, FMOperatorTarget target) const;
+    void setInstrumentFMPanEnabled(int instNum, bool enabled);
+    bool getInstrumentFMPanEnabled(int instNum) const;
+    void setInstrumentFMPan(int instNum, int propNum);
+    int getInstrumentFMPan(int instNum) const;
+    void setInstrumentSSGWaveformEnabled(int instNum, bool enabled);
+    bool getInstrumentSSGWaveformEnabled(int instNum) const;
+    void setInstrumentSSGWaveform(int instNum, int propNum);
+    int getInstrumentSSGWaveform(int instNum) const;
+    void setInstrumentSSGToneNoiseEnabled(int instNum, bool enabled);
+    bool getInstrumentSSGToneNoiseEnabled(int instNum) const;
+    void setInstrumentSSGToneNoise(int instNum, int propNum);
+    int getInstrumentSSGToneNoise(int instNum) const;
+    void setInstrumentSSGEnvelopeEnabled(int instNum, bool enabled);
+    bool getInstrumentSSGEnvelopeEnabled(int instNum) const;
+    void setInstrumentSSGEnvelope(int instNum, int propNum);
+    int getInstrumentSSGEnvelope(int instNum) const;
+    void setInstrumentSSGArpeggioEnabled(int instNum, bool enabled);
+    bool getInstrumentSSGArpeggioEnabled(int instNum) const;
+    void setInstrumentSSGArpeggio(int instNum, int propNum);
+    int getInstrumentSSGArpeggio(int instNum) const;
+    void setInstrumentSSGPitchEnabled(int instNum, bool enabled);
+    bool getInstrumentSSGPitchEnabled(int instNum) const;
+    void setInstrumentSSGPitch(int instNum, int propNum);
+    int getInstrumentSSGPitch(int instNum) const;
+    void setInstrumentADPCMSample(int instNum, int propNum);
+    int getInstrumentADPCMSample(int instNum) const;
+    void setInstrumentADPCMEnvelopeEnabled(int instNum, bool enabled);
+    bool getInstrumentADPCMEnvelopeEnabled(int instNum) const;
+    void setInstrumentADPCMEnvelope(int instNum, int propNum);
+    int getInstrumentADPCMEnvelope(int instNum) const;
+    void setInstrumentADPCMArpeggioEnabled(int instNum, bool enabled);
+    bool getInstrumentADPCMArpeggioEnabled(int instNum) const;
+    void setInstrumentADPCMArpeggio(int instNum, int propNum);
+    int getInstrumentADPCMArpeggio(int instNum) const;
+    void setInstrumentADPCMPitchEnabled(int instNum, bool enabled);
+    bool getInstrumentADPCMPitchEnabled(int instNum) const;
+    void setInstrumentADPCMPitch(int instNum, int propNum);
+    int getInstrumentADPCMPitch(int instNum) const;
+    void setInstrumentADPCMPanEnabled(int instNum, bool enabled);
+    bool getInstrumentADPCMPanEnabled(int instNum) const;
+    void setInstrumentADPCMPan(int instNum, int propNum);
+    int getInstrumentADPCMPan(int instNum) const;
+
+    void setInstrumentFMEnvelopeResetEnabled(int instNum, FMOperatorTarget target, bool enabled);
+
+    /// On: the key becomes sample 0, pitch 0, pan 3 and the kit uses sample 0.
+    /// Off: the key and its use of its sample go (std::out_of_range when unassigned).
+    void setInstrumentDrumkitSampleEnabled(int instNum, int key, bool enabled);
+    bool getInstrumentDrumkitSampleEnabled(int instNum, int key) const;
+    /// std::out_of_range for an unassigned key.
+    void setInstrumentDrumkitSample(int instNum, int key, int propNum);
+    int getInstrumentDrumkitSample(int instNum, int key) const;
+    /// Ignored for an unassigned key.
+    void setInstrumentDrumkitPitch(int instNum, int key, int pitch);
+    void setInstrumentDrumkitPan(int instNum, int key, int pan);
+
+    // ---- Free properties ----
+    // The lowest number that counts as free under the reuse rule, or -1 when the
+    // table is full; registers nobody.
+    int findFirstFreeEnvelopeFM();
+    int findFirstFreeLFOFM();
+    int findFirstFreeOperatorSequenceFM(FMEnvelopeParameter param);
+    int findFirstFreeArpeggioFM();
+    int findFirstFreePitchFM();
+    int findFirstFreePanFM();
+    int findFirstFreeWaveformSSG();
+    int findFirstFreeToneNoiseSSG();
+    int findFirstFreeEnvelopeSSG();
+    int findFirstFreeArpeggioSSG();
+    int findFirstFreePitchSSG();
+    int findFirstFreeSampleADPCM(int start = 0);
+    int findFirstFreeEnvelopeADPCM();
+    int findFirstFreeArpeggioADPCM();
+    int findFirstFreePitchADPCM();
+    int findFirstFreePanADPCM();
+
+    // ---- What the file writers store (ascending) ----
+    std::vector<int> getEditedEnvelopeFMIndices() const;
+    std::vector<int> getEditedLFOFMIndices() const;
+    std::vector<int> getEditedSampleADPCMIndices() const;
+    std::vector<int> getUsedOrEditedSampleADPCMIndices() const;
+    std::vector<int> getUsedOrEditedOperatorSequenceFMIndices(FMEnvelopeParameter param) const;
+    std::vector<int> getUsedOrEditedArpeggioFMIndices() const;
+    std::vector<int> getUsedOrEditedPitchFMIndices() const;
+    std::vector<int> getUsedOrEditedPanFMIndices() const;
+    std::vector<int> getUsedOrEditedWaveformSSGIndices() const;
+    std::vector<int> getUsedOrEditedToneNoiseSSGIndices() const;
+    std::vector<int> getUsedOrEditedEnvelopeSSGIndices() const;
+    std::vector<int> getUsedOrEditedArpeggioSSGIndices() const;
+    std::vector<int> getUsedOrEditedPitchSSGIndices() const;
+    std::vector<int> getUsedOrEditedEnvelopeADPCMIndices() const;
+    std::vector<int> getUsedOrEditedArpeggioADPCMIndices() const;
+    std::vector<int> getUsedOrEditedPitchADPCMIndices() const;
+    std::vector<int> getUsedOrEditedPanADPCMIndices() const;
+
+    // ---- Duplicates and clean-up ----
+
+    /// Each instrument that equals a lower-numbered one of its kind (by what it
+    /// plays, not by its property numbers or name), mapped to the lowest such.
+    std::unordered_map<int, int> findDuplicateInstruments() const;
+    bool equalPropertiesFM(const std::shared_ptr<InstrumentFM>& a, const std::shared_ptr<InstrumentFM>& b) const;
+    bool equalPropertiesSSG(const std::shared_ptr<InstrumentSSG>& a, const std::shared_ptr<InstrumentSSG>& b) const;
+    bool equalPropertiesADPCM(const std::shared_ptr<InstrumentADPCM>& a,
+                              const std::shared_ptr<InstrumentADPCM>& b) const;
+    bool equalPropertiesDrumkit(const std::shared_ptr<InstrumentDrumkit>& a,
+                                const std::shared_ptr<InstrumentDrumkit>& b) const;
+    /// Every property without users goes back to a new default one.
+    void clearUnusedInstrumentProperties();
+    void clearUnusedADPCMSamples();
+
+private:
+    std::array<std::shared_ptr<AbstractInstrument>, SLOT_COUNT> instruments;
+    bool overwriteUnusedUnedited;
+    PropertyTable<EnvelopeFM> envFM;
+    PropertyTable<LFOFM> lfoFM;
+    std::unordered_map<FMEnvelopeParameter, PropertyTable<BaseSequence>> opSeqFM;
+    PropertyTable<BaseSequence> arpFM, ptFM, panFM;
+    PropertyTable<ExtendSequence> wfSSG, envSSG;
+    PropertyTable<BaseSequence> tnSSG, arpSSG, ptSSG;
+    PropertyTable<SampleADPCM> sampADPCM;
+    PropertyTable<BaseSequence> envADPCM, arpADPCM, ptADPCM, panADPCM;
+
+    // Calls visit(table, makeDefault) for every property table, in file order.
+    template <class Visit>
+    void forEachPropertyTable(Visit&& visit);
+
+    // Every property the instrument uses, once per use. Checks the type and every
+    // number, so it raises before any registration changes.
+    std::vector<std::shared_ptr<AbstractInstrumentProperty>> propertiesUsedBy(const AbstractInstrument& inst) const;
+    void releaseSlot(int number);
+
+    template <class Inst>
+    std::shared_ptr<Inst> instrumentAs(int number) const;
+    static void updateUse(AbstractInstrumentProperty& property, int instNum, bool inUse);
+    template <class P>
+    static void reassign(PropertyTable<P>& table, int instNum, bool inUse, int from, int to);
+
+    template <class P>
+    int findFirstFreeProperty(PropertyTable<P>& table, int start = 0);
+    template <class P>
+    int copyPropertyToFirstUnused(PropertyTable<P>& table, int number);
+    template <class P>
+    int copyForDeepClone(PropertyTable<P>& table, int number, int instNum);
+    template <class P>
+    int copyOnceForDeepClone(PropertyTable<P>& table, int number, int instNum, std::unordered_map<int, int>& copies);
+    void checkRoomForDeepClone(const AbstractInstrument& source) const;
+    void deepCopyFMProperties(InstrumentFM& clone, const InstrumentFM& source);
+    void deepCopySSGProperties(InstrumentSSG& clone, const InstrumentSSG& source);
+    void deepCopyADPCMProperties(InstrumentADPCM& clone, const InstrumentADPCM& source);
+    void deepCopyDrumkitProperties(InstrumentDrumkit& clone, const InstrumentDrumkit& source);
+};

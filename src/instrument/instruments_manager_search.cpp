@@ -1,0 +1,219 @@
+#include "instrument/instruments_manager.hpp"
+
+#include <algorithm>
+#include <functional>
+
+namespace
+{
+// Whether a property counts as taken under each reuse rule.
+template <class P>
+struct IsUsed
+{
+    bool operator()(const std::shared_ptr<P>& property) const { return property->isUserInstrument(); }
+};
+
+template <class P>
+struct IsUsedOrEdited
+{
+    bool operator()(const std::shared_ptr<P>& property) const
+    {
+        return property->isUserInstrument() || property->isEdited();
+    }
+};
+
+template <class P, class Test>
+std::vector<int> numbersWhere(const InstrumentsManager::PropertyTable<P>& table, Test test)
+{
+    std::vector<int> numbers;
+    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n) {
+        if (test(table[n])) numbers.push_back(n);
+    }
+    return numbers;
+}
+
+template <class P>
+std::vector<int> editedNumbers(const InstrumentsManager::PropertyTable<P>& table)
+{
+    return numbersWhere(table, [](const std::shared_ptr<P>& property) { return property->isEdited(); });
+}
+
+template <class P>
+std::vector<int> usedOrEditedNumbers(const InstrumentsManager::PropertyTable<P>& table)
+{
+    return numbersWhere(table, IsUsedOrEdited<P>());
+}
+}  // namespace
+
+template <class P>
+int InstrumentsManager::findFirstFreeProperty(PropertyTable<P>& table, int start)
+{
+    std::function<bool(const std::shared_ptr<P>&)> taken;
+    if (overwriteUnusedUnedited) taken = IsUsedOrEdited<P>();
+    else taken = IsUsed<P>();
+
+    for (int n = std::max(start, 0); n < SLOT_COUNT; ++n) {
+        if (taken(table[n])) continue;
+        // Under the loose rule an unused but edited property is handed out afresh.
+        if (!overwriteUnusedUnedited) table[n]->clearParameters();
+        return n;
+    }
+    return -1;
+}
+
+int InstrumentsManager::findFirstFreeEnvelopeFM() { return findFirstFreeProperty(envFM); }
+int InstrumentsManager::findFirstFreeLFOFM() { return findFirstFreeProperty(lfoFM); }
+int InstrumentsManager::findFirstFreeArpeggioFM() { return findFirstFreeProperty(arpFM); }
+int InstrumentsManager::findFirstFreePitchFM() { return findFirstFreeProperty(ptFM); }
+int InstrumentsManager::findFirstFreePanFM() { return findFirstFreeProperty(panFM); }
+int InstrumentsManager::findFirstFreeWaveformSSG() { return findFirstFreeProperty(wfSSG); }
+int InstrumentsManager::findFirstFreeToneNoiseSSG() { return findFirstFreeProperty(tnSSG); }
+int InstrumentsManager::findFirstFreeEnvelopeSSG() { return findFirstFreeProperty(envSSG); }
+int InstrumentsManager::findFirstFreeArpeggioSSG() { return findFirstFreeProperty(arpSSG); }
+int InstrumentsManager::findFirstFreePitchSSG() { return findFirstFreeProperty(ptSSG); }
+int InstrumentsManager::findFirstFreeEnvelopeADPCM() { return findFirstFreeProperty(envADPCM); }
+int InstrumentsManager::findFirstFreeArpeggioADPCM() { return findFirstFreeProperty(arpADPCM); }
+int InstrumentsManager::findFirstFreePitchADPCM() { return findFirstFreeProperty(ptADPCM); }
+int InstrumentsManager::findFirstFreePanADPCM() { return findFirstFreeProperty(panADPCM); }
+int InstrumentsManager::findFirstFreeOperatorSequenceFM(FMEnvelopeParameter param)
+{
+    return findFirstFreeProperty(opSeqFM.at(param));
+}
+int InstrumentsManager::findFirstFreeSampleADPCM(int start) { return findFirstFreeProperty(sampADPCM, start); }
+
+std::vector<int> InstrumentsManager::getEditedEnvelopeFMIndices() const { return editedNumbers(envFM); }
+std::vector<int> InstrumentsManager::getEditedLFOFMIndices() const { return editedNumbers(lfoFM); }
+std::vector<int> InstrumentsManager::getEditedSampleADPCMIndices() const { return editedNumbers(sampADPCM); }
+std::vector<int> InstrumentsManager::getUsedOrEditedSampleADPCMIndices() const
+{
+    return usedOrEditedNumbers(sampADPCM);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedOperatorSequenceFMIndices(FMEnvelopeParameter param) const
+{
+    return usedOrEditedNumbers(opSeqFM.at(param));
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioFMIndices() const { return usedOrEditedNumbers(arpFM); }
+std::vector<int> InstrumentsManager::getUsedOrEditedPitchFMIndices() const { return usedOrEditedNumbers(ptFM); }
+std::vector<int> InstrumentsManager::getUsedOrEditedPanFMIndices() const { return usedOrEditedNumbers(panFM); }
+std::vector<int> InstrumentsManager::getUsedOrEditedWaveformSSGIndices() const { return usedOrEditedNumbers(wfSSG); }
+std::vector<int> InstrumentsManager::getUsedOrEditedToneNoiseSSGIndices() const { return usedOrEditedNumbers(tnSSG); }
+std::vector<int> InstrumentsManager::getUsedOrEditedEnvelopeSSGIndices() const { return usedOrEditedNumbers(envSSG); }
+std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioSSGIndices() const { return usedOrEditedNumbers(arpSSG); }
+std::vector<int> InstrumentsManager::getUsedOrEditedPitchSSGIndices() const { return usedOrEditedNumbers(ptSSG); }
+std::vector<int> InstrumentsManager::getUsedOrEditedEnvelopeADPCMIndices() const { return usedOrEditedNumbers(envADPCM); }
+std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioADPCMIndices() const { return usedOrEditedNumbers(arpADPCM); }
+std::vector<int> InstrumentsManager::getUsedOrEditedPitchADPCMIndices() const { return usedOrEditedNumbers(ptADPCM); }
+std::vector<int> InstrumentsManager::getUsedOrEditedPanADPCMIndices() const { return usedOrEditedNumbers(panADPCM); }
+
+// ---- Duplicates ----
+
+namespace
+{
+using Comparison = std::function<bool(const InstrumentsManager&, const std::shared_ptr<AbstractInstrument>&,
+                                      const std::shared_ptr<AbstractInstrument>&)>;
+
+template <class Inst>
+Comparison comparisonOf(bool (InstrumentsManager::*equal)(const std::shared_ptr<Inst>&,
+                                                          const std::shared_ptr<Inst>&) const)
+{
+    return [equal](const InstrumentsManager& manager, const std::shared_ptr<AbstractInstrument>& a,
+                   const std::shared_ptr<AbstractInstrument>& b) {
+        return (manager.*equal)(std::static_pointer_cast<Inst>(a), std::static_pointer_cast<Inst>(b));
+    };
+}
+
+// Disabled sequences do not count: only what both instruments play is compared.
+template <class P>
+bool sameUse(bool enabledA, bool enabledB, const InstrumentsManager::PropertyTable<P>& table, int a, int b)
+{
+    if (enabledA != enabledB) return false;
+    return !enabledA || *table.at(a) == *table.at(b);
+}
+}  // namespace
+
+std::unordered_map<int, int> InstrumentsManager::findDuplicateInstruments() const
+{
+    static const std::unordered_map<InstrumentType, Comparison> comparisons = {
+        { InstrumentType::FM, comparisonOf(&InstrumentsManager::equalPropertiesFM) },
+        { InstrumentType::SSG, comparisonOf(&InstrumentsManager::equalPropertiesSSG) },
+        { InstrumentType::ADPCM, comparisonOf(&InstrumentsManager::equalPropertiesADPCM) },
+        { InstrumentType::DRUMKIT, comparisonOf(&InstrumentsManager::equalPropertiesDrumkit) }
+    };
+
+    std::unordered_map<int, int> duplicates;
+    std::vector<int> candidates = getInstrumentIndices();
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const auto& original = instruments[candidates[i]];
+        const auto& equal = comparisons.at(original->getType());
+        for (std::size_t j = i + 1; j < candidates.size();) {
+            const auto& other = instruments[candidates[j]];
+            if (other->getType() == original->getType() && equal(*this, original, other)) {
+                duplicates[candidates[j]] = candidates[i];
+                candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(j));
+            }
+            else {
+                ++j;
+            }
+        }
+    }
+    return duplicates;
+}
+
+bool InstrumentsManager::equalPropertiesFM(const std::shared_ptr<InstrumentFM>& a,
+                                           const std::shared_ptr<InstrumentFM>& b) const
+{
+    if (*envFM.at(a->getEnvelopeNumber()) != *envFM.at(b->getEnvelopeNumber())) return false;
+    if (!sameUse(a->getLFOEnabled(), b->getLFOEnabled(), lfoFM, a->getLFONumber(), b->getLFONumber())) return false;
+    for (auto param : operatorSequenceParameters()) {
+        if (!sameUse(a->getOperatorSequenceEnabled(param), b->getOperatorSequenceEnabled(param), opSeqFM.at(param),
+                     a->getOperatorSequenceNumber(param), b->getOperatorSequenceNumber(param)))
+            return false;
+    }
+    for (auto target : fmOperatorTargets()) {
+        if (!sameUse(a->getArpeggioEnabled(target), b->getArpeggioEnabled(target), arpFM,
+                     a->getArpeggioNumber(target), b->getArpeggioNumber(target))
+            || !sameUse(a->getPitchEnabled(target), b->getPitchEnabled(target), ptFM, a->getPitchNumber(target),
+                        b->getPitchNumber(target))
+            || a->getEnvelopeResetEnabled(target) != b->getEnvelopeResetEnabled(target))
+            return false;
+    }
+    return sameUse(a->getPanEnabled(), b->getPanEnabled(), panFM, a->getPanNumber(), b->getPanNumber());
+}
+
+bool InstrumentsManager::equalPropertiesSSG(const std::shared_ptr<InstrumentSSG>& a,
+                                            const std::shared_ptr<InstrumentSSG>& b) const
+{
+    return sameUse(a->getWaveformEnabled(), b->getWaveformEnabled(), wfSSG, a->getWaveformNumber(),
+                   b->getWaveformNumber())
+           && sameUse(a->getToneNoiseEnabled(), b->getToneNoiseEnabled(), tnSSG, a->getToneNoiseNumber(),
+                      b->getToneNoiseNumber())
+           && sameUse(a->getEnvelopeEnabled(), b->getEnvelopeEnabled(), envSSG, a->getEnvelopeNumber(),
+                      b->getEnvelopeNumber())
+           && sameUse(a->getArpeggioEnabled(), b->getArpeggioEnabled(), arpSSG, a->getArpeggioNumber(),
+                      b->getArpeggioNumber())
+           && sameUse(a->getPitchEnabled(), b->getPitchEnabled(), ptSSG, a->getPitchNumber(), b->getPitchNumber());
+}
+
+bool InstrumentsManager::equalPropertiesADPCM(const std::shared_ptr<InstrumentADPCM>& a,
+                                              const std::shared_ptr<InstrumentADPCM>& b) const
+{
+    return *sampADPCM.at(a->getSampleNumber()) == *sampADPCM.at(b->getSampleNumber())
+           && sameUse(a->getEnvelopeEnabled(), b->getEnvelopeEnabled(), envADPCM, a->getEnvelopeNumber(),
+                      b->getEnvelopeNumber())
+           && sameUse(a->getArpeggioEnabled(), b->getArpeggioEnabled(), arpADPCM, a->getArpeggioNumber(),
+                      b->getArpeggioNumber())
+           && sameUse(a->getPitchEnabled(), b->getPitchEnabled(), ptADPCM, a->getPitchNumber(), b->getPitchNumber())
+           && sameUse(a->getPanEnabled(), b->getPanEnabled(), panADPCM, a->getPanNumber(), b->getPanNumber());
+}
+
+bool InstrumentsManager::equalPropertiesDrumkit(const std::shared_ptr<InstrumentDrumkit>& a,
+                                                const std::shared_ptr<InstrumentDrumkit>& b) const
+{
+    const std::vector<int> keys = a->getAssignedKeys();
+    if (keys != b->getAssignedKeys()) return false;
+    for (int key : keys) {
+        if (*sampADPCM.at(a->getSampleNumber(key)) != *sampADPCM.at(b->getSampleNumber(key))
+            || a->getPitch(key) != b->getPitch(key) || a->getPan(key) != b->getPan(key))
+            return false;
+    }
+    return true;
+}
