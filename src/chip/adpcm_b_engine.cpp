@@ -1,0 +1,337 @@
+#include "chip/adpcm_b_engine.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace chip
+{
+namespace
+{
+// Register map (port 1, low byte):
+//   0x00  START REC MEMDATA REPEAT SPOFF - - RESET
+//   0x01  L R - - SAMPLE DA/AD RAMTYPE ROM
+//   0x02/0x03 start, 0x04/0x05 stop, 0x0C/0x0D limit (blocks of 4 or 32 bytes)
+//   0x06/0x07 prescale (recording and D/A only), 0x08 data port
+//   0x09/0x0A delta-N, 0x0B level, 0x0E D/A data
+constexpr std::uint8_t controlStart = 0x80;
+constexpr std::uint8_t controlRecord = 0x40;
+constexpr std::uint8_t controlMemory = 0x20;
+constexpr std::uint8_t controlRepeat = 0x10;
+constexpr std::uint8_t controlReset = 0x01;
+
+constexpr std::uint8_t outputLeft = 0x80;
+constexpr std::uint8_t outputRight = 0x40;
+constexpr std::uint8_t outputRamType = 0x02;
+constexpr std::uint8_t outputRom = 0x01;
+
+constexpr std::uint8_t unitFlags = AdpcmBEngine::flagEos | AdpcmBEngine::flagBrdy | AdpcmBEngine::flagZero;
+
+// ROM and x8 DRAM count addresses in 32-byte blocks (2 MiB reachable), x1 DRAM in
+// 4-byte blocks (256 KiB).
+constexpr std::uint32_t wideUnitShift = 5;
+constexpr std::uint32_t narrowUnitShift = 2;
+constexpr std::uint32_t blockBits = 16;
+
+constexpr std::int32_t initialStep = 127;
+constexpr std::int32_t minimumStep = 127;
+constexpr std::int32_t maximumStep = 24576;
+// Step scaling per magnitude, in 64ths (about 0.9, 0.9, 0.9, 0.9, 1.2, 1.6, 2.0, 2.4).
+constexpr std::array<std::int32_t, 8> stepFactors{57, 57, 57, 57, 77, 102, 128, 153};
+
+constexpr std::uint32_t positionOne = 0x10000;
+
+std::uint16_t withLowByte(std::uint16_t word, std::uint8_t value)
+{
+    return static_cast<std::uint16_t>((word & 0xFF00) | value);
+}
+std::uint16_t withHighByte(std::uint16_t word, std::uint8_t value)
+{
+    return static_cast<std::uint16_t>((word & 0x00FF) | (value << 8));
+}
+}  // namespace
+
+AdpcmBEngine::AdpcmBEngine(std::size_t memorySize) : memory_(memorySize, 0) { reset(); }
+
+void AdpcmBEngine::reset()
+{
+    control_ = 0;
+    output_ = 0;
+    startBlock_ = 0;
+    stopBlock_ = 0;
+    // The die leaves the limit as it was; programs always set it. All ones lets a
+    // program that never writes it reach the whole memory.
+    limitBlock_ = 0xFFFF;
+    deltaN_ = 0;
+    level_ = 0;
+    flags_ = 0;
+    flagMask_ = 0;
+    mode_ = Mode::Idle;
+    transferStarted_ = false;
+    transferEnded_ = false;
+    dummyReads_ = 0;
+    readLatch_ = 0;
+    cpuByteWaiting_ = false;
+    stopPlayback();
+}
+
+void AdpcmBEngine::writeRegister(std::uint8_t address, std::uint8_t value)
+{
+    switch (address & 0x0F) {
+    case 0x00: writeControl(value); break;
+    case 0x01: output_ = value; break;
+    case 0x02: startBlock_ = withLowByte(startBlock_, value); break;
+    case 0x03: startBlock_ = withHighByte(startBlock_, value); break;
+    case 0x04: stopBlock_ = withLowByte(stopBlock_, value); break;
+    case 0x05: stopBlock_ = withHighByte(stopBlock_, value); break;
+    case 0x08: writeData(value); break;
+    case 0x09: deltaN_ = withLowByte(deltaN_, value); break;
+    case 0x0A: deltaN_ = withHighByte(deltaN_, value); break;
+    case 0x0B: level_ = value; break;
+    case 0x0C: limitBlock_ = withLowByte(limitBlock_, value); break;
+    case 0x0D: limitBlock_ = withHighByte(limitBlock_, value); break;
+    default: break;  // prescale, D/A data: the conversion functions are not modelled
+    }
+}
+
+void AdpcmBEngine::writeControl(std::uint8_t value)
+{
+    control_ = value;
+    stopPlayback();
+    mode_ = Mode::Idle;
+    if (value & controlReset) {
+        return;
+    }
+    if (value & controlStart) {
+        // START restarts from the start address; with REC it would record from the A/D
+        // input, which is not modelled.
+        if (!(value & controlRecord)) {
+            mode_ = (value & controlMemory) ? Mode::PlayMemory : Mode::PlayCpu;
+            startPlayback();
+        }
+        return;
+    }
+    if (value & controlMemory) {
+        mode_ = (value & controlRecord) ? Mode::WriteMemory : Mode::ReadMemory;
+        transferStarted_ = false;
+        transferEnded_ = false;
+        dummyReads_ = 2;
+    }
+}
+
+void AdpcmBEngine::startPlayback()
+{
+    rewind();
+    position_ = 0;
+    previousValue_ = 0;
+    cpuByteWaiting_ = false;
+    if (mode_ == Mode::PlayCpu) {
+        raiseFlags(flagBrdy);  // asks for the first byte
+    }
+}
+
+void AdpcmBEngine::rewind()
+{
+    address_ = startAddress();
+    lowNibbleNext_ = false;
+    lastNibbleDone_ = false;
+    signal_ = 0;
+    stepSize_ = initialStep;
+}
+
+void AdpcmBEngine::stopPlayback()
+{
+    if (mode_ == Mode::PlayMemory || mode_ == Mode::PlayCpu) {
+        mode_ = Mode::Idle;
+    }
+    position_ = 0;
+    signal_ = 0;
+    stepSize_ = initialStep;
+    previousValue_ = 0;
+}
+
+void AdpcmBEngine::writeData(std::uint8_t value)
+{
+    if (mode_ == Mode::PlayCpu) {
+        cpuByte_ = value;
+        cpuByteWaiting_ = true;
+        flags_ &= static_cast<std::uint8_t>(~flagBrdy);
+        return;
+    }
+    if (mode_ != Mode::WriteMemory || memory_.empty()) {
+        return;
+    }
+    latchTransferStart();
+    if (transferEnded_) {
+        return;  // past the stop block nothing more is stored
+    }
+    memory_[boundedIndex(address_)] = value;
+    advanceTransfer();
+}
+
+std::uint8_t AdpcmBEngine::readData()
+{
+    if (mode_ != Mode::ReadMemory || memory_.empty()) {
+        return 0;
+    }
+    latchTransferStart();
+    // The chip reads ahead through a two-byte pipeline: the first two reads give what the
+    // pipeline held before.
+    if (dummyReads_ > 0) {
+        --dummyReads_;
+        return readLatch_;
+    }
+    if (!transferEnded_) {
+        readLatch_ = memory_[boundedIndex(address_)];
+        advanceTransfer();
+    }
+    return readLatch_;
+}
+
+// A memory transfer takes the start address at its first access, so the addresses may
+// be written after the mode.
+void AdpcmBEngine::latchTransferStart()
+{
+    if (!transferStarted_) {
+        address_ = startAddress();
+        transferStarted_ = true;
+    }
+}
+
+// One byte moved: BRDY says so; the stop block's last byte ends the transfer with EOS.
+void AdpcmBEngine::advanceTransfer()
+{
+    raiseFlags(flagBrdy);
+    if (atBlockEnd(address_, stopBlock_)) {
+        transferEnded_ = true;
+        raiseFlags(flagEos);
+    } else {
+        address_ = nextAddress(address_);
+    }
+}
+
+std::uint8_t AdpcmBEngine::status() const
+{
+    const bool busy = mode_ == Mode::PlayMemory || mode_ == Mode::PlayCpu;
+    return static_cast<std::uint8_t>(flags_ | (busy ? flagBusy : 0));
+}
+
+void AdpcmBEngine::clearStatus(std::uint8_t mask) { flags_ &= static_cast<std::uint8_t>(~(mask & unitFlags)); }
+
+void AdpcmBEngine::setFlagMask(std::uint8_t mask)
+{
+    flagMask_ = mask & unitFlags;
+    flags_ &= static_cast<std::uint8_t>(~flagMask_);
+}
+
+bool AdpcmBEngine::fetchNibble(std::uint8_t& nibble)
+{
+    if (lowNibbleNext_) {
+        nibble = currentByte_ & 0x0F;
+        lowNibbleNext_ = false;
+        if (mode_ == Mode::PlayMemory) {
+            if (atBlockEnd(address_, stopBlock_)) {
+                lastNibbleDone_ = true;
+            } else {
+                address_ = nextAddress(address_);
+            }
+        }
+        return true;
+    }
+
+    if (mode_ == Mode::PlayCpu) {
+        // An empty data port replays the byte it held: the chip does not wait for the CPU.
+        if (cpuByteWaiting_) {
+            currentByte_ = cpuByte_;
+            cpuByteWaiting_ = false;
+        }
+        raiseFlags(flagBrdy);
+    } else {
+        if (lastNibbleDone_) {
+            if (!(control_ & controlRepeat)) {
+                stopPlayback();
+                raiseFlags(flagEos);
+                return false;
+            }
+            // Repeat starts over from the start address with a fresh decoder.
+            rewind();
+        }
+        currentByte_ = memory_.empty() ? 0 : memory_[boundedIndex(address_)];
+    }
+    nibble = currentByte_ >> 4;
+    lowNibbleNext_ = true;
+    return true;
+}
+
+void AdpcmBEngine::decode(std::uint8_t nibble)
+{
+    const std::int32_t magnitude = nibble & 0x07;
+    std::int32_t delta = (2 * magnitude + 1) * stepSize_ / 8;
+    if (nibble & 0x08) {
+        delta = -delta;
+    }
+    signal_ = std::clamp(signal_ + delta, std::int32_t{-32768}, std::int32_t{32767});
+    const std::int32_t scaledStep = stepSize_ * stepFactors[static_cast<std::size_t>(magnitude)] / 64;
+    stepSize_ = std::clamp(scaledStep, minimumStep, maximumStep);
+}
+
+void AdpcmBEngine::clock(std::int32_t& left, std::int32_t& right)
+{
+    if (mode_ != Mode::PlayMemory && mode_ != Mode::PlayCpu) {
+        return;
+    }
+    position_ += deltaN_;
+    if (position_ >= positionOne) {
+        position_ -= positionOne;
+        const std::int32_t latest = signal_;
+        std::uint8_t nibble = 0;
+        if (!fetchNibble(nibble)) {
+            return;
+        }
+        previousValue_ = latest;
+        decode(nibble);
+    }
+    // Linear interpolation from the previous to the latest decoded value.
+    const std::int64_t step = static_cast<std::int64_t>(signal_ - previousValue_) * position_;
+    const std::int32_t value = previousValue_ + static_cast<std::int32_t>(step >> 16);
+    const std::int32_t scaled = (value * level_) >> 9;  // x level / 256, halved for the output domain
+    if (output_ & outputLeft) {
+        left += scaled;
+    }
+    if (output_ & outputRight) {
+        right += scaled;
+    }
+}
+
+std::uint32_t AdpcmBEngine::unitShift() const
+{
+    return (output_ & (outputRamType | outputRom)) ? wideUnitShift : narrowUnitShift;
+}
+
+std::uint32_t AdpcmBEngine::startAddress() const
+{
+    return (static_cast<std::uint32_t>(startBlock_) << unitShift()) & addressMask();
+}
+
+std::uint32_t AdpcmBEngine::addressMask() const { return (1u << (blockBits + unitShift())) - 1; }
+
+bool AdpcmBEngine::atBlockEnd(std::uint32_t byteAddress, std::uint16_t block) const
+{
+    return byteAddress == ((((static_cast<std::uint32_t>(block) + 1) << unitShift()) - 1) & addressMask());
+}
+
+std::uint32_t AdpcmBEngine::nextAddress(std::uint32_t byteAddress) const
+{
+    // The limit block's last byte wraps to 0, as does the top of the address space.
+    if (atBlockEnd(byteAddress, limitBlock_)) {
+        return 0;
+    }
+    return (byteAddress + 1) & addressMask();
+}
+
+std::size_t AdpcmBEngine::boundedIndex(std::uint32_t byteAddress) const
+{
+    // Callers never pass an empty memory. Memories of a power-of-two size alias like
+    // unconnected address lines; other sizes wrap the same way.
+    return byteAddress < memory_.size() ? byteAddress : byteAddress % memory_.size();
+}
+}  // namespace chip

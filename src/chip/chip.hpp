@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "chip/abstract_register_write_logger.hpp"
+#include "chip/abstract_resampler.hpp"
+
+namespace chip
+{
+/// A sound chip behind one lock: register writes in, 16-bit stereo out at the
+/// output rate.
+///
+/// The lock serialises register writes, resets, mixing and every setting change, so
+/// the GUI thread may change rates, levels, loggers and the real chip while the audio
+/// thread mixes.
+class Chip
+{
+public:
+    /// The rate used when a rate of 0 is asked for.
+    static constexpr std::uint32_t INTERNAL_RATE = 110933;
+    /// Output rates are kept between these: below the minimum, one output frame
+    /// would need more source samples than a render buffer holds.
+    static constexpr std::uint32_t MIN_RATE = 1000;
+    static constexpr std::uint32_t MAX_RATE = 0x7FFFFFFF;
+
+    Chip(int clock, int rate, std::uint64_t maxDuration, std::unique_ptr<AbstractResampler> resamplerFM,
+         std::unique_ptr<AbstractResampler> resamplerSSG, std::shared_ptr<AbstractRegisterWriteLogger> logger);
+    virtual ~Chip();
+
+    Chip(const Chip&) = delete;
+    Chip& operator=(const Chip&) = delete;
+
+    virtual void reset() = 0;
+    /// `address` is 9 bits: bit 8 selects port 1.
+    virtual void setRegister(std::uint32_t address, std::uint8_t value) = 0;
+    virtual int getRegister(std::uint32_t address) = 0;
+    /// 0 selects INTERNAL_RATE.
+    virtual void setRate(std::uint32_t rate);
+    /// Renders n stereo frames into `stream` (2 × n values, left then right).
+    virtual void mix(std::int16_t* stream, std::size_t nSamples) = 0;
+
+    std::uint32_t getRate() const;
+    void setMaxDuration(std::uint64_t milliseconds);
+    std::uint64_t getMaxDuration() const;
+    /// An empty pointer detaches the logger.
+    void setRegisterWriteLogger(std::shared_ptr<AbstractRegisterWriteLogger> logger);
+    void setMasterVolume(int percent);
+
+    std::uint32_t getFMRate() const { return rateFM; }
+    std::uint32_t getSSGRate() const { return rateSSG; }
+
+    /// 10 ^ ((dB - 7.5) / 20): a level of 7.5 dB passes samples unscaled.
+    static double levelToGain(double dB);
+
+protected:
+    using RenderBuffer = AbstractResampler::Buffer;
+
+    mutable std::mutex mutex;
+    std::uint32_t rate;
+    std::uint32_t clock;
+    std::uint32_t internalRate;
+    std::uint32_t rateFM;
+    std::uint32_t rateSSG;
+    std::uint64_t maxDuration;
+    double masterVolume;
+    double volumeFM;
+    double volumeSSG;
+    std::array<std::unique_ptr<RenderBuffer>, 2> bufferFM;
+    std::array<std::unique_ptr<RenderBuffer>, 2> bufferSSG;
+    std::unique_ptr<AbstractResampler> resamplerFM;
+    std::unique_ptr<AbstractResampler> resamplerSSG;
+    std::shared_ptr<AbstractRegisterWriteLogger> logger;
+
+    /// A rate as the chip uses it: 0 becomes the internal rate, the rest is kept in range.
+    std::uint32_t usableRate(std::uint32_t requested) const;
+};
+}  // namespace chip

@@ -1,0 +1,199 @@
+#include "chip/fm_channel.hpp"
+
+namespace chip
+{
+namespace
+{
+/// AM depth shift by AMS: peaks of 0, 1.4, 5.9 and 11.8 dB.
+constexpr unsigned amShiftBySensitivity[4] = {7, 3, 1, 0};
+
+/// A modulator's 14-bit output is halved onto the next operator's 10-bit phase.
+inline unsigned modulation(int output)
+{
+    return static_cast<unsigned>(output >> 1);
+}
+}  // namespace
+
+void FmChannel::reset()
+{
+    for (FmOperator& op : operators_)
+        op.reset();
+    algorithm_ = 0;
+    feedback_ = 0;
+    feedbackHistory_[0] = feedbackHistory_[1] = 0;
+    pmPhase_ = 0;
+    idle_ = true;
+    setOutputLfoSensitivity(0xC0);
+}
+
+void FmChannel::setFeedbackAlgorithm(std::uint8_t value)
+{
+    feedback_ = (value >> 3) & 7;
+    algorithm_ = value & 7;
+}
+
+void FmChannel::setOutputLfoSensitivity(std::uint8_t value)
+{
+    leftMask_ = (value & 0x80) ? -1 : 0;
+    rightMask_ = (value & 0x40) ? -1 : 0;
+    amShift_ = amShiftBySensitivity[(value >> 4) & 3];
+    const unsigned pms = value & 7;
+    if (pms == pms_)
+        return;
+    pms_ = pms;
+    for (unsigned i = 0; i < operatorCount; ++i)
+        updatePhaseModulation(i);
+}
+
+void FmChannel::setFrequency(unsigned fnumber, unsigned block)
+{
+    for (unsigned i = 0; i < operatorCount; ++i)
+        setOperatorFrequency(i, fnumber, block);
+}
+
+void FmChannel::setOperatorFrequency(unsigned index, unsigned fnumber, unsigned block)
+{
+    operators_[index].setFrequency(fnumber, block);
+    updatePhaseModulation(index);
+}
+
+void FmChannel::setPmPhase(unsigned pmPhase)
+{
+    if (pmPhase == pmPhase_)
+        return;
+    pmPhase_ = pmPhase;
+    if (pms_ == 0)
+        return;
+    for (unsigned i = 0; i < operatorCount; ++i)
+        updatePhaseModulation(i);
+}
+
+// Each operator takes vibrato from its own F-number, which only differs from its
+// neighbours' in channel 3's special mode.
+void FmChannel::updatePhaseModulation(unsigned index)
+{
+    FmOperator& op = operators_[index];
+    op.setPhaseModulation(pms_ == 0 ? 0 : FmTables::phaseModulationOffset(op.fnumber(), pms_, pmPhase_));
+}
+
+void FmChannel::setKeys(unsigned mask)
+{
+    for (unsigned i = 0; i < operatorCount; ++i)
+        operators_[i].setKey((mask >> i) & 1);
+    updateIdle();
+}
+
+void FmChannel::tickEnvelopes(unsigned counter, const FmTables& tables)
+{
+    for (FmOperator& op : operators_) {
+        if (!op.isIdle())
+            op.tickEnvelope(counter, tables);
+    }
+    updateIdle();
+}
+
+void FmChannel::updateIdle()
+{
+    idle_ = operators_[0].isIdle() && operators_[1].isIdle() && operators_[2].isIdle() && operators_[3].isIdle();
+}
+
+void FmChannel::render(const Timeline& timeline, std::int32_t* left, std::int32_t* right, const FmTables& tables)
+{
+    // Every operator released to silence and the feedback history run out: nothing
+    // here sounds, or changes, before the next key on.
+    if (idle_ && feedbackHistory_[0] == 0 && feedbackHistory_[1] == 0) {
+        setPmPhase(timeline.pmPhase[static_cast<std::size_t>(timeline.length - 1)]);
+        return;
+    }
+    switch (algorithm_) {
+    case 0:
+        return renderWith<0>(timeline, left, right, tables);
+    case 1:
+        return renderWith<1>(timeline, left, right, tables);
+    case 2:
+        return renderWith<2>(timeline, left, right, tables);
+    case 3:
+        return renderWith<3>(timeline, left, right, tables);
+    case 4:
+        return renderWith<4>(timeline, left, right, tables);
+    case 5:
+        return renderWith<5>(timeline, left, right, tables);
+    case 6:
+        return renderWith<6>(timeline, left, right, tables);
+    default:
+        return renderWith<7>(timeline, left, right, tables);
+    }
+}
+
+template <unsigned Algorithm>
+void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::int32_t* right,
+                           const FmTables& tables)
+{
+    for (int i = 0; i < timeline.length; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (timeline.envelopeTick[at] >= 0)
+            tickEnvelopes(static_cast<unsigned>(timeline.envelopeTick[at]), tables);
+        setPmPhase(timeline.pmPhase[at]);
+        const int out = sample<Algorithm>(timeline.amDepth[at] >> amShift_, tables);
+        left[i] += out & leftMask_;
+        right[i] += out & rightMask_;
+    }
+}
+
+// One sample. Operators are evaluated OP1 to OP4, each with the current outputs of its
+// modulators; two modulators feeding one operator are summed before halving.
+template <unsigned Algorithm>
+int FmChannel::sample(unsigned am, const FmTables& tables)
+{
+    FmOperator& op1 = operators_[0];
+    FmOperator& op2 = operators_[1];
+    FmOperator& op3 = operators_[2];
+    FmOperator& op4 = operators_[3];
+
+    // Feedback: the sum of OP1's last two outputs, shifted by 10 - FB (FB 7 = +-2 cycles).
+    const unsigned selfModulation =
+        feedback_ == 0 ? 0u : static_cast<unsigned>((feedbackHistory_[0] + feedbackHistory_[1]) >> (10 - feedback_));
+    const int out1 = op1.compute(selfModulation, am, tables);
+    feedbackHistory_[1] = feedbackHistory_[0];
+    feedbackHistory_[0] = out1;
+
+    if constexpr (Algorithm == 0) {  // 1 -> 2 -> 3 -> 4
+        const int out2 = op2.compute(modulation(out1), am, tables);
+        const int out3 = op3.compute(modulation(out2), am, tables);
+        return op4.compute(modulation(out3), am, tables) >> 1;
+    } else if constexpr (Algorithm == 1) {  // (1 + 2) -> 3 -> 4
+        const int out2 = op2.compute(0, am, tables);
+        const int out3 = op3.compute(modulation(out1 + out2), am, tables);
+        return op4.compute(modulation(out3), am, tables) >> 1;
+    } else if constexpr (Algorithm == 2) {  // (1 + (2 -> 3)) -> 4
+        const int out2 = op2.compute(0, am, tables);
+        const int out3 = op3.compute(modulation(out2), am, tables);
+        return op4.compute(modulation(out1 + out3), am, tables) >> 1;
+    } else if constexpr (Algorithm == 3) {  // ((1 -> 2) + 3) -> 4
+        const int out2 = op2.compute(modulation(out1), am, tables);
+        const int out3 = op3.compute(0, am, tables);
+        return op4.compute(modulation(out2 + out3), am, tables) >> 1;
+    } else if constexpr (Algorithm == 4) {  // 1 -> 2, 3 -> 4
+        const int out2 = op2.compute(modulation(out1), am, tables);
+        const int out3 = op3.compute(0, am, tables);
+        const int out4 = op4.compute(modulation(out3), am, tables);
+        return (out2 >> 1) + (out4 >> 1);
+    } else if constexpr (Algorithm == 5) {  // 1 -> each of 2, 3, 4
+        const unsigned m = modulation(out1);
+        const int out2 = op2.compute(m, am, tables);
+        const int out3 = op3.compute(m, am, tables);
+        const int out4 = op4.compute(m, am, tables);
+        return (out2 >> 1) + (out3 >> 1) + (out4 >> 1);
+    } else if constexpr (Algorithm == 6) {  // 1 -> 2; 3 and 4 alone
+        const int out2 = op2.compute(modulation(out1), am, tables);
+        const int out3 = op3.compute(0, am, tables);
+        const int out4 = op4.compute(0, am, tables);
+        return (out2 >> 1) + (out3 >> 1) + (out4 >> 1);
+    } else {  // all four alone
+        const int out2 = op2.compute(0, am, tables);
+        const int out3 = op3.compute(0, am, tables);
+        const int out4 = op4.compute(0, am, tables);
+        return (out1 >> 1) + (out2 >> 1) + (out3 >> 1) + (out4 >> 1);
+    }
+}
+}  // namespace chip

@@ -1,0 +1,159 @@
+#include "chip/fm_envelope.hpp"
+
+#include <algorithm>
+
+namespace chip
+{
+namespace
+{
+/// Rates at or above this are instant at key on (and stall an attack already running).
+constexpr unsigned instantAttackRate = 62;
+}  // namespace
+
+void FmEnvelope::reset()
+{
+    *this = FmEnvelope();
+}
+
+void FmEnvelope::setKeyScaleAttackRate(std::uint8_t value)
+{
+    keyScale_ = value >> 6;
+    attackRate_ = value & 0x1F;
+    updateRates();
+}
+
+void FmEnvelope::setDecayRate(std::uint8_t value)
+{
+    decayRate_ = value & 0x1F;
+    updateRates();
+}
+
+void FmEnvelope::setSustainRate(std::uint8_t value)
+{
+    sustainRate_ = value & 0x1F;
+    updateRates();
+}
+
+void FmEnvelope::setSustainLevelReleaseRate(std::uint8_t value)
+{
+    const unsigned sl = value >> 4;
+    // SL 15 is not 45 dB: the chip treats it as 31, i.e. 93 dB.
+    sustainLevel_ = (sl == 15 ? 31 : sl) * 32;
+    releaseRate_ = value & 0x0F;
+    updateRates();
+}
+
+void FmEnvelope::setSsgEg(std::uint8_t value)
+{
+    ssgEg_ = value & 0x0F;
+    // Without SSG-EG there is nothing to invert; a note keyed on before the mode was
+    // switched on starts inverting from its next key on.
+    if (!ssgEnabled())
+        inverted_ = false;
+}
+
+// Phase changes that follow from the level: checked whenever level, phase or sustain
+// level change, which is the same as checking before every tick.
+void FmEnvelope::settle()
+{
+    if (phase_ == attack && level_ == 0)
+        phase_ = decay;
+    // Right after the attack ends, so SL 0 skips the first decay entirely.
+    if (phase_ == decay && level_ >= sustainLevel_)
+        phase_ = sustain;
+    updateMask_ = (1u << FmTables::envelopeCounterShift(rates_[phase_])) - 1;
+}
+
+void FmEnvelope::setKeyCode(unsigned keyCode)
+{
+    keyCode_ = static_cast<std::uint8_t>(keyCode & 31);
+    updateRates();
+}
+
+// Effective rate = 0 for a raw rate of 0, else min(63, 2 x raw + KC >> (3 - KS));
+// release uses 2 x RR + 1 as its raw rate.
+void FmEnvelope::updateRates()
+{
+    const unsigned keyScaleOffset = keyCode_ >> (3 - keyScale_);
+    const auto effective = [keyScaleOffset](unsigned raw) {
+        return raw == 0 ? 0u : std::min(63u, 2 * raw + keyScaleOffset);
+    };
+    rates_[attack] = effective(attackRate_);
+    rates_[decay] = effective(decayRate_);
+    rates_[sustain] = effective(sustainRate_);
+    rates_[release] = effective(2u * releaseRate_ + 1);
+    settle();
+}
+
+void FmEnvelope::startAttack()
+{
+    phase_ = attack;
+    if (rates_[attack] >= instantAttackRate)
+        level_ = 0;
+    settle();
+}
+
+// The attack starts from the current level: a key on never forces silence first.
+void FmEnvelope::keyOn()
+{
+    inverted_ = ssgEnabled() && ssgAttack();
+    startAttack();
+}
+
+void FmEnvelope::keyOff()
+{
+    // An inverted SSG-EG note releases from the level it was heard at.
+    if (inverted_)
+        level_ = (ssgCycleEnd - level_) & maxAttenuation;
+    inverted_ = false;
+    phase_ = release;
+    settle();
+}
+
+unsigned FmEnvelope::update(unsigned counter, const FmTables& tables)
+{
+    unsigned result = 0;
+    if ((counter & updateMask_) == 0) {
+        const unsigned rate = rates_[phase_];
+        unsigned increment = tables.envelopeIncrement(rate, counter >> tables.envelopeCounterShift(rate));
+        const unsigned before = level_;
+        if (phase_ == attack) {
+            // Exponential approach: level -= ceil((level + 1) x increment / 16).
+            if (increment != 0 && rate < instantAttackRate) {
+                const int level = static_cast<int>(level_);
+                level_ = static_cast<unsigned>(level + ((-level - 1) * static_cast<int>(increment) >> 4));
+            }
+        } else if (increment != 0) {
+            if (ssgEnabled() && level_ < ssgCycleEnd)
+                increment <<= 2;
+            level_ = std::min(maxAttenuation, level_ + increment);
+        }
+        if (level_ != before) {
+            result = levelChanged;
+            settle();
+        }
+    }
+    return ssgCycleEnded() ? result | repeatSsgEg() : result;
+}
+
+// The end of an SSG-EG cycle (level at 48 dB or more).
+unsigned FmEnvelope::repeatSsgEg()
+{
+    if (phase_ == release) {
+        level_ = maxAttenuation;
+        return levelChanged;
+    }
+    if (phase_ == attack)
+        return 0;
+    if (ssgHold()) {
+        inverted_ = ssgAttack() != ssgAlternate();
+        level_ = inverted_ ? ssgCycleEnd : maxAttenuation;
+        settle();
+        return levelChanged;
+    }
+    if (ssgAlternate())
+        inverted_ = !inverted_;
+    startAttack();
+    return ssgAlternate() ? levelChanged : levelChanged | phaseRestart;
+}
+}  // namespace chip

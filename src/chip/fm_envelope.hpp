@@ -1,0 +1,95 @@
+#pragma once
+
+#include "chip/fm_tables.hpp"
+
+#include <cstdint>
+
+namespace chip
+{
+/// The envelope generator of one FM operator: a 10-bit attenuation (0 loudest,
+/// 1023 silent, 0.094 dB per unit) walked through attack, decay, sustain and release
+/// on the ticks of the global envelope counter (one tick every three FM samples),
+/// with key scaling and the SSG-EG repeat modes.
+class FmEnvelope
+{
+public:
+    enum Phase : std::uint8_t { attack = 0, decay = 1, sustain = 2, release = 3 };
+
+    static constexpr unsigned maxAttenuation = 1023;
+    /// The level where an SSG-EG cycle ends (48 dB).
+    static constexpr unsigned ssgCycleEnd = 0x200;
+
+    /// Power-on state: released and silent, every rate 0.
+    void reset();
+
+    // 0x50: KK-A AAAA  key scale (0-3), attack rate (0-31)
+    void setKeyScaleAttackRate(std::uint8_t value);
+    // 0x60 bits 4-0: first decay rate (0-31)
+    void setDecayRate(std::uint8_t value);
+    // 0x70: ---S SSSS  second decay ("sustain") rate (0-31)
+    void setSustainRate(std::uint8_t value);
+    // 0x80: LLLL RRRR  sustain level (0-15), release rate (0-15)
+    void setSustainLevelReleaseRate(std::uint8_t value);
+    // 0x90: ---- EAAH  SSG-EG enable, attack (ATT), alternate (ALT), hold (HOLD)
+    void setSsgEg(std::uint8_t value);
+    /// The operator's key code (0-31), which scales every rate.
+    void setKeyCode(unsigned keyCode);
+
+    void keyOn();
+    void keyOff();
+
+    /// What a tick did (bits of its result).
+    static constexpr unsigned levelChanged = 1;
+    static constexpr unsigned phaseRestart = 2;  // an SSG-EG repeat of shapes 8 and 12
+
+    /// One tick of the global envelope counter. Most ticks leave the level alone (a rate
+    /// below 44 acts on one tick in 2^(11 - rate / 4)); those return 0 at once.
+    unsigned tick(unsigned counter, const FmTables& tables)
+    {
+        if ((counter & updateMask_) != 0 && !ssgCycleEnded())
+            return 0;
+        return update(counter, tables);
+    }
+
+    /// The attenuation the operator uses (SSG-EG inversion applied), 0-1023.
+    unsigned attenuation() const
+    {
+        return inverted_ ? (ssgCycleEnd - level_) & maxAttenuation : level_;
+    }
+    /// Released to silence: nothing changes until the next key on.
+    bool isIdle() const { return phase_ == release && level_ >= maxAttenuation; }
+
+    Phase phase() const { return phase_; }
+    /// The internal level, without the SSG-EG inversion.
+    unsigned level() const { return level_; }
+    unsigned effectiveRate(Phase phase) const { return rates_[phase]; }
+
+private:
+    unsigned update(unsigned counter, const FmTables& tables);
+    void updateRates();
+    void settle();
+    void startAttack();
+    unsigned repeatSsgEg();
+    bool ssgCycleEnded() const { return (ssgEg_ & 0x08) && level_ >= ssgCycleEnd; }
+
+    bool ssgEnabled() const { return ssgEg_ & 0x08; }
+    bool ssgAttack() const { return ssgEg_ & 0x04; }
+    bool ssgAlternate() const { return ssgEg_ & 0x02; }
+    bool ssgHold() const { return ssgEg_ & 0x01; }
+
+    std::uint8_t attackRate_ = 0;
+    std::uint8_t decayRate_ = 0;
+    std::uint8_t sustainRate_ = 0;
+    std::uint8_t releaseRate_ = 0;
+    std::uint8_t keyScale_ = 0;
+    std::uint8_t keyCode_ = 0;
+    std::uint8_t ssgEg_ = 0;
+    unsigned sustainLevel_ = 0;
+    unsigned rates_[4] = {0, 0, 0, 0};
+    unsigned updateMask_ = 0x7FF;  // counter bits that must be 0 for the current rate to act
+
+    Phase phase_ = release;
+    unsigned level_ = maxAttenuation;
+    bool inverted_ = false;
+};
+}  // namespace chip

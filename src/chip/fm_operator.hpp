@@ -1,0 +1,99 @@
+#pragma once
+
+#include "chip/fm_envelope.hpp"
+#include "chip/fm_tables.hpp"
+
+#include <cstdint>
+
+namespace chip
+{
+/// One FM operator: the 20-bit phase generator (F-number, block, detune, multiple and
+/// the LFO's phase modulation), its envelope generator, total level and AM switch,
+/// and the log-sine / exponent output stage giving a 14-bit signed value.
+class FmOperator
+{
+public:
+    /// Attenuations (envelope + TL + AM, 10-bit units) from here on give an output of 0
+    /// for every phase: 4 x 832 >> 8 = 13 shifts the largest mantissa to nothing.
+    static constexpr unsigned silentAttenuation = 832;
+
+    void reset();
+
+    // 0x30: -DDD MMMM  detune (0-7), multiple (0-15; 0 means x1/2)
+    void setDetuneMultiple(std::uint8_t value);
+    // 0x40: -TTT TTTT  total level, 0.75 dB per step
+    void setTotalLevel(std::uint8_t value);
+    // 0x50: KK-A AAAA  key scale, attack rate
+    void setKeyScaleAttackRate(std::uint8_t value) { envelope_.setKeyScaleAttackRate(value); refreshAttenuation(); }
+    // 0x60: M--D DDDD  amplitude modulation on, first decay rate
+    void setAmDecayRate(std::uint8_t value);
+    // 0x70: ---S SSSS  second decay rate
+    void setSustainRate(std::uint8_t value) { envelope_.setSustainRate(value); }
+    // 0x80: LLLL RRRR  sustain level, release rate
+    void setSustainLevelReleaseRate(std::uint8_t value) { envelope_.setSustainLevelReleaseRate(value); }
+    // 0x90: ---- EAAH  SSG-EG
+    void setSsgEg(std::uint8_t value) { envelope_.setSsgEg(value); refreshAttenuation(); }
+
+    /// F-number (11 bits) and block (3 bits) this operator plays.
+    void setFrequency(unsigned fnumber, unsigned block);
+    /// The LFO's signed offset to the 12-bit 2 x F-number (0 without vibrato).
+    void setPhaseModulation(int offset);
+
+    /// Key line of this operator; a rising edge restarts the phase and the attack.
+    void setKey(bool on);
+
+    void tickEnvelope(unsigned counter, const FmTables& tables)
+    {
+        const unsigned result = envelope_.tick(counter, tables);
+        if (result == 0)
+            return;
+        if (result & FmEnvelope::phaseRestart)
+            phase_ = 0;
+        refreshAttenuation();
+    }
+
+    /// One sample: the output for a phase offset (modulation, in 10-bit phase units) and
+    /// the channel's AM attenuation; the phase then advances.
+    int compute(unsigned modulation, unsigned amAttenuation, const FmTables& tables)
+    {
+        const unsigned phase = phase_ >> 10;
+        phase_ = (phase_ + increment_) & 0xFFFFF;
+        const unsigned attenuation = attenuation_ + (amAttenuation & amMask_);
+        if (attenuation >= silentAttenuation)
+            return 0;
+        const unsigned entry = tables.sineEntry(phase + modulation);
+        const int magnitude = tables.attenuationToLinear((entry & 0x7FFF) + (attenuation << 2));
+        const int sign = -static_cast<int>(entry >> 15);  // 0 or -1: two's complement negation
+        return (magnitude ^ sign) - sign;
+    }
+
+    /// Released to silence: its output is 0 and its phase does not matter, since the
+    /// next key on restarts it.
+    bool isIdle() const { return envelope_.isIdle(); }
+
+    const FmEnvelope& envelope() const { return envelope_; }
+    unsigned fnumber() const { return fnumber_; }
+    unsigned block() const { return block_; }
+    unsigned keyCode() const { return keyCode_; }
+    /// Phase advance per sample, in 1/2^20 of a cycle.
+    unsigned phaseIncrement() const { return increment_; }
+
+private:
+    void updateIncrement();
+    void refreshAttenuation() { attenuation_ = envelope_.attenuation() + (totalLevel_ << 3); }
+
+    FmEnvelope envelope_;
+    unsigned phase_ = 0;
+    unsigned increment_ = 0;
+    unsigned attenuation_ = FmEnvelope::maxAttenuation;  // envelope + TL, without AM
+    unsigned amMask_ = 0;
+    unsigned totalLevel_ = 0;
+    unsigned fnumber_ = 0;
+    unsigned block_ = 0;
+    unsigned keyCode_ = 0;
+    unsigned detune_ = 0;
+    unsigned multiple_ = 0;
+    int phaseModulation_ = 0;
+    bool keyed_ = false;
+};
+}  // namespace chip

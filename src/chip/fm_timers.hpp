@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+
+namespace chip
+{
+/// Timers A and B of the FM block and their two status flags. Timer A counts FM
+/// samples (10 bits), timer B counts every 16th FM sample of a free-running prescaler
+/// (8 bits); both reload on overflow and run on.
+class FmTimers
+{
+public:
+    static constexpr std::uint8_t flagA = 0x01;
+    static constexpr std::uint8_t flagB = 0x02;
+
+    void reset();
+
+    // 0x24: NA bits 9-2, 0x25: ---- --AA  NA bits 1-0
+    void setTimerAHigh(std::uint8_t value) { valueA_ = (valueA_ & 0x003) | (static_cast<unsigned>(value) << 2); }
+    void setTimerALow(std::uint8_t value) { valueA_ = (valueA_ & 0x3FC) | (value & 3u); }
+    // 0x26: NB
+    void setTimerB(std::uint8_t value) { valueB_ = value; }
+    // 0x27 bits 5-0: --RR EELL  reset flag B/A (strobe), enable flag B/A, load (run) B/A
+    void setControl(std::uint8_t value);
+
+    /// One FM sample. Returns true when timer A overflowed (CSM keys on with it, whether
+    /// or not its flag is enabled).
+    bool clock()
+    {
+        bool overflowA = false;
+        if (runA_ && ++counterA_ >= 1024) {
+            counterA_ = valueA_;
+            overflowA = true;
+            if (enableA_)
+                raise(flagA);
+        }
+        prescalerB_ = (prescalerB_ + 1) & 15;
+        if (prescalerB_ == 0 && runB_ && ++counterB_ >= 256) {
+            counterB_ = valueB_;
+            if (enableB_)
+                raise(flagB);
+        }
+        return overflowA;
+    }
+
+    std::uint8_t flags() const { return flags_; }
+    void clearFlags(std::uint8_t mask) { flags_ &= static_cast<std::uint8_t>(~mask); }
+    /// Flags in the mask are held at 0 and never set (register 0x110 bits 1-0).
+    void setFlagMask(std::uint8_t mask);
+
+private:
+    void raise(std::uint8_t flag) { flags_ |= flag & static_cast<std::uint8_t>(~mask_); }
+
+    unsigned valueA_ = 0;
+    unsigned valueB_ = 0;
+    unsigned counterA_ = 0;
+    unsigned counterB_ = 0;
+    unsigned prescalerB_ = 0;
+    bool runA_ = false;
+    bool runB_ = false;
+    bool enableA_ = false;
+    bool enableB_ = false;
+    std::uint8_t flags_ = 0;
+    std::uint8_t mask_ = 0;
+};
+}  // namespace chip

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "chip/abstract_resampler.hpp"
+
+namespace chip
+{
+/// Linear interpolation between neighbouring source samples, no filtering.
+class LinearResampler final : public AbstractResampler
+{
+public:
+    Channels interpolate(ConstChannels src, std::size_t n, std::size_t srcCount) override;
+};
+}  // namespace chip

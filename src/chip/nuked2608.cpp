@@ -1,0 +1,111 @@
+#include "chip/nuked2608.hpp"
+
+#include <algorithm>
+#include <new>
+
+namespace chip
+{
+int Nuked2608::start(int clock, int& ssgRate, int dramSize)
+{
+    const int fmRate = Ym2608CoreAdaptor::start(clock, ssgRate, dramSize);
+    if (fmRate == 0)
+        return 0;
+    try {
+        queue_.resize(queueCapacity);
+    } catch (const std::bad_alloc&) {
+        stop();
+        return 0;
+    }
+    return fmRate;
+}
+
+void Nuked2608::stop()
+{
+    Ym2608CoreAdaptor::stop();
+    queue_.clear();
+    queue_.shrink_to_fit();
+    first_ = queued_ = 0;
+    busyClocks_ = 0;
+}
+
+void Nuked2608::reset()
+{
+    if (!core_)
+        return;
+    applyAll();
+    core_->reset();
+    busyClocks_ = 0;
+}
+
+void Nuked2608::busWrite(unsigned bus, std::uint8_t value)
+{
+    if (!core_)
+        return;
+    if (queued_ == queue_.size())
+        applyOldest();
+    queue_[(first_ + queued_) % queue_.size()] = BusWrite{static_cast<std::uint8_t>(bus), value};
+    ++queued_;
+}
+
+void Nuked2608::applyOldest()
+{
+    const BusWrite write = queue_[first_];
+    first_ = (first_ + 1) % queue_.size();
+    --queued_;
+    core_->write(write.bus, write.value);
+}
+
+void Nuked2608::applyDue()
+{
+    while (queued_ != 0) {
+        const bool isData = queue_[first_].bus & 1;
+        if (isData) {
+            if (busyClocks_ > 0)
+                return;
+            busyClocks_ += core_->dataWriteBusyClocks();
+        }
+        applyOldest();
+    }
+}
+
+void Nuked2608::applyAll()
+{
+    while (queued_ != 0)
+        applyOldest();
+}
+
+int Nuked2608::readData()
+{
+    if (!core_)
+        return 0;
+    applyAll();
+    return core_->read(Ym2608Core::dataPort0);
+}
+
+void Nuked2608::mixFM(std::int32_t* left, std::int32_t* right, int n)
+{
+    if (n <= 0)
+        return;
+    if (!core_) {
+        silence(left, right, n);
+        return;
+    }
+    // Sample by sample in effect: between the samples where a queued write lands the
+    // model runs as one block, which renders the same samples.
+    int done = 0;
+    while (done < n) {
+        applyDue();
+        int run = n - done;
+        if (queued_ != 0) {  // the next write is a data write waiting out the busy time
+            const int samplesToWait = (busyClocks_ + Ym2608Core::clocksPerFmSample - 1) / Ym2608Core::clocksPerFmSample;
+            run = std::min(run, std::max(1, samplesToWait));
+        }
+        core_->renderFm(left + done, right + done, run);
+        busyClocks_ -= Ym2608Core::clocksPerFmSample * run;
+        // An idle chip stores no credit: the next write waits for nothing but itself.
+        if (queued_ == 0 && busyClocks_ < 0)
+            busyClocks_ = 0;
+        done += run;
+    }
+}
+}  // namespace chip

@@ -1,0 +1,236 @@
+#include "chip/opna.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "chip/c86ctl.hpp"
+#include "chip/mame2608.hpp"
+#include "chip/nuked2608.hpp"
+#include "chip/scci.hpp"
+
+namespace chip
+{
+namespace
+{
+std::unique_ptr<Ym2608Interface> makeEmulator(int kind)
+{
+    switch (kind) {
+    case OPNA::EMULATOR_SAMPLE_STEP:
+        std::fputs("Using emulator: HQ-OPNA sample-step core\n", stderr);
+        return std::make_unique<Nuked2608>();
+    default:
+        std::fputs("Unknown emulator choice. Using the default.\n", stderr);
+        [[fallthrough]];
+    case OPNA::EMULATOR_BLOCK:
+        std::fputs("Using emulator: HQ-OPNA block core\n", stderr);
+        return std::make_unique<Mame2608>();
+    }
+}
+
+std::int16_t toOutputSample(double v)
+{
+    if (v < -32768.0) return -32768;
+    if (v > 32767.0) return 32767;
+    return static_cast<std::int16_t>(v);  // toward zero
+}
+}  // namespace
+
+OPNA::OPNA(int emulatorKind, int clock, int rate, std::uint64_t maxDuration, std::uint64_t dramSize,
+           std::unique_ptr<AbstractResampler> resamplerFM, std::unique_ptr<AbstractResampler> resamplerSSG,
+           std::shared_ptr<AbstractRegisterWriteLogger> logger)
+    : OPNA(makeEmulator(emulatorKind), clock, rate, maxDuration, dramSize, std::move(resamplerFM),
+           std::move(resamplerSSG), std::move(logger))
+{
+}
+
+OPNA::OPNA(std::unique_ptr<Ym2608Interface> model, int clock, int rate, std::uint64_t maxDuration,
+           std::uint64_t memorySize, std::unique_ptr<AbstractResampler> resamplerFM,
+           std::unique_ptr<AbstractResampler> resamplerSSG, std::shared_ptr<AbstractRegisterWriteLogger> logger)
+    : Chip(clock, rate, maxDuration, std::move(resamplerFM), std::move(resamplerSSG), std::move(logger)),
+      emulator(std::move(model)),
+      dramSize(memorySize),
+      realChip(std::make_unique<SimpleRealChipInterface>()),
+      hasModel(false)
+{
+    this->rate = usableRate(this->rate);
+    start();
+    setVolumeFM(0.0);
+    setVolumeSSG(0.0);
+    reset();
+}
+
+OPNA::~OPNA()
+{
+    if (emulator) emulator->stop();
+    realChip.reset();
+    emulator.reset();
+}
+
+void OPNA::start()
+{
+    int ssgRate = 0;
+    const int memorySize = static_cast<int>(std::min<std::uint64_t>(dramSize, 0x7FFFFFFF));
+    const int fmRate = emulator ? emulator->start(static_cast<int>(clock), ssgRate, memorySize) : 0;
+    hasModel = fmRate > 0 && ssgRate > 0;
+    rateFM = static_cast<std::uint32_t>(std::max(fmRate, 0));
+    rateSSG = static_cast<std::uint32_t>(std::max(ssgRate, 0));
+    resamplerFM->init(static_cast<int>(rateFM), static_cast<int>(rate), maxDuration);
+    resamplerSSG->init(static_cast<int>(rateSSG), static_cast<int>(rate), maxDuration);
+}
+
+void OPNA::reset()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (hasModel) emulator->reset();
+    realChip->reset();
+}
+
+void OPNA::setRegister(std::uint32_t address, std::uint8_t value)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (logger) {
+        logger->setRegister(address, value);
+    }
+    else if (hasModel) {
+        const auto low = static_cast<std::uint8_t>(address & 0xFF);
+        if (address & 0x100) {
+            emulator->writeAddressPort1(low);
+            emulator->writeDataPort1(value);
+        }
+        else {
+            emulator->writeAddressPort0(low);
+            emulator->writeDataPort0(value);
+        }
+    }
+    // A real chip also plays along during an export.
+    realChip->setRegister(address, value);
+}
+
+int OPNA::getRegister(std::uint32_t address)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!hasModel) return 0;
+    const auto low = static_cast<std::uint8_t>(address & 0xFF);
+    if (address & 0x100) emulator->writeAddressPort1(low);
+    else emulator->writeAddressPort0(low);
+    return emulator->readData();
+}
+
+void OPNA::setVolumeFM(double dB)
+{
+    const double gain = levelToGain(dB);
+    if (!std::isfinite(gain)) return;  // would turn silence into NaN in the mix
+    std::lock_guard<std::mutex> lock(mutex);
+    volumeFM = gain;
+}
+
+void OPNA::setVolumeSSG(double dB)
+{
+    const double gain = levelToGain(dB);
+    if (!std::isfinite(gain)) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    volumeSSG = gain;
+    realChip->setSSGVolume(dB);
+}
+
+bool OPNA::connectToRealChip(int kind, std::unique_ptr<RealChipEntry> entry)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    switch (kind) {
+    case SimpleRealChipInterface::TYPE_SCCI:
+        if (realChip->getType() != kind) realChip = std::make_unique<Scci>();
+        break;
+    case SimpleRealChipInterface::TYPE_C86CTL:
+        if (realChip->getType() != kind) realChip = std::make_unique<C86ctl>();
+        break;
+    default:
+        if (realChip->getType() != SimpleRealChipInterface::TYPE_NONE) {
+            realChip = std::make_unique<SimpleRealChipInterface>();
+        }
+        break;
+    }
+    return realChip->createInstance(std::move(entry));
+}
+
+int OPNA::getRealChipType() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return realChip->getType();
+}
+
+bool OPNA::hasConnectedToRealChip() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return realChip->hasConnected();
+}
+
+std::size_t OPNA::framesPerPiece() const
+{
+    // Each part renders ceil(ratio × frames) source samples into a buffer of
+    // BUFFER_SIZE; one sample of margin covers the rounding of the single-precision
+    // product.
+    constexpr std::size_t bufferSize = AbstractResampler::BUFFER_SIZE;
+    std::size_t frames = bufferSize;
+    for (const AbstractResampler* resampler : {resamplerFM.get(), resamplerSSG.get()}) {
+        const double ratio = resampler->getRateRatio();
+        if (ratio > 1.0) frames = std::min(frames, static_cast<std::size_t>((bufferSize - 1) / ratio));
+    }
+    return std::max<std::size_t>(frames, 1);
+}
+
+void OPNA::mix(std::int16_t* stream, std::size_t nSamples)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    // Long requests (low tick frequencies with long device buffers) are rendered in
+    // pieces that fit the buffers.
+    const std::size_t piece = framesPerPiece();
+    while (nSamples > 0) {
+        const std::size_t frames = std::min(nSamples, piece);
+        mixPiece(stream, frames);
+        stream += 2 * frames;
+        nSamples -= frames;
+    }
+}
+
+AbstractResampler::ConstChannels OPNA::renderPart(bool fmPart, std::size_t frames)
+{
+    auto& buffer = fmPart ? bufferFM : bufferSSG;
+    AbstractResampler& resampler = fmPart ? *resamplerFM : *resamplerSSG;
+    const std::uint32_t nativeRate = fmPart ? rateFM : rateSSG;
+
+    std::size_t sourceCount = frames;
+    if (nativeRate != rate) {
+        const float wanted = std::ceil(resampler.getRateRatio() * static_cast<float>(frames));
+        sourceCount = std::min(static_cast<std::size_t>(wanted), AbstractResampler::BUFFER_SIZE);
+    }
+
+    std::int32_t* left = buffer[0]->data();
+    std::int32_t* right = buffer[1]->data();
+    if (hasModel) {
+        if (fmPart) emulator->mixFM(left, right, static_cast<int>(sourceCount));
+        else emulator->mixSSG(left, right, static_cast<int>(sourceCount));
+    }
+    else {
+        std::fill_n(left, sourceCount, 0);
+        std::fill_n(right, sourceCount, 0);
+    }
+
+    if (nativeRate == rate) return {left, right};
+    const auto out = resampler.interpolate({left, right}, frames, sourceCount);
+    return {out[0], out[1]};
+}
+
+void OPNA::mixPiece(std::int16_t* stream, std::size_t frames)
+{
+    const auto fm = renderPart(true, frames);
+    const auto ssg = renderPart(false, frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (std::size_t c = 0; c < 2; ++c) {
+            const double v = (static_cast<double>(fm[c][i]) * volumeFM + static_cast<double>(ssg[c][i]) * volumeSSG)
+                             * masterVolume;
+            stream[2 * i + c] = toOutputSample(v);
+        }
+    }
+}
+}  // namespace chip

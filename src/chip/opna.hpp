@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "chip/chip.hpp"
+#include "chip/real_chip_entry.hpp"
+#include "chip/simple_real_chip_interface.hpp"
+#include "chip/ym2608_interface.hpp"
+
+namespace chip
+{
+/// The YM2608: register writes go to a software model (or, while an export runs, to a
+/// register-write logger instead) and to the real chip when one is connected. The
+/// model's FM/rhythm/ADPCM output (clock / 144) and SSG output (clock / 32) are
+/// brought to the output rate and mixed with their levels into 16-bit stereo.
+class OPNA final : public Chip
+{
+public:
+    static constexpr int EMULATOR_BLOCK = 0;        // writes at once, one update per block
+    static constexpr int EMULATOR_SAMPLE_STEP = 1;  // writes queued, stepped sample by sample
+
+    /// Makes the model of the given kind; an unknown kind is reported on standard
+    /// error and the default one is used.
+    OPNA(int emulatorKind, int clock, int rate, std::uint64_t maxDuration, std::uint64_t dramSize,
+         std::unique_ptr<AbstractResampler> resamplerFM, std::unique_ptr<AbstractResampler> resamplerSSG,
+         std::shared_ptr<AbstractRegisterWriteLogger> logger = nullptr);
+    /// Runs over a model made by the caller.
+    OPNA(std::unique_ptr<Ym2608Interface> emulator, int clock, int rate, std::uint64_t maxDuration,
+         std::uint64_t dramSize, std::unique_ptr<AbstractResampler> resamplerFM,
+         std::unique_ptr<AbstractResampler> resamplerSSG,
+         std::shared_ptr<AbstractRegisterWriteLogger> logger = nullptr);
+    ~OPNA() override;
+
+    void reset() override;
+    void setRegister(std::uint32_t address, std::uint8_t value) override;
+    /// Latches the address on its port and reads the data register of port 0.
+    int getRegister(std::uint32_t address) override;
+    void mix(std::int16_t* stream, std::size_t nSamples) override;
+
+    /// Levels in dB; one whose gain is not finite (NaN, huge) is refused.
+    void setVolumeFM(double dB);
+    /// Also sets the SSG level of a connected real chip.
+    void setVolumeSSG(double dB);
+
+    std::uint64_t getDRAMSize() const { return dramSize; }
+
+    /// Makes the real-chip interface of the kind (SimpleRealChipInterface::TYPE_*,
+    /// anything else none) and connects it through the entry; returns what the
+    /// interface's connection returns. An interface of the same kind is reused.
+    bool connectToRealChip(int kind, std::unique_ptr<RealChipEntry> entry);
+    int getRealChipType() const;
+    bool hasConnectedToRealChip() const;
+
+private:
+    std::unique_ptr<Ym2608Interface> emulator;
+    std::uint64_t dramSize;
+    std::unique_ptr<SimpleRealChipInterface> realChip;
+    // The model could be made (its FM rate is not 0): otherwise it is left alone and
+    // renders silence.
+    bool hasModel;
+
+    void start();
+    /// The longest piece one render may be, so that no count overruns a buffer.
+    std::size_t framesPerPiece() const;
+    void mixPiece(std::int16_t* stream, std::size_t frames);
+    /// Renders `frames` output frames of one part and gives back where they are.
+    AbstractResampler::ConstChannels renderPart(bool fmPart, std::size_t frames);
+};
+}  // namespace chip

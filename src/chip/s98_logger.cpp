@@ -1,0 +1,56 @@
+#include "chip/s98_logger.hpp"
+
+namespace chip
+{
+namespace
+{
+constexpr std::uint8_t WAIT_ONE_SYNC = 0xFF;
+constexpr std::uint8_t WAIT_SYNCS = 0xFE;  // followed by syncs - 2 as a 7-bit varint
+constexpr std::uint8_t FM_DEVICE_PORT0 = 0x00;
+constexpr std::uint8_t FM_DEVICE_PORT1 = 0x01;
+constexpr std::uint8_t DEVICE_AFTER_FM = 0x02;
+}  // namespace
+
+S98Logger::S98Logger(int targetMask) : AbstractRegisterWriteLogger(targetMask) {}
+
+int S98Logger::s98FmChip() const
+{
+    const int fm = fmChip();
+    return fm == FM_YM2610B ? FM_NONE : fm;
+}
+
+void S98Logger::setRegister(std::uint32_t address, std::uint8_t value)
+{
+    flushPendingWait();
+
+    const int fm = s98FmChip();
+    if (address <= 0x0F) {
+        if (hasSeparateSsgChip()) putCommand(fm != FM_NONE ? DEVICE_AFTER_FM : FM_DEVICE_PORT0, address, value);
+        else if (fm != FM_NONE) putCommand(FM_DEVICE_PORT0, address, value);
+    }
+    else if (address & 0x100) {
+        if (fm == FM_YM2608 || fm == FM_YM2612) putCommand(FM_DEVICE_PORT1, address, value);
+    }
+    else if (fm != FM_NONE && acceptsPort0Write(fm, address, value)) {
+        putCommand(FM_DEVICE_PORT0, address, value);
+    }
+}
+
+void S98Logger::flushWait()
+{
+    if (waitSamples == 1) {
+        put(WAIT_ONE_SYNC);
+    }
+    else {
+        put(WAIT_SYNCS);
+        std::uint64_t rest = waitSamples - 2;
+        do {
+            const auto group = static_cast<std::uint8_t>(rest & 0x7F);
+            rest >>= 7;
+            put(rest != 0 ? static_cast<std::uint8_t>(group | 0x80) : group);
+        } while (rest != 0);
+    }
+    updateLoopOffsetAfterWait();
+    waitSamples = 0;
+}
+}  // namespace chip

@@ -1,0 +1,276 @@
+#include "chip/ssg_engine.hpp"
+
+#include <algorithm>
+
+namespace chip
+{
+namespace
+{
+// Register map (port 0):
+//   0x00-0x05  tone period of A, B, C: fine 8 bits, coarse 4 bits
+//   0x06       noise period, 5 bits
+//   0x07       mixer: bits 0-2 tone off A-C, bits 3-5 noise off A-C, bits 6-7 I/O direction
+//   0x08-0x0A  level of A-C: bit 4 = follow the envelope, bits 3-0 fixed level
+//   0x0B/0x0C  envelope period fine / coarse (16 bits)
+//   0x0D       envelope shape: CONT ATT ALT HOLD (a write restarts the envelope)
+//   0x0E/0x0F  I/O ports A / B
+constexpr std::array<std::uint8_t, 16> registerMasks{
+    0xFF, 0x0F, 0xFF, 0x0F, 0xFF, 0x0F, 0x1F, 0xFF, 0x1F, 0x1F, 0x1F, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF};
+
+constexpr std::uint8_t registerNoisePeriod = 0x06;
+constexpr std::uint8_t registerMixer = 0x07;
+constexpr std::uint8_t registerLevelA = 0x08;
+constexpr std::uint8_t registerEnvelopeFine = 0x0B;
+constexpr std::uint8_t registerEnvelopeCoarse = 0x0C;
+constexpr std::uint8_t registerEnvelopeShape = 0x0D;
+
+constexpr std::uint8_t shapeHold = 0x01;
+constexpr std::uint8_t shapeAlternate = 0x02;
+constexpr std::uint8_t shapeAttack = 0x04;
+constexpr std::uint8_t shapeContinue = 0x08;
+
+constexpr int maximumStep = 31;
+
+// The 32-step DAC curve of the chip's SSG (die-level measurement), full scale 1.0.
+constexpr std::array<double, 32> dacCurve{
+    0.0,    0.0,    0.0049, 0.0075, 0.0105, 0.0131, 0.0156, 0.0183, 0.0228, 0.0276, 0.0321,
+    0.0367, 0.0448, 0.0535, 0.0626, 0.0713, 0.0884, 0.1057, 0.1225, 0.1392, 0.1691, 0.2013,
+    0.2348, 0.2670, 0.3307, 0.3951, 0.4573, 0.5196, 0.6316, 0.7528, 0.8787, 1.0};
+
+constexpr int roundToInt(double value) { return static_cast<int>(value + 0.5); }
+
+constexpr std::array<std::int16_t, 32> makeLevelTable()
+{
+    std::array<std::int16_t, 32> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = static_cast<std::int16_t>(roundToInt(dacCurve[i] * SsgEngine::fullChannelLevel));
+    }
+    return table;
+}
+constexpr std::array<std::int16_t, 32> levelTable = makeLevelTable();
+
+// The DC block is a leaky mean: 1 - 2^-13 per tick gives a corner of
+// 249600 / (2 pi 8192) = 4.85 Hz, low enough to leave the lowest tone (30 Hz) its shape,
+// close to the AC coupling of the boards.
+constexpr int dcBlockShift = 13;
+constexpr int dcFractionBits = 16;
+
+// A period of 0 counts like 1 on the chip (tone and noise); the envelope is treated the same.
+std::uint32_t atLeastOne(std::uint32_t period) { return period == 0 ? 1 : period; }
+
+// The generators' counters count ticks up and fire on the tick that brings them to their
+// period, restarting from 0; a counter already past a period just lowered fires on the
+// next tick.
+std::uint32_t ticksToFire(std::uint32_t counter, std::uint32_t period)
+{
+    return counter >= period ? 1 : period - counter;
+}
+
+// Advances such a counter by `ticks` at once; returns how often it fired.
+std::uint32_t advanceCounter(std::uint32_t& counter, std::uint32_t period, std::uint32_t ticks)
+{
+    const std::uint32_t first = ticksToFire(counter, period);
+    if (ticks < first) {
+        counter += ticks;
+        return 0;
+    }
+    const std::uint32_t afterFirst = ticks - first;
+    counter = afterFirst % period;
+    return 1 + afterFirst / period;
+}
+
+// Longest stretch of ticks left unprocessed when nothing audible moves; bounds the work
+// of one catch-up.
+constexpr std::uint32_t longestSkip = 1u << 16;
+}  // namespace
+
+SsgEngine::SsgEngine() { reset(); }
+
+void SsgEngine::reset()
+{
+    registers_.fill(0);
+    for (std::uint8_t address = 0; address < registers_.size(); ++address) {
+        decodeRegister(address);
+    }
+    toneCounter_.fill(0);
+    toneHigh_.fill(false);
+    noiseCounter_ = 0;
+    noiseShiftRegister_ = 1;
+    dcLevel_ = 0;
+    pendingTicks_ = 0;
+    restartEnvelope();
+    mix_ = mixChannels();
+    scheduleNextChange();
+}
+
+void SsgEngine::writeRegister(std::uint8_t address, std::uint8_t value)
+{
+    // The ticks before the write run with the old values.
+    catchUp();
+    address &= 0x0F;
+    registers_[address] = value & registerMasks[address];
+    decodeRegister(address);
+    if (address == registerEnvelopeShape) {
+        restartEnvelope();
+    }
+    mix_ = mixChannels();
+    scheduleNextChange();
+}
+
+// Keeps the per-tick path free of register decoding: periods and fixed levels are
+// worked out once, when written.
+void SsgEngine::decodeRegister(std::uint8_t address)
+{
+    if (address < 2 * channelCount) {
+        const std::size_t channel = address / 2;
+        tonePeriod_[channel] =
+            atLeastOne(registers_[2 * channel] | (static_cast<std::uint32_t>(registers_[2 * channel + 1]) << 8));
+    } else if (address == registerNoisePeriod) {
+        noiseShiftTicks_ = 2 * atLeastOne(registers_[registerNoisePeriod]);
+    } else if (address >= registerLevelA && address < registerLevelA + channelCount) {
+        const std::size_t channel = address - registerLevelA;
+        const std::uint8_t level = registers_[address];
+        followsEnvelope_[channel] = (level & 0x10) != 0;
+        // Fixed level L sits on the odd steps of the 32-step curve: 2L + 1 (L = 0 is silent).
+        const int fixed = level & 0x0F;
+        fixedVolumeIndex_[channel] = fixed == 0 ? 0 : 2 * fixed + 1;
+    } else if (address == registerEnvelopeFine || address == registerEnvelopeCoarse) {
+        envelopePeriod_ = atLeastOne(registers_[registerEnvelopeFine] |
+                                     (static_cast<std::uint32_t>(registers_[registerEnvelopeCoarse]) << 8));
+    }
+}
+
+std::uint8_t SsgEngine::readRegister(std::uint8_t address) const { return registers_[address & 0x0F]; }
+
+int SsgEngine::channelVolumeIndex(int channel) const
+{
+    const std::size_t index = static_cast<std::size_t>(channel) % channelCount;
+    return followsEnvelope_[index] ? envelopeVolume_ : fixedVolumeIndex_[index];
+}
+
+void SsgEngine::restartEnvelope()
+{
+    envelopeCounter_ = 0;
+    envelopeStep_ = maximumStep;
+    envelopeInvert_ = (registers_[registerEnvelopeShape] & shapeAttack) ? maximumStep : 0;
+    envelopeVolume_ = envelopeStep_ ^ envelopeInvert_;
+    envelopeHeld_ = false;
+}
+
+void SsgEngine::shiftNoise()
+{
+    // 17-bit LFSR, shift-right form: bit 0 XOR bit 3 enters at bit 16 (x^17 + x^14 + 1).
+    const std::uint32_t feedback = (noiseShiftRegister_ ^ (noiseShiftRegister_ >> 3)) & 1;
+    noiseShiftRegister_ = (noiseShiftRegister_ >> 1) | (feedback << 16);
+    if (noiseShiftRegister_ == 0) {
+        noiseShiftRegister_ = 1;  // the die forces a one back in; never happens from a non-zero state
+    }
+}
+
+void SsgEngine::stepEnvelope()
+{
+    if (envelopeStep_ > 0) {
+        --envelopeStep_;
+    } else {
+        // End of a 32-step segment.
+        const std::uint8_t shape = registers_[registerEnvelopeShape];
+        if (!(shape & shapeContinue)) {
+            envelopeInvert_ = 0;
+            envelopeHeld_ = true;
+        } else {
+            if (shape & shapeAlternate) {
+                envelopeInvert_ ^= maximumStep;
+            }
+            if (shape & shapeHold) {
+                envelopeHeld_ = true;
+            } else {
+                envelopeStep_ = maximumStep;
+            }
+        }
+    }
+    envelopeVolume_ = envelopeStep_ ^ envelopeInvert_;
+}
+
+// Runs every generator over the ticks since the last catch-up. Only the current tick can
+// change the output (scheduleNextChange saw to that); generators that cannot be heard
+// may have fired any number of times in between and just land in their right state.
+void SsgEngine::catchUp()
+{
+    const std::uint32_t ticks = pendingTicks_;
+    pendingTicks_ = 0;
+    for (std::size_t channel = 0; channel < channelCount; ++channel) {
+        // The output flips every `period` ticks: one cycle is 2 x period ticks of clock / 32,
+        // so f = clock / (64 x period).
+        if (advanceCounter(toneCounter_[channel], tonePeriod_[channel], ticks) & 1) {
+            toneHigh_[channel] = !toneHigh_[channel];
+        }
+    }
+    // The noise counter runs at half the tick rate: a shift every 2 x period ticks.
+    for (std::uint32_t shifts = advanceCounter(noiseCounter_, noiseShiftTicks_, ticks); shifts > 0; --shifts) {
+        shiftNoise();
+    }
+    // The running envelope is always scheduled, so it steps at most once here.
+    if (!envelopeHeld_ && advanceCounter(envelopeCounter_, envelopePeriod_, ticks) > 0) {
+        stepEnvelope();
+    }
+    mix_ = mixChannels();
+    scheduleNextChange();
+}
+
+// How many ticks until something that can be heard moves: a tone that is switched on in a
+// sounding channel, the noise when such a channel uses it, or the envelope while it runs
+// (always, so that its current step can be read at any time).
+void SsgEngine::scheduleNextChange()
+{
+    const std::uint8_t mixer = registers_[registerMixer];
+    std::uint32_t ticks = longestSkip;
+    bool noiseHeard = false;
+    for (std::size_t channel = 0; channel < channelCount; ++channel) {
+        if (!followsEnvelope_[channel] && fixedVolumeIndex_[channel] == 0) {
+            continue;
+        }
+        if (!((mixer >> channel) & 1)) {
+            ticks = std::min(ticks, ticksToFire(toneCounter_[channel], tonePeriod_[channel]));
+        }
+        noiseHeard = noiseHeard || !((mixer >> (channel + 3)) & 1);
+    }
+    if (noiseHeard) {
+        ticks = std::min(ticks, ticksToFire(noiseCounter_, noiseShiftTicks_));
+    }
+    if (!envelopeHeld_) {
+        ticks = std::min(ticks, ticksToFire(envelopeCounter_, envelopePeriod_));
+    }
+    ticksToChange_ = ticks;
+}
+
+int SsgEngine::mixChannels() const
+{
+    const std::uint8_t mixer = registers_[registerMixer];
+    const bool noiseHigh = (noiseShiftRegister_ & 1) != 0;
+    int sum = 0;
+    for (std::size_t channel = 0; channel < channelCount; ++channel) {
+        const bool toneOff = (mixer >> channel) & 1;
+        const bool noiseOff = (mixer >> (channel + 3)) & 1;
+        // With both generators switched off the channel holds its level: the DC that
+        // volume-register sample playback relies on.
+        if ((toneOff || toneHigh_[channel]) && (noiseOff || noiseHigh)) {
+            const int index = followsEnvelope_[channel] ? envelopeVolume_ : fixedVolumeIndex_[channel];
+            sum += levelTable[static_cast<std::size_t>(index)];
+        }
+    }
+    return sum;
+}
+
+std::int16_t SsgEngine::nextSample()
+{
+    // Most ticks move nothing that can be heard: the generators are only run when
+    // something audible is due, or a register is written.
+    if (++pendingTicks_ == ticksToChange_) {
+        catchUp();
+    }
+    const std::int64_t mix = mix_;
+    dcLevel_ += ((mix << dcFractionBits) - dcLevel_) >> dcBlockShift;
+    const std::int64_t mean = (dcLevel_ + (std::int64_t{1} << (dcFractionBits - 1))) >> dcFractionBits;
+    return static_cast<std::int16_t>(mix - mean);
+}
+}  // namespace chip

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace chip
+{
+/// The SSG part of the YM2608 (YM2149 style: three square-wave channels, one noise
+/// generator, one 32-step envelope), stepped once per SSG tick (master clock / 32).
+///
+/// The chip sums its three unipolar channel outputs on an analog pin; boards AC-couple
+/// that sum. nextSample() gives the sum after a gentle DC-blocking high-pass, signed.
+///
+/// Level choice: one channel at full fixed level swings 0 .. 1100 before the DC block,
+/// i.e. a square of about +-550 after it; the adaptor doubles SSG samples, giving
+/// +-1100 = 0.27 x one full FM carrier (+-4084), the balance of PC-98 boards.
+class SsgEngine
+{
+public:
+    static constexpr int channelCount = 3;
+    /// Output of one channel at full level (volume index 31), before the DC block.
+    static constexpr int fullChannelLevel = 1100;
+
+    SsgEngine();
+    /// Power-on state: all registers 0 (silent), counters and DC block cleared.
+    void reset();
+
+    void writeRegister(std::uint8_t address, std::uint8_t value);  // 0x00-0x0F (masked)
+    std::uint8_t readRegister(std::uint8_t address) const;
+
+    /// Advances the generators by one SSG tick and returns the mixed, DC-blocked output.
+    std::int16_t nextSample();
+
+    /// The 32-step volume index (0-31) the channel outputs while it is "on".
+    int channelVolumeIndex(int channel) const;
+    /// The envelope generator's current 32-step index (0-31).
+    int envelopeIndex() const { return envelopeVolume_; }
+
+private:
+    void decodeRegister(std::uint8_t address);
+    void restartEnvelope();
+    void shiftNoise();
+    void stepEnvelope();
+    void catchUp();
+    void scheduleNextChange();
+    int mixChannels() const;
+
+    std::array<std::uint8_t, 16> registers_{};
+    // Decoded from the registers when written.
+    std::array<std::uint32_t, channelCount> tonePeriod_{};
+    std::uint32_t noiseShiftTicks_ = 2;
+    std::uint32_t envelopePeriod_ = 1;
+    std::array<bool, channelCount> followsEnvelope_{};
+    std::array<int, channelCount> fixedVolumeIndex_{};
+
+    std::array<std::uint32_t, channelCount> toneCounter_{};
+    std::array<bool, channelCount> toneHigh_{};
+
+    std::uint32_t noiseCounter_ = 0;
+    std::uint32_t noiseShiftRegister_ = 1;
+
+    std::uint32_t envelopeCounter_ = 0;
+    int envelopeStep_ = 31;     // counts down through a segment
+    int envelopeInvert_ = 0;    // 0 or 31: XORed onto the step to give rising segments
+    int envelopeVolume_ = 0;
+    bool envelopeHeld_ = false;
+
+    // The generators run lazily: ticks since they last ran, and the tick (counted the same
+    // way) on which something audible changes next.
+    std::uint32_t pendingTicks_ = 0;
+    std::uint32_t ticksToChange_ = 1;
+    int mix_ = 0;               // the three channels' sum, current as of the last run
+    std::int64_t dcLevel_ = 0;  // running mean of the mix, 16.16 fixed point
+};
+}  // namespace chip

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "chip/abstract_register_write_logger.hpp"
+
+namespace chip
+{
+/// VGM command stream. Waits are in samples at 44100 Hz; at a tick frequency of 60 or
+/// 50 Hz whole ticks use the one-byte frame waits.
+class VgmLogger final : public AbstractRegisterWriteLogger
+{
+public:
+    VgmLogger(int target, int tickFrequency);
+
+    void setRegister(std::uint32_t address, std::uint8_t value) override;
+
+    /// Appends a data block holding the image of the ADPCM memory (loaded at
+    /// address 0). Leaves the pending wait and the loop point alone.
+    void setDataBlock(const std::vector<std::uint8_t>& image);
+
+    /// The value of the header's YM2610 clock field for a target: 0 unless the FM
+    /// chip is the YM2610B, which VGM readers tell from the YM2610 by bit 31.
+    static std::uint32_t ym2610ClockField(int target, std::uint32_t clock);
+
+private:
+    int tickFrequency;
+
+    void flushWait() override;
+    void putWait16(std::uint64_t samples);
+};
+}  // namespace chip

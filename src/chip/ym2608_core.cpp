@@ -1,0 +1,280 @@
+#include "chip/ym2608_core.hpp"
+
+#include <algorithm>
+#include <new>
+
+namespace chip
+{
+namespace
+{
+constexpr std::uint8_t adpcmFlags = AdpcmBEngine::flagEos | AdpcmBEngine::flagBrdy | AdpcmBEngine::flagZero;
+constexpr std::uint8_t timerFlags = FmTimers::flagA | FmTimers::flagB;
+
+std::int32_t saturate16(std::int32_t value)
+{
+    return std::clamp<std::int32_t>(value, -32768, 32767);
+}
+}  // namespace
+
+Ym2608Core::Ym2608Core(std::size_t adpcmMemorySize) : adpcmB_(adpcmMemorySize)
+{
+    reset();
+}
+
+std::unique_ptr<Ym2608Core> Ym2608Core::create(int clock, int adpcmMemorySize)
+{
+    if (fmRate(clock) <= 0)
+        return nullptr;
+    try {
+        return std::make_unique<Ym2608Core>(static_cast<std::size_t>(std::max(adpcmMemorySize, 0)));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void Ym2608Core::reset()
+{
+    fm_.reset();
+    timers_.reset();
+    ssg_.reset();
+    rhythm_.reset();
+    adpcmB_.reset();
+    address_ = 0;
+    irqEnable_ = 0x1F;
+    busyClocks_ = 0;
+    csmMode_ = false;
+    writeFlagControl(0x1C);
+    prescalerLatchA_ = false;
+    prescalerLatchB_ = true;
+    selectPrescaler(0x2D);
+}
+
+// A data write goes to the port its line names, at the address last latched; when
+// that address was latched through the other port, the chip ignores the write.
+void Ym2608Core::write(unsigned bus, std::uint8_t value)
+{
+    switch (bus & 3) {
+    case addressPort0:
+        address_ = value;
+        if (value >= 0x2D && value <= 0x2F)
+            selectPrescaler(value);
+        break;
+    case addressPort1:
+        address_ = static_cast<std::uint16_t>(0x100 | value);
+        break;
+    case dataPort0:
+        busyClocks_ = dataWriteBusyClocks();
+        if (address_ < 0x100)
+            writePort0(static_cast<std::uint8_t>(address_), value);
+        break;
+    default:
+        busyClocks_ = dataWriteBusyClocks();
+        if (address_ >= 0x100)
+            writePort1(static_cast<std::uint8_t>(address_), value);
+        break;
+    }
+}
+
+void Ym2608Core::writePort0(std::uint8_t address, std::uint8_t value)
+{
+    if (address < 0x10) {
+        ssg_.writeRegister(address, value);
+        return;
+    }
+    if (address < 0x20) {
+        rhythm_.writeRegister(address, value);
+        return;
+    }
+    switch (address) {
+    case 0x24:
+        timers_.setTimerAHigh(value);
+        return;
+    case 0x25:
+        timers_.setTimerALow(value);
+        return;
+    case 0x26:
+        timers_.setTimerB(value);
+        return;
+    case 0x27:
+        // MM-- ----  channel 3 mode: 00 normal, 01/11 special, 10 CSM
+        csmMode_ = (value >> 6) == 2;
+        fm_.setChannel3Mode(value >> 6);
+        timers_.setControl(value);
+        return;
+    case 0x29:
+        // S--I IIII  six FM channels, IRQ enable for ZERO, BRDY, EOS, timer B, timer A
+        fm_.setSixChannelMode(value & 0x80);
+        irqEnable_ = value & 0x1F;
+        return;
+    default:
+        fm_.writeRegister(0, address, value);
+        return;
+    }
+}
+
+void Ym2608Core::writePort1(std::uint8_t address, std::uint8_t value)
+{
+    if (address < 0x10) {
+        adpcmB_.writeRegister(address, value);
+    } else if (address == 0x10) {
+        writeFlagControl(value);
+    } else {
+        fm_.writeRegister(1, address, value);
+    }
+}
+
+// 0x110: R--M MMMM  IRQ reset (clears every flag; the mask is then left as it was),
+// or the mask of ZERO, BRDY, EOS, timer B, timer A: a masked flag reads 0 and never sets.
+void Ym2608Core::writeFlagControl(std::uint8_t value)
+{
+    if (value & 0x80) {
+        timers_.clearFlags(timerFlags);
+        adpcmB_.clearStatus(adpcmFlags);
+        return;
+    }
+    flagMask_ = value & 0x1F;
+    timers_.setFlagMask(flagMask_ & timerFlags);
+    adpcmB_.setFlagMask(flagMask_ & adpcmFlags);
+}
+
+// The prescaler is chosen by the address write alone. FM, its envelopes, LFO, timers,
+// rhythm and ADPCM-B run 1, 2 or 3 chip samples per output sample at clock / 144, and
+// the SSG 1, 2 or 4 ticks per sample at clock / 32; each output is their mean.
+void Ym2608Core::selectPrescaler(std::uint8_t address)
+{
+    if (address == 0x2D)
+        prescalerLatchB_ = true;
+    else if (address == 0x2E)
+        prescalerLatchA_ = true;
+    else
+        prescalerLatchA_ = prescalerLatchB_ = false;
+
+    if (!prescalerLatchB_) {
+        prescalerDivider_ = 2;
+        chipSamplesPerOutput_ = 3;
+        ssgTicksPerOutput_ = 4;
+    } else if (prescalerLatchA_) {
+        prescalerDivider_ = 3;
+        chipSamplesPerOutput_ = 2;
+        ssgTicksPerOutput_ = 2;
+    } else {
+        prescalerDivider_ = 6;
+        chipSamplesPerOutput_ = 1;
+        ssgTicksPerOutput_ = 1;
+    }
+}
+
+std::uint8_t Ym2608Core::read(unsigned bus)
+{
+    switch (bus & 3) {
+    case addressPort0:
+        return status0();
+    case addressPort1:
+        return status1();
+    case dataPort0:
+        if (address_ >= 0x100)
+            return 0;
+        if (address_ < 0x10)
+            return ssg_.readRegister(static_cast<std::uint8_t>(address_));
+        return address_ == 0xFF ? chipId : 0;
+    default:
+        // Only memory reads come back on port 1; the A/D converter (0x10F) has no input.
+        return address_ == 0x108 ? adpcmB_.readData() : 0;
+    }
+}
+
+std::uint8_t Ym2608Core::visibleFlags() const
+{
+    return static_cast<std::uint8_t>(timers_.flags() | (adpcmB_.status() & adpcmFlags));
+}
+
+std::uint8_t Ym2608Core::status0() const
+{
+    return static_cast<std::uint8_t>((busyClocks_ > 0 ? statusBusy : 0) | timers_.flags());
+}
+
+std::uint8_t Ym2608Core::status1() const
+{
+    return static_cast<std::uint8_t>((busyClocks_ > 0 ? statusBusy : 0) | visibleFlags()
+                                     | (adpcmB_.status() & AdpcmBEngine::flagBusy));
+}
+
+bool Ym2608Core::irq() const
+{
+    return (visibleFlags() & irqEnable_) != 0;
+}
+
+void Ym2608Core::clockChip(std::int32_t& left, std::int32_t& right)
+{
+    if (timers_.clock() && csmMode_)
+        fm_.csmKeyOn();
+    std::int32_t sumLeft = 0;
+    std::int32_t sumRight = 0;
+    fm_.clock(sumLeft, sumRight);
+    rhythm_.clock(sumLeft, sumRight);
+    adpcmB_.clock(sumLeft, sumRight);
+    left = saturate16(sumLeft);
+    right = saturate16(sumRight);
+}
+
+void Ym2608Core::renderFmSample(std::int32_t& left, std::int32_t& right)
+{
+    if (chipSamplesPerOutput_ == 1) {
+        clockChip(left, right);
+    } else {
+        std::int32_t sumLeft = 0;
+        std::int32_t sumRight = 0;
+        for (int i = 0; i < chipSamplesPerOutput_; ++i) {
+            std::int32_t l = 0;
+            std::int32_t r = 0;
+            clockChip(l, r);
+            sumLeft += l;
+            sumRight += r;
+        }
+        left = sumLeft / chipSamplesPerOutput_;
+        right = sumRight / chipSamplesPerOutput_;
+    }
+    busyClocks_ = std::max(0, busyClocks_ - clocksPerFmSample);
+}
+
+void Ym2608Core::renderFm(std::int32_t* left, std::int32_t* right, int n)
+{
+    if (n <= 0)
+        return;
+    // CSM keys FM on from timer A within a sample, and a faster prescaler averages
+    // chip samples: both go sample by sample.
+    if (csmMode_ || chipSamplesPerOutput_ != 1) {
+        for (int i = 0; i < n; ++i)
+            renderFmSample(left[i], right[i]);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        timers_.clock();
+    std::fill_n(left, n, 0);
+    std::fill_n(right, n, 0);
+    fm_.render(left, right, n);
+    for (int i = 0; i < n; ++i) {
+        rhythm_.clock(left[i], right[i]);
+        adpcmB_.clock(left[i], right[i]);
+        left[i] = saturate16(left[i]);
+        right[i] = saturate16(right[i]);
+    }
+    busyClocks_ = std::max(0, busyClocks_ - clocksPerFmSample * n);
+}
+
+std::int16_t Ym2608Core::nextSsgSample()
+{
+    if (ssgTicksPerOutput_ == 1)
+        return ssg_.nextSample();
+    std::int32_t sum = 0;
+    for (int i = 0; i < ssgTicksPerOutput_; ++i)
+        sum += ssg_.nextSample();
+    return static_cast<std::int16_t>(sum / ssgTicksPerOutput_);
+}
+
+void Ym2608Core::renderSsg(std::int32_t* left, std::int32_t* right, int n)
+{
+    for (int i = 0; i < n; ++i)
+        left[i] = right[i] = 2 * nextSsgSample();
+}
+}  // namespace chip

@@ -1,0 +1,294 @@
+#include "chip/drum_rom.hpp"
+#include "chip/rhythm_engine.hpp"
+#include "engine_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+using chip::DrumRom;
+using chip::RhythmEngine;
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double masterClock = 7987200.0;
+constexpr double fmRate = masterClock / 144.0;
+
+double voiceRate(int voice)
+{
+    return DrumRom::regions[static_cast<std::size_t>(voice)].halfRate ? masterClock / 864.0 : masterClock / 432.0;
+}
+
+std::vector<int> decodeRegion(int voice) { return enginetest::decodeDrumRegion(voice); }
+
+// Power spectrum (bins 0 .. n/2) of the signal zero-padded to a power of two.
+std::vector<double> powerSpectrum(const std::vector<int>& signal, std::size_t& size)
+{
+    size = 1;
+    while (size < signal.size()) {
+        size *= 2;
+    }
+    std::vector<std::complex<double>> x(size);
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        x[i] = signal[i];
+    }
+    for (std::size_t i = 1, j = 0; i < size; ++i) {
+        std::size_t bit = size >> 1;
+        for (; j & bit; bit >>= 1) {
+            j ^= bit;
+        }
+        j ^= bit;
+        if (i < j) {
+            std::swap(x[i], x[j]);
+        }
+    }
+    for (std::size_t length = 2; length <= size; length *= 2) {
+        const std::complex<double> root = std::polar(1.0, -2.0 * pi / static_cast<double>(length));
+        for (std::size_t start = 0; start < size; start += length) {
+            std::complex<double> w = 1.0;
+            for (std::size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> even = x[start + k];
+                const std::complex<double> odd = x[start + k + length / 2] * w;
+                x[start + k] = even + odd;
+                x[start + k + length / 2] = even - odd;
+                w *= root;
+            }
+        }
+    }
+    std::vector<double> power(size / 2 + 1);
+    for (std::size_t k = 0; k < power.size(); ++k) {
+        power[k] = std::norm(x[k]);
+    }
+    return power;
+}
+
+struct Spectrum
+{
+    std::vector<double> power;
+    double binWidth;
+
+    double fraction(double low, double high) const
+    {
+        double inBand = 0.0;
+        double total = 0.0;
+        for (std::size_t k = 1; k < power.size(); ++k) {
+            const double frequency = static_cast<double>(k) * binWidth;
+            total += power[k];
+            if (frequency >= low && frequency < high) {
+                inBand += power[k];
+            }
+        }
+        return inBand / total;
+    }
+    double peakFrequency() const
+    {
+        const auto peak = std::max_element(power.begin() + 1, power.end());
+        return static_cast<double>(peak - power.begin()) * binWidth;
+    }
+};
+
+Spectrum spectrumOf(int voice)
+{
+    std::size_t size = 0;
+    Spectrum spectrum;
+    spectrum.power = powerSpectrum(decodeRegion(voice), size);
+    spectrum.binWidth = voiceRate(voice) / static_cast<double>(size);
+    return spectrum;
+}
+
+double rms(const std::vector<int>& values, std::size_t begin, std::size_t end)
+{
+    double sum = 0.0;
+    for (std::size_t i = begin; i < end; ++i) {
+        sum += static_cast<double>(values[i]) * values[i];
+    }
+    return std::sqrt(sum / static_cast<double>(end - begin));
+}
+
+TEST(DrumRom, RegionsAreTheChipsLayout)
+{
+    struct Expected
+    {
+        int start, end;
+        bool halfRate;
+    };
+    const std::vector<Expected> layout{{0x0000, 0x01BF, false}, {0x01C0, 0x043F, false}, {0x0440, 0x1B7F, false},
+                                       {0x1B80, 0x1CFF, false}, {0x1D00, 0x1F7F, true},  {0x1F80, 0x1FFF, true}};
+    ASSERT_EQ(DrumRom::regions.size(), layout.size());
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        EXPECT_EQ(DrumRom::regions[i].start, layout[i].start) << i;
+        EXPECT_EQ(DrumRom::regions[i].end, layout[i].end) << i;
+        EXPECT_EQ(DrumRom::regions[i].halfRate, layout[i].halfRate) << i;
+    }
+    EXPECT_EQ(DrumRom::image().size(), 8192u);
+}
+
+TEST(DrumRom, EveryDrumDecodesCleanlyAndEndsAtRest)
+{
+    for (int voice = 0; voice < DrumRom::voiceCount; ++voice) {
+        SCOPED_TRACE(DrumRom::regions[static_cast<std::size_t>(voice)].name);
+        const std::vector<int> values = decodeRegion(voice);
+        int peak = 0;
+        int largestJump = 0;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            peak = std::max(peak, std::abs(values[i]));
+            if (i > 0) {
+                largestJump = std::max(largestJump, std::abs(values[i] - values[i - 1]));
+            }
+        }
+        // A wrap of the 12-bit accumulator would show as a jump across most of the range.
+        EXPECT_LT(largestJump, 1500);
+        EXPECT_GT(peak, 500);
+        EXPECT_LT(peak, 2000);
+        // The voice stops after its last nibble: the sound must be back at rest by then.
+        EXPECT_LE(std::abs(values.back()), 12);
+        EXPECT_LT(rms(values, values.size() - values.size() / 50, values.size()), 8.0);
+    }
+}
+
+struct CharacterCase
+{
+    int voice;
+    double bandLow, bandHigh;  // where most of the energy must be
+    double minimumShare;
+    // RMS of the last quarter / RMS of the first quarter: every drum decays, the cymbal rings.
+    double minimumTailRatio, maximumTailRatio;
+};
+
+class DrumCharacter : public testing::TestWithParam<CharacterCase>
+{
+};
+
+TEST_P(DrumCharacter, EnergyIsInItsBandAndDecays)
+{
+    const CharacterCase c = GetParam();
+    SCOPED_TRACE(DrumRom::regions[static_cast<std::size_t>(c.voice)].name);
+    const Spectrum spectrum = spectrumOf(c.voice);
+    const std::vector<int> values = decodeRegion(c.voice);
+    const std::size_t quarter = values.size() / 4;
+    const double share = spectrum.fraction(c.bandLow, c.bandHigh);
+    const double tail = rms(values, 3 * quarter, values.size()) / rms(values, 0, quarter);
+    EXPECT_GE(share, c.minimumShare);
+    EXPECT_GE(tail, c.minimumTailRatio);
+    EXPECT_LE(tail, c.maximumTailRatio);
+    EXPECT_GE(spectrum.peakFrequency(), c.bandLow);
+    EXPECT_LT(spectrum.peakFrequency(), c.bandHigh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drums, DrumCharacter,
+                         testing::Values(CharacterCase{0, 30, 250, 0.8, 0.0, 0.3},      // bass drum: low boom
+                                         CharacterCase{1, 120, 9300, 0.9, 0.0, 0.2},    // snare: head and wires
+                                         CharacterCase{2, 3000, 9300, 0.8, 0.08, 0.5},  // top cymbal: long shimmer
+                                         CharacterCase{3, 5000, 9300, 0.8, 0.0, 0.15},  // hi-hat: short, bright
+                                         CharacterCase{4, 60, 400, 0.8, 0.0, 0.2},      // tom: tuned, lower
+                                         CharacterCase{5, 400, 4700, 0.8, 0.0, 0.1}));  // rim shot: short crack
+
+TEST(DrumRom, SnareHasHeadAndWires)
+{
+    const Spectrum spectrum = spectrumOf(1);
+    EXPECT_GE(spectrum.fraction(120, 450), 0.2);   // the drum head's tone
+    EXPECT_GE(spectrum.fraction(1000, 9300), 0.2);  // the snare wires' noise
+}
+
+// One FM-rate render of a voice keyed on alone at full level, or of several at once.
+std::vector<std::int32_t> renderVoices(std::uint8_t keys, int samples)
+{
+    RhythmEngine rhythm;
+    rhythm.writeRegister(0x11, 0x3F);
+    for (std::uint8_t address = 0x18; address <= 0x1D; ++address) {
+        rhythm.writeRegister(address, 0xDF);
+    }
+    rhythm.writeRegister(0x10, keys);
+    std::vector<std::int32_t> left(static_cast<std::size_t>(samples));
+    for (std::int32_t& value : left) {
+        std::int32_t right = 0;
+        rhythm.clock(value, right);
+    }
+    return left;
+}
+
+TEST(DrumRom, AllSixDrumsAtOnceStayInside16Bits)
+{
+    // The chip sums the voices in a wrapping 16-bit register: our levels leave room for
+    // every drum struck at the same instant at full level.
+    const int samples = 6 * 1280;
+    const std::vector<std::int32_t> together = renderVoices(0x3F, samples);
+    std::vector<std::int32_t> sum(static_cast<std::size_t>(samples), 0);
+    for (int voice = 0; voice < DrumRom::voiceCount; ++voice) {
+        const std::vector<std::int32_t> alone = renderVoices(static_cast<std::uint8_t>(1 << voice), samples);
+        for (std::size_t i = 0; i < sum.size(); ++i) {
+            sum[i] += alone[i];
+        }
+    }
+    EXPECT_EQ(together, sum);
+    for (std::int32_t value : sum) {
+        ASSERT_LT(std::abs(value), 32768);
+    }
+}
+
+void writeWav(const std::filesystem::path& path, const std::vector<std::int32_t>& samples, int rate)
+{
+    std::ofstream out(path, std::ios::binary);
+    const auto put32 = [&](std::uint32_t v) {
+        const char bytes[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                               static_cast<char>(v >> 24)};
+        out.write(bytes, 4);
+    };
+    const auto put16 = [&](std::uint16_t v) {
+        const char bytes[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+        out.write(bytes, 2);
+    };
+    const auto dataSize = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put32(36 + dataSize);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);  // PCM
+    put16(1);  // mono
+    put32(static_cast<std::uint32_t>(rate));
+    put32(static_cast<std::uint32_t>(rate * 2));
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(dataSize);
+    for (std::int32_t sample : samples) {
+        put16(static_cast<std::uint16_t>(std::clamp(sample, -32768, 32767)));
+    }
+}
+
+TEST(DrumRom, RendersEveryDrumToAWavFile)
+{
+    // Set HQ_DRUM_WAV_DIR to keep the files for listening (e.g. with sox or any player);
+    // otherwise they go to a fresh temporary folder that is removed afterwards.
+    const char* keep = std::getenv("HQ_DRUM_WAV_DIR");
+    const std::filesystem::path folder =
+        keep ? std::filesystem::path(keep)
+             : std::filesystem::path(testing::TempDir()) / ("hq_drums_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (int voice = 0; voice < DrumRom::voiceCount; ++voice) {
+        const DrumRom::Region& region = DrumRom::regions[static_cast<std::size_t>(voice)];
+        const int samples = 2 * (region.end - region.start + 1) * (region.halfRate ? 6 : 3) + 300;
+        std::string name = region.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        const std::filesystem::path path = folder / (std::to_string(voice) + "_" + name + ".wav");
+        writeWav(path, renderVoices(static_cast<std::uint8_t>(1 << voice), samples), static_cast<int>(fmRate));
+        EXPECT_EQ(std::filesystem::file_size(path), 44u + 2u * static_cast<unsigned>(samples)) << path;
+    }
+    if (keep) {
+        std::printf("drum WAV files in %s\n", folder.c_str());
+    } else {
+        std::filesystem::remove_all(folder);
+    }
+}
+}  // namespace

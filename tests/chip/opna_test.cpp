@@ -1,0 +1,392 @@
+#include "chip/opna.hpp"
+
+#include "chip/linear_resampler.hpp"
+#include "helpers/fake_real_chip/fake_entries.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using chip::OPNA;
+
+constexpr int CLOCK = 7987200;
+constexpr std::uint64_t DRAM_SIZE = 0x40000;
+
+/// What the recording model saw and what it renders, shared with the test since
+/// the chip owns the model.
+struct ModelProbe
+{
+    std::vector<std::string> calls;
+    std::vector<int> fmRenders;
+    std::vector<int> ssgRenders;
+    // Rendered samples: the left channel gets `fmLeft` (SSG: `ssgValue`), the right
+    // channel its negation.
+    std::int32_t fmLeft = 0;
+    std::int32_t ssgValue = 0;
+    bool fmRamp = false;  // render 0, 1, 2, ... on the left instead
+    bool failStart = false;
+};
+
+class RecordingModel final : public chip::Ym2608Interface
+{
+public:
+    explicit RecordingModel(std::shared_ptr<ModelProbe> sharedProbe) : probe(std::move(sharedProbe)) {}
+
+    int start(int clock, int& ssgRate, int dramSize) override
+    {
+        probe->calls.push_back("start " + std::to_string(clock) + " " + std::to_string(dramSize));
+        ssgRate = clock / 32;
+        return probe->failStart ? 0 : clock / 144;
+    }
+    void stop() override { probe->calls.push_back("stop"); }
+    void reset() override { probe->calls.push_back("reset"); }
+    void writeAddressPort0(std::uint8_t a) override { record("a0", a); }
+    void writeAddressPort1(std::uint8_t a) override { record("a1", a); }
+    void writeDataPort0(std::uint8_t v) override { record("d0", v); }
+    void writeDataPort1(std::uint8_t v) override { record("d1", v); }
+    int readData() override { return 0x42; }
+    void mixFM(std::int32_t* left, std::int32_t* right, int n) override
+    {
+        probe->fmRenders.push_back(n);
+        for (int i = 0; i < n; ++i) {
+            left[i] = probe->fmRamp ? i : probe->fmLeft;
+            right[i] = -left[i];
+        }
+    }
+    void mixSSG(std::int32_t* left, std::int32_t* right, int n) override
+    {
+        probe->ssgRenders.push_back(n);
+        std::fill_n(left, n, probe->ssgValue);
+        std::fill_n(right, n, -probe->ssgValue);
+    }
+
+private:
+    std::shared_ptr<ModelProbe> probe;
+
+    void record(const char* what, std::uint8_t byte)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%s %02X", what, byte);
+        probe->calls.push_back(text);
+    }
+};
+
+/// Keeps every write it is given, and its waits as "wait n".
+class RecordingLogger final : public chip::AbstractRegisterWriteLogger
+{
+public:
+    RecordingLogger() : AbstractRegisterWriteLogger(FM_YM2608) {}
+    void setRegister(std::uint32_t address, std::uint8_t value) override
+    {
+        writes.push_back(fake_real_chip::registerText(address, value));
+    }
+    std::vector<std::string> writes;
+
+private:
+    void flushWait() override { waitSamples = 0; }
+};
+
+class OpnaTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<ModelProbe> probe = std::make_shared<ModelProbe>();
+
+    std::unique_ptr<OPNA> makeChip(int rate)
+    {
+        return std::make_unique<OPNA>(std::make_unique<RecordingModel>(probe), CLOCK, rate, 40, DRAM_SIZE,
+                                      std::make_unique<chip::LinearResampler>(),
+                                      std::make_unique<chip::LinearResampler>());
+    }
+
+    /// Mixes n frames; returns the left channel (checking the right one mirrors it
+    /// where the model rendered mirrored samples).
+    std::vector<int> mixLeft(OPNA& chip, std::size_t n)
+    {
+        std::vector<std::int16_t> out(2 * n, 0x5555);
+        chip.mix(out.data(), n);
+        std::vector<int> left;
+        for (std::size_t i = 0; i < n; ++i) left.push_back(out[2 * i]);
+        return left;
+    }
+
+    void clearRecords()
+    {
+        probe->calls.clear();
+        probe->fmRenders.clear();
+        probe->ssgRenders.clear();
+    }
+};
+}  // namespace
+
+TEST_F(OpnaTest, ConstructionStartsAndResetsTheModel)
+{
+    {
+        auto chip = makeChip(44100);
+        EXPECT_EQ(probe->calls, (std::vector<std::string>{"start 7987200 262144", "reset"}));
+        EXPECT_EQ(chip->getFMRate(), 55466u);
+        EXPECT_EQ(chip->getSSGRate(), 249600u);
+        EXPECT_EQ(chip->getRate(), 44100u);
+        EXPECT_EQ(chip->getDRAMSize(), DRAM_SIZE);
+        EXPECT_EQ(chip->getMaxDuration(), 40u);
+        EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::TYPE_NONE);
+        EXPECT_FALSE(chip->hasConnectedToRealChip());
+        probe->calls.clear();
+    }
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"stop"});
+
+    auto internal = makeChip(0);
+    EXPECT_EQ(internal->getRate(), OPNA::INTERNAL_RATE);
+}
+
+TEST_F(OpnaTest, RendersJustEnoughSourceSamples)
+{
+    struct Case
+    {
+        int rate;
+        std::size_t frames;
+        int fm;
+        int ssg;
+    };
+    const Case cases[] = {
+        {44100, 512, 644, 2898},
+        {48000, 480, 555, 2496},
+        // The FM part at its own rate is not resampled; the SSG part still is.
+        {55466, 512, 512, 2305},
+        // The internal rate: 0.4999955 and 2.2500067 source samples per frame.
+        {0, 512, 256, 1153},
+    };
+    for (const Case& c : cases) {
+        auto chip = makeChip(c.rate);
+        clearRecords();
+        mixLeft(*chip, c.frames);
+        EXPECT_EQ(probe->fmRenders, std::vector<int>{c.fm}) << "rate " << c.rate;
+        EXPECT_EQ(probe->ssgRenders, std::vector<int>{c.ssg}) << "rate " << c.rate;
+    }
+}
+
+TEST_F(OpnaTest, SetRateRetargetsBothResamplers)
+{
+    auto chip = makeChip(44100);
+    chip->setRate(0);
+    EXPECT_EQ(chip->getRate(), OPNA::INTERNAL_RATE);
+    clearRecords();
+    mixLeft(*chip, 512);
+    EXPECT_EQ(probe->fmRenders, std::vector<int>{256});
+    EXPECT_EQ(probe->ssgRenders, std::vector<int>{1153});
+
+    // The FM part at its own rate passes through untouched.
+    chip->setRate(55466);
+    chip->setVolumeFM(7.5);
+    chip->setMasterVolume(100);
+    probe->fmRamp = true;
+    const auto left = mixLeft(*chip, 300);
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(left[static_cast<std::size_t>(i)], i);
+}
+
+TEST_F(OpnaTest, MixSaturatesAndTruncatesTowardZero)
+{
+    auto chip = makeChip(55466);
+    chip->setVolumeFM(7.5);   // gain 1
+    chip->setMasterVolume(10);  // a factor of 0.1 makes the fractions
+    const struct
+    {
+        std::int32_t fm;
+        int left;
+        int right;  // from the negated sample
+    } cases[] = {
+        {327679, 32767, -32767},    // 32767.9, -32767.9
+        {400000, 32767, -32768},
+        {-327685, -32768, 32767},   // -32768.5, 32768.5
+        {-327680, -32768, 32767},
+        {-9, 0, 0},                 // -0.9, 0.9
+        {123456, 12345, -12345},
+    };
+    for (const auto& c : cases) {
+        probe->fmLeft = c.fm;
+        std::vector<std::int16_t> out(4);
+        chip->mix(out.data(), 2);
+        EXPECT_EQ(out, (std::vector<std::int16_t>{static_cast<std::int16_t>(c.left), static_cast<std::int16_t>(c.right),
+                                                  static_cast<std::int16_t>(c.left), static_cast<std::int16_t>(c.right)}))
+            << c.fm;
+    }
+}
+
+TEST_F(OpnaTest, LevelsAndMasterVolumeScaleTheParts)
+{
+    EXPECT_DOUBLE_EQ(OPNA::levelToGain(7.5), 1.0);
+    EXPECT_DOUBLE_EQ(OPNA::levelToGain(0.0), 0.4216965034285822);
+    EXPECT_DOUBLE_EQ(OPNA::levelToGain(-12.5), 0.1);
+
+    auto chip = makeChip(44100);
+    chip->setMasterVolume(100);
+    probe->fmLeft = 1000;
+    probe->ssgValue = 234;
+    chip->setVolumeFM(7.5);
+    chip->setVolumeSSG(7.5);
+    EXPECT_EQ(mixLeft(*chip, 64), std::vector<int>(64, 1234));  // unscaled and summed
+
+    chip->setVolumeFM(-12.5);  // 100
+    chip->setVolumeSSG(7.5);
+    chip->setMasterVolume(50);
+    EXPECT_EQ(mixLeft(*chip, 64), std::vector<int>(64, 167));  // (100 + 234) / 2
+
+    // Levels without a finite gain are refused: the mix stays as it was.
+    chip->setVolumeFM(std::nan(""));
+    chip->setVolumeSSG(1e6);
+    EXPECT_EQ(mixLeft(*chip, 64), std::vector<int>(64, 167));
+
+    // Both start at 0 dB.
+    auto fresh = makeChip(44100);
+    fresh->setMasterVolume(100);
+    EXPECT_EQ(mixLeft(*fresh, 4), std::vector<int>(4, 520));  // 1234 × 0.4216965
+}
+
+TEST_F(OpnaTest, EmptyMixRendersAndWritesNothing)
+{
+    auto chip = makeChip(44100);
+    clearRecords();
+    std::int16_t untouched[2] = {0x1111, 0x2222};
+    chip->mix(untouched, 0);
+    EXPECT_TRUE(probe->fmRenders.empty());
+    EXPECT_TRUE(probe->ssgRenders.empty());
+    EXPECT_EQ(untouched[0], 0x1111);
+    EXPECT_EQ(untouched[1], 0x2222);
+}
+
+TEST_F(OpnaTest, LongMixesArePiecedToFitTheBuffers)
+{
+    // One tick at 1 Hz on a long device buffer, at a low and a common output rate,
+    // and below the lowest rate the chip accepts.
+    for (int rate : {1000, 44100, 192000, 1}) {
+        auto chip = makeChip(rate);
+        chip->setVolumeFM(7.5);
+        chip->setVolumeSSG(7.5);
+        chip->setMasterVolume(100);
+        probe->fmLeft = 300;
+        probe->ssgValue = 20;
+        clearRecords();
+        const std::size_t frames = 70000;
+        const auto left = mixLeft(*chip, frames);
+        for (const auto* renders : {&probe->fmRenders, &probe->ssgRenders}) {
+            ASSERT_FALSE(renders->empty());
+            EXPECT_LE(*std::max_element(renders->begin(), renders->end()), 65536) << "rate " << rate;
+        }
+        EXPECT_EQ(std::count(left.begin(), left.end(), 320), static_cast<long>(frames)) << "rate " << rate;
+    }
+    auto slow = makeChip(1);
+    EXPECT_EQ(slow->getRate(), OPNA::MIN_RATE);
+}
+
+TEST_F(OpnaTest, BlockEdgeDoesNotReadAnEarlierBlock)
+{
+    // Upsampling: the last output frame of a block lies past the last rendered sample.
+    auto chip = makeChip(96000);
+    chip->setVolumeFM(7.5);
+    chip->setMasterVolume(100);
+    probe->fmLeft = 5000;
+    mixLeft(*chip, 1024);  // leaves 5000 all over the render buffer
+    probe->fmLeft = 1000;
+    for (std::size_t n : {1, 2, 3, 7, 100}) {
+        EXPECT_EQ(mixLeft(*chip, n), std::vector<int>(n, 1000)) << n << " frames";
+    }
+}
+
+TEST_F(OpnaTest, WritesReachTheModelOnTheirPort)
+{
+    auto chip = makeChip(44100);
+    probe->calls.clear();
+    chip->setRegister(0x028, 0xF0);
+    chip->setRegister(0x1A4, 0x22);
+    EXPECT_EQ(chip->getRegister(0x105), 0x42);
+    chip->reset();
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"a0 28", "d0 F0", "a1 A4", "d1 22", "a1 05", "reset"}));
+}
+
+TEST_F(OpnaTest, LoggerTakesTheWritesInPlaceOfTheModel)
+{
+    fake_real_chip::CallLog realChipLog;
+    fake_real_chip::EntryScope entries(realChipLog);
+    fake_real_chip::ScciManager manager(realChipLog);
+    fake_real_chip::currentManager = &manager;
+
+    auto chip = makeChip(44100);
+    ASSERT_TRUE(chip->connectToRealChip(SimpleRealChipInterface::TYPE_SCCI,
+                                        RealChipEntry::of(&fake_real_chip::getSoundInterfaceManager)));
+    realChipLog.clear();
+    probe->calls.clear();
+
+    auto logger = std::make_shared<RecordingLogger>();
+    chip->setRegisterWriteLogger(logger);
+    chip->setRegister(0x028, 0xF0);
+    chip->setRegister(0x1A4, 0x22);
+    chip->setRegisterWriteLogger(nullptr);
+    chip->setRegister(0x007, 0x38);
+
+    EXPECT_EQ(logger->writes, (std::vector<std::string>{"028 F0", "1A4 22"}));
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"a0 07", "d0 38"}));
+    // The real chip hears everything, export or not.
+    EXPECT_EQ(realChipLog, (fake_real_chip::CallLog{"chip.setRegister 028 F0", "chip.setRegister 1A4 22",
+                                                    "chip.setRegister 007 38"}));
+}
+
+TEST_F(OpnaTest, RealChipKindsComeAndGo)
+{
+    fake_real_chip::CallLog log;
+    fake_real_chip::EntryScope entries(log);
+    fake_real_chip::C86Base base(log, {1});
+    fake_real_chip::currentBase = &base;
+    fake_real_chip::ScciManager manager(log, false);  // no YM2608 on the SCCI side
+    fake_real_chip::currentManager = &manager;
+
+    auto chip = makeChip(44100);
+    EXPECT_TRUE(chip->connectToRealChip(SimpleRealChipInterface::TYPE_C86CTL,
+                                        RealChipEntry::of(&fake_real_chip::createInstance)));
+    EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::TYPE_C86CTL);
+    EXPECT_TRUE(chip->hasConnectedToRealChip());
+    log.clear();
+
+    chip->setVolumeSSG(-3.0);
+    chip->reset();
+    chip->setRegister(0x1A4, 0x22);
+    EXPECT_EQ(log, (fake_real_chip::CallLog{"module0.setSSGVolume 38", "chip0.reset", "chip0.out 1A4 22"}));
+
+    // The same kind again reconnects through the interface of that kind.
+    EXPECT_TRUE(chip->connectToRealChip(SimpleRealChipInterface::TYPE_C86CTL,
+                                        RealChipEntry::of(&fake_real_chip::createInstance)));
+    EXPECT_EQ(base.referencesHeld(), 3);
+
+    // Another kind replaces the interface; its connection can fail without harm.
+    EXPECT_FALSE(chip->connectToRealChip(SimpleRealChipInterface::TYPE_SCCI,
+                                         RealChipEntry::of(&fake_real_chip::getSoundInterfaceManager)));
+    EXPECT_EQ(base.referencesHeld(), 0);
+    EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::TYPE_SCCI);
+    EXPECT_FALSE(chip->hasConnectedToRealChip());
+
+    // Kind 0 (or any unknown kind) goes back to no real chip, which always "connects".
+    EXPECT_TRUE(chip->connectToRealChip(7, nullptr));
+    EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::TYPE_NONE);
+    EXPECT_FALSE(chip->hasConnectedToRealChip());
+    probe->calls.clear();
+    chip->setRegister(0x028, 0x00);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"a0 28", "d0 00"}));
+}
+
+TEST_F(OpnaTest, ModelThatCannotStartRendersSilence)
+{
+    probe->failStart = true;
+    auto chip = makeChip(44100);
+    chip->setMasterVolume(100);
+    EXPECT_EQ(probe->calls, std::vector<std::string>{"start 7987200 262144"});
+    chip->setRegister(0x028, 0xF0);
+    EXPECT_EQ(chip->getRegister(0x00), 0);
+    EXPECT_EQ(mixLeft(*chip, 512), std::vector<int>(512, 0));
+    EXPECT_TRUE(probe->fmRenders.empty());
+    EXPECT_TRUE(probe->ssgRenders.empty());
+}

@@ -1,0 +1,258 @@
+#include "drum_synth.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace drumrom
+{
+namespace
+{
+constexpr double pi = 3.14159265358979323846;
+
+// Deterministic white noise in -1..1 (xorshift32): the image must not change between builds.
+class Noise
+{
+public:
+    explicit Noise(std::uint32_t seed) : state_(seed) {}
+    double next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return static_cast<double>(state_) / 2147483648.0 - 1.0;
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+// Second-order sections from the well-known audio-EQ formulas.
+class Biquad
+{
+public:
+    static Biquad highPass(double rate, double frequency, double q)
+    {
+        const double w = 2.0 * pi * frequency / rate;
+        const double alpha = std::sin(w) / (2.0 * q);
+        const double c = std::cos(w);
+        return Biquad((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+    }
+    static Biquad lowPass(double rate, double frequency, double q)
+    {
+        const double w = 2.0 * pi * frequency / rate;
+        const double alpha = std::sin(w) / (2.0 * q);
+        const double c = std::cos(w);
+        return Biquad((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+    }
+    static Biquad bandPass(double rate, double frequency, double q)
+    {
+        const double w = 2.0 * pi * frequency / rate;
+        const double alpha = std::sin(w) / (2.0 * q);
+        const double c = std::cos(w);
+        return Biquad(alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha);
+    }
+
+    double process(double x)
+    {
+        const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
+        return y;
+    }
+
+private:
+    Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
+        : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0)
+    {
+    }
+    double b0_, b1_, b2_, a1_, a2_;
+    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+// A square wave built from its odd harmonics below the Nyquist limit, so that metallic
+// tones made of squares do not alias at the voices' low rates.
+double bandLimitedSquare(double phase, double frequency, double rate)
+{
+    double sum = 0.0;
+    for (int harmonic = 1; harmonic * frequency < rate * 0.45; harmonic += 2) {
+        sum += std::sin(harmonic * phase) / harmonic;
+    }
+    return sum * 4.0 / pi;
+}
+
+// Inharmonic square partials: the classic recipe for a metallic cymbal/hi-hat source.
+double metallic(double t, double rate)
+{
+    static constexpr std::array<double, 6> partials{296.0, 387.0, 449.0, 537.0, 641.0, 811.0};
+    double sum = 0.0;
+    for (double frequency : partials) {
+        sum += bandLimitedSquare(2.0 * pi * frequency * t, frequency, rate);
+    }
+    return sum / static_cast<double>(partials.size());
+}
+
+// The cymbal family's source, before its envelope: the metallic squares through a
+// fourth-order high-pass at `metalCutoff`, plus noise high-passed at `airCutoff`.
+class MetalSource
+{
+public:
+    MetalSource(std::uint32_t seed, double metalCutoff, double airCutoff, double airLevel)
+        : noise_(seed),
+          metalFirst_(Biquad::highPass(DrumSynth::fullRate, metalCutoff, 0.9)),
+          metalSecond_(Biquad::highPass(DrumSynth::fullRate, metalCutoff, 0.6)),
+          air_(Biquad::highPass(DrumSynth::fullRate, airCutoff, 0.7)),
+          airLevel_(airLevel)
+    {
+    }
+    double next(double t)
+    {
+        const double metal = metalSecond_.process(metalFirst_.process(metallic(t, DrumSynth::fullRate)));
+        return metal + airLevel_ * air_.process(noise_.next());
+    }
+
+private:
+    Noise noise_;
+    Biquad metalFirst_, metalSecond_, air_;
+    double airLevel_;
+};
+
+double decay(double t, double timeConstant) { return std::exp(-t / timeConstant); }
+
+// A short rise avoids a click at the very first sample.
+double attack(double t, double length) { return t >= length ? 1.0 : std::sin(0.5 * pi * t / length); }
+
+// Sine pitch sweep f(t) = base + extra * e^(-t/tau); returns the integrated phase.
+double sweptPhase(double t, double base, double extra, double tau)
+{
+    return 2.0 * pi * (base * t + extra * tau * (1.0 - std::exp(-t / tau)));
+}
+
+// Raised-cosine fade over the last `length` seconds, so every sound ends at rest and the
+// voice stops without a click.
+void fadeOut(std::vector<double>& signal, double rate, double length)
+{
+    const std::size_t fadeSamples = std::min(signal.size(), static_cast<std::size_t>(length * rate));
+    const std::size_t begin = signal.size() - fadeSamples;
+    for (std::size_t i = begin; i < signal.size(); ++i) {
+        const double x = static_cast<double>(i - begin + 1) / static_cast<double>(fadeSamples);
+        signal[i] *= 0.5 * (1.0 + std::cos(pi * x));
+    }
+}
+
+// Scales to the given peak in decoder units; leaves headroom below the 12-bit limit.
+std::vector<int> toDecoderScale(const std::vector<double>& signal, int peak)
+{
+    double largest = 0.0;
+    for (double value : signal) {
+        largest = std::max(largest, std::fabs(value));
+    }
+    std::vector<int> result(signal.size(), 0);
+    if (largest == 0.0) {
+        return result;
+    }
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        result[i] = static_cast<int>(std::lround(signal[i] * peak / largest));
+    }
+    return result;
+}
+
+// Renders `sound(t)` sample by sample (in order, so it may keep filter state), fades the
+// end and scales it to its peak.
+template <typename Sound>
+std::vector<int> renderDrum(int sampleCount, double rate, double fadeLength, int peak, Sound sound)
+{
+    std::vector<double> signal(static_cast<std::size_t>(sampleCount));
+    for (std::size_t i = 0; i < signal.size(); ++i) {
+        signal[i] = sound(static_cast<double>(i) / rate);
+    }
+    fadeOut(signal, rate, fadeLength);
+    return toDecoderScale(signal, peak);
+}
+
+// Peaks in decoder units: the kick and toms carry the weight, the metals sit below them.
+// At full levels a peak of p gives about 7.5 p in the 16-bit output (one FM carrier: 4084,
+// so the kick stands about 9 dB above it), and all six struck at once still fit the
+// voices' wrapping 16-bit sum.
+constexpr int bassDrumPeak = 1500;
+constexpr int snarePeak = 1200;
+constexpr int cymbalPeak = 650;
+constexpr int hiHatPeak = 700;
+constexpr int tomPeak = 1300;
+constexpr int rimPeak = 900;
+}  // namespace
+
+std::vector<int> DrumSynth::bassDrum(int sampleCount)
+{
+    Noise noise(0x5EED0001u);
+    Biquad clickFilter = Biquad::lowPass(fullRate, 2500.0, 0.7);
+    return renderDrum(sampleCount, fullRate, 0.010, bassDrumPeak, [&](double t) {
+        // A falling sine: the punch at ~160 Hz settles to a 50 Hz boom.
+        const double body = std::sin(sweptPhase(t, 50.0, 110.0, 0.012)) * decay(t, 0.022) * attack(t, 0.0004);
+        const double click = clickFilter.process(noise.next()) * decay(t, 0.0015);
+        return body + 0.35 * click;
+    });
+}
+
+std::vector<int> DrumSynth::snareDrum(int sampleCount)
+{
+    Noise noise(0x5EED0002u);
+    Biquad snares = Biquad::highPass(fullRate, 1200.0, 0.7);
+    Biquad presence = Biquad::bandPass(fullRate, 4500.0, 0.8);
+    return renderDrum(sampleCount, fullRate, 0.012, snarePeak, [&](double t) {
+        // The drum head: two modes with a slight pitch drop.
+        const double head = std::sin(sweptPhase(t, 180.0, 50.0, 0.008)) * decay(t, 0.016) +
+                            0.5 * std::sin(2.0 * pi * 330.0 * t) * decay(t, 0.010);
+        // The snare wires: bright noise with a longer tail.
+        const double white = noise.next();
+        const double wires = (snares.process(white) + 0.6 * presence.process(white)) * decay(t, 0.024);
+        return (0.9 * head + 0.8 * wires) * attack(t, 0.0003);
+    });
+}
+
+std::vector<int> DrumSynth::topCymbal(int sampleCount)
+{
+    MetalSource metal(0x5EED0003u, 3500.0, 6000.0, 0.5);
+    return renderDrum(sampleCount, fullRate, 0.120, cymbalPeak, [&](double t) {
+        // A bright strike that settles into a long shimmer.
+        return metal.next(t) * (0.4 * decay(t, 0.030) + 0.6 * decay(t, 0.320)) * attack(t, 0.0005);
+    });
+}
+
+std::vector<int> DrumSynth::hiHat(int sampleCount)
+{
+    MetalSource metal(0x5EED0004u, 6500.0, 7000.0, 0.7);
+    return renderDrum(sampleCount, fullRate, 0.006, hiHatPeak, [&](double t) {
+        return metal.next(t) * decay(t, 0.011) * attack(t, 0.0003);  // closed: choked at once
+    });
+}
+
+std::vector<int> DrumSynth::tom(int sampleCount)
+{
+    Noise noise(0x5EED0005u);
+    Biquad stickFilter = Biquad::lowPass(halfRate, 1800.0, 0.7);
+    return renderDrum(sampleCount, halfRate, 0.015, tomPeak, [&](double t) {
+        // A tuned head gliding from ~210 Hz down to 140 Hz, with a weak upper mode.
+        const double head = std::sin(sweptPhase(t, 140.0, 70.0, 0.030)) * decay(t, 0.045) +
+                            0.25 * std::sin(sweptPhase(t, 1.5 * 140.0, 1.5 * 70.0, 0.030)) * decay(t, 0.020);
+        const double stick = stickFilter.process(noise.next()) * decay(t, 0.004);
+        return (head + 0.25 * stick) * attack(t, 0.0008);
+    });
+}
+
+std::vector<int> DrumSynth::rimShot(int sampleCount)
+{
+    Noise noise(0x5EED0006u);
+    Biquad crack = Biquad::highPass(halfRate, 1500.0, 0.7);
+    return renderDrum(sampleCount, halfRate, 0.004, rimPeak, [&](double t) {
+        // The stick on the rim: a high ring over a short knock, with a noisy crack.
+        const double ring = std::sin(2.0 * pi * 1720.0 * t) * decay(t, 0.005);
+        const double knock = 0.6 * std::sin(2.0 * pi * 510.0 * t) * decay(t, 0.007);
+        const double snap = crack.process(noise.next()) * decay(t, 0.0012);
+        return (ring + knock + 0.35 * snap) * attack(t, 0.0002);
+    });
+}
+}  // namespace drumrom
