@@ -1,0 +1,37 @@
+#include "playback/arpeggio_effect_iterator.hpp"
+
+namespace
+{
+// Data 48 stands for the played note itself.
+const InstrumentSequenceBaseUnit kBaseNoteUnit(48);
+constexpr int kNoteCount = 3;
+}  // namespace
+
+ArpeggioEffectIterator::ArpeggioEffectIterator(int second, int third)
+    // Stands on the last note, so that without a key on the first tick plays the
+    // third note and then goes round from the played note.
+    : EffectIterator(kNoteCount - 1),
+      secondNote(second + 48),
+      thirdNote(third + 48)
+{
+}
+
+InstrumentSequenceBaseUnit ArpeggioEffectIterator::getCurrentUnit() const
+{
+    switch (position) {
+    case 0: return kBaseNoteUnit;
+    case 1: return secondNote;
+    case 2: return thirdNote;
+    default: return InstrumentSequenceBaseUnit(-1);
+    }
+}
+
+int ArpeggioEffectIterator::next()
+{
+    if (!started) {
+        started = true;
+        return position;
+    }
+    position = (position + 1) % kNoteCount;
+    return position;
+}

@@ -1,0 +1,43 @@
+#include "playback/waving_effect_iterator.hpp"
+
+#include <algorithm>
+
+namespace
+{
+std::vector<InstrumentSequenceBaseUnit> buildTriangle(int period, int depth)
+{
+    // Callers pass digits of 1 to 15; anything below 1 would leave no wave to cycle.
+    period = std::max(period, 1);
+    std::vector<InstrumentSequenceBaseUnit> units;
+    units.reserve(4 * static_cast<std::size_t>(period));
+    for (int i = 0; i <= period; ++i) units.emplace_back(i * depth);
+    for (int i = period - 1; i >= 1; --i) units.emplace_back(i * depth);
+    const std::size_t halfWave = units.size();
+    for (std::size_t i = 0; i < halfWave; ++i) units.emplace_back(-units[i].data);
+    return units;
+}
+}  // namespace
+
+WavingEffectIterator::WavingEffectIterator(int period, int depth)
+    : EffectIterator(0),
+      units(buildTriangle(period, depth))
+{
+    // Stands on the last unit, so that without a key on the wave begins at 0 on the
+    // tick after the first.
+    position = static_cast<int>(units.size()) - 1;
+}
+
+InstrumentSequenceBaseUnit WavingEffectIterator::getCurrentUnit() const
+{
+    return unitAt(units);
+}
+
+int WavingEffectIterator::next()
+{
+    if (!started) {
+        started = true;
+        return position;
+    }
+    position = (position + 1) % static_cast<int>(units.size());
+    return position;
+}

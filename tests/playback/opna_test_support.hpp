@@ -1,0 +1,156 @@
+#pragma once
+
+// A real chip object over a model that records every register write, so that the
+// controller's register traces can be checked write by write.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "chip/linear_resampler.hpp"
+#include "chip/opna.hpp"
+#include "chip/ym2608_interface.hpp"
+#include "instrument/instruments_manager.hpp"
+#include "playback/opna_controller.hpp"
+
+namespace opna_test
+{
+constexpr int kClock = 7987200;
+constexpr int kFMRate = kClock / 144;
+constexpr std::uint64_t kDRAMSize = 0x40000;
+
+struct Write
+{
+    std::uint32_t address;
+    int value;
+
+    bool operator==(const Write& other) const { return address == other.address && value == other.value; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Write& write)
+{
+    return out << std::hex << "{0x" << write.address << ", 0x" << write.value << "}" << std::dec;
+}
+
+using Writes = std::vector<Write>;
+
+/// What the recording model saw, and what it renders; shared with the test since
+/// the chip owns the model.
+struct ModelProbe
+{
+    Writes writes;
+    int resets = 0;
+    /// Left FM samples rendered count up from here (the right ones are negated);
+    /// SSG renders silence.
+    std::int32_t nextFMSample = 0;
+};
+
+class RecordingYm2608 final : public chip::Ym2608Interface
+{
+public:
+    explicit RecordingYm2608(std::shared_ptr<ModelProbe> probe) : probe(std::move(probe)) {}
+
+    int start(int clock, int& ssgRate, int) override
+    {
+        ssgRate = clock / 32;
+        return clock / 144;
+    }
+    void stop() override {}
+    void reset() override { ++probe->resets; }
+    void writeAddressPort0(std::uint8_t address) override { latched = address; }
+    void writeAddressPort1(std::uint8_t address) override { latched = 0x100u | address; }
+    void writeDataPort0(std::uint8_t value) override { probe->writes.push_back({latched, value}); }
+    void writeDataPort1(std::uint8_t value) override { probe->writes.push_back({latched, value}); }
+    int readData() override { return 0; }
+    void mixFM(std::int32_t* left, std::int32_t* right, int n) override
+    {
+        for (int i = 0; i < n; ++i) {
+            left[i] = probe->nextFMSample++;
+            right[i] = -left[i];
+        }
+    }
+    void mixSSG(std::int32_t* left, std::int32_t* right, int n) override
+    {
+        std::fill_n(left, n, 0);
+        std::fill_n(right, n, 0);
+    }
+
+private:
+    std::shared_ptr<ModelProbe> probe;
+    std::uint32_t latched = 0;
+};
+
+/// A controller whose chip records its writes. The output rate is the FM rate, so
+/// FM samples reach the output unresampled, and the levels pass them unscaled.
+struct RecordedController
+{
+    std::shared_ptr<ModelProbe> probe = std::make_shared<ModelProbe>();
+    std::unique_ptr<OPNAController> controller;
+
+    explicit RecordedController(SongType mode = SongType::STANDARD)
+    {
+        auto chip = std::make_unique<chip::OPNA>(std::make_unique<RecordingYm2608>(probe), kClock, kFMRate, 40,
+                                                 kDRAMSize, std::make_unique<chip::LinearResampler>(),
+                                                 std::make_unique<chip::LinearResampler>());
+        controller = std::make_unique<OPNAController>(std::move(chip));
+        controller->setMasterVolume(100);
+        controller->setMasterVolumeFM(7.5);
+        controller->setMasterVolumeSSG(7.5);
+        if (mode != SongType::STANDARD) controller->setMode(mode);
+        probe->writes.clear();
+    }
+
+    OPNAController* operator->() { return controller.get(); }
+
+    /// The writes since the last call.
+    Writes take()
+    {
+        Writes writes;
+        writes.swap(probe->writes);
+        return writes;
+    }
+
+    /// The writes since the last call to one register (or, with `last`, a range).
+    Writes takeOf(std::uint32_t first, std::uint32_t last = 0)
+    {
+        if (last == 0) last = first;
+        Writes selected;
+        for (const Write& write : take())
+            if (write.address >= first && write.address <= last) selected.push_back(write);
+        return selected;
+    }
+};
+
+/// An instruments manager with helpers that make instruments of each kind.
+struct Instruments
+{
+    std::shared_ptr<InstrumentsManager> manager = std::make_shared<InstrumentsManager>(true);
+
+    template <class Kind>
+    std::shared_ptr<Kind> make(int number, InstrumentType type)
+    {
+        manager->createInstrument(number, type, "");
+        return std::dynamic_pointer_cast<Kind>(manager->getInstrumentSharedPtr(number));
+    }
+    std::shared_ptr<InstrumentFM> fm(int number) { return make<InstrumentFM>(number, InstrumentType::FM); }
+    std::shared_ptr<InstrumentSSG> ssg(int number) { return make<InstrumentSSG>(number, InstrumentType::SSG); }
+    std::shared_ptr<InstrumentADPCM> adpcm(int number) { return make<InstrumentADPCM>(number, InstrumentType::ADPCM); }
+    std::shared_ptr<InstrumentDrumkit> drumkit(int number)
+    {
+        return make<InstrumentDrumkit>(number, InstrumentType::DRUMKIT);
+    }
+};
+
+inline NotePitch note(int octave, int semitone, int fine = 0)
+{
+    NotePitch pitch;
+    pitch.octave = octave;
+    pitch.note = semitone;
+    pitch.fine = fine;
+    return pitch;
+}
+}  // namespace opna_test
