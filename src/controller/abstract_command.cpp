@@ -1,0 +1,6 @@
+#include "controller/abstract_command.hpp"
+
+bool AbstractCommand::mergeWith(const AbstractCommand*)
+{
+    return false;
+}

@@ -1,0 +1,453 @@
+// Song player: binding a song, the five starts, stop, the tick entry and the step
+// cycle with its position rules and global effects.
+
+#include "playback/song_player.hpp"
+
+#include <stdexcept>
+#include <utility>
+#include "instrument/instruments_manager.hpp"
+#include "model/module.hpp"
+#include "playback/opna_controller.hpp"
+#include "playback/tick_counter.hpp"
+
+namespace
+{
+constexpr std::size_t kListReserve = 4;  // one step's effect columns
+constexpr int kGrooveMode = 1;
+constexpr int kGrooveModeFromFirstEntry = 0;
+constexpr int kTempoMode = 2;
+constexpr int kLargestSpeed = 0x1F;
+}  // namespace
+
+int SongPlayer::fmChannelCountOf(SongType type)
+{
+    switch (type) {
+    case SongType::STANDARD: return 6;
+    case SongType::FM3CH_EXPANDED: return 9;
+    }
+    throw std::invalid_argument("Invalid SongType.");
+}
+
+/// Holds the session open for one operation and always closes it, so the player
+/// keeps no neighbour alive between operations.
+class SongPlayer::SessionScope
+{
+public:
+    explicit SessionScope(SongPlayer& player) : player(player), isOpen(player.openSession()) {}
+    ~SessionScope() { player.closeSession(); }
+    SessionScope(const SessionScope&) = delete;
+    SessionScope& operator=(const SessionScope&) = delete;
+    explicit operator bool() const { return isOpen; }
+
+private:
+    SongPlayer& player;
+    bool isOpen;
+};
+
+SongPlayer::SongPlayer(std::shared_ptr<OPNAController> opnaController, std::weak_ptr<InstrumentsManager> instruments,
+                       std::weak_ptr<TickCounter> tickCounter, std::weak_ptr<Module> module,
+                       bool retrieveChannelState)
+    : opnaController(std::move(opnaController)),
+      instrumentsManager(std::move(instruments)),
+      tickCounterRef(std::move(tickCounter)),
+      songNumber(0),
+      playingOrder(-1),
+      playingStep(-1),
+      nextOrder(-1),
+      nextStep(-1),
+      playFlags(0),
+      positionSetByEffect(false),
+      retrieveChannelState(retrieveChannelState)
+{
+    speedEffects.reserve(kListReserve);
+    positionEffects.reserve(kListReserve);
+    if (module.expired()) {
+        moduleRef = std::move(module);
+        resizeChannelStates(fmChannelCountOf(SongType::STANDARD));
+    }
+    else {
+        setSong(std::move(module), 0);
+    }
+}
+
+SongPlayer::~SongPlayer() = default;
+
+std::unique_lock<std::mutex> SongPlayer::lockPlayback()
+{
+    return std::unique_lock<std::mutex>(mutex);
+}
+
+bool SongPlayer::openSession()
+{
+    session.module = moduleRef.lock();
+    session.tickCounter = tickCounterRef.lock();
+    session.instruments = instrumentsManager.lock();
+    session.song = nullptr;
+    if (!session.module || !session.tickCounter || !session.instruments || songNumber < 0
+        || static_cast<std::size_t>(songNumber) >= session.module->getSongCount())
+        return false;
+    session.song = &session.module->getSong(songNumber);
+    return true;
+}
+
+void SongPlayer::closeSession()
+{
+    session = Session();
+}
+
+void SongPlayer::setSong(std::weak_ptr<Module> module, int number)
+{
+    SongLayout layout;
+    if (const std::shared_ptr<Module> bound = module.lock()) layout = bound->getSong(number).getSongLayout();
+    const int fmChannelCount = fmChannelCountOf(layout.type);
+
+    moduleRef = std::move(module);
+    songNumber = number;
+    songLayout = std::move(layout);
+    resizeChannelStates(fmChannelCount);
+}
+
+void SongPlayer::resizeChannelStates(int fmChannelCount)
+{
+    // Room for one step's effect columns in every list, so that ticks never allocate.
+    auto makeChannels = [](std::size_t count) {
+        std::vector<ChannelState> channels(count);
+        for (ChannelState& channel : channels) {
+            channel.channelEffects.reserve(kListReserve);
+            channel.noteDelayEffects.reserve(kListReserve);
+            channel.registerWrites.reserve(kListReserve);
+        }
+        return channels;
+    };
+    fmChannels = makeChannels(static_cast<std::size_t>(fmChannelCount));
+    ssgChannels = makeChannels(3);
+    rhythmChannels = makeChannels(6);
+    adpcmChannels = makeChannels(1);
+}
+
+std::vector<SongPlayer::ChannelState>& SongPlayer::channelsOf(SoundSource source)
+{
+    switch (source) {
+    case SoundSource::FM: return fmChannels;
+    case SoundSource::SSG: return ssgChannels;
+    case SoundSource::RHYTHM: return rhythmChannels;
+    case SoundSource::ADPCM: break;
+    }
+    return adpcmChannels;
+}
+
+SongPlayer::ChannelState& SongPlayer::channelOf(const TrackDescriptor& track)
+{
+    return channelsOf(track.source)[static_cast<std::size_t>(track.channelInSource)];
+}
+
+// ---- Starting and stopping ----
+
+void SongPlayer::beginPlayback(bool setsTiming, bool clearsState)
+{
+    TickCounter& tickCounter = *session.tickCounter;
+    if (setsTiming) {
+        opnaController->reset();
+        const Song& song = *session.song;
+        tickCounter.setTempo(song.getTempo());
+        tickCounter.setSpeed(song.getSpeed());
+        // A song naming a groove the module no longer has plays by tempo and speed
+        // rather than by whatever groove the counter held before.
+        const int groove = song.getGroove();
+        const bool hasGroove = groove >= 0 && static_cast<std::size_t>(groove) < session.module->getGrooveCount();
+        if (hasGroove) tickCounter.setGroove(session.module->getGroove(groove));
+        tickCounter.setGrooveState(song.isUsedTempo() || !hasGroove ? kTempoMode : kGrooveModeFromFirstEntry);
+    }
+    tickCounter.resetCount();
+    tickCounter.setPlayState(true);
+    if (clearsState) {
+        clearEffectLists();
+        resetStepCounters();
+        resetChannelCounters();
+    }
+}
+
+void SongPlayer::startAt(int order, int step, std::uint8_t flags, bool findsNext, bool restores)
+{
+    playFlags = flags;
+    positionSetByEffect = false;
+    playingOrder = order;
+    playingStep = step;
+    // A start outside the song (a stale cursor) begins where the first tick would
+    // put it anyway, so the state scan below reads only steps that exist.
+    checkValidPosition();
+    if (findsNext) findNextStep();
+    if (restores && retrieveChannelState) retrieveChannelStates();
+}
+
+void SongPlayer::playFromStart()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    SessionScope scope(*this);
+    if (!scope) return;
+    beginPlayback(true, true);
+    startAt(0, 0, kPlaying, true, false);
+}
+
+void SongPlayer::playSong(int order)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    SessionScope scope(*this);
+    if (!scope) return;
+    beginPlayback(true, true);
+    startAt(order, 0, kPlaying, true, true);
+}
+
+void SongPlayer::playPattern(int order)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    SessionScope scope(*this);
+    if (!scope) return;
+    beginPlayback(true, true);
+    startAt(order, 0, kPlaying | kPatternLoop, true, true);
+}
+
+void SongPlayer::playFromPosition(int order, int step)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    SessionScope scope(*this);
+    if (!scope) return;
+    beginPlayback(true, true);
+    startAt(order, step, kPlaying, true, true);
+}
+
+void SongPlayer::playStep(int order, int step)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    SessionScope scope(*this);
+    if (!scope) return;
+    // A second single step in a row keeps the chip, the timing and the restored
+    // channel states of the first.
+    const bool wasSingleStep = hasFlag(kSingleStep);
+    beginPlayback(!wasSingleStep, true);
+    startAt(order, step, kSingleStep, false, !wasSingleStep);
+}
+
+void SongPlayer::stopPlayback()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    stopPlaybackUnlocked();
+}
+
+void SongPlayer::stopPlaybackUnlocked()
+{
+    opnaController->reset();
+    if (const std::shared_ptr<TickCounter> tickCounter = tickCounterRef.lock()) tickCounter->setPlayState(false);
+    playFlags = 0;
+    playingOrder = -1;
+    playingStep = -1;
+}
+
+void SongPlayer::fitPlayingStepToPatternSize(int size)
+{
+    if (!hasFlag(kPlaying) || size < 1 || playingStep < size) return;
+    SessionScope scope(*this);
+    playingStep = size - 1;
+    if (scope) findNextStep();
+}
+
+// ---- Ticks ----
+
+int SongPlayer::onStreamTick()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    SessionScope scope(*this);
+    if (!scope) {
+        // The module or a neighbour is gone: nothing is left to play.
+        if (playFlags.load() != 0) stopPlaybackUnlocked();
+        return -1;
+    }
+    try {
+        return tick();
+    }
+    catch (...) {
+        // Only a model changed under the player without the playback lock gets here;
+        // the audio thread must survive it, so playback stops instead.
+        stopPlaybackUnlocked();
+        return -1;
+    }
+}
+
+int SongPlayer::tick()
+{
+    const int result = session.tickCounter->advance();
+    if (result > 0) {
+        checkValidPosition();
+        tickProcess(result);
+    }
+    else if (result < 0) {
+        // Stopped: jam notes keep their sequences going.
+        for (const TrackDescriptor& track : songLayout.tracks)
+            opnaController->tickEvent(track.source, track.channelInSource);
+    }
+    else {
+        checkValidPosition();
+        if (moveToNextStep()) {
+            stepProcess();
+            if (!positionSetByEffect) findNextStep();
+        }
+        else if (!hasFlag(kSingleStep)) {
+            stopPlaybackUnlocked();
+        }
+    }
+    return result;
+}
+
+bool SongPlayer::moveToNextStep()
+{
+    if (!hasFlag(kFirstStepRead)) {
+        playFlags |= kFirstStepRead;
+        return true;
+    }
+    if (hasFlag(kSingleStep)) return false;
+    if (nextOrder >= 0 && nextStep >= 0) {
+        playingOrder = nextOrder;
+        playingStep = nextStep;
+        // The next position was chosen a step ago; an edit since may have removed it.
+        checkValidPosition();
+        return true;
+    }
+    positionSetByEffect = false;
+    return false;
+}
+
+// ---- Positions ----
+
+int SongPlayer::orderCount() const
+{
+    return static_cast<int>(session.song->getOrderSize());
+}
+
+int SongPlayer::patternSizeOf(int order) const
+{
+    return static_cast<int>(session.song->getPatternSizeFromOrder(order));
+}
+
+bool SongPlayer::isValidPosition(int order, int step) const
+{
+    return order >= 0 && step >= 0 && order < orderCount() && step < patternSizeOf(order);
+}
+
+const Step& SongPlayer::stepAt(const TrackDescriptor& track, int order, int step) const
+{
+    return session.song->getTrack(track.number).getPatternFromOrder(order).getStep(step);
+}
+
+void SongPlayer::checkValidPosition()
+{
+    const int order = playingOrder;
+    const int step = playingStep;
+    const int orders = orderCount();
+    int newOrder = order;
+    if (order < 0 || step < 0 || order >= orders) newOrder = 0;
+    else if (step < patternSizeOf(order)) return;
+    else if (order == orders - 1) newOrder = 0;
+    else newOrder = order + 1;
+
+    playingOrder = nextOrder = newOrder;
+    playingStep = nextStep = 0;
+}
+
+void SongPlayer::findNextStep()
+{
+    nextOrder = playingOrder;
+    nextStep = playingStep;
+    const int size = patternSizeOf(nextOrder);
+    if (size != 0 && nextStep < size - 1) {
+        ++nextStep;
+        return;
+    }
+    // Past the last order the song starts again; only a song-end effect stops it.
+    if (!hasFlag(kPatternLoop)) nextOrder = nextOrder >= orderCount() - 1 ? 0 : nextOrder + 1;
+    nextStep = 0;
+}
+
+// ---- Global effects ----
+
+bool SongPlayer::executeGlobalEffects()
+{
+    bool isPositionSet = false;
+    if (!hasFlag(kPatternLoop)) {
+        for (const StepEffect& effect : positionEffects) {
+            switch (effect.type) {
+            case EffectKind::SONG_END:
+                nextOrder = -1;
+                nextStep = -1;
+                isPositionSet = true;
+                break;
+            case EffectKind::PATTERN_BREAK:
+                if (patternBreak(effect.value)) isPositionSet = true;
+                break;
+            case EffectKind::POSITION_JUMP:
+                if (effect.value >= 0 && effect.value < orderCount()) {
+                    nextOrder = effect.value;
+                    nextStep = 0;
+                    isPositionSet = true;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    positionEffects.clear();
+
+    for (const StepEffect& effect : speedEffects) {
+        if (effect.type == EffectKind::SPEED_TEMPO_CHANGE) {
+            if (effect.value > kLargestSpeed) setTempoByEffect(effect.value);
+            else setSpeedByEffect(effect.value);
+        }
+        else if (effect.type == EffectKind::GROOVE) {
+            setGrooveByEffect(effect.value);
+        }
+    }
+    speedEffects.clear();
+
+    return isPositionSet;
+}
+
+bool SongPlayer::patternBreak(int step)
+{
+    if (step < 0) return false;
+    const int order = playingOrder;
+    if (order == orderCount() - 1 && step < patternSizeOf(0)) {
+        nextOrder = 0;
+        nextStep = step;
+        return true;
+    }
+    // On the last order the order after it does not exist: its size is 0.
+    if (step < patternSizeOf(order + 1)) {
+        nextOrder = order + 1;
+        nextStep = step;
+        return true;
+    }
+    return false;
+}
+
+void SongPlayer::setTempoByEffect(int tempo)
+{
+    TickCounter& tickCounter = *session.tickCounter;
+    if (!tickCounter.isUsedGroove() && tempo == tickCounter.getTempo()) return;
+    tickCounter.setTempo(tempo);
+    tickCounter.setGrooveState(kTempoMode);
+}
+
+void SongPlayer::setSpeedByEffect(int speed)
+{
+    TickCounter& tickCounter = *session.tickCounter;
+    tickCounter.setSpeed(speed == 0 ? 1 : speed);
+    tickCounter.setGrooveState(kTempoMode);
+}
+
+void SongPlayer::setGrooveByEffect(int groove)
+{
+    if (groove < 0 || static_cast<std::size_t>(groove) >= session.module->getGrooveCount()) return;
+    TickCounter& tickCounter = *session.tickCounter;
+    tickCounter.setGroove(session.module->getGroove(groove));
+    tickCounter.setGrooveState(kGrooveMode);
+}

@@ -1,0 +1,105 @@
+// The playback lock: a GUI-like thread edits the module, changes instruments,
+// jams, mutes, starts and stops while an audio-like thread ticks and mixes. Run
+// under ThreadSanitizer this shows that every shared access is ordered.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <thread>
+
+#include "playback/jam_manager.hpp"
+#include "song_player_test_support.hpp"
+
+namespace
+{
+using namespace player_test;
+
+constexpr int kAudioTicks = 1200;
+constexpr std::size_t kFramesPerTick = 32;  // short renders keep the test quick
+
+TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
+{
+    const auto controller = std::make_shared<OPNAController>(0, 7987200, 44100, 40);
+    Rig rig(3, 8, SongType::STANDARD, controller);
+    rig.song().setSpeed(2);
+    rig.fmInstrument(0);
+    rig.instrument(1, InstrumentType::SSG);
+    rig.instrument(2, InstrumentType::ADPCM);
+    for (int order = 0; order < 3; ++order) {
+        for (int step = 0; step < 8; step += 2) {
+            rig.note(kFM1, order, step, 48 + step, 0, 0x10);
+            rig.note(kSSG1, order, step, 60 - step, 1, 12);
+            rig.note(kBassDrum, order, step, 0);
+            rig.note(kADPCM, order, step, 60, 2);
+        }
+        rig.effect(kFM2, order, 3, 0, "04", 0x24);
+        rig.effect(kSSG2, order, 5, 0, "0G", 1);
+    }
+    rig.player->playFromStart();
+
+    std::atomic<bool> audioDone{false};
+    std::thread audio([&] {
+        std::array<std::int16_t, 2 * kFramesPerTick> frames{};
+        for (int tick = 0; tick < kAudioTicks; ++tick) {
+            rig.player->onStreamTick();
+            controller->mixSamples(frames.data(), kFramesPerTick);
+        }
+        audioDone = true;
+    });
+
+    JamManager jam;
+    std::array<std::int16_t, OPNAController::kHistorySamples> history{};
+    int round = 0;
+    while (!audioDone) {
+        ++round;
+        {
+            // Pattern and order edits.
+            auto lock = rig.player->lockPlayback();
+            Song& song = rig.song();
+            const int order = round % static_cast<int>(song.getOrderSize());
+            song.getTrack(kFM1).getPatternFromOrder(order).getStep(round % 8).setNoteNumber(36 + round % 48);
+            if (round % 7 == 0 && song.canAddNewOrder()) song.insertOrderBelow(0);
+            if (round % 7 == 3 && song.getOrderSize() > 2) song.deleteOrder(1);
+            const std::size_t size = round % 11 == 0 ? 4 : 8;
+            song.setDefaultPatternSize(size);
+            rig.player->fitPlayingStepToPatternSize(static_cast<int>(size));
+        }
+        {
+            // Instrument edits and their controller updates.
+            auto lock = rig.player->lockPlayback();
+            rig.instruments->setEnvelopeFMParameter(0, FMEnvelopeParameter::FB, round % 8);
+            controller->updateInstrumentFM(0);
+            if (round % 13 == 0) {
+                rig.instruments->createInstrument(0, InstrumentType::FM, "replaced");
+                controller->updateInstrumentFM(0);
+            }
+        }
+        {
+            // A jam note on and off.
+            auto lock = rig.player->lockPlayback();
+            const std::vector<JamKeyInfo> keys = jam.keyOn(JamKey::LowA, 0, SoundSource::SSG, 0);
+            if (keys.size() > 1) controller->keyOffSSG(keys[1].channelInSource, true);
+            controller->keyOnSSG(keys[0].channelInSource, jamKeyToNote(4, JamKey::LowA), true);
+        }
+        {
+            auto lock = rig.player->lockPlayback();
+            const JamKeyInfo released = jam.keyOff(JamKey::LowA, 0);
+            if (released.channelInSource >= 0) controller->keyOffSSG(released.channelInSource, true);
+            controller->setMuteState(SoundSource::RHYTHM, 0, round % 2 == 0);
+            rig.tickCounter->setTickRate(round % 2 == 0 ? 60 : 50);
+        }
+        if (round % 40 == 0) rig.player->stopPlayback();
+        if (round % 40 == 20) rig.player->playSong(round % 2);
+        if (round % 40 == 30) rig.player->playStep(0, 1);
+        if (round % 40 == 35) rig.player->playPattern(0);
+        // Display reads take no lock.
+        (void)rig.player->getPlayingOrderNumber();
+        (void)rig.player->isPlaySong();
+        controller->getOutputHistory(history.data());
+        std::this_thread::yield();
+    }
+    audio.join();
+    EXPECT_GT(round, 0);
+}
+}  // namespace
