@@ -43,7 +43,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 ru
 echo "== ThreadSanitizer build of the engine tests"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_TSAN=ON -DHQ_BUILD_BENCH=OFF -DHQ_BUILD_GUI=OFF >/dev/null
 cmake --build build-tsan -j "$jobs" --target hq_engine_tests
-TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -L engine -LE jack
+TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -L engine
 
 if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   echo "== libFuzzer runs"

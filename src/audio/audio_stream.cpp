@@ -1,0 +1,103 @@
+#include "audio/audio_stream.hpp"
+
+#include <algorithm>
+
+AudioStream::AudioStream(QObject* parent) : QObject(parent)
+{
+    // Started last, once every field it reads is in place.
+    notifierThread = std::thread(&AudioStream::runTickNotifier, this);
+}
+
+AudioStream::~AudioStream()
+{
+    isQuitting.store(true);
+    tickSemaphore.release();
+    notifierThread.join();
+}
+
+void AudioStream::setTickFunction(TickFunction function, void* payload)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    tickFunction = function;
+    tickPayload = payload;
+}
+
+void AudioStream::setGenerateFunction(GenerateFunction function, void* payload)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    generateFunction = function;
+    generatePayload = payload;
+}
+
+bool AudioStream::initialize(uint32_t rate, uint32_t, uint32_t tickFrequency, const QString&,
+                             const QString&, QString*)
+{
+    isStarted.store(false);
+    this->rate.store(rate);
+    std::lock_guard<std::mutex> lock(mutex);
+    this->tickFrequency = tickFrequency;
+    samplesPerTick = framesPerTick(rate, tickFrequency);
+    return true;
+}
+
+bool AudioStream::start()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    isStarted.store(true);
+    return true;
+}
+
+void AudioStream::stop()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    isStarted.store(false);
+}
+
+void AudioStream::setTickFrequency(uint32_t tickFrequency)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    this->tickFrequency = tickFrequency;
+    samplesPerTick = framesPerTick(rate.load(), tickFrequency);
+}
+
+uint32_t AudioStream::framesPerTick(uint32_t rate, uint32_t tickFrequency)
+{
+    return std::max<uint32_t>(1, rate / std::max<uint32_t>(1, tickFrequency));
+}
+
+void AudioStream::generate(int16_t* output, uint32_t frames) noexcept
+{
+    std::unique_lock<std::mutex> lock(mutex, std::try_to_lock);
+    if (!lock.owns_lock() || !generateFunction || !tickFunction || !isStarted.load()) {
+        std::fill_n(output, 2 * static_cast<size_t>(frames), int16_t{0});
+        return;
+    }
+
+    while (frames > 0) {
+        if (restSamples == 0) {
+            restSamples = samplesPerTick;
+            onTick();
+        }
+        const uint32_t piece = std::min(restSamples, frames);
+        restSamples -= piece;
+        frames -= piece;
+        generateFunction(output, piece, generatePayload);
+        output += 2 * static_cast<size_t>(piece);
+    }
+}
+
+void AudioStream::onTick()
+{
+    // Sequentially consistent: the result is visible before the notifier can wake.
+    lastTickResult.store(tickFunction(tickPayload));
+    tickSemaphore.release();
+}
+
+void AudioStream::runTickNotifier()
+{
+    for (;;) {
+        tickSemaphore.acquire();
+        if (isQuitting.load()) return;
+        emit streamInterrupted(lastTickResult.load());
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QObject>
+#include <QSemaphore>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+/// The clock of playback and the sink of the chip's sound. The audio device asks for
+/// buffers of interleaved signed 16-bit stereo frames on its own thread; the stream cuts
+/// every request at tick boundaries, calls the tick callback at the start of each tick
+/// and the sample callback for the frames of each piece. Ticks are counted in frames
+/// across requests, so their rate does not depend on the device's buffer size.
+///
+/// Once per tick the stream releases a semaphore that its own notification thread waits
+/// on; that thread emits streamInterrupted, so the audio thread never does more
+/// signalling work than one release.
+class AudioStream : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Writes `frames` stereo frames (2 x frames samples) at `output`.
+    using GenerateFunction = void (*)(int16_t* output, size_t frames, void* payload);
+    /// Runs one tick; its result is handed on with streamInterrupted.
+    using TickFunction = int (*)(void* payload);
+
+    explicit AudioStream(QObject* parent = nullptr);
+    /// Ends and joins the notification thread, also when no tick ever happened.
+    ~AudioStream() override;
+
+    AudioStream(const AudioStream&) = delete;
+    AudioStream& operator=(const AudioStream&) = delete;
+
+    void setTickFunction(TickFunction function, void* payload);
+    void setGenerateFunction(GenerateFunction function, void* payload);
+
+    /// Leaves the stream stopped at the given rate. The base part uses neither the
+    /// duration (ms) nor the backend and device, which belong to the device layer.
+    virtual bool initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency,
+                            const QString& backend, const QString& device,
+                            QString* errorText = nullptr);
+    /// Closes the device stream when one is open; afterwards no callback runs.
+    virtual void shutdown() = 0;
+    virtual QStringList getAvailableBackends() const = 0;
+    virtual QString getCurrentBackend() const = 0;
+    virtual QStringList getAvailableDevices() const = 0;
+    virtual QStringList getAvailableDevices(const QString& backend) const = 0;
+    virtual QString getDefaultOutputDevice() const = 0;
+    virtual QString getDefaultOutputDevice(const QString& backend) const = 0;
+    /// Lets the callbacks run. Returns whether the stream now runs.
+    virtual bool start();
+    /// From here on requests are silence and make no ticks.
+    virtual void stop();
+
+    /// Takes effect from the next tick; the frames left in the current one are kept.
+    void setTickFrequency(uint32_t tickFrequency);
+    /// The rate the stream really runs at, which may differ from the one asked for.
+    uint32_t getOutputRate() const { return rate.load(); }
+
+    /// Fills one request of the audio device: 2 x frames samples at `output`. Called on
+    /// the audio thread; never waits for the lock (a busy lock gives silence), never
+    /// allocates and never throws.
+    void generate(int16_t* output, uint32_t frames) noexcept;
+
+    /// Frames in one tick. A tick frequency of 0 would divide by zero and a tick of no
+    /// frames would never end a request, so both are held at the nearest sound value:
+    /// 0 Hz counts as 1 Hz, and a tick is at least one frame long.
+    static uint32_t framesPerTick(uint32_t rate, uint32_t tickFrequency);
+
+signals:
+    /// Once per tick, on the notification thread, with the latest tick result (a late
+    /// emission carries the newest result, not that of its own tick).
+    void streamInterrupted(int state);
+
+private:
+    std::atomic<uint32_t> rate{0};
+    uint32_t tickFrequency = 0;
+    uint32_t samplesPerTick = 0;
+    uint32_t restSamples = 0;  // survives initialize and restarts: the tick count goes on
+    std::mutex mutex;          // the audio thread only ever try-locks it
+    GenerateFunction generateFunction = nullptr;
+    void* generatePayload = nullptr;
+    TickFunction tickFunction = nullptr;
+    void* tickPayload = nullptr;
+    std::atomic<int> lastTickResult{-1};
+    std::atomic<bool> isStarted{false};
+    std::atomic<bool> isQuitting{false};
+    QSemaphore tickSemaphore;
+    std::thread notifierThread;
+
+    void onTick();
+    void runTickNotifier();
+};

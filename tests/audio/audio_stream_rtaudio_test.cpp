@@ -1,0 +1,235 @@
+#include "audio/audio_stream_rtaudio.hpp"
+
+#include "audio/jack_server_test.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+constexpr uint32_t kServerRate = 44100;  // the rate the test command gives the server
+constexpr int kTick = -1;
+
+/// Records the callbacks on the audio thread. The log is only read after the stream
+/// has been stopped: stopping takes the stream's lock, under which every callback runs.
+struct DeviceLog
+{
+    std::vector<int> calls;
+    std::atomic<uint64_t> frames{0};
+    int ticks = 0;
+
+    DeviceLog() { calls.reserve(1 << 16); }
+
+    static int tick(void* payload)
+    {
+        auto* log = static_cast<DeviceLog*>(payload);
+        log->calls.push_back(kTick);
+        return ++log->ticks;
+    }
+
+    static void samples(int16_t* output, size_t frames, void* payload)
+    {
+        auto* log = static_cast<DeviceLog*>(payload);
+        log->calls.push_back(static_cast<int>(frames));
+        std::fill_n(output, 2 * frames, int16_t{0});
+        log->frames += frames;
+    }
+};
+
+class EmissionCounter
+{
+public:
+    void listenTo(AudioStream& stream)
+    {
+        QObject::connect(&stream, &AudioStream::streamInterrupted, &stream, [this](int state) {
+            std::lock_guard<std::mutex> lock(mutex);
+            states.push_back(state);
+            changed.notify_all();
+        }, Qt::DirectConnection);
+    }
+
+    /// The wait only guards against a hang.
+    std::vector<int> waitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return states.size() >= count; });
+        return states;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<int> states;
+};
+
+class AudioStreamRtAudioTest : public JackServerTest
+{
+protected:
+    EmissionCounter emissions;  // outlives the stream's notification thread
+    DeviceLog log;
+    std::unique_ptr<AudioStreamRtAudio> stream;
+
+    void SetUp() override
+    {
+        JackServerTest::SetUp();
+        if (!hasServer()) return;
+        stream = std::make_unique<AudioStreamRtAudio>();
+        stream->setTickFunction(&DeviceLog::tick, &log);
+        stream->setGenerateFunction(&DeviceLog::samples, &log);
+        emissions.listenTo(*stream);
+    }
+
+    void TearDown() override
+    {
+        if (stream) stream->shutdown();
+        stream.reset();
+    }
+
+    /// Waits until the sample callback has had `frames` frames in all; the limit only
+    /// guards against a hang.
+    void waitForFrames(uint64_t frames)
+    {
+        const auto started = Clock::now();
+        while (log.frames.load() < frames && Clock::now() - started < std::chrono::seconds(20)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_GE(log.frames.load(), frames);
+    }
+
+    /// Starts the stream, lets it run until `frames` frames are played in all and stops
+    /// it. Returns the seconds it ran.
+    double runFor(uint64_t frames)
+    {
+        const auto started = Clock::now();
+        EXPECT_TRUE(stream->start());
+        waitForFrames(frames);
+        stream->stop();
+        return std::chrono::duration<double>(Clock::now() - started).count();
+    }
+
+    /// Ticks fall every 735 frames of everything played, the first one before any frame.
+    void expectTicksCountedByFrames() const
+    {
+        EXPECT_EQ(static_cast<uint64_t>(log.ticks), (log.frames.load() + 734) / 735)
+            << log.frames.load() << " frames";
+    }
+};
+
+TEST_F(AudioStreamRtAudioTest, TicksAndSamplesFollowTheServersClock)
+{
+    QString error = "stale";
+    // No device has this name, so the stream opens the default output device.
+    ASSERT_TRUE(stream->initialize(kServerRate, 40, 60, "Jack", "no such device", &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(stream->getCurrentBackend(), "Jack");
+    EXPECT_EQ(stream->getOutputRate(), kServerRate);
+
+    const double seconds = runFor(kServerRate / 2);
+    const uint64_t frames = log.frames.load();
+
+    // Sliced by frames: a tick first, then at most one tick's frames per sample call,
+    // exactly 735 frames between two ticks.
+    ASSERT_FALSE(log.calls.empty());
+    EXPECT_EQ(log.calls.front(), kTick);
+    int sinceTick = 0;
+    for (size_t i = 1; i < log.calls.size(); ++i) {
+        if (log.calls[i] == kTick) {
+            EXPECT_EQ(sinceTick, 735) << "before call " << i;
+            sinceTick = 0;
+        }
+        else {
+            EXPECT_GT(log.calls[i], 0);
+            sinceTick += log.calls[i];
+        }
+    }
+    expectTicksCountedByFrames();
+
+    // Ticks come at 60 Hz of the server's clock; wall time only bounds this loosely.
+    const double framesPerSecond = static_cast<double>(frames) / seconds;
+    EXPECT_GT(framesPerSecond, kServerRate / 4.0);
+    EXPECT_LT(framesPerSecond, kServerRate * 4.0);
+
+    // One emission per tick; the last carries the last result.
+    const std::vector<int> states = emissions.waitFor(static_cast<size_t>(log.ticks));
+    ASSERT_EQ(states.size(), static_cast<size_t>(log.ticks));
+    EXPECT_EQ(states.back(), log.ticks);
+}
+
+TEST_F(AudioStreamRtAudioTest, FailedOpenReportsRtAudiosMessageAndStartFailsQuietly)
+{
+    // The server runs at 44100 Hz, and JACK cannot resample.
+    QString error;
+    EXPECT_FALSE(stream->initialize(48000, 40, 60, "Jack", "", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(stream->getOutputRate(), 48000u);
+
+    EXPECT_FALSE(stream->start());
+    std::vector<int16_t> buffer(2 * 512, 0x7777);
+    stream->generate(buffer.data(), 512);
+    EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](int16_t s) { return s == 0; }));
+    EXPECT_TRUE(log.calls.empty());
+
+    // Ticks are still counted from the requested rate: 800 frames at 48000 Hz.
+    stream->AudioStream::start();
+    buffer.assign(2 * 1600, 0);
+    stream->generate(buffer.data(), 1600);
+    EXPECT_EQ(log.calls, (std::vector<int>{kTick, 800, kTick, 800}));
+    stream->AudioStream::stop();
+    log.calls.clear();
+
+    // The stream can be opened again after a failure.
+    ASSERT_TRUE(stream->initialize(kServerRate, 40, 60, "Jack", "", &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    runFor(2048);
+    EXPECT_GE(log.frames.load(), 2048u);
+}
+
+TEST_F(AudioStreamRtAudioTest, ListsTheBackendsAndTheirStereoDevices)
+{
+    const QStringList backends = stream->getAvailableBackends();
+    EXPECT_TRUE(backends.contains("Jack"));
+
+    const QStringList devices = stream->getAvailableDevices("Jack");
+    const QString defaultDevice = stream->getDefaultOutputDevice("Jack");
+    ASSERT_FALSE(devices.isEmpty());
+    EXPECT_TRUE(devices.contains(defaultDevice)) << defaultDevice.toStdString();
+
+    // The device named exactly opens, and the lists of the current backend agree.
+    QString error;
+    ASSERT_TRUE(stream->initialize(kServerRate, 40, 60, "Jack", devices.front(), &error)) << error.toStdString();
+    EXPECT_EQ(stream->getAvailableDevices(), devices);
+    EXPECT_EQ(stream->getDefaultOutputDevice(), defaultDevice);
+
+    // Names compare case-sensitively; an unknown one leaves the choice to RtAudio, which
+    // takes the first API that has devices: the running JACK server.
+    stream->setBackend("jack");
+    EXPECT_EQ(stream->getCurrentBackend(), "Jack");
+    EXPECT_EQ(stream->getAvailableDevices("no such backend"), devices);
+}
+
+TEST_F(AudioStreamRtAudioTest, ReopeningARunningStreamClosesItAndKeepsTheTickCount)
+{
+    QString error;
+    ASSERT_TRUE(stream->initialize(kServerRate, 40, 60, "Jack", "", &error)) << error.toStdString();
+    ASSERT_TRUE(stream->start());
+    waitForFrames(1024);
+
+    // Opened again while running: the old device stream is closed and the new one is
+    // left stopped, so the callbacks have stopped by the time it returns.
+    ASSERT_TRUE(stream->initialize(kServerRate, 20, 60, "Jack", "", &error)) << error.toStdString();
+    const uint64_t framesWhenReopened = log.frames.load();
+    expectTicksCountedByFrames();
+
+    // The frames left in the tick carry over into the new stream.
+    runFor(framesWhenReopened + 2048);
+    expectTicksCountedByFrames();
+}
+}  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <RtAudio.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#if defined(__SANITIZE_THREAD__)
+#define HQ_JACK_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define HQ_JACK_UNDER_TSAN 1
+#endif
+#endif
+
+/// Base of the tests that run against a real JACK server. The test command starts one
+/// with the dummy driver and names it in JACK_DEFAULT_SERVER. Without that variable the
+/// tests skip; with it, a server that does not answer is a failure, never a skip.
+///
+/// The tests take turns on the server, across test programs too: libjack deadlocks now
+/// and then when a client closes while the server is busy notifying it of other
+/// programs' clients coming and going, which is what every test program on one server
+/// at once amounts to. One at a time, that does not happen.
+class JackServerTest : public ::testing::Test
+{
+protected:
+    ~JackServerTest() override
+    {
+        if (turn >= 0) close(turn);  // after the derived fixture has closed its clients
+    }
+
+    void SetUp() override
+    {
+        const char* server = std::getenv("JACK_DEFAULT_SERVER");
+        if (server == nullptr || *server == '\0') {
+            GTEST_SKIP() << "JACK_DEFAULT_SERVER is not set: start `jackd -n NAME -d dummy -r 44100 "
+                            "-p 512` and export JACK_DEFAULT_SERVER=NAME to run this test";
+        }
+#ifdef HQ_JACK_UNDER_TSAN
+        GTEST_SKIP() << "libjack and RtAudio are not built for ThreadSanitizer: libjack's lock-free "
+                        "ring buffers read as races, and RtAudio stops a JACK stream by waiting on a "
+                        "mutex it does not hold. The plain and AddressSanitizer builds run this test";
+#endif
+        // A missing server must show as a failure, not be started behind the test's back.
+        setenv("JACK_NO_START_SERVER", "1", 0);
+
+        const std::string turnFile =
+            (std::filesystem::temp_directory_path() / ("halvorquintet-jack-" + std::string(server) + ".lock")).string();
+        turn = open(turnFile.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+        ASSERT_GE(turn, 0) << "cannot open " << turnFile;
+        ASSERT_EQ(flock(turn, LOCK_EX), 0) << "cannot lock " << turnFile;
+
+        RtAudio probe(RtAudio::UNIX_JACK);
+        ASSERT_GT(probe.getDeviceCount(), 0u)
+            << "no JACK server answers as \"" << server << "\" (JACK_DEFAULT_SERVER)";
+    }
+
+    /// For the SetUp of a derived fixture: whether the test is to go on.
+    bool hasServer() const { return !IsSkipped() && !HasFatalFailure(); }
+
+private:
+    int turn = -1;
+};
