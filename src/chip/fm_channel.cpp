@@ -92,6 +92,24 @@ void FmChannel::tickEnvelopes(unsigned counter, const FmTables& tables)
     updateIdle();
 }
 
+bool FmChannel::anySsgEg() const
+{
+    for (const FmOperator& op : operators_) {
+        if (op.ssgEgEnabled())
+            return true;
+    }
+    return false;
+}
+
+void FmChannel::checkSsgEg()
+{
+    for (FmOperator& op : operators_) {
+        if (op.ssgEgEnabled() && !op.isIdle())
+            op.checkSsgEg();
+    }
+    updateIdle();
+}
+
 void FmChannel::updateIdle()
 {
     idle_ = operators_[0].isIdle() && operators_[1].isIdle() && operators_[2].isIdle() && operators_[3].isIdle();
@@ -129,10 +147,15 @@ template <unsigned Algorithm>
 void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::int32_t* right,
                            const FmTables& tables)
 {
+    // Registers do not change within a render, so neither does the need for the
+    // per-sample SSG-EG rules.
+    const bool ssgEg = anySsgEg();
     for (int i = 0; i < timeline.length; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (timeline.envelopeTick[at] >= 0)
             tickEnvelopes(static_cast<unsigned>(timeline.envelopeTick[at]), tables);
+        if (ssgEg)
+            checkSsgEg();
         setPmPhase(timeline.pmPhase[at]);
         const int out = sample<Algorithm>(timeline.amDepth[at] >> amShift_, tables);
         left[i] += out & leftMask_;

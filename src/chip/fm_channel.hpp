@@ -64,6 +64,8 @@ private:
     template <unsigned Algorithm>
     int sample(unsigned am, const FmTables& tables);
     void tickEnvelopes(unsigned counter, const FmTables& tables);
+    bool anySsgEg() const;
+    void checkSsgEg();
     void updatePhaseModulation(unsigned index);
     void updateIdle();
 

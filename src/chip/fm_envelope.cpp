@@ -133,27 +133,33 @@ unsigned FmEnvelope::update(unsigned counter, const FmTables& tables)
             settle();
         }
     }
-    return ssgCycleEnded() ? result | repeatSsgEg() : result;
+    return result;
 }
 
-// The end of an SSG-EG cycle (level at 48 dB or more).
+// The end of an SSG-EG cycle (level at 48 dB or more). The inversion and the phase
+// follow the rules in every phase but release; only the level itself waits while an
+// attack is still on its way up from past 48 dB (as after a key on from silence, or a
+// repeat with AR below 31), which is why slow attacks change the shapes.
 unsigned FmEnvelope::repeatSsgEg()
 {
     if (phase_ == release) {
+        if (level_ == maxAttenuation)
+            return 0;
         level_ = maxAttenuation;
         return levelChanged;
     }
-    if (phase_ == attack)
-        return 0;
     if (ssgHold()) {
         inverted_ = ssgAttack() != ssgAlternate();
-        level_ = inverted_ ? ssgCycleEnd : maxAttenuation;
-        settle();
+        if (phase_ != attack) {
+            level_ = inverted_ ? ssgCycleEnd : maxAttenuation;
+            settle();
+        }
         return levelChanged;
     }
     if (ssgAlternate())
         inverted_ = !inverted_;
-    startAttack();
+    if (phase_ != attack)
+        startAttack();
     return ssgAlternate() ? levelChanged : levelChanged | phaseRestart;
 }
 }  // namespace chip

@@ -46,10 +46,18 @@ public:
     /// below 44 acts on one tick in 2^(11 - rate / 4)); those return 0 at once.
     unsigned tick(unsigned counter, const FmTables& tables)
     {
-        if ((counter & updateMask_) != 0 && !ssgCycleEnded())
+        if ((counter & updateMask_) != 0)
             return 0;
         return update(counter, tables);
     }
+
+    /// The SSG-EG end-of-cycle rules. The chip applies them on every sample in which the
+    /// level is at or past 48 dB, not only on envelope ticks: a slow attack spends many
+    /// samples there, and the inversion and phase follow it sample by sample. On a tick
+    /// sample this comes after the tick, so a level that a tick carried past 48 dB is
+    /// resolved before it is heard.
+    unsigned checkSsgEg() { return ssgCycleEnded() ? repeatSsgEg() : 0; }
+    bool ssgEnabled() const { return ssgEg_ & 0x08; }
 
     /// The attenuation the operator uses (SSG-EG inversion applied), 0-1023.
     unsigned attenuation() const
@@ -70,9 +78,8 @@ private:
     void settle();
     void startAttack();
     unsigned repeatSsgEg();
-    bool ssgCycleEnded() const { return (ssgEg_ & 0x08) && level_ >= ssgCycleEnd; }
+    bool ssgCycleEnded() const { return ssgEnabled() && level_ >= ssgCycleEnd; }
 
-    bool ssgEnabled() const { return ssgEg_ & 0x08; }
     bool ssgAttack() const { return ssgEg_ & 0x04; }
     bool ssgAlternate() const { return ssgEg_ & 0x02; }
     bool ssgHold() const { return ssgEg_ & 0x01; }

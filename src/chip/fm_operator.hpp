@@ -42,15 +42,10 @@ public:
     /// Key line of this operator; a rising edge restarts the phase and the attack.
     void setKey(bool on);
 
-    void tickEnvelope(unsigned counter, const FmTables& tables)
-    {
-        const unsigned result = envelope_.tick(counter, tables);
-        if (result == 0)
-            return;
-        if (result & FmEnvelope::phaseRestart)
-            phase_ = 0;
-        refreshAttenuation();
-    }
+    void tickEnvelope(unsigned counter, const FmTables& tables) { followEnvelope(envelope_.tick(counter, tables)); }
+    /// The SSG-EG rules of one sample (see FmEnvelope::checkSsgEg).
+    void checkSsgEg() { followEnvelope(envelope_.checkSsgEg()); }
+    bool ssgEgEnabled() const { return envelope_.ssgEnabled(); }
 
     /// One sample: the output for a phase offset (modulation, in 10-bit phase units) and
     /// the channel's AM attenuation; the phase then advances.
@@ -80,6 +75,14 @@ public:
 
 private:
     void updateIncrement();
+    void followEnvelope(unsigned result)
+    {
+        if (result == 0)
+            return;
+        if (result & FmEnvelope::phaseRestart)
+            phase_ = 0;
+        refreshAttenuation();
+    }
     void refreshAttenuation() { attenuation_ = envelope_.attenuation() + (totalLevel_ << 3); }
 
     FmEnvelope envelope_;

@@ -67,6 +67,31 @@ TEST(FmChannel, AlgorithmsConnectThePublishedOperators)
     }
 }
 
+TEST(FmChannel, ModulatorsActWithinTheSameSample)
+{
+    // Channel 3's special mode lets OP1 run while OP2-OP4 stand at phase 0 (F-number
+    // 0). In algorithm 0 each sample's output then follows from OP1's phase of that
+    // same sample through the whole chain: OP1 -> OP2 -> OP3 -> OP4, no sample delay.
+    CoreDriver driver;
+    driver.write(0x27, 0x40);
+    driver.setUpChannel(2, OperatorSetup{}, 0x00);
+    driver.write(0xAD, 0x24);  // OP1: block 4, F-number 0x400: phase +8 per sample
+    driver.write(0xA9, 0x00);
+    for (unsigned low : {0xAAu, 0xA8u, 0xA2u}) {
+        driver.write(low + 4, 0x00);
+        driver.write(low, 0x00);
+    }
+    driver.key(2, 0xF);
+    const std::vector<std::int32_t> out = driver.render(300);
+    const unsigned increment = ((2 * 0x400) << 4) >> 2;  // 8192 of 2^20 per sample
+    for (std::size_t n = 0; n < out.size(); ++n) {
+        const int out1 = publishedOperatorOutput(static_cast<unsigned>((n * increment) & 0xFFFFF) >> 10, 0);
+        const int out2 = publishedOperatorOutput(static_cast<unsigned>(out1 >> 1), 0);
+        const int out3 = publishedOperatorOutput(static_cast<unsigned>(out2 >> 1), 0);
+        ASSERT_EQ(out[n], publishedOperatorOutput(static_cast<unsigned>(out3 >> 1), 0) >> 1) << "sample " << n;
+    }
+}
+
 TEST(FmChannel, PanSwitchesTheSidesAndTheChannelRunsOnWhenMuted)
 {
     struct Case

@@ -192,6 +192,7 @@ TEST(FmEnvelope, SsgEgShapesRepeatHoldAndInvert)
         unsigned previous = 0;
         while (counter < 20000) {
             restarted = (envelope.tick(counter++, tables) & FmEnvelope::phaseRestart) != 0 || restarted;
+            restarted = (envelope.checkSsgEg() & FmEnvelope::phaseRestart) != 0 || restarted;
             if (envelope.level() < previous || envelope.level() >= FmEnvelope::ssgCycleEnd)
                 break;
             previous = envelope.level();
@@ -201,8 +202,10 @@ TEST(FmEnvelope, SsgEgShapesRepeatHoldAndInvert)
             EXPECT_EQ(restarted, c.restartsPhase);
             EXPECT_EQ(envelope.level(), 0u);
         } else {
-            for (int i = 0; i < 3000; ++i)
+            for (int i = 0; i < 3000; ++i) {
                 envelope.tick(counter++, tables);
+                envelope.checkSsgEg();
+            }
             EXPECT_EQ(envelope.attenuation(), c.heldLevel);
         }
     }
@@ -241,6 +244,18 @@ protected:
         }
         return -1;
     }
+    /// Sets up OP2 as the carrier of algorithm 4, to be keyed with key(0, 0x3): its phase
+    /// stands at 0 (F-number 0), turned to the crest by OP1, which is keyed on here and
+    /// frozen at its own crest with TL 32, an output of 510: 255 in phase. The carrier
+    /// then outputs crestOutput(level) whatever happens to its own phase.
+    static void turnCarrierToItsCrest(CoreDriver& driver, const OperatorSetup& carrier)
+    {
+        OperatorSetup modulator;
+        modulator.totalLevel = 32;
+        driver.setUpChannel(0, carrier, 0x04);
+        driver.writeOperator(0, 0, modulator);
+        driver.keyOnFrozenAtCrest(0, 0x1, frozenBlock);
+    }
     static constexpr unsigned frozenBlock = 5;
     static constexpr unsigned keyCode = 4 * frozenBlock;  // F-number bits are 0 when frozen
     static constexpr int tolerance = 6;                     // two envelope ticks
@@ -274,17 +289,11 @@ TEST_F(EnvelopeOnOutput, AttackTimesFollowTheExponentialCurve)
 {
     for (unsigned ar : {8u, 12u, 16u, 20u, 24u, 27u}) {
         SCOPED_TRACE(ar);
-        // A key on restarts the phase, so the attacking carrier (OP2, held at phase 0)
-        // is turned to its crest by OP1: frozen at its own crest with TL 32 it outputs
-        // 510, a phase offset of 255.
-        CoreDriver driver;
-        OperatorSetup modulator;
-        modulator.totalLevel = 32;
+        // A key on restarts the phase, so the attacking carrier stands at phase 0.
         OperatorSetup carrier;
         carrier.keyScaleAttack = static_cast<std::uint8_t>(ar);
-        driver.setUpChannel(0, carrier, 0x04);  // algorithm 4: OP1 -> OP2
-        driver.writeOperator(0, 0, modulator);
-        driver.keyOnFrozenAtCrest(0, 0x1, frozenBlock);
+        CoreDriver driver;
+        turnCarrierToItsCrest(driver, carrier);
         const unsigned counter = driver.core.fm().envelopeCounter();
         driver.key(0, 0x3);
         const unsigned rate = 2 * ar + (keyCode >> 3);
@@ -365,6 +374,133 @@ TEST_F(EnvelopeOnOutput, SustainLevelsAre3dBStepsAndSl15IsSilence)
             EXPECT_LE(sustained, crestOutput(static_cast<int>(32 * sl)));
         }
     }
+}
+
+TEST_F(EnvelopeOnOutput, SsgEgCyclesStepFourTimesFasterAndEndAt48dB)
+{
+    // Shape 8 (repeated falls) with AR 31: each cycle climbs from 0 to 0x200 with four
+    // times the table's increments, then starts over at full level. Shape 8 also resets
+    // the phase at each repeat, which the carrier at phase 0 does not mind.
+    for (unsigned dr : {12u, 15u, 18u, 21u}) {
+        SCOPED_TRACE(dr);
+        OperatorSetup carrier;
+        carrier.amDecay = static_cast<std::uint8_t>(dr);
+        carrier.sustainRelease = 0xF0;
+        carrier.ssgEg = 0x08;
+        CoreDriver driver;
+        turnCarrierToItsCrest(driver, carrier);
+        unsigned counter = driver.core.fm().envelopeCounter();
+        driver.key(0, 0x3);
+        const unsigned rate = 2 * dr + (keyCode >> 3);
+        std::vector<int> expectedRestarts;
+        int ticks = 0;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            int level = 0;
+            while (level < 512) {
+                level += 4 * publishedIncrement(rate, counter++ & 0xFFF);
+                ++ticks;
+            }
+            expectedRestarts.push_back(3 * ticks);
+        }
+        const std::vector<std::int32_t> out = driver.render(expectedRestarts.back() + 100);
+        std::vector<int> restarts;
+        for (std::size_t i = 1; i < out.size(); ++i) {
+            if (out[i] == crestOutput(0) && out[i - 1] < crestOutput(0))
+                restarts.push_back(static_cast<int>(i));
+        }
+        ASSERT_EQ(restarts.size(), expectedRestarts.size());
+        for (std::size_t k = 0; k < restarts.size(); ++k)
+            EXPECT_NEAR(restarts[k], expectedRestarts[k], tolerance) << "cycle " << k;
+        // Just before the restart the level has come close to 48 dB.
+        EXPECT_LE(out[static_cast<std::size_t>(restarts[0] - 1)], crestOutput(512 - 8));
+    }
+}
+
+TEST_F(EnvelopeOnOutput, SsgEgHoldShapesTakeTheirInversionWhileASlowAttackPasses48dB)
+{
+    // From silence a slow attack spends a while past 48 dB, and on every such sample a
+    // hold shape sets its inversion to ATT XOR ALT. With DR 0 the level then stays at
+    // 0, heard at full level without inversion and at 48 dB with it.
+    struct Case
+    {
+        std::uint8_t shape;
+        bool inverted;
+    };
+    const Case cases[] = {{0x9, false}, {0xB, true}, {0xD, true}, {0xF, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        CoreDriver driver;
+        OperatorSetup setup;
+        setup.keyScaleAttack = 16;
+        setup.sustainRelease = 0x00;
+        setup.ssgEg = c.shape;
+        driver.setUpChannel(0, setup);
+        driver.keyOnFrozenAtCrest(0, 0x1, frozenBlock);
+        const std::vector<std::int32_t> out = driver.render(20000);
+        EXPECT_EQ(out.back(), c.inverted ? crestOutput(512) : crestOutput(0));
+    }
+}
+
+TEST_F(EnvelopeOnOutput, SsgEgRestartShapesHoldThePhaseWhileASlowAttackIsPast48dB)
+{
+    // Shape 8 resets the phase on every sample its level is at or past 48 dB, the
+    // samples of a slow attack from silence included: once at full level the tone runs
+    // as if keyed on at the last of those samples.
+    const auto keyedOn = [](std::uint8_t ssgEg, bool frozen) {
+        CoreDriver driver;
+        OperatorSetup setup;
+        setup.keyScaleAttack = 14;
+        setup.sustainRelease = 0x00;  // SL 0, SR 0: full level once the attack is done
+        setup.ssgEg = ssgEg;
+        driver.setUpChannel(0, setup);
+        if (frozen) {
+            driver.keyOnFrozenAtCrest(0, 0x1, frozenBlock);
+        } else {
+            driver.writeFrequency(0, 4, 1040);
+            driver.key(0, 0x1);
+        }
+        return driver;
+    };
+    // The level probe (no SSG-EG, same rates): the first sample heard above 48 dB.
+    CoreDriver probe = keyedOn(0, true);
+    const std::vector<std::int32_t> levels = probe.render(20000);
+    int firstBelow = -1;
+    for (std::size_t i = 64; i < levels.size() && firstBelow < 0; ++i) {
+        if (levels[i] > crestOutput(512))
+            firstBelow = static_cast<int>(i) + (1024 >> frozenBlock);
+    }
+    ASSERT_GT(firstBelow, 200);
+
+    CoreDriver ssgEg = keyedOn(0x08, false);
+    CoreDriver plain = keyedOn(0, false);
+    const std::vector<std::int32_t> shifted = ssgEg.render(30000);
+    const std::vector<std::int32_t> reference = plain.render(30000);
+    ASSERT_EQ(levels.back(), crestOutput(0));
+    const int lastReset = firstBelow - 1;
+    for (int n = 25000; n < 25100; ++n)
+        ASSERT_EQ(shifted[static_cast<std::size_t>(n)], reference[static_cast<std::size_t>(n - lastReset)]) << n;
+}
+
+TEST(FmEnvelope, RewritingAKeyThatIsOnChangesNothing)
+{
+    // A key-on write for keys already on restarts neither their phase nor their attack.
+    const auto render = [](bool rewrite) {
+        CoreDriver driver;
+        OperatorSetup setup;
+        setup.keyScaleAttack = 20;
+        setup.amDecay = 8;
+        setup.sustainRelease = 0x24;
+        driver.setUpChannel(0, setup, 0x3C);  // FB 7, algorithm 4
+        driver.writeFrequency(0, 4, 1040);
+        driver.key(0, 0x5);
+        std::vector<std::int32_t> out = driver.render(777);
+        if (rewrite)
+            driver.key(0, 0x5);
+        const std::vector<std::int32_t> after = driver.render(2000);
+        out.insert(out.end(), after.begin(), after.end());
+        return out;
+    };
+    EXPECT_EQ(render(true), render(false));
 }
 }  // namespace
 }  // namespace chip::test

@@ -74,6 +74,18 @@ TEST(FmLfo, AmDepthsAndTheStoppedLfoAttenuation)
     }
 }
 
+TEST(FmLfo, StoppingHoldsTheCounterAtZeroAndStartingCountsFromZero)
+{
+    CoreDriver driver = amProbe(3);
+    driver.write(0x22, 0x0E);  // 8 samples a step
+    const std::vector<std::int32_t> first = driver.render(700);
+    driver.write(0x22, 0x06);  // stopped: back at counter 0 at once, and held there
+    for (std::int32_t value : driver.render(300))
+        ASSERT_EQ(value, crestOutput(publishedAm(0, 3)));
+    driver.write(0x22, 0x0E);
+    EXPECT_EQ(driver.render(700), first);
+}
+
 TEST(FmLfo, OperatorsWithoutAmIgnoreTheLfo)
 {
     CoreDriver driver;

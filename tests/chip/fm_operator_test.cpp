@@ -88,6 +88,31 @@ TEST(FmOperator, DetuneAddsThePublishedOffsetBeforeTheMultiple)
     }
 }
 
+TEST(FmOperator, KeyCodeFollowsTheTopFourFNumberBits)
+{
+    // Every pattern of F-number bits 10-7 in two blocks, seen twice: through key-scaled
+    // rates (KS 3 adds the whole key code) and through detune (DT 3 at block 1 steps
+    // between key codes 4 and 5, so N3 shows wherever it is set).
+    for (unsigned block : {1u, 6u}) {
+        for (unsigned top = 0; top < 16; ++top) {
+            const unsigned fnumber = (top << 7) | 0x35;
+            SCOPED_TRACE(testing::Message() << "block " << block << " F " << fnumber);
+            CoreDriver driver;
+            OperatorSetup setup;
+            setup.detuneMultiple = 0x31;
+            setup.keyScaleAttack = 0xC5;  // KS 3, AR 5
+            setup.amDecay = 4;
+            driver.setUpChannel(0, setup);
+            driver.writeFrequency(0, block, fnumber);
+            const int keyCode = publishedKeyCode(block, fnumber);
+            const FmOperator& op = driver.core.fm().channel(0).op(0);
+            EXPECT_EQ(op.envelope().effectiveRate(FmEnvelope::attack), static_cast<unsigned>(10 + keyCode));
+            EXPECT_EQ(op.envelope().effectiveRate(FmEnvelope::decay), static_cast<unsigned>(8 + keyCode));
+            EXPECT_EQ(op.phaseIncrement(), static_cast<unsigned>(publishedIncrement(block, fnumber, 3, 1)));
+        }
+    }
+}
+
 TEST(FmOperator, NegativeDetuneOnAVeryLowNoteWrapsToAShrillTone)
 {
     // Base 1 with DT 7 (-2 at key code 0) wraps to 0x1FFFF: about 6.9 kHz.
