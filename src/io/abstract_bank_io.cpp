@@ -1,0 +1,23 @@
+#include "io/abstract_bank_io.hpp"
+
+#include "io/file_io_error.hpp"
+
+namespace io
+{
+AbstractBankIO::AbstractBankIO(const std::string& extension, const std::string& name, bool loadable, bool savable)
+	: FormatInfo(extension, name, loadable, savable)
+{
+}
+
+AbstractBankIO::~AbstractBankIO() = default;
+
+std::unique_ptr<AbstractBank> AbstractBankIO::load(const ByteBuffer&) const
+{
+	throw FileUnsupportedError(FileType::Bank);
+}
+
+void AbstractBankIO::save(ByteBuffer&, std::weak_ptr<InstrumentsManager>, const std::vector<int>&) const
+{
+	throw FileUnsupportedError(FileType::Bank);
+}
+}

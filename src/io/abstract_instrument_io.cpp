@@ -1,0 +1,26 @@
+#include "io/abstract_instrument_io.hpp"
+
+#include "instrument/abstract_instrument.hpp"
+#include "io/file_io_error.hpp"
+
+namespace io
+{
+AbstractInstrumentIO::AbstractInstrumentIO(const std::string& extension, const std::string& name, bool loadable,
+										   bool savable)
+	: FormatInfo(extension, name, loadable, savable)
+{
+}
+
+AbstractInstrumentIO::~AbstractInstrumentIO() = default;
+
+std::unique_ptr<AbstractInstrument> AbstractInstrumentIO::load(const ByteBuffer&, const std::string&,
+															   std::weak_ptr<InstrumentsManager>, int) const
+{
+	throw FileUnsupportedError(FileType::Instrument);
+}
+
+void AbstractInstrumentIO::save(ByteBuffer&, std::weak_ptr<InstrumentsManager>, int) const
+{
+	throw FileUnsupportedError(FileType::Instrument);
+}
+}

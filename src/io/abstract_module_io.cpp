@@ -1,0 +1,24 @@
+#include "io/abstract_module_io.hpp"
+
+#include "io/file_io_error.hpp"
+
+namespace io
+{
+AbstractModuleIO::AbstractModuleIO(const std::string& extension, const std::string& name, bool loadable,
+								   bool savable)
+	: FormatInfo(extension, name, loadable, savable)
+{
+}
+
+AbstractModuleIO::~AbstractModuleIO() = default;
+
+void AbstractModuleIO::load(const ByteBuffer&, std::weak_ptr<Module>, std::weak_ptr<InstrumentsManager>) const
+{
+	throw FileUnsupportedError(FileType::Module);
+}
+
+void AbstractModuleIO::save(ByteBuffer&, std::weak_ptr<Module>, std::weak_ptr<InstrumentsManager>) const
+{
+	throw FileUnsupportedError(FileType::Module);
+}
+}

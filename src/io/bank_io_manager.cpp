@@ -1,0 +1,39 @@
+#include "io/bank_io_manager.hpp"
+
+#include "io/dat_io.hpp"
+#include "io/ff_io.hpp"
+#include "io/hqb_io.hpp"
+#include "io/p86_io.hpp"
+#include "io/ppc_io.hpp"
+#include "io/pps_io.hpp"
+#include "io/pvi_io.hpp"
+#include "io/pzi_io.hpp"
+#include "io/wopn_io.hpp"
+
+#include "io/hqb_io.hpp"
+#include "io/import_format_registration.hpp"
+
+BankIOManager& BankIOManager::getInstance()
+{
+	static BankIOManager manager;
+	return manager;
+}
+
+// The formats, in the order of the dialog filters: "hqb" first, then the
+// import-only formats (wopn, ff, ppc, p86, pps, pvi, pzi, dat) as their readers land.
+BankIOManager::BankIOManager()
+{
+	add(std::make_unique<io::HqbIO>());
+	io::addImportedBankFormats(*this);
+}
+
+void BankIOManager::saveBank(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
+							 const std::vector<int>& instrumentNumbers) const
+{
+	at("hqb").save(container, std::move(instrumentsManager), instrumentNumbers);
+}
+
+std::unique_ptr<AbstractBank> BankIOManager::loadBank(const ByteBuffer& container, const std::string& path) const
+{
+	return at(io::fileExtensionOf(path)).load(container);
+}

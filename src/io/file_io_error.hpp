@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include "io/file_type.hpp"
+
+namespace io
+{
+// The family of file problems. Callers catch FileIOError and word the message
+// by the concrete class and the kind of file.
+class FileIOError : public std::runtime_error
+{
+public:
+	FileIOError(const std::string& text, FileType type);
+	~FileIOError() override;
+	FileType getFileType() const noexcept { return type_; }
+
+private:
+	FileType type_;
+};
+
+class FileNotExistError : public FileIOError
+{
+public:
+	explicit FileNotExistError(FileType type);
+	~FileNotExistError() override;
+};
+
+class FileUnsupportedError : public FileIOError
+{
+public:
+	explicit FileUnsupportedError(FileType type);
+	~FileUnsupportedError() override;
+};
+
+class FileVersionError : public FileIOError
+{
+public:
+	explicit FileVersionError(FileType type);
+	~FileVersionError() override;
+};
+
+// Carries the byte offset of the field whose check failed.
+class FileCorruptionError : public FileIOError
+{
+public:
+	FileCorruptionError(FileType type, size_t position);
+	~FileCorruptionError() override;
+	uint64_t getFailedPosition() const noexcept { return position_; }
+
+private:
+	uint64_t position_;
+};
+}

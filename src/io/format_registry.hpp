@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace io
+{
+// The text after the last "." of a path (the whole path when it has none),
+// ASCII letters lower-cased: the key a format is chosen by.
+std::string fileExtensionOf(const std::string& path);
+// The file's name without folder and without the extension: after the last
+// "/", up to the last "." when that "." comes after the "/".
+std::string fileBaseNameOf(const std::string& path);
+
+// One object per file format of a kind, keyed by extension, with the filter
+// texts and extension lists the file dialogs show; the base of the three
+// format managers. Formats appear in the lists
+// in the order they were added, and "All files (*)" always comes last.
+template <class Format>
+class FormatRegistry
+{
+public:
+	FormatRegistry() : loadFilters_{allFilesFilter()}, saveFilters_{allFilesFilter()} {}
+
+	// Takes ownership; a format already registered under the same extension is replaced.
+	void add(std::unique_ptr<Format> format)
+	{
+		std::string extension = format->getExtension();
+		std::string filter = format->getName() + " (*." + extension + ")";
+		if (format->isLoadable()) addToLists(loadFilters_, loadExtensions_, filter, extension);
+		if (format->isSavable()) addToLists(saveFilters_, saveExtensions_, filter, extension);
+		formats_[extension] = std::move(format);
+	}
+
+	// The extension is registered and its format can be read.
+	bool testLoadableFormat(const std::string& extension) const
+	{
+		auto it = formats_.find(extension);
+		return it != formats_.end() && it->second->isLoadable();
+	}
+
+	std::vector<std::string> getLoadFilterList() const { return loadFilters_; }
+	std::vector<std::string> getSaveFilterList() const { return saveFilters_; }
+	std::string getLoadFilterExtensions() const { return loadExtensions_; }
+	std::string getSaveFilterExtensions() const { return saveExtensions_; }
+
+protected:
+	// Throws std::out_of_range for an extension nobody registered.
+	Format& at(const std::string& extension) const { return *formats_.at(extension); }
+
+private:
+	std::unordered_map<std::string, std::unique_ptr<Format>> formats_;
+	std::vector<std::string> loadFilters_;
+	std::vector<std::string> saveFilters_;
+	std::string loadExtensions_;
+	std::string saveExtensions_;
+
+	static std::string allFilesFilter() { return "All files (*)"; }
+
+	static void addToLists(std::vector<std::string>& filters, std::string& extensions, const std::string& filter,
+						   const std::string& extension)
+	{
+		filters.insert(filters.end() - 1, filter);
+		if (!extensions.empty()) extensions += ' ';
+		extensions += "*." + extension;
+	}
+};
+}

@@ -1,0 +1,6 @@
+#include "io/mucom88_bank.hpp"
+
+#include "instrument/instrument_fm.hpp"
+#include "io/dat_io.hpp"
+
+Mucom88Bank::Mucom88Bank(io::VoiceRecords records) : VoiceRecordBank(std::move(records), &io::DatIO::loadInstrument) {}

@@ -1,0 +1,41 @@
+// Feeds arbitrary bytes to the instrument and property section readers, which
+// need no song model and so run many times faster than the whole module
+// reader. The first byte picks the file version whose rules apply and which
+// section the rest is; every input must be read or refused with an
+// io::FileIOError.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include "instrument/instruments_manager.hpp"
+#include "io/bounded_reader.hpp"
+#include "io/byte_buffer.hpp"
+#include "io/file_io_error.hpp"
+#include "io/instrument_section.hpp"
+#include "io/property_section.hpp"
+
+namespace
+{
+const uint32_t versions[] = {0x10000, 0x10001, 0x10100, 0x10200, 0x10201, 0x10202, 0x10300,
+							 0x10301, 0x10302, 0x10400, 0x10401, 0x10500, 0x10600};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+	if (size == 0) return 0;
+	const uint32_t version = versions[(data[0] & 0x7F) % (sizeof(versions) / sizeof(versions[0]))];
+	const bool instruments = (data[0] & 0x80) != 0;
+	ByteBuffer content;
+	content.appendArray(data + 1, size - 1);
+
+	InstrumentsManager manager(true);
+	try {
+		io::BoundedReader section(content, FileType::Module);
+		if (instruments)
+			io::readInstrumentSection(section, manager, io::InstrumentSectionRules::forModuleVersion(version));
+		else
+			io::readPropertySection(section, manager, io::PropertyReadRules::forModuleVersion(version));
+	}
+	catch (const io::FileIOError&) {
+	}
+	return 0;
+}
