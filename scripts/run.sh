@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds HalvorQuintet and starts it. Extra arguments go to the program.
+# Builds HalvorQuintet and starts it. Extra arguments go to the program, relative to the
+# folder the command was started in.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHQ_BUILD_BENCH=OFF >/dev/null
-cmake --build build --target halvorquintet
-exec ./build/src/gui/halvorquintet "$@"
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" --target halvorquintet
+exec "$root/build/src/gui/halvorquintet" "$@"

@@ -1,0 +1,108 @@
+// Exports a three-minute song to WAV at 44100 Hz with each emulator core and prints
+// the time taken and the real-time factor (seconds of audio per second of work).
+// The song keeps every sound source busy: six FM voices with vibrato, three SSG
+// tones, drums and an ADPCM sample, a note on every track every few steps.
+#include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "controller/halvor_quintet.hpp"
+#include "instrument/instruments_manager.hpp"
+#include "io/wav_file.hpp"
+#include "model/module.hpp"
+#include "model/song.hpp"
+#include "settings/configuration.hpp"
+
+// The controller lets this one class reach its model, as the tests do: the
+// operations that build songs belong to other areas of the controller.
+class HalvorQuintetTestAccess
+{
+public:
+    static Module& module(HalvorQuintet& core) { return *core.module; }
+    static InstrumentsManager& instruments(HalvorQuintet& core) { return *core.instrumentsManager; }
+};
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+using Access = HalvorQuintetTestAccess;
+
+constexpr std::uint32_t kRate = 44100;
+// Tempo 150, speed 6 at 60 ticks a second: a step lasts 0.1 s, an order of 60
+// steps 6 s, thirty orders three minutes.
+constexpr int kOrders = 30;
+constexpr int kStepsPerOrder = 60;
+
+void buildSong(HalvorQuintet& core)
+{
+    InstrumentsManager& instruments = Access::instruments(core);
+    instruments.createInstrument(0, InstrumentType::FM, "fm");
+    instruments.createInstrument(1, InstrumentType::SSG, "ssg");
+    instruments.createInstrument(2, InstrumentType::ADPCM, "adpcm");
+    std::vector<std::uint8_t> sample(8192);
+    for (std::size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<std::uint8_t>(i * 37 + (i >> 5));
+    instruments.storeSampleADPCMRawSample(instruments.getInstrumentADPCMSample(2), sample);
+
+    Song& song = Access::module(core).getSong(0);
+    song.setDefaultPatternSize(kStepsPerOrder);
+    for (int order = 1; order < kOrders; ++order) song.insertOrderBelow(order - 1);
+    for (const TrackDescriptor& track : song.getTrackDescriptors()) {
+        for (int order = 0; order < kOrders; ++order) {
+            Pattern& pattern = song.getTrack(track.number).getPatternFromOrder(order);
+            for (int index = track.number % 4; index < kStepsPerOrder; index += 4) {
+                Step& step = pattern.getStep(index);
+                const int note = 36 + (order * 5 + index + track.number * 3) % 36;
+                switch (track.source) {
+                case SoundSource::FM:
+                    step.setNoteNumber(note);
+                    step.setInstrumentNumber(0);
+                    step.setEffectId(0, "04");
+                    step.setEffectValue(0, 0x35);
+                    break;
+                case SoundSource::SSG:
+                    step.setNoteNumber(note);
+                    step.setInstrumentNumber(1);
+                    break;
+                case SoundSource::RHYTHM:
+                    if (index % 8 == track.number % 8) step.setNoteNumber(0);
+                    break;
+                case SoundSource::ADPCM:
+                    step.setNoteNumber(note);
+                    step.setInstrumentNumber(2);
+                    break;
+                }
+            }
+        }
+    }
+    // The song ends after its last order instead of looping.
+    Step& last = song.getTrack(0).getPatternFromOrder(kOrders - 1).getStep(kStepsPerOrder - 1);
+    last.setEffectId(1, "0C");
+    last.setEffectValue(1, 0);
+    core.assignADPCMSamples();
+}
+
+void run(int emulator, const char* name)
+{
+    auto config = std::make_shared<Configuration>();
+    config->setEmulator(emulator);
+    HalvorQuintet core(config);
+    core.makeNewModule();
+    buildSong(core);
+
+    WavFile wav(kRate, 2, 16);
+    const Clock::time_point start = Clock::now();
+    const bool finished = core.exportToWav(wav, 1, [] { return false; });
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double audio = static_cast<double>((wav.getImage().size() - WavFile::headerSize) / 4) / kRate;
+    std::printf("%-18s %s: %.1f s of audio in %.3f s, real-time factor %.1f (%zu bytes)\n", name,
+                finished ? "finished" : "cancelled", audio, seconds, audio / seconds, wav.getImage().size());
+}
+}  // namespace
+
+int main()
+{
+    run(0, "block core");
+    run(1, "sample-step core");
+    return 0;
+}

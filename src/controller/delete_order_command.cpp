@@ -1,0 +1,29 @@
+#include "controller/delete_order_command.hpp"
+
+#include <stdexcept>
+#include "controller/order_checks.hpp"
+#include "model/song.hpp"
+
+DeleteOrderCommand::DeleteOrderCommand(std::weak_ptr<Module> module, int song, int order)
+    : AbstractCommand(CommandId::DELETE_ORDER), song(std::move(module), song), order(order)
+{
+    savedCells = this->song.visitSong([order](const Song& target) {
+        checkOrderExists(target, order);
+        if (target.getOrderSize() < 2) throw std::length_error("The only order of a song is not deleted.");
+        return target.getOrderData(order);
+    });
+}
+
+void DeleteOrderCommand::redo()
+{
+    song.visitSong([this](Song& target) { target.deleteOrder(order); });
+}
+
+void DeleteOrderCommand::undo()
+{
+    song.visitSong([this](Song& target) {
+        target.insertOrderBelow(order - 1);
+        for (const OrderCell& cell : savedCells)
+            target.getTrack(cell.track.number).registerPatternToOrder(cell.order, cell.patternNumber);
+    });
+}

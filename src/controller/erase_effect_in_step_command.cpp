@@ -1,0 +1,32 @@
+#include "controller/erase_effect_in_step_command.hpp"
+
+#include "model/step.hpp"
+
+EraseEffectInStepCommand::EraseEffectInStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
+                                                   int step, int effectColumn)
+    : AbstractCommand(CommandId::ERASE_EFFECT_IN_STEP),
+      position(std::move(module), song, track, order, step),
+      effectColumn(effectColumn),
+      previousValue(-1)
+{
+    position.visitStep([this](const Step& target) {
+        previousId = target.getEffectId(this->effectColumn);
+        previousValue = target.getEffectValue(this->effectColumn);
+    });
+}
+
+void EraseEffectInStepCommand::redo()
+{
+    position.visitStep([this](Step& target) {
+        target.setEffectId(effectColumn, Step::emptyEffectId);
+        target.setEffectValue(effectColumn, -1);
+    });
+}
+
+void EraseEffectInStepCommand::undo()
+{
+    position.visitStep([this](Step& target) {
+        target.setEffectId(effectColumn, previousId);
+        target.setEffectValue(effectColumn, previousValue);
+    });
+}

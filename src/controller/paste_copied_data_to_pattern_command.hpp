@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+#include "controller/pattern_paste_command.hpp"
+
+/// Pastes a block of cells as it is: empty cells of the block empty the cells
+/// beneath them.
+class PasteCopiedDataToPatternCommand final : public PatternPasteCommand
+{
+public:
+    /// Refused as a PatternPasteCommand refuses.
+    PasteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int song, int beginTrack, int beginColumn, int order,
+                                    int beginStep, const CellBlock& cells);
+
+private:
+    void write(Song& song, const CellBlock& block, CellPosition begin, int order, int beginStep) const override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+#include "controller/pattern_paste_command.hpp"
+
+/// Pastes the cells of a block that are not empty over whatever lies beneath them;
+/// empty cells of the block leave the cells beneath them alone.
+class PasteOverwriteCopiedDataToPatternCommand final : public PatternPasteCommand
+{
+public:
+    /// Refused as a PatternPasteCommand refuses.
+    PasteOverwriteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int song, int beginTrack, int beginColumn,
+                                             int order, int beginStep, const CellBlock& cells);
+
+private:
+    void write(Song& song, const CellBlock& block, CellPosition begin, int order, int beginStep) const override;
+};

@@ -1,0 +1,24 @@
+#include "controller/remove_instrument_command.hpp"
+
+#include <stdexcept>
+#include <utility>
+#include "controller/command_target.hpp"
+#include "instrument/instruments_manager.hpp"
+
+RemoveInstrumentCommand::RemoveInstrumentCommand(std::weak_ptr<InstrumentsManager> manager, int number)
+    : AbstractCommand(CommandId::REMOVE_INSTRUMENT), manager(std::move(manager)), number(number)
+{
+    if (number < 0 || number >= InstrumentsManager::SLOT_COUNT) throw std::out_of_range("Invalid instrument number.");
+    if (!lockCommandTarget(this->manager)->getInstrumentSharedPtr(number))
+        throw std::invalid_argument("No instrument to remove.");
+}
+
+void RemoveInstrumentCommand::redo()
+{
+    removed = lockCommandTarget(manager)->detachInstrument(number);
+}
+
+void RemoveInstrumentCommand::undo()
+{
+    lockCommandTarget(manager)->adoptInstrument(std::move(removed));
+}

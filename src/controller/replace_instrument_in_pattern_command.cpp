@@ -1,0 +1,40 @@
+#include "controller/replace_instrument_in_pattern_command.hpp"
+
+#include <cstddef>
+#include <stdexcept>
+#include "model/song.hpp"
+
+ReplaceInstrumentInPatternCommand::ReplaceInstrumentInPatternCommand(std::weak_ptr<Module> module, int song,
+                                                                     int beginTrack, int order, int beginStep,
+                                                                     int endTrack, int endStep, int instrument)
+    : AbstractCommand(CommandId::REPLACE_INSTRUMENT_IN_PATTERN),
+      song(std::move(module), song),
+      range{beginTrack, order, beginStep, endTrack, endStep},
+      instrument(instrument)
+{
+    if (instrument < 0 || instrument > 127) throw std::out_of_range("Invalid instrument number.");
+    this->song.visitSong([this](const Song& target) {
+        forEachStepOfTracks(target, range, [this](const Step& step) {
+            if (step.getInstrumentNumber() != -1) savedInstruments.push_back(step.getInstrumentNumber());
+        });
+    });
+}
+
+void ReplaceInstrumentInPatternCommand::redo()
+{
+    song.visitSong([this](Song& target) {
+        forEachStepOfTracks(target, range, [this](Step& step) {
+            if (step.getInstrumentNumber() != -1) step.setInstrumentNumber(instrument);
+        });
+    });
+}
+
+void ReplaceInstrumentInPatternCommand::undo()
+{
+    song.visitSong([this](Song& target) {
+        std::size_t next = 0;
+        forEachStepOfTracks(target, range, [&](Step& step) {
+            if (step.getInstrumentNumber() != -1) step.setInstrumentNumber(savedInstruments.at(next++));
+        });
+    });
+}

@@ -1,0 +1,64 @@
+#include "controller/set_effect_id_to_step_command.hpp"
+
+#include <stdexcept>
+#include "model/step.hpp"
+
+SetEffectIDToStepCommand::SetEffectIDToStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
+                                                   int step, int effectColumn, const std::string& idText,
+                                                   bool fillValue, bool secondEntry)
+    : AbstractCommand(CommandId::SET_EFFECT_ID_TO_STEP),
+      position(std::move(module), song, track, order, step),
+      effectColumn(effectColumn),
+      idText(idText),
+      fillValue(false),
+      complete(secondEntry)
+{
+    if (idText.size() != 1) throw std::invalid_argument("An effect id is typed one character at a time.");
+    position.visitStep([&](const Step& target) {
+        previousId = target.getEffectId(effectColumn);
+        this->fillValue = fillValue && target.getEffectValue(effectColumn) == -1;
+    });
+}
+
+std::string SetEffectIDToStepCommand::shownId() const
+{
+    return idText.size() == 1 ? "0" + idText : idText;
+}
+
+void SetEffectIDToStepCommand::completeWithShownId()
+{
+    idText = shownId();
+    complete = true;
+}
+
+void SetEffectIDToStepCommand::redo()
+{
+    const std::string id = shownId();
+    position.visitStep([&](Step& target) {
+        target.setEffectId(effectColumn, id);
+        if (fillValue) target.setEffectValue(effectColumn, 0);
+    });
+}
+
+void SetEffectIDToStepCommand::undo()
+{
+    position.visitStep([this](Step& target) {
+        target.setEffectId(effectColumn, previousId);
+        if (fillValue) target.setEffectValue(effectColumn, -1);
+    });
+    if (!complete) completeWithShownId();
+}
+
+bool SetEffectIDToStepCommand::mergeWith(const AbstractCommand* other)
+{
+    if (complete) return false;
+    const auto* next = dynamic_cast<const SetEffectIDToStepCommand*>(other);
+    if (next && next->complete && next->position.isSameStep(position) && next->effectColumn == effectColumn) {
+        idText += next->idText;
+        complete = true;
+        redo();
+        return true;
+    }
+    completeWithShownId();
+    return false;
+}
