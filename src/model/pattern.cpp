@@ -1,14 +1,27 @@
 #include "model/pattern.hpp"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "model/step_effect.hpp"
 
+namespace
+{
+// What every stored step of a pattern that holds no steps reads as. Built on
+// first use so that it never exists before Step::emptyEffectId does.
+const Step& sharedEmptyStep()
+{
+	static const Step empty;
+	return empty;
+}
+}  // namespace
+
 Pattern::Pattern(int32_t number, std::size_t size)
 	: number(number),
+	  usedCount(0),
 	  size(std::clamp(size, minSize, maxSize)),
-	  steps(this->size),
-	  usedCount(0)
+	  storedCount(this->size)
 {
 }
 
@@ -29,22 +42,27 @@ int32_t Pattern::getUsedCount() const
 
 Step& Pattern::getStep(int index)
 {
-	return steps.at(static_cast<std::size_t>(index));
+	requireStoredIndex(index);
+	materializeSteps();
+	return steps[static_cast<std::size_t>(index)];
 }
 
 const Step& Pattern::getStep(int index) const
 {
-	return steps.at(static_cast<std::size_t>(index));
+	requireStoredIndex(index);
+	return holdsSteps() ? steps[static_cast<std::size_t>(index)] : sharedEmptyStep();
 }
 
 bool Pattern::hasEvent() const
 {
-	return std::any_of(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(size),
-					   [](const Step& step) { return step.hasEvent(); });
+	return holdsSteps()
+		   && std::any_of(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(size),
+						  [](const Step& step) { return step.hasEvent(); });
 }
 
 std::size_t Pattern::getEffectiveSize() const
 {
+	if (!holdsSteps()) return size;
 	for (std::size_t i = 0; i < size; ++i) {
 		const Step& step = steps[i];
 		for (int column = 0; column < Step::effectColumnCount; ++column) {
@@ -66,6 +84,7 @@ std::size_t Pattern::getEffectiveSize() const
 std::set<int> Pattern::getRegisteredInstruments() const
 {
 	std::set<int> instruments;
+	if (!holdsSteps()) return instruments;
 	for (std::size_t i = 0; i < size; ++i) {
 		const int instrument = steps[i].getInstrumentNumber();
 		if (instrument != -1) instruments.insert(instrument);
@@ -76,6 +95,7 @@ std::set<int> Pattern::getRegisteredInstruments() const
 std::vector<int> Pattern::getEditedStepIndices() const
 {
 	std::vector<int> indices;
+	if (!holdsSteps()) return indices;
 	for (std::size_t i = 0; i < size; ++i) {
 		if (steps[i].hasEvent()) indices.push_back(static_cast<int>(i));
 	}
@@ -84,6 +104,7 @@ std::vector<int> Pattern::getEditedStepIndices() const
 
 void Pattern::transpose(int semitones, const std::vector<int>& excludedInstruments)
 {
+	if (!holdsSteps()) return;	// no notes to move
 	for (std::size_t i = 0; i < size; ++i) {
 		Step& step = steps[i];
 		const int note = step.getNoteNumber();
@@ -101,12 +122,15 @@ void Pattern::transpose(int semitones, const std::vector<int>& excludedInstrumen
 void Pattern::insertStep(int index)
 {
 	if (index < 0 || static_cast<std::size_t>(index) >= size) return;
-	steps.emplace(steps.begin() + index);
+	if (holdsSteps()) steps.emplace(steps.begin() + index);
+	++storedCount;
 }
 
 void Pattern::deletePreviousStep(int index)
 {
-	if (index <= 0 || static_cast<std::size_t>(index) > steps.size()) return;
+	if (index <= 0 || static_cast<std::size_t>(index) > storedCount) return;
+	storedCount = std::max(storedCount - 1, size);
+	if (!holdsSteps()) return;
 	steps.erase(steps.begin() + (index - 1));
 	if (steps.size() < size) steps.resize(size);
 }
@@ -115,12 +139,18 @@ void Pattern::changeSize(std::size_t newSize)
 {
 	if (newSize < minSize || newSize > maxSize) return;
 	size = newSize;
-	if (steps.size() < size) steps.resize(size);
+	storedCount = std::max(storedCount, size);
+	if (holdsSteps() && steps.size() < size) steps.resize(size);
 }
 
 void Pattern::clear()
 {
-	steps.assign(size, Step());
+	storedCount = size;
+	if (!holdsSteps()) return;
+	// A pattern that an order names keeps its steps where they are (see
+	// increaseUsedCount); any other gives its memory back.
+	if (usedCount > 0) steps.assign(size, Step());
+	else std::vector<Step>().swap(steps);
 }
 
 Pattern Pattern::clone(int32_t newNumber) const
@@ -133,10 +163,35 @@ Pattern Pattern::clone(int32_t newNumber) const
 
 void Pattern::increaseUsedCount()
 {
+	// Playback reads the patterns that orders name, partly through mutable
+	// references; such a read must never allocate or change the model on the
+	// audio thread, so a pattern takes its own steps as soon as an order names
+	// it (on the thread that edits the model).
+	materializeSteps();
 	++usedCount;
 }
 
 void Pattern::decreaseUsedCount()
 {
 	--usedCount;
+}
+
+bool Pattern::holdsSteps() const
+{
+	return !steps.empty();
+}
+
+void Pattern::materializeSteps()
+{
+	if (!holdsSteps()) steps.resize(storedCount);
+}
+
+void Pattern::requireStoredIndex(int index) const
+{
+	const auto position = static_cast<std::size_t>(index);
+	if (position < storedCount) return;
+	// The text of the standard library's own checked access, which callers
+	// have always seen here.
+	throw std::out_of_range("vector::_M_range_check: __n (which is " + std::to_string(position)
+							+ ") >= this->size() (which is " + std::to_string(storedCount) + ")");
 }

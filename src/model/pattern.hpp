@@ -13,6 +13,13 @@
 // insertion, or left behind when the pattern shrinks, stays stored and comes
 // back when the pattern grows or a step before it is deleted. Every question
 // about the content looks at the first `size` steps only.
+//
+// A track owns 256 patterns and most of them are never written, so a pattern
+// holds no steps of its own until one is handed out for writing (or an order
+// names it, see increaseUsedCount): until then every stored step is the empty
+// step, and reading one yields a single shared empty step. A step once handed
+// out stays where it is until the pattern inserts, deletes, grows, is cleared
+// or is replaced, exactly as with a plainly stored list.
 class Pattern
 {
 public:
@@ -60,8 +67,17 @@ private:
 	void increaseUsedCount();
 	void decreaseUsedCount();
 
+	bool holdsSteps() const;
+	void materializeSteps();
+	// Throws what a checked access to a list of `storedCount` steps throws.
+	void requireStoredIndex(int index) const;
+
 	int32_t number;
-	std::size_t size;
-	std::vector<Step> steps;
 	int32_t usedCount;
+	std::size_t size;
+	// The length of the stored list, whether or not `steps` holds it yet.
+	std::size_t storedCount;
+	// Empty while every stored step is the empty step; otherwise exactly
+	// `storedCount` steps (never empty then, as the size is at least 1).
+	std::vector<Step> steps;
 };

@@ -63,7 +63,9 @@ Song::Song(int32_t number, SongType type, std::string title, bool usesTempo,
 	  defaultPatternSize(std::clamp(defaultPatternSize, Pattern::minSize, Pattern::maxSize)),
 	  keySignatures{ KeySignature{} }
 {
-	for (const TrackDescriptor& track : layoutOf(type)) {
+	const std::vector<TrackDescriptor> layout = layoutOf(type);
+	tracks.reserve(layout.size());
+	for (const TrackDescriptor& track : layout) {
 		tracks.emplace_back(track.number, track.source, track.channelInSource, this->defaultPatternSize);
 	}
 }

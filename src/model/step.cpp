@@ -1,7 +1,11 @@
 #include "model/step.hpp"
 
 Step::Step()
-	: note(-1), instrument(-1), volume(-1)
+	: effectIds{ emptyEffectId, emptyEffectId, emptyEffectId, emptyEffectId },
+	  effectValues{ -1, -1, -1, -1 },
+	  note(-1),
+	  instrument(-1),
+	  volume(-1)
 {
 }
 
@@ -37,29 +41,29 @@ void Step::setVolume(int32_t newVolume)
 
 std::string Step::getEffectId(int column) const
 {
-	return effects.at(static_cast<std::size_t>(column)).id;
+	return effectIds.at(static_cast<std::size_t>(column));
 }
 
 void Step::setEffectId(int column, const std::string& id)
 {
-	effects.at(static_cast<std::size_t>(column)).id = id;
+	effectIds.at(static_cast<std::size_t>(column)) = id;
 }
 
 int32_t Step::getEffectValue(int column) const
 {
-	return effects.at(static_cast<std::size_t>(column)).value;
+	return effectValues.at(static_cast<std::size_t>(column));
 }
 
 void Step::setEffectValue(int column, int32_t value)
 {
-	effects.at(static_cast<std::size_t>(column)).value = value;
+	effectValues.at(static_cast<std::size_t>(column)) = value;
 }
 
 bool Step::hasEvent() const
 {
 	if (note != -1 || instrument != -1 || volume != -1) return true;
-	for (const Effect& effect : effects) {
-		if (effect.id != emptyEffectId || effect.value != -1) return true;
+	for (std::size_t column = 0; column < effectIds.size(); ++column) {
+		if (effectIds[column] != emptyEffectId || effectValues[column] != -1) return true;
 	}
 	return false;
 }

@@ -41,14 +41,11 @@ public:
 	void clear();
 
 private:
-	struct Effect
-	{
-		std::string id = emptyEffectId;
-		int32_t value = -1;
-	};
-
+	// Ids and values apart, so that the values pack beside the other numbers
+	// instead of padding each id: patterns store steps by the thousand.
+	std::array<std::string, effectColumnCount> effectIds;
+	std::array<int32_t, effectColumnCount> effectValues;
 	int32_t note;
 	int32_t instrument;
 	int32_t volume;
-	std::array<Effect, effectColumnCount> effects;
 };

@@ -84,8 +84,9 @@ Pattern& Track::insertOrderBelow(int order)
 
 	const int freePattern = findFreePattern();
 	Pattern& placed = patterns[static_cast<std::size_t>(freePattern == -1 ? patternCount - 1 : freePattern)];
-	orderList.insert(orderList.begin() + (order + 1), placed.getNumber());
+	// Naming the pattern may allocate its steps: do it before the list changes.
 	placed.increaseUsedCount();
+	orderList.insert(orderList.begin() + (order + 1), placed.getNumber());
 	return placed;
 }
 

@@ -15,8 +15,9 @@
 // order list that says which of them plays at each order.
 //
 // The patterns exist for the track's whole life, so adding an order never
-// allocates one; it only looks for a free one. The used count of every pattern
-// always equals the number of order-list entries that name it.
+// creates one; it only looks for a free one. An untouched pattern costs next to
+// nothing until it is written or named by an order. The used count of every
+// pattern always equals the number of order-list entries that name it.
 class Track
 {
 public:
