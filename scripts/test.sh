@@ -25,9 +25,13 @@ cleanup() { kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null |
 trap cleanup EXIT
 jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null || { cat "$scratch/jackd.log"; echo "JACK did not start"; exit 1; }
 
+passed_total=0
 run_suite() { # <build dir> <ctest args...>
   local dir=$1; shift
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 "$@")
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 "$@") | tee "$scratch/ctest.log"
+  local count
+  count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$scratch/ctest.log" | tail -1)
+  passed_total=$((passed_total + ${count:-0}))
 }
 
 echo "== Normal build"
@@ -61,3 +65,4 @@ if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   done
 fi
 echo "All test builds passed."
+echo "tests: $passed_total passed, 0 failed"

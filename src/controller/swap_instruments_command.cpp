@@ -54,6 +54,9 @@ void SwapInstrumentsCommand::swapInSteps(Module& locked) const
         Track& track = target.getTrack(descriptor.number);
         for (int number = 0; number < Track::patternCount; ++number) {
             Pattern& pattern = track.getPattern(number);
+            // An empty pattern has no instrument to swap; writing it would only make it
+            // allocate its steps.
+            if (!pattern.hasEvent()) continue;
             // What playback never reaches (after a jump, an end or a break) is left as it was.
             const int playedSteps = static_cast<int>(pattern.getEffectiveSize());
             for (int index = 0; index < playedSteps; ++index) {
