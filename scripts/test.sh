@@ -23,7 +23,7 @@ jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 44100 -p 512 >"$scratch/jackd.log" 2
 jack_pid=$!
 cleanup() { kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true; rm -rf "$scratch"; }
 trap cleanup EXIT
-jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null || { cat "$scratch/jackd.log"; echo "JACK did not start"; exit 1; }
+jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null 2>>"$scratch/jackd.log" || { cat "$scratch/jackd.log"; echo "JACK did not start"; exit 1; }
 
 passed_total=0
 run_suite() { # <build dir> <ctest args...>

@@ -53,7 +53,7 @@ public:
     static constexpr std::size_t kHistoryFrames = 1024;
     static constexpr std::size_t kHistorySamples = 2 * kHistoryFrames;
 
-    /// Makes the chip object with the given emulator (0 MAME, 1 Nuked), clock in
+    /// Makes the chip object with the given emulator (0 the block core, 1 the sample-step core), clock in
     /// Hz, output rate in Hz (0 = the chip's internal rate) and buffer duration.
     OPNAController(int emulator, int clock, int rate, int duration);
     /// Drives a chip object made elsewhere (a chip whose emulator records writes,

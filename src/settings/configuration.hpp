@@ -161,7 +161,7 @@ public:
 	void setNoteEntryLayout(int layout) { noteEntryLayout = layout; }
 
 	// Sound: interface and device names as the audio stream lists them; real chip 0 none,
-	// 1 SCCI, 2 C86CTL; emulator 0 MAME YM2608, 1 Nuked OPN-Mod; rate in Hz, buffer in ms
+	// 1 SCCI, 2 C86CTL; emulator 0 HQ-OPNA block core, 1 HQ-OPNA sample-step core; rate in Hz, buffer in ms
 	std::string getSoundAPI() const { return soundAPI; }
 	void setSoundAPI(const std::string& value) { soundAPI = value; }
 	std::string getSoundDevice() const { return soundDevice; }

@@ -35,7 +35,7 @@ constexpr Range frameRates = { 20, 100 };       // what the configuration dialog
 constexpr Range notationSystems = { 0, 1 };     // English, German
 constexpr Range keyboardLayouts = { 0, 3 };     // custom, QWERTY, QWERTZ, AZERTY
 constexpr Range realChipKinds = { 0, 2 };       // none, SCCI, C86CTL
-constexpr Range emulatorKinds = { 0, 1 };       // MAME, Nuked
+constexpr Range emulatorKinds = { 0, 1 };       // block core, sample-step core
 constexpr Range sampleRates = { 8000, 384000 }; // what audio devices run at
 constexpr Range bufferLengths = { 1, 500 };     // milliseconds, as the dialog offers
 
