@@ -18,10 +18,10 @@ class HqmIO final : public AbstractModuleIO
 {
 public:
 	static constexpr uint32_t fileVersion = 0x10600;  // 1.6.0
-	// The steps the songs of one file may make the model allocate (every song
-	// holds all its patterns): about 16 million, some 3 GB, far beyond any
-	// module the program could have saved, but not beyond what a damaged file
-	// of a few bytes could otherwise demand.
+	// The steps the songs of one file may make the model allocate (the patterns
+	// that orders name or steps are written to): about 16 million, some 3 GB,
+	// far beyond any module a person would write, but not beyond what a damaged
+	// file of a few bytes could otherwise demand.
 	static constexpr size_t defaultStepBudget = size_t{1} << 24;
 
 	explicit HqmIO(size_t stepBudget = defaultStepBudget);

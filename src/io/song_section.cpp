@@ -1,6 +1,7 @@
 #include "io/song_section.hpp"
 
 #include <algorithm>
+#include <bitset>
 #include <limits>
 #include <map>
 #include "model/module.hpp"
@@ -34,10 +35,46 @@ enum StepField : uint16_t
 uint16_t effectIdField(int column) { return static_cast<uint16_t>(FirstEffectIdField << (2 * column)); }
 uint16_t effectValueField(int column) { return static_cast<uint16_t>(effectIdField(column) << 1); }
 
-// Every song holds all its patterns, whatever the file spends on them.
-size_t stepsOfSong(SongType type, size_t patternSize)
+using PatternSet = std::bitset<Track::patternCount>;
+
+// A pattern holds its steps once an order names it or a step is written, and
+// keeps them; a new track starts with pattern 0 named. Reading a track's orders
+// into a new track also names, for a moment, the lowest pattern no earlier
+// order names: each order after the first is placed on it before it is set to
+// its own pattern. These are the patterns that hold steps once `orders` are in.
+PatternSet patternsHeldByOrders(const std::vector<int>& orders)
 {
-	return (type == SongType::STANDARD ? standardTrackCount : expandedTrackCount) * Track::patternCount * patternSize;
+	PatternSet held;
+	held.set(0);
+	PatternSet named;
+	size_t lowestFree = 0;
+	for (size_t order = 0; order < orders.size(); ++order) {
+		if (order > 0) {
+			while (lowestFree + 1 < named.size() && named.test(lowestFree)) ++lowestFree;
+			held.set(lowestFree);
+		}
+		named.set(static_cast<size_t>(orders[order]));
+		held.set(static_cast<size_t>(orders[order]));
+	}
+	return held;
+}
+
+// The steps reading the song back allocates: per track the patterns its
+// orders hold plus those it writes steps for.
+size_t stepsOfSong(const Song& song)
+{
+	size_t patterns = 0;
+	for (const TrackDescriptor& descriptor : song.getTrackDescriptors()) {
+		const Track& track = song.getTrack(descriptor.number);
+		std::vector<int> orders;
+		for (size_t order = 0; order < track.getOrderSize(); ++order) {
+			orders.push_back(track.getOrderCell(static_cast<int>(order)).patternNumber);
+		}
+		PatternSet held = patternsHeldByOrders(orders);
+		for (int number : track.getEditedPatternIndices()) held.set(static_cast<size_t>(number));
+		patterns += held.count();
+	}
+	return patterns * song.getDefaultPatternSize();
 }
 
 // ---- Writing ----
@@ -167,14 +204,21 @@ void writeSong(ByteBuffer& out, const Song& song, int number, size_t grooveCount
 class SongReader
 {
 public:
-	SongReader(BoundedReader& block, Song& song, uint32_t version)
-		: in_(block), song_(song), version_(version), trackCount_(static_cast<int>(song.getTrackDescriptors().size()))
+	// Pattern 0 of every track is already charged to `stepBudget`; the reader
+	// charges every further pattern that comes to hold steps.
+	SongReader(BoundedReader& block, Song& song, uint32_t version, size_t& stepBudget)
+		: in_(block),
+		  song_(song),
+		  version_(version),
+		  trackCount_(static_cast<int>(song.getTrackDescriptors().size())),
+		  stepBudget_(stepBudget),
+		  heldPatterns_(static_cast<size_t>(trackCount_), PatternSet().set(0))
 	{
 	}
 
 	// Hidden tracks, bookmarks and key signatures.
 	void readExtras();
-	void readTracks();
+	void readTracks(size_t songPos);
 	void checkOrderCounts(size_t songPos);
 
 private:
@@ -182,14 +226,26 @@ private:
 	Song& song_;
 	uint32_t version_;
 	int trackCount_;
+	size_t& stepBudget_;
+	// Per track, the patterns already charged.
+	std::vector<PatternSet> heldPatterns_;
 	// Track number to the position of its number byte, for the order check.
 	std::map<int, size_t> trackPositions_;
 
 	int readTrackNumber(BoundedReader& in);
-	void readTrack(BoundedReader& in, Track& track);
+	void readTrack(BoundedReader& in, Track& track, PatternSet& held);
 	void readStep(BoundedReader& in, Track& track, Pattern& pattern);
-	void rebuildOldADPCMTrack();
+	void rebuildOldADPCMTrack(size_t songPos);
+	// Fails at `pos` unless the budget still covers the patterns' steps.
+	void chargePatterns(size_t patternCount, size_t pos);
 };
+
+void SongReader::chargePatterns(size_t patternCount, size_t pos)
+{
+	const size_t steps = patternCount * song_.getDefaultPatternSize();
+	in_.require(steps <= stepBudget_, pos);
+	stepBudget_ -= steps;
+}
 
 int SongReader::readTrackNumber(BoundedReader& in)
 {
@@ -227,7 +283,7 @@ void SongReader::readExtras()
 	}
 }
 
-void SongReader::readTracks()
+void SongReader::readTracks(size_t songPos)
 {
 	while (!in_.atEnd()) {
 		const size_t numberPos = in_.position();
@@ -235,19 +291,24 @@ void SongReader::readTracks()
 		// A track read twice would get its orders twice.
 		in_.require(trackPositions_.emplace(number, numberPos).second, numberPos);
 		BoundedReader track = in_.readFramed(4);
-		readTrack(track, song_.getTrack(number));
+		readTrack(track, song_.getTrack(number), heldPatterns_[static_cast<size_t>(number)]);
 	}
-	if (version_ < 0x10400) rebuildOldADPCMTrack();
+	if (version_ < 0x10400) rebuildOldADPCMTrack(songPos);
 }
 
-void SongReader::readTrack(BoundedReader& in, Track& track)
+void SongReader::readTrack(BoundedReader& in, Track& track, PatternSet& held)
 {
 	// The count byte holds the orders minus 1, so 255 stands for 256 orders.
+	const size_t ordersPos = in.position();
 	const int orderCount = in.readUint8() + 1;
+	std::vector<int> orders;
+	for (int order = 0; order < orderCount; ++order) orders.push_back(in.readUint8());
+	// Charged before the orders are placed, as placing them allocates.
+	held = patternsHeldByOrders(orders);
+	chargePatterns(held.count() - 1, ordersPos);
 	for (int order = 0; order < orderCount; ++order) {
-		const int patternNumber = in.readUint8();
 		if (order > 0) track.insertOrderBelow(order - 1);
-		track.registerPatternToOrder(order, patternNumber);
+		track.registerPatternToOrder(order, orders[static_cast<size_t>(order)]);
 	}
 	if (version_ >= 0x10201) {
 		const size_t widthPos = in.position();
@@ -256,7 +317,12 @@ void SongReader::readTrack(BoundedReader& in, Track& track)
 		track.setEffectDisplayWidth(static_cast<size_t>(width));
 	}
 	while (!in.atEnd()) {
+		const size_t numberPos = in.position();
 		const int patternNumber = in.readUint8();
+		if (!held.test(static_cast<size_t>(patternNumber))) {
+			chargePatterns(1, numberPos);
+			held.set(static_cast<size_t>(patternNumber));
+		}
 		BoundedReader pattern = in.readFramed(4);
 		Pattern& target = track.getPattern(patternNumber);
 		while (!pattern.atEnd()) readStep(pattern, track, target);
@@ -305,13 +371,22 @@ void SongReader::readStep(BoundedReader& in, Track& track, Pattern& pattern)
 }
 
 // Files before 1.4.0 kept no orders for the ADPCM track.
-void SongReader::rebuildOldADPCMTrack()
+void SongReader::rebuildOldADPCMTrack(size_t songPos)
 {
 	const int adpcmTrack = trackCount_ - 1;
 	Track& track = song_.getTrack(adpcmTrack);
 	const size_t orderCount = song_.getOrderSize();
 	while (track.getOrderSize() > 1) track.deleteOrder(static_cast<int>(track.getOrderSize() - 1));
 	track.registerPatternToOrder(0, 0);
+	// Every added order is placed on the same free pattern before it names
+	// pattern 0, which then holds steps: charge it unless it already did.
+	PatternSet& held = heldPatterns_[static_cast<size_t>(adpcmTrack)];
+	for (int number = 1; orderCount > 1 && number < Track::patternCount; ++number) {
+		const Pattern& pattern = track.getPattern(number);
+		if (pattern.getUsedCount() != 0 || pattern.hasEvent()) continue;
+		if (!held.test(static_cast<size_t>(number))) chargePatterns(1, songPos);
+		break;
+	}
 	while (track.getOrderSize() < orderCount) {
 		const int last = static_cast<int>(track.getOrderSize() - 1);
 		track.insertOrderBelow(last);
@@ -342,7 +417,7 @@ void writeSongSection(ByteBuffer& out, const Module& module, size_t stepBudget)
 	size_t steps = 0;
 	for (size_t i = 0; i < module.getSongCount(); ++i) {
 		const Song& song = module.getSong(static_cast<int>(i));
-		steps += stepsOfSong(song.getSongType(), song.getDefaultPatternSize());
+		steps += stepsOfSong(song);
 		requireStorable(steps <= stepBudget, "The module's songs are too large to be read back.", moduleFile);
 		writeSong(out, song, static_cast<int>(i), module.getGrooveCount());
 	}
@@ -373,7 +448,9 @@ std::vector<SongGrooveReference> readSongSection(BoundedReader section, Module& 
 		const size_t patternSize = block.readUint8() + 1u;
 		const int type = block.readUint8();
 		block.require(type == 0 || type == 1, block.position());
-		const size_t steps = stepsOfSong(static_cast<SongType>(type), patternSize);
+		// A new song allocates pattern 0 of every track; the reader charges
+		// the rest as the tracks name or write them.
+		const size_t steps = (type == 0 ? standardTrackCount : expandedTrackCount) * patternSize;
 		section.require(steps <= stepBudget, numberPos);
 		stepBudget -= steps;
 
@@ -383,9 +460,9 @@ std::vector<SongGrooveReference> readSongSection(BoundedReader section, Module& 
 		Song& song = module.getSong(number);
 		grooves.push_back({number, groovePos});
 
-		SongReader reader(block, song, version);
+		SongReader reader(block, song, version, stepBudget);
 		reader.readExtras();
-		reader.readTracks();
+		reader.readTracks(numberPos);
 		reader.checkOrderCounts(numberPos);
 	}
 	return grooves;

@@ -20,13 +20,14 @@ struct SongGrooveReference
 // The SONG section: every song with its header, hidden tracks, bookmarks and
 // key signatures, then per track its orders and the patterns and steps that
 // hold data. Fails the save (io::FileIOError) for a value the fields cannot
-// hold or the reader would refuse, songs beyond `stepBudget` included.
+// hold or the reader would refuse, songs whose patterns reading back would
+// allocate beyond `stepBudget` included.
 void writeSongSection(ByteBuffer& out, const Module& module, size_t stepBudget);
 // Reads the section content (past its length field) into the module, with the
-// conversions that files older than `version` need. Every song a file names
-// makes the model allocate all its patterns, however few bytes the file spends
-// on it; `stepBudget` is what the songs of the whole file may still allocate,
-// and a song beyond it fails the load.
+// conversions that files older than `version` need. A few bytes of orders or
+// step records make the model allocate whole patterns; `stepBudget` is what
+// the songs of the whole file may still allocate, and the song, track orders
+// or pattern record that would go beyond it fails the load.
 std::vector<SongGrooveReference> readSongSection(BoundedReader section, Module& module, uint32_t version,
 												 size_t& stepBudget);
 }

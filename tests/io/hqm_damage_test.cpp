@@ -392,10 +392,23 @@ TEST_P(HqmDamageTest, RefusedAtTheFieldThatFailed)
 INSTANTIATE_TEST_SUITE_P(Cases, HqmDamageTest, ::testing::ValuesIn(damages()),
 						 [](const ::testing::TestParamInfo<Damage>& info) { return testNameOf(info.param.what); });
 
+// The position of the corruption error a load under `budget` raises, SIZE_MAX
+// for any other outcome.
+size_t budgetFailure(const ByteBuffer& image, size_t budget)
+{
+	try {
+		io::HqmIO(budget).load(image, Loaded().module, Loaded().instruments);
+	}
+	catch (const io::FileCorruptionError& e) {
+		return static_cast<size_t>(e.getFailedPosition());
+	}
+	return SIZE_MAX;
+}
+
 TEST(HqmBudgetTest, SongsBeyondTheAllocationBudgetAreRefused)
 {
-	// Songs of one-step patterns: 16 tracks of 256 patterns, 4096 steps each.
-	const size_t songSteps = 16 * 256;
+	// Songs of one-step patterns naming no patterns: pattern 0 of 16 tracks.
+	const size_t songSteps = 16;
 	size_t fourthSong = 0;
 	ByteBuffer image = moduleFile(current, [&](Bytes& b) {
 		section(b, "SONG    ", [&](Bytes& s) {
@@ -408,13 +421,49 @@ TEST(HqmBudgetTest, SongsBeyondTheAllocationBudgetAreRefused)
 			}
 		});
 	});
-	Loaded loaded;
-	try {
-		io::HqmIO(3 * songSteps).load(image, loaded.module, loaded.instruments);
-		ADD_FAILURE() << "loaded";
-	}
-	catch (const io::FileCorruptionError& e) {
-		EXPECT_EQ(e.getFailedPosition(), fourthSong);
-	}
-	EXPECT_NO_THROW(io::HqmIO(4 * songSteps).load(image, Loaded().module, Loaded().instruments));
+	EXPECT_EQ(budgetFailure(image, 3 * songSteps), fourthSong);
+	EXPECT_EQ(budgetFailure(image, 4 * songSteps), SIZE_MAX);
+}
+
+TEST(HqmBudgetTest, OrdersNamingPatternsBeyondTheBudgetAreRefusedBeforeTheyArePlaced)
+{
+	// Twenty expanded songs of one-step patterns, every track naming all 256
+	// patterns: each track costs 255 steps beyond its pattern 0.
+	const size_t songSteps = 19 * 256;
+	std::vector<int> everyPattern(256);
+	for (int n = 0; n < 256; ++n) everyPattern[static_cast<size_t>(n)] = 255 - n;
+	size_t failingOrders = 0;
+	ByteBuffer image = moduleFile(current, [&](Bytes& b) {
+		section(b, "SONG    ", [&](Bytes& s) {
+			s.u8(20);
+			for (int song = 0; song < 20; ++song) {
+				s.u8(song).framed(4, [&](Bytes& h) {
+					h.text("").u32(150).u8(0x80).u32(6).u8(0).u8(1).u8(0).u8(0).u8(0);
+					for (int track = 0; track < 19; ++track) {
+						if (song == 14 && track == 2) failingOrders = h.size() + 5;  // past number and length
+						trackBlock(h, track, everyPattern, current);
+					}
+				});
+			}
+		});
+	});
+	const size_t beforeFailure = 14 * songSteps + 19 + 2 * 255;
+	EXPECT_EQ(budgetFailure(image, beforeFailure + 254), failingOrders);
+	EXPECT_EQ(budgetFailure(image, 20 * songSteps), SIZE_MAX);
+}
+
+TEST(HqmBudgetTest, StepRecordsOfPatternsBeyondTheBudgetAreRefused)
+{
+	// Pattern 0 is held already; patterns 1 to 3 of 64 steps are not.
+	size_t lastRecord = 0;
+	ByteBuffer image = moduleFile(current, [&](Bytes& b) {
+		songWithTrack0(b, [&](Bytes& p) {
+			for (int pattern = 0; pattern < 4; ++pattern) {
+				lastRecord = p.size();
+				p.u8(pattern).framed(4, [](Bytes& steps) { steps.u8(1).u16(0x1).u8(10); });
+			}
+		});
+	});
+	EXPECT_EQ(budgetFailure(image, (16 + 3) * 64 - 1), lastRecord);
+	EXPECT_EQ(budgetFailure(image, (16 + 3) * 64), SIZE_MAX);
 }

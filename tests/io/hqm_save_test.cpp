@@ -83,14 +83,38 @@ TEST(HqmSaveTest, ValuesTheFieldsCannotHoldFailTheSaveAndLeaveTheContainer)
 
 TEST(HqmSaveTest, SongsTheReaderCouldNotAllocateAreNotSaved)
 {
+	// What reading back allocates: pattern 0 of every track, the patterns the
+	// orders name and those that get steps. Placing an order names the lowest
+	// free pattern first, so track 2 holds its pattern 1 too.
 	Loaded two;
-	two.module->addSong(SongType::STANDARD, "second");
-	const size_t songSteps = 16 * 256 * 64;
+	Song& second = two.module->getSong(two.module->addSong(SongType::STANDARD, "second"));
+	for (int order = 0; order < 9; ++order) second.insertOrderBelow(order);
+	second.getTrack(2).registerPatternToOrder(1, 30);
+	second.getTrack(3).getPattern(200).getStep(5).setNoteNumber(40);
+	second.getTrack(4).getPattern(4).getStep(0).setNoteNumber(40);
+	const size_t steps = (16 + 16 * 10 + 2) * 64;
+
 	ByteBuffer image;
-	EXPECT_THROW(io::HqmIO(songSteps).save(image, two.module, two.instruments), io::FileIOError);
+	EXPECT_THROW(io::HqmIO(steps - 1).save(image, two.module, two.instruments), io::FileIOError);
 	EXPECT_EQ(image.size(), 0u);
-	io::HqmIO(2 * songSteps).save(image, two.module, two.instruments);
-	EXPECT_NO_THROW(io::HqmIO(2 * songSteps).load(image, Loaded().module, Loaded().instruments));
+	io::HqmIO(steps).save(image, two.module, two.instruments);
+	Loaded back;
+	io::HqmIO(steps).load(image, back.module, back.instruments);
+	expectSameModule(*two.module, *back.module);
+	EXPECT_THROW(io::HqmIO(steps - 1).load(image, Loaded().module, Loaded().instruments), io::FileCorruptionError);
+}
+
+TEST(HqmSaveTest, ManyExpandedSongsOfLongPatternsSaveAndLoad)
+{
+	Loaded many;
+	for (int number = 0; number < 20; ++number) {
+		many.module->addSong(number, SongType::FM3CH_EXPANDED, "", true, 150, 0, 6, 256);
+		Song& song = many.module->getSong(number);
+		song.insertOrderBelow(0);
+		song.getTrack(18).getPattern(7).getStep(255).setNoteNumber(number);
+	}
+	Loaded back = load(save(many));
+	expectSameModule(*many.module, *back.module);
 }
 
 TEST(HqmSaveTest, TheLargestValuesThatFitAreKept)
