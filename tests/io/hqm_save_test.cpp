@@ -19,6 +19,10 @@ const Unsavable unsavables[] = {
 	 [](Loaded& l) {
 		 for (int i = 0; i < 256; ++i) l.module->getSong(0).addBookmark("b", 0, 0);
 	 }},
+	{"256 songs",
+	 [](Loaded& l) {
+		 while (l.module->getSongCount() < 256) l.module->addSong(SongType::STANDARD, "s");
+	 }},
 	{"256 key signatures",
 	 [](Loaded& l) {
 		 for (int i = 1; i < 256; ++i) l.module->getSong(0).addKeySignature(1, i / 100, i % 100);
