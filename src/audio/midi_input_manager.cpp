@@ -224,6 +224,7 @@ bool MidiInputManager::openInputPortByName(const std::string& portName, std::str
 {
     // Ports are opened by number, and other programs add and remove ports between the
     // listing and the opening, so the number is checked against the name afterwards.
+    bool hasOpenedAnother = false;
     for (int attempt = 0; attempt < kOpenByNameAttempts; ++attempt) {
         const std::vector<std::string> ports = getAvailablePorts();
         const auto port = std::find(ports.begin(), ports.end(), portName);
@@ -231,8 +232,11 @@ bool MidiInputManager::openInputPortByName(const std::string& portName, std::str
         const auto number = static_cast<uint32_t>(port - ports.begin());
         if (!openInputPort(number, errorText)) return false;
         if (portNameAt(number) == portName) return true;
+        hasOpenedAnother = true;
     }
-    closePort();
+    // A port of another name that this call opened is closed again; a name that no port
+    // has leaves the port open before untouched.
+    if (hasOpenedAnother) closePort();
     setText(errorText, kNoPortNameText);
     return false;
 }

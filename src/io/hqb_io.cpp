@@ -200,7 +200,7 @@ void HqbIO::save(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instru
 	image.appendString(magic);
 	image.appendUint32(0);
 	image.appendUint32(fileVersion);
-	writeInstrumentSection(image, *manager, chosen);
+	writeInstrumentSection(image, *manager, chosen, bankFile);
 	image.appendString("INSTPROP");
 	const size_t propertyLength = openLength(image, 4);
 	writeProperties(image, *manager, chosen);

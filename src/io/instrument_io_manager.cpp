@@ -8,7 +8,6 @@
 #include "io/tfi_io.hpp"
 #include "io/vgi_io.hpp"
 #include "io/y12_io.hpp"
-#include "io/hqi_io.hpp"
 #include "io/import_format_registration.hpp"
 
 InstrumentIOManager& InstrumentIOManager::getInstance()

@@ -149,16 +149,15 @@ void readADPCMBody(BoundedReader& in, InstrumentADPCM& adpcm, const InstrumentSe
 	if (rules.pans) readReferenceInto(in, adpcm, &InstrumentADPCM::setPanEnabled, &InstrumentADPCM::setPanNumber);
 }
 
-void writeDrumkitBody(ByteBuffer& out, const InstrumentDrumkit& kit)
+void writeDrumkitBody(ByteBuffer& out, const InstrumentDrumkit& kit, FileType type)
 {
 	std::vector<int> keys = kit.getAssignedKeys();
 	std::sort(keys.begin(), keys.end());
-	requireStorable(fitsUint8(static_cast<long long>(keys.size())), "A drum kit has too many keys to be saved.",
-					FileType::Module);
+	requireStorable(fitsUint8(static_cast<long long>(keys.size())), "A drum kit has too many keys to be saved.", type);
 	out.appendUint8(static_cast<uint8_t>(keys.size()));
 	for (int key : keys) {
 		requireStorable(key >= 0 && key <= maxDrumkitKey && fitsInt8(kit.getPitch(key)) && fitsUint8(kit.getPan(key)),
-						"A drum-kit key has a setting that cannot be saved.", FileType::Module);
+						"A drum-kit key has a setting that cannot be saved.", type);
 		out.appendUint8(static_cast<uint8_t>(key));
 		out.appendUint8(static_cast<uint8_t>(kit.getSampleNumber(key)));
 		out.appendInt8(static_cast<int8_t>(kit.getPitch(key)));
@@ -192,14 +191,14 @@ InstrumentSectionRules InstrumentSectionRules::forModuleVersion(uint32_t version
 	return rules;
 }
 
-void writeInstrumentBody(ByteBuffer& out, const AbstractInstrument& instrument)
+void writeInstrumentBody(ByteBuffer& out, const AbstractInstrument& instrument, FileType type)
 {
 	out.appendUint8(static_cast<uint8_t>(instrument.getType()));
 	switch (instrument.getType()) {
 	case InstrumentType::FM: writeFMBody(out, static_cast<const InstrumentFM&>(instrument)); break;
 	case InstrumentType::SSG: writeSSGBody(out, static_cast<const InstrumentSSG&>(instrument)); break;
 	case InstrumentType::ADPCM: writeADPCMBody(out, static_cast<const InstrumentADPCM&>(instrument)); break;
-	case InstrumentType::DRUMKIT: writeDrumkitBody(out, static_cast<const InstrumentDrumkit&>(instrument)); break;
+	case InstrumentType::DRUMKIT: writeDrumkitBody(out, static_cast<const InstrumentDrumkit&>(instrument), type); break;
 	}
 }
 
@@ -232,7 +231,8 @@ std::unique_ptr<AbstractInstrument> readInstrumentBody(BoundedReader& in, Instru
 	in.fail(in.position());
 }
 
-void writeInstrumentSection(ByteBuffer& out, const InstrumentsManager& manager, const std::vector<int>& numbers)
+void writeInstrumentSection(ByteBuffer& out, const InstrumentsManager& manager, const std::vector<int>& numbers,
+							FileType type)
 {
 	out.appendString("INSTRMNT");
 	const size_t lengthPos = openLength(out, 4);
@@ -244,10 +244,10 @@ void writeInstrumentSection(ByteBuffer& out, const InstrumentsManager& manager, 
 		const std::string name = instrument->getName();
 		out.appendUint32(static_cast<uint32_t>(name.size()));
 		out.appendString(name);
-		writeInstrumentBody(out, *instrument);
-		closeLength(out, recordPos, 4, FileType::Module);
+		writeInstrumentBody(out, *instrument, type);
+		closeLength(out, recordPos, 4, type);
 	}
-	closeLength(out, lengthPos, 4, FileType::Module);
+	closeLength(out, lengthPos, 4, type);
 }
 
 void readInstrumentSection(BoundedReader section, InstrumentsManager& manager, const InstrumentSectionRules& rules)

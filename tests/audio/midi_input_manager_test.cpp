@@ -377,6 +377,11 @@ TEST_F(MidiInputJackTest, PortOpenedByNameDeliversNotesAndProgramChangesToEveryH
     // Switching to the API in use keeps the client and its open port.
     ASSERT_TRUE(manager.switchApi("Jack", &error)) << error;
     sendUntilReceived({0x91, 64, 90}, 2);
+
+    // Asking for a name that no port has fails and leaves the open port as it was.
+    EXPECT_FALSE(manager.openInputPortByName("no such client:port", &error));
+    EXPECT_EQ(error, "There is no port such the name.");
+    sendUntilReceived({0x92, 65, 80}, 2);
 }
 
 TEST_F(MidiInputJackTest, VirtualPortReceivesFromAClientThatConnectsToIt)

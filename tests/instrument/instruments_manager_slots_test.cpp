@@ -137,6 +137,33 @@ TEST(InstrumentsManagerSlotsTest, RefusedAdoptionChangesNothing)
     EXPECT_EQ(std::vector<int>{ 9 }, m.getInstrumentIndices());
 }
 
+TEST(InstrumentsManagerSlotsTest, AdoptionOfAnUnknownKindChangesNothing)
+{
+    // An instrument whose type the manager does not know, or whose type does not
+    // match its class, is refused before it is stored.
+    struct Stranger final : AbstractInstrument
+    {
+        Stranger(int number, InstrumentType type, InstrumentsManager* owner)
+            : AbstractInstrument(number, SoundSource::FM, type, "stranger", owner)
+        {
+        }
+        std::unique_ptr<AbstractInstrument> clone() const override { return std::make_unique<Stranger>(*this); }
+    };
+
+    InstrumentsManager m(false);
+    m.adoptInstrument(fmUsing(9, &m));
+    for (auto type : { static_cast<InstrumentType>(4), InstrumentType::FM, InstrumentType::DRUMKIT }) {
+        SCOPED_TRACE(static_cast<int>(type));
+        for (int number : { 9, 10 }) {
+            expectError<std::invalid_argument>(
+                [&] { m.adoptInstrument(std::make_unique<Stranger>(number, type, &m)); }, "invalid instrument type");
+        }
+    }
+    EXPECT_EQ(FM_USES, usesOf(m, 9));
+    EXPECT_EQ(std::vector<int>{ 9 }, m.getInstrumentIndices());
+    EXPECT_EQ("fm", m.getInstrumentName(9));
+}
+
 TEST(InstrumentsManagerSlotsTest, AdoptingOverAnInstrumentReleasesTheOldOne)
 {
     InstrumentsManager m(false);

@@ -258,6 +258,25 @@ TEST(HqbIO, ReadsOlderBanksAndRefusesNewerOnes)
 	EXPECT_EQ(kit->getPitch(36), -2);
 }
 
+// The bank numbers its versions on its own: each rule of older banks flips at
+// its version, and the rules a bank never had stay as a 1.6.0 module reads.
+TEST(HqbIO, OlderBankRulesChangeAtTheirOwnVersions)
+{
+	for (uint32_t version : {0x10000u, 0x10001u, 0x10002u, 0x10201u, 0x10299u, 0x10300u}) {
+		SCOPED_TRACE(version);
+		const io::PropertyReadRules rules = io::HqbIO::propertyReadRules(version);
+		EXPECT_EQ(rules.toneNoiseReversed, version < 0x10001);
+		EXPECT_EQ(rules.arpeggioPitchTypeStrict, version >= 0x10002);
+		EXPECT_EQ(rules.adpcmEnvelopeUnitsWide, version < 0x10300);
+		EXPECT_TRUE(rules.arpeggioPitchTypeByte);
+		EXPECT_FALSE(rules.arpeggioPitchUnitsWide || rules.operatorSequenceUnitsWide || rules.toneNoiseUnitsWide
+					 || rules.ssgExtendUnitsOld);
+		const io::InstrumentSectionRules records = io::HqbIO::instrumentRules(version);
+		EXPECT_TRUE(records.fmOperatorArpeggioPitch);
+		EXPECT_EQ(records.pans, version >= 0x10300);
+	}
+}
+
 TEST(HqbIO, RefusesDamagedBanksAtTheirPosition)
 {
 	const Manager source = newManager();
@@ -351,6 +370,24 @@ TEST(HqbIO, BankQueriesCheckTheirIndex)
 	ByteBuffer untouched;
 	untouched.appendUint8(1);
 	EXPECT_THROW(io::HqbIO().save(untouched, source, {12, 13}), std::invalid_argument);
+	EXPECT_EQ(untouched.size(), 1u);
+}
+
+TEST(HqbIO, AKitSettingTheRecordsCannotHoldFailsTheExportAsABankError)
+{
+	const Manager source = newManager();
+	addDrumkit(*source, 4);
+	source->setInstrumentDrumkitPitch(4, 1, 200);  // beyond the signed byte of a key record
+	ByteBuffer untouched;
+	untouched.appendUint8(1);
+	try {
+		io::HqbIO().save(untouched, source, {4});
+		ADD_FAILURE() << "saved";
+	}
+	catch (const io::FileIOError& e) {
+		EXPECT_EQ(e.getFileType(), FileType::Bank);
+		EXPECT_EQ(dynamic_cast<const io::FileCorruptionError*>(&e), nullptr);
+	}
 	EXPECT_EQ(untouched.size(), 1u);
 }
 

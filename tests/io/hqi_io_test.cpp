@@ -282,6 +282,37 @@ TEST(HqiIO, ReadsEveryVersionGate)
 	EXPECT_EQ(m->getSampleADPCMRawSample(drums->getSampleNumber(36)), (std::vector<uint8_t>{0x12, 0x34}));
 }
 
+// Each rule of the older files flips exactly at its version, and not before.
+TEST(HqiIO, OlderFileRulesChangeAtTheirOwnVersions)
+{
+	using Rule = bool io::PropertyReadRules::*;
+	struct Gate
+	{
+		const char* what;
+		Rule rule;
+		uint32_t from;    // first version where the rule reads `after`
+		bool after;
+	};
+	const Gate gates[] = {
+		{"type byte of FM and SSG arpeggio and pitch", &io::PropertyReadRules::arpeggioPitchTypeByte, 0x10001, true},
+		{"4-byte arpeggio and pitch units", &io::PropertyReadRules::arpeggioPitchUnitsWide, 0x10200, false},
+		{"old SSG waveform and envelope units", &io::PropertyReadRules::ssgExtendUnitsOld, 0x10200, false},
+		{"4-byte tone/noise units", &io::PropertyReadRules::toneNoiseUnitsWide, 0x10200, false},
+		{"4-byte operator sequence units", &io::PropertyReadRules::operatorSequenceUnitsWide, 0x10201, false},
+		{"reversed tone/noise values", &io::PropertyReadRules::toneNoiseReversed, 0x10202, false},
+		{"unknown type codes refused", &io::PropertyReadRules::arpeggioPitchTypeStrict, 0x10203, true},
+		{"6-byte ADPCM envelope units", &io::PropertyReadRules::adpcmEnvelopeUnitsWide, 0x10500, false},
+	};
+	const uint32_t versions[] = {0x10000, 0x10001, 0x10100, 0x10102, 0x10200, 0x10201, 0x10202,
+								 0x10203, 0x10300, 0x10499, 0x10500};
+	for (const Gate& gate : gates) {
+		for (uint32_t version : versions) {
+			SCOPED_TRACE(std::string(gate.what) + " at " + std::to_string(version));
+			EXPECT_EQ(io::HqiIO::propertyReadRules(version).*gate.rule, version >= gate.from ? gate.after : !gate.after);
+		}
+	}
+}
+
 struct DamageCase
 {
 	const char* what;
