@@ -26,7 +26,8 @@ function(hq_object_library name dir)
   set_target_properties(${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
-add_custom_target(hq_engine_tests)
+# The tests labelled "threads" run threads of their own; the ThreadSanitizer build runs them.
+add_custom_target(hq_thread_tests)
 
 # hq_test(<name> <folder> LINKS deps...): one GoogleTest program per test folder.
 function(hq_test name dir)
@@ -39,8 +40,8 @@ function(hq_test name dir)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main Threads::Threads)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  if("engine" IN_LIST ARG_LABELS)
-    add_dependencies(hq_engine_tests ${name})
+  if("threads" IN_LIST ARG_LABELS)
+    add_dependencies(hq_thread_tests ${name})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once as a normal build, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer, the engine tests once more with ThreadSanitizer, and the
+# UndefinedBehaviorSanitizer, the tests that run threads once more with ThreadSanitizer, and the
 # file readers under libFuzzer for a bounded time. A headless JACK server carries the
 # audio and MIDI tests.
 set -euo pipefail
@@ -44,10 +44,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_SANITIZE=ON -DHQ
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-asan
 
-echo "== ThreadSanitizer build of the engine tests"
+echo "== ThreadSanitizer build of the tests that run threads"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_TSAN=ON -DHQ_BUILD_BENCH=OFF -DHQ_BUILD_GUI=OFF >/dev/null
-cmake --build build-tsan -j "$jobs" --target hq_engine_tests
-TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -L engine
+cmake --build build-tsan -j "$jobs" --target hq_thread_tests
+TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -L threads
 
 if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   echo "== libFuzzer runs"
