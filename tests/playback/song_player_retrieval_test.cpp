@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "song_player_test_support.hpp"
@@ -229,6 +230,36 @@ const TimingRetrievalCase kTimingRetrievalCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerTimingRetrieval, ::testing::ValuesIn(kTimingRetrievalCases),
                          [](const ::testing::TestParamInfo<TimingRetrievalCase>& info) { return info.param.name; });
+
+// Restored effects and an instrument's sequences must not run on the empty steps between
+// the start and the next note: the pitch and the pan stay where the restore put them.
+TEST(SongPlayerRetrievalSetting, RestoredSequencesAndEffectsWaitForTheNextNote)
+{
+    Rig rig(1, 8);
+    rig.fmInstrument(0);
+    rig.instruments->setInstrumentFMPanEnabled(0, true);
+    rig.instruments->setInstrumentFMPan(0, 0);
+    for (int pan : {1, 2, 3}) rig.instruments->addPanFMSequenceData(0, pan);
+    rig.note(kFM1, 0, 0, 48, 0);
+    rig.effect(kFM1, 0, 0, 0, "04", 0x48);  // vibrato
+    rig.effect(kFM1, 0, 1, 0, "01", 0x10);  // portamento up
+    rig.note(kFM1, 0, 4, 50);
+
+    rig.player->setChannelRetrieving(true);
+    rig.player->playFromPosition(0, 2);
+    rig.take();
+    int tick = 0;
+    for (const Writes& writes : rig.tickWrites(2 * 6)) {  // steps 2 and 3
+        SCOPED_TRACE(++tick);
+        for (const Write& write : writes) {
+            const bool channelOnePitchOrPan = write.address == 0xA0 || write.address == 0xA4 || write.address == 0xB4;
+            EXPECT_FALSE(channelOnePitchOrPan) << "register " << write.address;
+        }
+    }
+    const Writes atTheNote = rig.tickWrites(1).front();
+    EXPECT_TRUE(std::any_of(atTheNote.begin(), atTheNote.end(), [](const Write& w) { return w.address == 0xA4; }))
+        << "the note on step 4 sets the pitch";
+}
 
 TEST(SongPlayerRetrievalSetting, OffOrFromTheStartRestoresNothing)
 {
