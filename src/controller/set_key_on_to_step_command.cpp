@@ -12,13 +12,11 @@ SetKeyOnToStepCommand::SetKeyOnToStepCommand(std::weak_ptr<Module> module, int s
       position(std::move(module), song, track, order, step),
       note(note),
       instrument(instrument),
-      volume(volume),
       previousNote(-1),
       previousInstrument(-1),
       previousVolume(-1),
       instrumentMask(instrumentMask),
       volumeMask(volumeMask),
-      reversedVolume(reversedVolume),
       storedVolume(-1)
 {
     if (note < 0 || note > 95) throw std::out_of_range("Invalid note number.");

@@ -24,13 +24,11 @@ private:
     StepPosition position;
     int note;
     int instrument;
-    int volume;
     int previousNote;
     int previousInstrument;
     int previousVolume;
     bool instrumentMask;
     bool volumeMask;
-    bool reversedVolume;
     /// The volume as stored: reversed when asked and within the source's range.
     int storedVolume;
 };

@@ -186,7 +186,7 @@ void HqmIO::save(ByteBuffer& container, std::weak_ptr<Module> module,
 	image.appendUint32(0);
 	image.appendUint32(Version::uitobcd(1, 6, 0));
 	writeModuleSection(image, *mod);
-	writeInstrumentSection(image, *manager, manager->getInstrumentIndices());
+	writeInstrumentSection(image, *manager, manager->getInstrumentIndices(), moduleFile);
 	writePropertySection(image, *manager);
 	writeGrooveSection(image, *mod);
 	writeSongSection(image, *mod, stepBudget_);

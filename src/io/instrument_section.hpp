@@ -25,13 +25,13 @@ struct InstrumentSectionRules
 // by number with the enable flag in bit 7 of the reference byte. A value the
 // records cannot hold fails the save with an io::FileIOError of `type`.
 void writeInstrumentSection(ByteBuffer& out, const InstrumentsManager& manager, const std::vector<int>& numbers,
-							FileType type = FileType::Module);
+							FileType type);
 // Reads the section content (past its length field) and adopts every
 // instrument into the manager at the number the file gives it.
 void readInstrumentSection(BoundedReader section, InstrumentsManager& manager, const InstrumentSectionRules& rules);
 
 // One instrument's type byte and body, as the records hold them after the name.
-void writeInstrumentBody(ByteBuffer& out, const AbstractInstrument& instrument, FileType type = FileType::Module);
+void writeInstrumentBody(ByteBuffer& out, const AbstractInstrument& instrument, FileType type);
 std::unique_ptr<AbstractInstrument> readInstrumentBody(BoundedReader& in, InstrumentsManager& manager, int number,
 													   const std::string& name, const InstrumentSectionRules& rules);
 }

@@ -29,7 +29,7 @@ using Manager = std::shared_ptr<InstrumentsManager>;
 std::vector<char> stateOf(const InstrumentsManager& manager)
 {
 	ByteBuffer image;
-	io::writeInstrumentSection(image, manager, manager.getInstrumentIndices());
+	io::writeInstrumentSection(image, manager, manager.getInstrumentIndices(), FileType::Module);
 	io::writePropertySection(image, manager);
 	return image.toVector();
 }
