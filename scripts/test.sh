@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 bash scripts/setup.sh
 
+echo "== Code format"
+bash scripts/check_format.sh
+
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 # Tests never see the user's settings: every per-user folder points into a scratch folder.
