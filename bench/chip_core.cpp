@@ -34,8 +34,7 @@ public:
             at_ = step * stepSamples;
             playFmStep(step);
             playSsgStep(step);
-            if (step % 2 == 0)
-                put(0x10, static_cast<std::uint8_t>(rhythmPattern[(step / 2) % 8]));
+            if (step % 2 == 0) put(0x10, static_cast<std::uint8_t>(rhythmPattern[(step / 2) % 8]));
         }
         return log_;
     }
@@ -123,8 +122,7 @@ private:
     void playFmStep(std::uint64_t step)
     {
         for (unsigned channel = 0; channel < 6; ++channel) {
-            if ((step + channel) % 3 == 0)
-                continue;  // leave some notes ringing across steps
+            if ((step + channel) % 3 == 0) continue;  // leave some notes ringing across steps
             const unsigned code = (channel >= 3 ? 4 : 0) + channel % 3;
             put(0x28, static_cast<std::uint8_t>(code));
             const unsigned block = 2 + random() % 4;
@@ -143,8 +141,7 @@ private:
             put(2 * channel + 1, static_cast<std::uint8_t>(period >> 8));
         }
         put(0x06, static_cast<std::uint8_t>(step % 32));
-        if (step % 4 == 0)
-            put(0x0D, 0x0E);
+        if (step % 4 == 0) put(0x0D, 0x0E);
     }
 
     std::uint64_t end_;

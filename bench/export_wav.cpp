@@ -41,12 +41,14 @@ void buildSong(HalvorQuintet& core)
     instruments.createInstrument(1, InstrumentType::SSG, "ssg");
     instruments.createInstrument(2, InstrumentType::ADPCM, "adpcm");
     std::vector<std::uint8_t> sample(8192);
-    for (std::size_t i = 0; i < sample.size(); ++i) sample[i] = static_cast<std::uint8_t>(i * 37 + (i >> 5));
+    for (std::size_t i = 0; i < sample.size(); ++i)
+        sample[i] = static_cast<std::uint8_t>(i * 37 + (i >> 5));
     instruments.storeSampleADPCMRawSample(instruments.getInstrumentADPCMSample(2), sample);
 
     Song& song = Access::module(core).getSong(0);
     song.setDefaultPatternSize(kStepsPerOrder);
-    for (int order = 1; order < kOrders; ++order) song.insertOrderBelow(order - 1);
+    for (int order = 1; order < kOrders; ++order)
+        song.insertOrderBelow(order - 1);
     for (const TrackDescriptor& track : song.getTrackDescriptors()) {
         for (int order = 0; order < kOrders; ++order) {
             Pattern& pattern = song.getTrack(track.number).getPatternFromOrder(order);

@@ -29,8 +29,7 @@ void AudioStream::setGenerateFunction(GenerateFunction function, void* payload)
     generatePayload = payload;
 }
 
-bool AudioStream::initialize(uint32_t rate, uint32_t, uint32_t tickFrequency, const QString&,
-                             const QString&, QString*)
+bool AudioStream::initialize(uint32_t rate, uint32_t, uint32_t tickFrequency, const QString&, const QString&, QString*)
 {
     isStarted.store(false);
     this->rate.store(rate);

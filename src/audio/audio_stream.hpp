@@ -42,9 +42,8 @@ public:
 
     /// Leaves the stream stopped at the given rate. The base part uses neither the
     /// duration (ms) nor the backend and device, which belong to the device layer.
-    virtual bool initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency,
-                            const QString& backend, const QString& device,
-                            QString* errorText = nullptr);
+    virtual bool initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency, const QString& backend,
+                            const QString& device, QString* errorText = nullptr);
     /// Closes the device stream when one is open; afterwards no callback runs.
     virtual void shutdown() = 0;
     virtual QStringList getAvailableBackends() const = 0;

@@ -13,8 +13,7 @@ constexpr unsigned int kChannels = 2;
 constexpr unsigned int kBufferCount = 2;
 const char* const kStreamName = "HalvorQuintet";  // the client name on JACK
 
-int audioCallback(void* outputBuffer, void*, unsigned int frames, double, RtAudioStreamStatus,
-                  void* userData)
+int audioCallback(void* outputBuffer, void*, unsigned int frames, double, RtAudioStreamStatus, void* userData)
 {
     static_cast<AudioStream*>(userData)->generate(static_cast<int16_t*>(outputBuffer), frames);
     return 0;
@@ -45,8 +44,7 @@ public:
         for (unsigned int id = 0; id < count; ++id) {
             try {
                 devices.emplace_back(id, audio.getDeviceInfo(id));
-            }
-            catch (const RtAudioError&) {  // vanished since it was counted
+            } catch (const RtAudioError&) {  // vanished since it was counted
             }
         }
         const auto flagged = std::find_if(devices.begin(), devices.end(),
@@ -97,8 +95,7 @@ std::unique_ptr<RtAudio> temporaryRtAudio(const QString& backend)
 {
     try {
         return std::make_unique<RtAudio>(compiledApiNamed(backend, RtAudio::RTAUDIO_DUMMY));
-    }
-    catch (const RtAudioError& error) {
+    } catch (const RtAudioError& error) {
         error.printMessage();
         return nullptr;
     }
@@ -109,17 +106,13 @@ void closeStreamOf(RtAudio& audio)
     if (!audio.isStreamOpen()) return;
     try {
         audio.closeStream();
-    }
-    catch (const RtAudioError& error) {
+    } catch (const RtAudioError& error) {
         error.printMessage();
     }
 }
 }  // namespace
 
-AudioStreamRtAudio::AudioStreamRtAudio(QObject* parent)
-    : AudioStream(parent), rtAudio(std::make_unique<RtAudio>())
-{
-}
+AudioStreamRtAudio::AudioStreamRtAudio(QObject* parent) : AudioStream(parent), rtAudio(std::make_unique<RtAudio>()) {}
 
 AudioStreamRtAudio::~AudioStreamRtAudio() { rtAudio.reset(); }
 
@@ -128,9 +121,8 @@ void AudioStreamRtAudio::setBackend(const QString& backend)
     rtAudio = std::make_unique<RtAudio>(compiledApiNamed(backend, RtAudio::UNSPECIFIED));
 }
 
-bool AudioStreamRtAudio::initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency,
-                                    const QString& backend, const QString& device,
-                                    QString* errorText)
+bool AudioStreamRtAudio::initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency, const QString& backend,
+                                    const QString& device, QString* errorText)
 {
     closeStreamOf(*rtAudio);
     setBackend(backend);
@@ -151,13 +143,12 @@ bool AudioStreamRtAudio::initialize(uint32_t rate, uint32_t duration, uint32_t t
     uint32_t effectiveRate = rate;
     bool isOpened = false;
     try {
-        rtAudio->openStream(&output, nullptr, RTAUDIO_SINT16, rate, &bufferFrames, &audioCallback,
-                            this, &options, nullptr);
+        rtAudio->openStream(&output, nullptr, RTAUDIO_SINT16, rate, &bufferFrames, &audioCallback, this, &options,
+                            nullptr);
         isOpened = true;
         effectiveRate = rtAudio->getStreamSampleRate();
         if (errorText) errorText->clear();
-    }
-    catch (const RtAudioError& error) {
+    } catch (const RtAudioError& error) {
         error.printMessage();
         if (errorText) *errorText = QString::fromStdString(error.getMessage());
     }
@@ -173,7 +164,8 @@ QStringList AudioStreamRtAudio::getAvailableBackends() const
     std::vector<RtAudio::Api> apis;
     RtAudio::getCompiledApi(apis);
     QStringList names;
-    for (RtAudio::Api api : apis) names.append(QString::fromStdString(RtAudio::getApiDisplayName(api)));
+    for (RtAudio::Api api : apis)
+        names.append(QString::fromStdString(RtAudio::getApiDisplayName(api)));
     return names;
 }
 
@@ -182,10 +174,7 @@ QString AudioStreamRtAudio::getCurrentBackend() const
     return QString::fromStdString(RtAudio::getApiDisplayName(rtAudio->getCurrentApi()));
 }
 
-QStringList AudioStreamRtAudio::getAvailableDevices() const
-{
-    return DeviceScan(*rtAudio).stereoOutputNames();
-}
+QStringList AudioStreamRtAudio::getAvailableDevices() const { return DeviceScan(*rtAudio).stereoOutputNames(); }
 
 QStringList AudioStreamRtAudio::getAvailableDevices(const QString& backend) const
 {
@@ -193,10 +182,7 @@ QStringList AudioStreamRtAudio::getAvailableDevices(const QString& backend) cons
     return audio ? DeviceScan(*audio).stereoOutputNames() : QStringList();
 }
 
-QString AudioStreamRtAudio::getDefaultOutputDevice() const
-{
-    return DeviceScan(*rtAudio).defaultOutputName();
-}
+QString AudioStreamRtAudio::getDefaultOutputDevice() const { return DeviceScan(*rtAudio).defaultOutputName(); }
 
 QString AudioStreamRtAudio::getDefaultOutputDevice(const QString& backend) const
 {
@@ -215,8 +201,7 @@ bool AudioStreamRtAudio::start()
     try {
         rtAudio->startStream();
         return true;
-    }
-    catch (const RtAudioError& error) {
+    } catch (const RtAudioError& error) {
         error.printMessage();
         AudioStream::stop();
         return false;
@@ -229,8 +214,7 @@ void AudioStreamRtAudio::stop()
     if (!rtAudio->isStreamRunning()) return;
     try {
         rtAudio->stopStream();
-    }
-    catch (const RtAudioError& error) {
+    } catch (const RtAudioError& error) {
         error.printMessage();
     }
 }

@@ -29,9 +29,8 @@ public:
     /// name) with a buffer of rate x duration / 1000 frames. Returns whether it opened;
     /// on failure the error text holds RtAudio's message and the stream still counts
     /// ticks at the requested rate. Either way the stream is left stopped.
-    bool initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency,
-                    const QString& backend, const QString& device,
-                    QString* errorText = nullptr) override;
+    bool initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency, const QString& backend,
+                    const QString& device, QString* errorText = nullptr) override;
     void shutdown() override;
     QStringList getAvailableBackends() const override;
     QString getCurrentBackend() const override;

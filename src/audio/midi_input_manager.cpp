@@ -25,9 +25,12 @@ constexpr int kOpenByNameAttempts = 3;
 std::string displayName(RtMidi::Api api)
 {
     switch (api) {
-    case RtMidi::RTMIDI_DUMMY: return "Dummy";
-    case RtMidi::WEB_MIDI_API: return "Web MIDI API";
-    default: return RtMidi::getApiDisplayName(api);
+    case RtMidi::RTMIDI_DUMMY:
+        return "Dummy";
+    case RtMidi::WEB_MIDI_API:
+        return "Web MIDI API";
+    default:
+        return RtMidi::getApiDisplayName(api);
     }
 }
 
@@ -63,13 +66,11 @@ std::vector<std::string> inputPortNames(RtMidiIn& client)
     std::vector<std::string> names;
     try {
         const unsigned int count = client.getPortCount();
-        for (unsigned int port = 0; port < count; ++port) names.push_back(client.getPortName(port));
-    }
-    catch (const RtMidiError& error) {
+        for (unsigned int port = 0; port < count; ++port)
+            names.push_back(client.getPortName(port));
+    } catch (const RtMidiError& error) {
         error.printMessage();
-    }
-    catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return names;
 }
 }  // namespace
@@ -88,7 +89,8 @@ MidiInputManager& MidiInputManager::getInstance()
 std::vector<std::string> MidiInputManager::getAvailableApis() const
 {
     std::vector<std::string> names;
-    for (RtMidi::Api api : compiledApis()) names.push_back(displayName(api));
+    for (RtMidi::Api api : compiledApis())
+        names.push_back(displayName(api));
     if (names.empty()) names.emplace_back();
     return names;
 }
@@ -104,10 +106,7 @@ std::string MidiInputManager::currentApiName() const
     return displayName(midiIn ? midiIn->getCurrentApi() : RtMidi::RTMIDI_DUMMY);
 }
 
-bool MidiInputManager::supportsVirtualPort() const
-{
-    return midiIn && hasVirtualPorts(midiIn->getCurrentApi());
-}
+bool MidiInputManager::supportsVirtualPort() const { return midiIn && hasVirtualPorts(midiIn->getCurrentApi()); }
 
 bool MidiInputManager::supportsVirtualPortOnApi(const std::string& name) const
 {
@@ -136,13 +135,11 @@ bool MidiInputManager::switchApi(const std::string& name, std::string* errorText
         // System-exclusive and timing messages pass; active sensing would only be noise.
         client->ignoreTypes(false, false, true);
         client->setCallback(&MidiInputManager::onInput, this);
-    }
-    catch (const RtMidiError& error) {
+    } catch (const RtMidiError& error) {
         error.printMessage();
         isFailed = true;
         failure = error.getMessage();
-    }
-    catch (const std::exception& error) {  // RtMidi's inline helpers throw these too
+    } catch (const std::exception& error) {  // RtMidi's inline helpers throw these too
         isFailed = true;
         failure = error.what();
     }
@@ -172,12 +169,9 @@ std::vector<std::string> MidiInputManager::getAvailablePortsOnApi(const std::str
     try {
         RtMidiIn client(api, kListingClientName, kListingQueueSizeLimit);
         return inputPortNames(client);
-    }
-    catch (const RtMidiError& error) {
+    } catch (const RtMidiError& error) {
         error.printMessage();
-    }
-    catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return {};
 }
 
@@ -198,8 +192,7 @@ bool MidiInputManager::openInputPort(uint32_t portNumber, std::string* errorText
             midiIn->openVirtualPort(kPortName);
             // Some APIs report a virtual port as not open; it is open all the same.
             isPortOpened = true;
-        }
-        else {
+        } else {
             // RtMidi only warns about a port that does not exist, and then reports it
             // open; asking for one is a failure all the same.
             if (portNumber >= midiIn->getPortCount()) {
@@ -209,8 +202,7 @@ bool MidiInputManager::openInputPort(uint32_t portNumber, std::string* errorText
             midiIn->openPort(portNumber, kPortName);
             isPortOpened = midiIn->isPortOpen();
         }
-    }
-    catch (const std::exception& error) {  // RtMidiError, or one of RtMidi's inline helpers
+    } catch (const std::exception& error) {  // RtMidiError, or one of RtMidi's inline helpers
         setText(errorText, error.what());
         isPortOpened = false;
         return false;
@@ -246,8 +238,7 @@ std::string MidiInputManager::portNameAt(uint32_t portNumber) const
     if (!midiIn) return std::string();
     try {
         return midiIn->getPortName(portNumber);
-    }
-    catch (const std::exception&) {
+    } catch (const std::exception&) {
         return std::string();
     }
 }
@@ -257,9 +248,7 @@ void MidiInputManager::closePort()
     if (!midiIn || !isPortOpened) return;
     try {
         midiIn->closePort();
-    }
-    catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     isPortOpened = false;
 }
 

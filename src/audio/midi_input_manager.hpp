@@ -22,8 +22,7 @@ class MidiInputManager
 {
 public:
     /// `length` is the number of bytes at `message`, which may be 0.
-    using InputHandler = void (*)(double timeStamp, const uint8_t* message, size_t length,
-                                  void* userData);
+    using InputHandler = void (*)(double timeStamp, const uint8_t* message, size_t length, void* userData);
 
     /// The port number that asks openInputPort for a virtual port.
     static constexpr uint32_t kVirtualPort = 4294967295u;

@@ -9,10 +9,7 @@ namespace
 thread_local const PreciseTimer* timerOfThisThread = nullptr;
 }  // namespace
 
-PreciseTimer::~PreciseTimer()
-{
-    stop();
-}
+PreciseTimer::~PreciseTimer() { stop(); }
 
 void PreciseTimer::setFunction(std::function<void()> newFunction)
 {
@@ -20,10 +17,7 @@ void PreciseTimer::setFunction(std::function<void()> newFunction)
     function = std::move(newFunction);
 }
 
-void PreciseTimer::setInterval(int microseconds)
-{
-    interval.store(microseconds);
-}
+void PreciseTimer::setInterval(int microseconds) { interval.store(microseconds); }
 
 void PreciseTimer::start()
 {

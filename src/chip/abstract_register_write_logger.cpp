@@ -4,8 +4,7 @@ namespace chip
 {
 AbstractRegisterWriteLogger::AbstractRegisterWriteLogger(int targetMask)
     : target(targetMask), waitSamples(0), isLoopFixed(false), loopOffset(0), totalSamples(0)
-{
-}
+{}
 
 void AbstractRegisterWriteLogger::elapse(std::uint64_t count)
 {
@@ -66,8 +65,7 @@ bool AbstractRegisterWriteLogger::acceptsPort0Write(int fm, std::uint32_t addres
     return !(rhythm && fm != FM_YM2608);
 }
 
-void AbstractRegisterWriteLogger::putCommand(std::uint8_t command, std::uint32_t address,
-                                             std::uint8_t value)
+void AbstractRegisterWriteLogger::putCommand(std::uint8_t command, std::uint32_t address, std::uint8_t value)
 {
     put(command);
     put(static_cast<std::uint8_t>(address & 0xFF));

@@ -3,13 +3,9 @@
 namespace chip
 {
 AbstractResampler::AbstractResampler()
-    : srcRate(0),
-      destRate(0),
-      maxDuration(0),
-      rateRatio(0.0f),
-      destBuf{std::make_unique<Buffer>(), std::make_unique<Buffer>()}  // zero-filled
-{
-}
+    : srcRate(0), destRate(0), maxDuration(0),
+      rateRatio(0.0f), destBuf{std::make_unique<Buffer>(), std::make_unique<Buffer>()}  // zero-filled
+{}
 
 void AbstractResampler::init(int source, int destination, std::uint64_t duration)
 {
@@ -25,10 +21,7 @@ void AbstractResampler::setDestinationRate(int destination)
     updateRateRatio();
 }
 
-void AbstractResampler::setMaxDuration(std::uint64_t duration)
-{
-    maxDuration = duration;
-}
+void AbstractResampler::setMaxDuration(std::uint64_t duration) { maxDuration = duration; }
 
 void AbstractResampler::updateRateRatio()
 {

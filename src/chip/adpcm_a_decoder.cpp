@@ -8,8 +8,8 @@ namespace
 {
 // Step sizes: roughly 16 x 1.1^i, as published for the chip.
 constexpr std::array<std::int16_t, AdpcmADecoder::stepIndexCount> stepSizes{
-    16,  17,  19,  21,  23,  25,  28,  31,  34,  37,  41,  45,   50,   55,   60,   66,   73,
-    80,  88,  97,  107, 118, 130, 143, 157, 173, 190, 209, 230,  253,  279,  307,  337,  371,
+    16,  17,  19,  21,  23,  25,  28,  31,  34,  37,  41,   45,   50,   55,   60,  66,  73,
+    80,  88,  97,  107, 118, 130, 143, 157, 173, 190, 209,  230,  253,  279,  307, 337, 371,
     408, 449, 494, 544, 598, 658, 724, 796, 876, 963, 1060, 1166, 1282, 1411, 1552};
 
 // How the step index moves for each magnitude: small nibbles shrink the step, large grow it.

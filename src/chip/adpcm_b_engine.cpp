@@ -77,19 +77,44 @@ void AdpcmBEngine::reset()
 void AdpcmBEngine::writeRegister(std::uint8_t address, std::uint8_t value)
 {
     switch (address & 0x0F) {
-    case 0x00: writeControl(value); break;
-    case 0x01: output_ = value; break;
-    case 0x02: startBlock_ = withLowByte(startBlock_, value); break;
-    case 0x03: startBlock_ = withHighByte(startBlock_, value); break;
-    case 0x04: stopBlock_ = withLowByte(stopBlock_, value); break;
-    case 0x05: stopBlock_ = withHighByte(stopBlock_, value); break;
-    case 0x08: writeData(value); break;
-    case 0x09: deltaN_ = withLowByte(deltaN_, value); break;
-    case 0x0A: deltaN_ = withHighByte(deltaN_, value); break;
-    case 0x0B: level_ = value; break;
-    case 0x0C: limitBlock_ = withLowByte(limitBlock_, value); break;
-    case 0x0D: limitBlock_ = withHighByte(limitBlock_, value); break;
-    default: break;  // prescale, D/A data: the conversion functions are not modelled
+    case 0x00:
+        writeControl(value);
+        break;
+    case 0x01:
+        output_ = value;
+        break;
+    case 0x02:
+        startBlock_ = withLowByte(startBlock_, value);
+        break;
+    case 0x03:
+        startBlock_ = withHighByte(startBlock_, value);
+        break;
+    case 0x04:
+        stopBlock_ = withLowByte(stopBlock_, value);
+        break;
+    case 0x05:
+        stopBlock_ = withHighByte(stopBlock_, value);
+        break;
+    case 0x08:
+        writeData(value);
+        break;
+    case 0x09:
+        deltaN_ = withLowByte(deltaN_, value);
+        break;
+    case 0x0A:
+        deltaN_ = withHighByte(deltaN_, value);
+        break;
+    case 0x0B:
+        level_ = value;
+        break;
+    case 0x0C:
+        limitBlock_ = withLowByte(limitBlock_, value);
+        break;
+    case 0x0D:
+        limitBlock_ = withHighByte(limitBlock_, value);
+        break;
+    default:
+        break;  // prescale, D/A data: the conversion functions are not modelled
     }
 }
 

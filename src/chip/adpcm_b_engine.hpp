@@ -44,7 +44,14 @@ public:
     std::size_t memorySize() const { return memory_.size(); }
 
 private:
-    enum class Mode { Idle, PlayMemory, PlayCpu, WriteMemory, ReadMemory };
+    enum class Mode
+    {
+        Idle,
+        PlayMemory,
+        PlayCpu,
+        WriteMemory,
+        ReadMemory
+    };
 
     void writeControl(std::uint8_t value);
     void writeData(std::uint8_t value);
@@ -66,8 +73,8 @@ private:
 
     std::vector<std::uint8_t> memory_;
 
-    std::uint8_t control_ = 0;     // 0x00: START REC MEMDATA REPEAT SPOFF - - RESET
-    std::uint8_t output_ = 0;      // 0x01: L R - - SAMPLE DA/AD RAMTYPE ROM
+    std::uint8_t control_ = 0;  // 0x00: START REC MEMDATA REPEAT SPOFF - - RESET
+    std::uint8_t output_ = 0;   // 0x01: L R - - SAMPLE DA/AD RAMTYPE ROM
     std::uint16_t startBlock_ = 0;
     std::uint16_t stopBlock_ = 0;
     std::uint16_t limitBlock_ = 0xFFFF;
@@ -83,11 +90,11 @@ private:
     int dummyReads_ = 0;
     std::uint8_t readLatch_ = 0;
 
-    std::uint32_t address_ = 0;    // byte address within the chip's address space
+    std::uint32_t address_ = 0;  // byte address within the chip's address space
     bool lowNibbleNext_ = false;
     bool lastNibbleDone_ = false;  // the stop block's last nibble has been decoded
     std::uint8_t currentByte_ = 0;
-    std::uint8_t cpuByte_ = 0;     // CPU-fed playback: the byte written to the data port
+    std::uint8_t cpuByte_ = 0;  // CPU-fed playback: the byte written to the data port
     bool cpuByteWaiting_ = false;
 
     std::uint32_t position_ = 0;   // 16-bit fraction between the previous and current value

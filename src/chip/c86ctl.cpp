@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-C86ctl::~C86ctl()
-{
-    disconnect();
-}
+C86ctl::~C86ctl() { disconnect(); }
 
 bool C86ctl::createInstance(std::unique_ptr<RealChipEntry> entry)
 {

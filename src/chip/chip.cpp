@@ -8,21 +8,12 @@ namespace chip
 Chip::Chip(int chipClock, int outputRate, std::uint64_t duration, std::unique_ptr<AbstractResampler> fmResampler,
            std::unique_ptr<AbstractResampler> ssgResampler, std::shared_ptr<AbstractRegisterWriteLogger> writeLogger)
     : rate(static_cast<std::uint32_t>(std::max(outputRate, 0))),
-      clock(static_cast<std::uint32_t>(std::max(chipClock, 0))),
-      internalRate(INTERNAL_RATE),
-      rateFM(0),
-      rateSSG(0),
-      maxDuration(duration),
-      masterVolume(1.0),
-      volumeFM(levelToGain(0.0)),
-      volumeSSG(levelToGain(0.0)),
-      bufferFM{std::make_unique<RenderBuffer>(), std::make_unique<RenderBuffer>()},
+      clock(static_cast<std::uint32_t>(std::max(chipClock, 0))), internalRate(INTERNAL_RATE), rateFM(0), rateSSG(0),
+      maxDuration(duration), masterVolume(1.0), volumeFM(levelToGain(0.0)),
+      volumeSSG(levelToGain(0.0)), bufferFM{std::make_unique<RenderBuffer>(), std::make_unique<RenderBuffer>()},
       bufferSSG{std::make_unique<RenderBuffer>(), std::make_unique<RenderBuffer>()},
-      resamplerFM(std::move(fmResampler)),
-      resamplerSSG(std::move(ssgResampler)),
-      logger(std::move(writeLogger))
-{
-}
+      resamplerFM(std::move(fmResampler)), resamplerSSG(std::move(ssgResampler)), logger(std::move(writeLogger))
+{}
 
 Chip::~Chip() = default;
 
@@ -72,8 +63,5 @@ void Chip::setMasterVolume(int percent)
     masterVolume = percent / 100.0;
 }
 
-double Chip::levelToGain(double dB)
-{
-    return std::pow(10.0, (dB - 7.5) / 20.0);
-}
+double Chip::levelToGain(double dB) { return std::pow(10.0, (dB - 7.5) / 20.0); }
 }  // namespace chip

@@ -8,10 +8,7 @@ namespace
 constexpr unsigned amShiftBySensitivity[4] = {7, 3, 1, 0};
 
 /// A modulator's 14-bit output is halved onto the next operator's 10-bit phase.
-inline unsigned modulation(int output)
-{
-    return static_cast<unsigned>(output >> 1);
-}
+inline unsigned modulation(int output) { return static_cast<unsigned>(output >> 1); }
 }  // namespace
 
 void FmChannel::reset()
@@ -38,8 +35,7 @@ void FmChannel::setOutputLfoSensitivity(std::uint8_t value)
     rightMask_ = (value & 0x40) ? -1 : 0;
     amShift_ = amShiftBySensitivity[(value >> 4) & 3];
     const unsigned pms = value & 7;
-    if (pms == pms_)
-        return;
+    if (pms == pms_) return;
     pms_ = pms;
     for (unsigned i = 0; i < operatorCount; ++i)
         updatePhaseModulation(i);
@@ -59,11 +55,9 @@ void FmChannel::setOperatorFrequency(unsigned index, unsigned fnumber, unsigned 
 
 void FmChannel::setPmPhase(unsigned pmPhase)
 {
-    if (pmPhase == pmPhase_)
-        return;
+    if (pmPhase == pmPhase_) return;
     pmPhase_ = pmPhase;
-    if (pms_ == 0)
-        return;
+    if (pms_ == 0) return;
     for (unsigned i = 0; i < operatorCount; ++i)
         updatePhaseModulation(i);
 }
@@ -86,8 +80,7 @@ void FmChannel::setKeys(unsigned mask)
 void FmChannel::tickEnvelopes(unsigned counter, const FmTables& tables)
 {
     for (FmOperator& op : operators_) {
-        if (!op.isIdle())
-            op.tickEnvelope(counter, tables);
+        if (!op.isIdle()) op.tickEnvelope(counter, tables);
     }
     updateIdle();
 }
@@ -95,8 +88,7 @@ void FmChannel::tickEnvelopes(unsigned counter, const FmTables& tables)
 bool FmChannel::anySsgEg() const
 {
     for (const FmOperator& op : operators_) {
-        if (op.ssgEgEnabled())
-            return true;
+        if (op.ssgEgEnabled()) return true;
     }
     return false;
 }
@@ -104,8 +96,7 @@ bool FmChannel::anySsgEg() const
 void FmChannel::checkSsgEg()
 {
     for (FmOperator& op : operators_) {
-        if (op.ssgEgEnabled() && !op.isIdle())
-            op.checkSsgEg();
+        if (op.ssgEgEnabled() && !op.isIdle()) op.checkSsgEg();
     }
     updateIdle();
 }
@@ -144,18 +135,15 @@ void FmChannel::render(const Timeline& timeline, std::int32_t* left, std::int32_
 }
 
 template <unsigned Algorithm>
-void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::int32_t* right,
-                           const FmTables& tables)
+void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::int32_t* right, const FmTables& tables)
 {
     // Registers do not change within a render, so neither does the need for the
     // per-sample SSG-EG rules.
     const bool ssgEg = anySsgEg();
     for (int i = 0; i < timeline.length; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        if (timeline.envelopeTick[at] >= 0)
-            tickEnvelopes(static_cast<unsigned>(timeline.envelopeTick[at]), tables);
-        if (ssgEg)
-            checkSsgEg();
+        if (timeline.envelopeTick[at] >= 0) tickEnvelopes(static_cast<unsigned>(timeline.envelopeTick[at]), tables);
+        if (ssgEg) checkSsgEg();
         setPmPhase(timeline.pmPhase[at]);
         const int out = sample<Algorithm>(timeline.amDepth[at] >> amShift_, tables);
         left[i] += out & leftMask_;

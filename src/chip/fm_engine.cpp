@@ -13,10 +13,7 @@ constexpr unsigned channel3OperatorByRegister[3] = {2, 0, 1};
 constexpr unsigned channel3 = 2;
 }  // namespace
 
-FmEngine::FmEngine() : tables_(FmTables::instance())
-{
-    reset();
-}
+FmEngine::FmEngine() : tables_(FmTables::instance()) { reset(); }
 
 void FmEngine::reset()
 {
@@ -46,8 +43,7 @@ void FmEngine::writeRegister(unsigned port, std::uint8_t address, std::uint8_t v
 {
     port &= 1;
     if (address < 0x30) {
-        if (port != 0)
-            return;
+        if (port != 0) return;
         if (address == 0x22) {
             lfo_.setControl(value);
             refreshLfo();
@@ -56,16 +52,14 @@ void FmEngine::writeRegister(unsigned port, std::uint8_t address, std::uint8_t v
         }
         return;
     }
-    if (address >= 0xB8)
-        return;
+    if (address >= 0xB8) return;
     // Within each group of four registers, the fourth (offset 3) addresses no channel.
     const unsigned slotChannel = address & 3;
     if (address >= 0xA0 && address < 0xB0) {
         writeFrequencyRegister(port, address, value);
         return;
     }
-    if (slotChannel == 3)
-        return;
+    if (slotChannel == 3) return;
     FmChannel& channel = channels_[slotChannel + 3 * port];
     if (address < 0xA0) {
         writeOperatorRegister(channel.op(operatorBySlot[(address >> 2) & 3]), address >> 4, value);
@@ -109,11 +103,9 @@ void FmEngine::writeOperatorRegister(FmOperator& op, unsigned group, std::uint8_
 void FmEngine::writeFrequencyRegister(unsigned port, std::uint8_t address, std::uint8_t value)
 {
     const unsigned index = address & 3;
-    if (index == 3)
-        return;
+    if (index == 3) return;
     const bool special = address >= 0xA8;
-    if (special && port != 0)
-        return;  // port 1 has no special-mode registers
+    if (special && port != 0) return;  // port 1 has no special-mode registers
     const bool high = address & 0x04;
     if (high) {
         (special ? channel3Latch_ : frequencyLatch_) = value & 0x3F;
@@ -152,20 +144,17 @@ void FmEngine::applyChannel3Frequencies()
 void FmEngine::setChannel3Mode(unsigned mode)
 {
     mode &= 3;
-    if (mode == channel3Mode_)
-        return;
+    if (mode == channel3Mode_) return;
     const bool wasSpecial = channel3Mode_ != 0;
     channel3Mode_ = mode;
-    if (wasSpecial != (mode != 0))
-        applyChannel3Frequencies();
+    if (wasSpecial != (mode != 0)) applyChannel3Frequencies();
 }
 
 // 0x28: KKKK -GCC  key lines OP4-OP1, group (channels 4-6), channel in group (3: none)
 void FmEngine::writeKeyOn(std::uint8_t value)
 {
     const unsigned inGroup = value & 3;
-    if (inGroup == 3)
-        return;
+    if (inGroup == 3) return;
     const unsigned channel = inGroup + ((value & 0x04) && sixChannels_ ? 3 : 0);
     keyMasks_[channel] = value >> 4;
     applyKeys(channel);
@@ -174,8 +163,7 @@ void FmEngine::writeKeyOn(std::uint8_t value)
 void FmEngine::applyKeys(unsigned channel)
 {
     unsigned mask = keyMasks_[channel];
-    if (channel == channel3 && csmKeysHeld_)
-        mask = 0x0F;
+    if (channel == channel3 && csmKeysHeld_) mask = 0x0F;
     channels_[channel].setKeys(mask);
 }
 
@@ -203,8 +191,7 @@ void FmEngine::buildTimeline(int length)
             timeline_.envelopeTick[i] = -1;
         }
         envelopeSubSample_ = envelopeSubSample_ == 2 ? 0 : envelopeSubSample_ + 1;
-        if (lfo_.step())
-            refreshLfo();
+        if (lfo_.step()) refreshLfo();
         timeline_.amDepth[i] = static_cast<std::uint8_t>(amDepth_);
         timeline_.pmPhase[i] = static_cast<std::uint8_t>(pmPhase_);
     }

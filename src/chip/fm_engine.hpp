@@ -67,8 +67,8 @@ private:
     std::array<Frequency, channelCount> frequencies_{};
     // Channel 3's special-mode frequencies, indexed by register (0xA8, 0xA9, 0xAA).
     std::array<Frequency, 3> channel3Frequencies_{};
-    std::uint8_t frequencyLatch_ = 0;   // 0xA4-0xA6, shared by every channel
-    std::uint8_t channel3Latch_ = 0;    // 0xAC-0xAE
+    std::uint8_t frequencyLatch_ = 0;  // 0xA4-0xA6, shared by every channel
+    std::uint8_t channel3Latch_ = 0;   // 0xAC-0xAE
 
     std::array<std::uint8_t, channelCount> keyMasks_{};  // 0x28 bits 7-4 per channel
     unsigned channel3Mode_ = 0;

@@ -10,10 +10,7 @@ namespace
 constexpr unsigned instantAttackRate = 62;
 }  // namespace
 
-void FmEnvelope::reset()
-{
-    *this = FmEnvelope();
-}
+void FmEnvelope::reset() { *this = FmEnvelope(); }
 
 void FmEnvelope::setKeyScaleAttackRate(std::uint8_t value)
 {
@@ -48,19 +45,16 @@ void FmEnvelope::setSsgEg(std::uint8_t value)
     ssgEg_ = value & 0x0F;
     // Without SSG-EG there is nothing to invert; a note keyed on before the mode was
     // switched on starts inverting from its next key on.
-    if (!ssgEnabled())
-        inverted_ = false;
+    if (!ssgEnabled()) inverted_ = false;
 }
 
 // Phase changes that follow from the level: checked whenever level, phase or sustain
 // level change, which is the same as checking before every tick.
 void FmEnvelope::settle()
 {
-    if (phase_ == attack && level_ == 0)
-        phase_ = decay;
+    if (phase_ == attack && level_ == 0) phase_ = decay;
     // Right after the attack ends, so SL 0 skips the first decay entirely.
-    if (phase_ == decay && level_ >= sustainLevel_)
-        phase_ = sustain;
+    if (phase_ == decay && level_ >= sustainLevel_) phase_ = sustain;
     updateMask_ = (1u << FmTables::envelopeCounterShift(rates_[phase_])) - 1;
 }
 
@@ -88,8 +82,7 @@ void FmEnvelope::updateRates()
 void FmEnvelope::startAttack()
 {
     phase_ = attack;
-    if (rates_[attack] >= instantAttackRate)
-        level_ = 0;
+    if (rates_[attack] >= instantAttackRate) level_ = 0;
     settle();
 }
 
@@ -103,8 +96,7 @@ void FmEnvelope::keyOn()
 void FmEnvelope::keyOff()
 {
     // An inverted SSG-EG note releases from the level it was heard at.
-    if (inverted_)
-        level_ = (ssgCycleEnd - level_) & maxAttenuation;
+    if (inverted_) level_ = (ssgCycleEnd - level_) & maxAttenuation;
     inverted_ = false;
     phase_ = release;
     settle();
@@ -124,8 +116,7 @@ unsigned FmEnvelope::update(unsigned counter, const FmTables& tables)
                 level_ = static_cast<unsigned>(level + ((-level - 1) * static_cast<int>(increment) >> 4));
             }
         } else if (increment != 0) {
-            if (ssgEnabled() && level_ < ssgCycleEnd)
-                increment <<= 2;
+            if (ssgEnabled() && level_ < ssgCycleEnd) increment <<= 2;
             level_ = std::min(maxAttenuation, level_ + increment);
         }
         if (level_ != before) {
@@ -143,8 +134,7 @@ unsigned FmEnvelope::update(unsigned counter, const FmTables& tables)
 unsigned FmEnvelope::repeatSsgEg()
 {
     if (phase_ == release) {
-        if (level_ == maxAttenuation)
-            return 0;
+        if (level_ == maxAttenuation) return 0;
         level_ = maxAttenuation;
         return levelChanged;
     }
@@ -156,10 +146,8 @@ unsigned FmEnvelope::repeatSsgEg()
         }
         return levelChanged;
     }
-    if (ssgAlternate())
-        inverted_ = !inverted_;
-    if (phase_ != attack)
-        startAttack();
+    if (ssgAlternate()) inverted_ = !inverted_;
+    if (phase_ != attack) startAttack();
     return ssgAlternate() ? levelChanged : levelChanged | phaseRestart;
 }
 }  // namespace chip

@@ -13,7 +13,13 @@ namespace chip
 class FmEnvelope
 {
 public:
-    enum Phase : std::uint8_t { attack = 0, decay = 1, sustain = 2, release = 3 };
+    enum Phase : std::uint8_t
+    {
+        attack = 0,
+        decay = 1,
+        sustain = 2,
+        release = 3
+    };
 
     static constexpr unsigned maxAttenuation = 1023;
     /// The level where an SSG-EG cycle ends (48 dB).
@@ -46,8 +52,7 @@ public:
     /// below 44 acts on one tick in 2^(11 - rate / 4)); those return 0 at once.
     unsigned tick(unsigned counter, const FmTables& tables)
     {
-        if ((counter & updateMask_) != 0)
-            return 0;
+        if ((counter & updateMask_) != 0) return 0;
         return update(counter, tables);
     }
 
@@ -60,10 +65,7 @@ public:
     bool ssgEnabled() const { return ssgEg_ & 0x08; }
 
     /// The attenuation the operator uses (SSG-EG inversion applied), 0-1023.
-    unsigned attenuation() const
-    {
-        return inverted_ ? (ssgCycleEnd - level_) & maxAttenuation : level_;
-    }
+    unsigned attenuation() const { return inverted_ ? (ssgCycleEnd - level_) & maxAttenuation : level_; }
     /// Released to silence: nothing changes until the next key on.
     bool isIdle() const { return phase_ == release && level_ >= maxAttenuation; }
 

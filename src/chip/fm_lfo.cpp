@@ -4,17 +4,13 @@
 
 namespace chip
 {
-void FmLfo::reset()
-{
-    *this = FmLfo();
-}
+void FmLfo::reset() { *this = FmLfo(); }
 
 void FmLfo::setControl(std::uint8_t value)
 {
     const bool enable = value & 0x08;
     samplesPerStep_ = static_cast<unsigned>(FmTables::lfoSamplesPerStep[value & 7]);
-    if (enable == enabled_)
-        return;
+    if (enable == enabled_) return;
     enabled_ = enable;
     // Stopping holds the counter at 0; starting again counts from 0.
     samples_ = 0;

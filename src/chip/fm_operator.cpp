@@ -9,10 +9,7 @@ namespace
 constexpr unsigned keyCodeLowBits[16] = {0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 3, 3, 3, 3, 3, 3};
 }  // namespace
 
-void FmOperator::reset()
-{
-    *this = FmOperator();
-}
+void FmOperator::reset() { *this = FmOperator(); }
 
 void FmOperator::setDetuneMultiple(std::uint8_t value)
 {
@@ -44,16 +41,14 @@ void FmOperator::setFrequency(unsigned fnumber, unsigned block)
 
 void FmOperator::setPhaseModulation(int offset)
 {
-    if (offset == phaseModulation_)
-        return;
+    if (offset == phaseModulation_) return;
     phaseModulation_ = offset;
     updateIncrement();
 }
 
 void FmOperator::setKey(bool on)
 {
-    if (on == keyed_)
-        return;
+    if (on == keyed_) return;
     keyed_ = on;
     if (on) {
         phase_ = 0;

@@ -24,7 +24,11 @@ public:
     // 0x40: -TTT TTTT  total level, 0.75 dB per step
     void setTotalLevel(std::uint8_t value);
     // 0x50: KK-A AAAA  key scale, attack rate
-    void setKeyScaleAttackRate(std::uint8_t value) { envelope_.setKeyScaleAttackRate(value); refreshAttenuation(); }
+    void setKeyScaleAttackRate(std::uint8_t value)
+    {
+        envelope_.setKeyScaleAttackRate(value);
+        refreshAttenuation();
+    }
     // 0x60: M--D DDDD  amplitude modulation on, first decay rate
     void setAmDecayRate(std::uint8_t value);
     // 0x70: ---S SSSS  second decay rate
@@ -32,7 +36,11 @@ public:
     // 0x80: LLLL RRRR  sustain level, release rate
     void setSustainLevelReleaseRate(std::uint8_t value) { envelope_.setSustainLevelReleaseRate(value); }
     // 0x90: ---- EAAH  SSG-EG
-    void setSsgEg(std::uint8_t value) { envelope_.setSsgEg(value); refreshAttenuation(); }
+    void setSsgEg(std::uint8_t value)
+    {
+        envelope_.setSsgEg(value);
+        refreshAttenuation();
+    }
 
     /// F-number (11 bits) and block (3 bits) this operator plays.
     void setFrequency(unsigned fnumber, unsigned block);
@@ -54,8 +62,7 @@ public:
         const unsigned phase = phase_ >> 10;
         phase_ = (phase_ + increment_) & 0xFFFFF;
         const unsigned attenuation = attenuation_ + (amAttenuation & amMask_);
-        if (attenuation >= silentAttenuation)
-            return 0;
+        if (attenuation >= silentAttenuation) return 0;
         const unsigned entry = tables.sineEntry(phase + modulation);
         const int magnitude = tables.attenuationToLinear((entry & 0x7FFF) + (attenuation << 2));
         const int sign = -static_cast<int>(entry >> 15);  // 0 or -1: two's complement negation
@@ -77,10 +84,8 @@ private:
     void updateIncrement();
     void followEnvelope(unsigned result)
     {
-        if (result == 0)
-            return;
-        if (result & FmEnvelope::phaseRestart)
-            phase_ = 0;
+        if (result == 0) return;
+        if (result & FmEnvelope::phaseRestart) phase_ = 0;
         refreshAttenuation();
     }
     void refreshAttenuation() { attenuation_ = envelope_.attenuation() + (totalLevel_ << 3); }

@@ -38,14 +38,10 @@ constexpr std::array<Row, 16> fastRows{{
 
 Row envelopeRow(unsigned rate)
 {
-    if (rate < 2)
-        return Row{};
-    if (rate < 6)
-        return rowQuarter;
-    if (rate < 8)
-        return rowThreeQuarters;
-    if (rate >= 48)
-        return fastRows[rate - 48];
+    if (rate < 2) return Row{};
+    if (rate < 6) return rowQuarter;
+    if (rate < 8) return rowThreeQuarters;
+    if (rate >= 48) return fastRows[rate - 48];
     switch (rate % 4) {
     case 0:
         return rowQuarter;
@@ -65,8 +61,7 @@ int detuneMagnitude(unsigned keyCode, unsigned magnitude)
 {
     static constexpr int p[8] = {16, 17, 19, 20, 22, 24, 27, 29};
     static constexpr unsigned extra[4] = {0, 0, 2, 3};
-    if (magnitude == 0)
-        return 0;
+    if (magnitude == 0) return 0;
     const unsigned kc = std::min(keyCode, 28u);
     const unsigned s = (kc >> 2) + 9 + extra[magnitude];
     return p[((s & 1) << 2) | (kc & 3)] >> (9 - (s >> 1));
@@ -75,14 +70,12 @@ int detuneMagnitude(unsigned keyCode, unsigned magnitude)
 // Phase-modulation shift pairs by PMS and reflected PM step (a shift of 7 adds nothing,
 // since only the top seven F-number bits take part).
 constexpr std::uint8_t pmShiftA[8][8] = {
-    {7, 7, 7, 7, 7, 7, 7, 7}, {7, 7, 7, 7, 7, 7, 7, 7}, {7, 7, 7, 7, 7, 7, 1, 1},
-    {7, 7, 7, 7, 1, 1, 1, 1}, {7, 7, 7, 1, 1, 1, 1, 0}, {7, 7, 1, 1, 0, 0, 0, 0},
-    {7, 7, 1, 1, 0, 0, 0, 0}, {7, 7, 1, 1, 0, 0, 0, 0},
+    {7, 7, 7, 7, 7, 7, 7, 7}, {7, 7, 7, 7, 7, 7, 7, 7}, {7, 7, 7, 7, 7, 7, 1, 1}, {7, 7, 7, 7, 1, 1, 1, 1},
+    {7, 7, 7, 1, 1, 1, 1, 0}, {7, 7, 1, 1, 0, 0, 0, 0}, {7, 7, 1, 1, 0, 0, 0, 0}, {7, 7, 1, 1, 0, 0, 0, 0},
 };
 constexpr std::uint8_t pmShiftB[8][8] = {
-    {7, 7, 7, 7, 7, 7, 7, 7}, {7, 7, 7, 7, 2, 2, 2, 2}, {7, 7, 7, 2, 2, 2, 7, 7},
-    {7, 7, 2, 2, 7, 7, 2, 2}, {7, 7, 2, 7, 7, 7, 2, 7}, {7, 7, 7, 2, 7, 7, 2, 1},
-    {7, 7, 7, 2, 7, 7, 2, 1}, {7, 7, 7, 2, 7, 7, 2, 1},
+    {7, 7, 7, 7, 7, 7, 7, 7}, {7, 7, 7, 7, 2, 2, 2, 2}, {7, 7, 7, 2, 2, 2, 7, 7}, {7, 7, 2, 2, 7, 7, 2, 2},
+    {7, 7, 2, 7, 7, 7, 2, 7}, {7, 7, 7, 2, 7, 7, 2, 1}, {7, 7, 7, 2, 7, 7, 2, 1}, {7, 7, 7, 2, 7, 7, 2, 1},
 };
 }  // namespace
 
@@ -121,12 +114,10 @@ int FmTables::phaseModulationOffset(unsigned fnumber, unsigned pms, unsigned pmP
 {
     pms &= 7;
     unsigned step = pmPhase & 7;
-    if (pmPhase & 8)
-        step = 7 - step;
+    if (pmPhase & 8) step = 7 - step;
     const unsigned topBits = (fnumber & 0x7FF) >> 4;
     int offset = static_cast<int>((topBits >> pmShiftA[pms][step]) + (topBits >> pmShiftB[pms][step]));
-    if (pms > 5)
-        offset <<= pms - 5;
+    if (pms > 5) offset <<= pms - 5;
     offset >>= 2;
     return (pmPhase & 16) ? -offset : offset;
 }

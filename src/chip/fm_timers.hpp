@@ -31,14 +31,12 @@ public:
         if (runA_ && ++counterA_ >= 1024) {
             counterA_ = valueA_;
             overflowA = true;
-            if (enableA_)
-                raise(flagA);
+            if (enableA_) raise(flagA);
         }
         prescalerB_ = (prescalerB_ + 1) & 15;
         if (prescalerB_ == 0 && runB_ && ++counterB_ >= 256) {
             counterB_ = valueB_;
-            if (enableB_)
-                raise(flagB);
+            if (enableB_) raise(flagB);
         }
         return overflowA;
     }

@@ -4,14 +4,14 @@
 
 namespace chip
 {
-AbstractResampler::Channels LinearResampler::interpolate(ConstChannels src, std::size_t n,
-                                                         std::size_t srcCount)
+AbstractResampler::Channels LinearResampler::interpolate(ConstChannels src, std::size_t n, std::size_t srcCount)
 {
     Channels out = outputChannels();
     n = std::min(n, BUFFER_SIZE);
     srcCount = std::min(srcCount, BUFFER_SIZE);
     if (srcCount == 0) {
-        for (std::int32_t* channel : out) std::fill_n(channel, n, 0);
+        for (std::int32_t* channel : out)
+            std::fill_n(channel, n, 0);
         return out;
     }
     const std::size_t last = srcCount - 1;
@@ -35,8 +35,7 @@ AbstractResampler::Channels LinearResampler::interpolate(ConstChannels src, std:
             const std::int32_t a = in[k];
             if (f == 0.0f) {
                 dest[i] = a;
-            }
-            else {
+            } else {
                 const float step = static_cast<float>(static_cast<std::int64_t>(in[k + 1]) - a);
                 dest[i] = static_cast<std::int32_t>(f * step + static_cast<float>(a));
             }

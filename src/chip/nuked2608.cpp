@@ -8,8 +8,7 @@ namespace chip
 int Nuked2608::start(int clock, int& ssgRate, int dramSize)
 {
     const int fmRate = Ym2608CoreAdaptor::start(clock, ssgRate, dramSize);
-    if (fmRate == 0)
-        return 0;
+    if (fmRate == 0) return 0;
     try {
         queue_.resize(queueCapacity);
     } catch (const std::bad_alloc&) {
@@ -30,8 +29,7 @@ void Nuked2608::stop()
 
 void Nuked2608::reset()
 {
-    if (!core_)
-        return;
+    if (!core_) return;
     applyAll();
     core_->reset();
     busyClocks_ = 0;
@@ -39,10 +37,8 @@ void Nuked2608::reset()
 
 void Nuked2608::busWrite(unsigned bus, std::uint8_t value)
 {
-    if (!core_)
-        return;
-    if (queued_ == queue_.size())
-        applyOldest();
+    if (!core_) return;
+    if (queued_ == queue_.size()) applyOldest();
     queue_[(first_ + queued_) % queue_.size()] = BusWrite{static_cast<std::uint8_t>(bus), value};
     ++queued_;
 }
@@ -60,8 +56,7 @@ void Nuked2608::applyDue()
     while (queued_ != 0) {
         const bool isData = queue_[first_].bus & 1;
         if (isData) {
-            if (busyClocks_ > 0)
-                return;
+            if (busyClocks_ > 0) return;
             busyClocks_ += core_->dataWriteBusyClocks();
         }
         applyOldest();
@@ -76,16 +71,14 @@ void Nuked2608::applyAll()
 
 int Nuked2608::readData()
 {
-    if (!core_)
-        return 0;
+    if (!core_) return 0;
     applyAll();
     return core_->read(Ym2608Core::dataPort0);
 }
 
 void Nuked2608::mixFM(std::int32_t* left, std::int32_t* right, int n)
 {
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     if (!core_) {
         silence(left, right, n);
         return;
@@ -103,8 +96,7 @@ void Nuked2608::mixFM(std::int32_t* left, std::int32_t* right, int n)
         core_->renderFm(left + done, right + done, run);
         busyClocks_ -= Ym2608Core::clocksPerFmSample * run;
         // An idle chip stores no credit: the next write waits for nothing but itself.
-        if (queued_ == 0 && busyClocks_ < 0)
-            busyClocks_ = 0;
+        if (queued_ == 0 && busyClocks_ < 0) busyClocks_ = 0;
         done += run;
     }
 }

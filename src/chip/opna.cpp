@@ -41,16 +41,13 @@ OPNA::OPNA(int emulatorKind, int clock, int rate, std::uint64_t maxDuration, std
            std::shared_ptr<AbstractRegisterWriteLogger> logger)
     : OPNA(makeEmulator(emulatorKind), clock, rate, maxDuration, dramSize, std::move(resamplerFM),
            std::move(resamplerSSG), std::move(logger))
-{
-}
+{}
 
 OPNA::OPNA(std::unique_ptr<Ym2608Interface> model, int clock, int rate, std::uint64_t maxDuration,
            std::uint64_t memorySize, std::unique_ptr<AbstractResampler> resamplerFM,
            std::unique_ptr<AbstractResampler> resamplerSSG, std::shared_ptr<AbstractRegisterWriteLogger> logger)
     : Chip(clock, rate, maxDuration, std::move(resamplerFM), std::move(resamplerSSG), std::move(logger)),
-      emulator(std::move(model)),
-      dramSize(memorySize),
-      realChip(std::make_unique<SimpleRealChipInterface>()),
+      emulator(std::move(model)), dramSize(memorySize), realChip(std::make_unique<SimpleRealChipInterface>()),
       hasModel(false)
 {
     this->rate = usableRate(this->rate);
@@ -91,14 +88,12 @@ void OPNA::setRegister(std::uint32_t address, std::uint8_t value)
     std::lock_guard<std::mutex> lock(mutex);
     if (logger) {
         logger->setRegister(address, value);
-    }
-    else if (hasModel) {
+    } else if (hasModel) {
         const auto low = static_cast<std::uint8_t>(address & 0xFF);
         if (address & 0x100) {
             emulator->writeAddressPort1(low);
             emulator->writeDataPort1(value);
-        }
-        else {
+        } else {
             emulator->writeAddressPort0(low);
             emulator->writeDataPort0(value);
         }
@@ -112,8 +107,10 @@ int OPNA::getRegister(std::uint32_t address)
     std::lock_guard<std::mutex> lock(mutex);
     if (!hasModel) return 0;
     const auto low = static_cast<std::uint8_t>(address & 0xFF);
-    if (address & 0x100) emulator->writeAddressPort1(low);
-    else emulator->writeAddressPort0(low);
+    if (address & 0x100)
+        emulator->writeAddressPort1(low);
+    else
+        emulator->writeAddressPort0(low);
     return emulator->readData();
 }
 
@@ -208,10 +205,11 @@ AbstractResampler::ConstChannels OPNA::renderPart(bool fmPart, std::size_t frame
     std::int32_t* left = buffer[0]->data();
     std::int32_t* right = buffer[1]->data();
     if (hasModel) {
-        if (fmPart) emulator->mixFM(left, right, static_cast<int>(sourceCount));
-        else emulator->mixSSG(left, right, static_cast<int>(sourceCount));
-    }
-    else {
+        if (fmPart)
+            emulator->mixFM(left, right, static_cast<int>(sourceCount));
+        else
+            emulator->mixSSG(left, right, static_cast<int>(sourceCount));
+    } else {
         std::fill_n(left, sourceCount, 0);
         std::fill_n(right, sourceCount, 0);
     }
@@ -227,8 +225,8 @@ void OPNA::mixPiece(std::int16_t* stream, std::size_t frames)
     const auto ssg = renderPart(false, frames);
     for (std::size_t i = 0; i < frames; ++i) {
         for (std::size_t c = 0; c < 2; ++c) {
-            const double v = (static_cast<double>(fm[c][i]) * volumeFM + static_cast<double>(ssg[c][i]) * volumeSSG)
-                             * masterVolume;
+            const double v =
+                (static_cast<double>(fm[c][i]) * volumeFM + static_cast<double>(ssg[c][i]) * volumeSSG) * masterVolume;
             stream[2 * i + c] = toOutputSample(v);
         }
     }

@@ -34,17 +34,23 @@ std::unique_ptr<RealChipEntry> RealChipLibrary::makeEntry() const
 QString RealChipLibrary::libraryName(int chipType)
 {
     switch (chipType) {
-    case SimpleRealChipInterface::TYPE_SCCI: return QStringLiteral("scci");
-    case SimpleRealChipInterface::TYPE_C86CTL: return QStringLiteral("c86ctl");
-    default: return QString();
+    case SimpleRealChipInterface::TYPE_SCCI:
+        return QStringLiteral("scci");
+    case SimpleRealChipInterface::TYPE_C86CTL:
+        return QStringLiteral("c86ctl");
+    default:
+        return QString();
     }
 }
 
 const char* RealChipLibrary::entryName(int chipType)
 {
     switch (chipType) {
-    case SimpleRealChipInterface::TYPE_SCCI: return "getSoundInterfaceManager";
-    case SimpleRealChipInterface::TYPE_C86CTL: return "CreateInstance";
-    default: return nullptr;
+    case SimpleRealChipInterface::TYPE_SCCI:
+        return "getSoundInterfaceManager";
+    case SimpleRealChipInterface::TYPE_C86CTL:
+        return "CreateInstance";
+    default:
+        return nullptr;
     }
 }

@@ -10,15 +10,11 @@ namespace chip
 {
 namespace
 {
-std::int16_t saturate16(double value)
-{
-    return static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
-}
+std::int16_t saturate16(double value) { return static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0)); }
 
 bool parseNumber(const std::string& text, unsigned long long limit, unsigned long long& value)
 {
-    if (text.empty() || text[0] == '-' || text[0] == '+')
-        return false;
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
     char* end = nullptr;
     value = std::strtoull(text.c_str(), &end, 0);
     return end && *end == '\0' && value <= limit;
@@ -63,8 +59,7 @@ void RegisterLogPlayer::write(const RegisterWrite& entry)
 void RegisterLogPlayer::play(const std::vector<RegisterWrite>& log, std::uint64_t samples,
                              std::vector<std::int16_t>* output)
 {
-    if (output)
-        output->reserve(output->size() + 2 * samples);
+    if (output) output->reserve(output->size() + 2 * samples);
     const std::uint64_t end = position_ + samples;
     std::size_t next = 0;
     while (next < log.size() && log[next].sample < position_)
@@ -73,8 +68,7 @@ void RegisterLogPlayer::play(const std::vector<RegisterWrite>& log, std::uint64_
         while (next < log.size() && log[next].sample <= position_)
             write(log[next++]);
         std::uint64_t until = std::min<std::uint64_t>(end, position_ + blockSize);
-        if (next < log.size())
-            until = std::min<std::uint64_t>(until, log[next].sample);
+        if (next < log.size()) until = std::min<std::uint64_t>(until, log[next].sample);
         render(static_cast<int>(until - position_), output);
     }
 }
@@ -119,11 +113,10 @@ bool RegisterLogPlayer::parse(std::istream& in, std::vector<RegisterWrite>& log,
         line = line.substr(0, line.find('#'));
         std::istringstream fields(line);
         std::string sampleText, addressText, valueText, extra;
-        if (!(fields >> sampleText))
-            continue;
+        if (!(fields >> sampleText)) continue;
         unsigned long long sample = 0, address = 0, value = 0;
-        if (!(fields >> addressText >> valueText) || (fields >> extra) || !parseNumber(sampleText, ~0ull, sample)
-            || !parseNumber(addressText, 0x1FF, address) || !parseNumber(valueText, 0xFF, value)) {
+        if (!(fields >> addressText >> valueText) || (fields >> extra) || !parseNumber(sampleText, ~0ull, sample) ||
+            !parseNumber(addressText, 0x1FF, address) || !parseNumber(valueText, 0xFF, value)) {
             error = "line " + std::to_string(lineNumber) + ": expected \"sample address value\"";
             return false;
         }
@@ -140,20 +133,19 @@ bool RegisterLogPlayer::parse(std::istream& in, std::vector<RegisterWrite>& log,
 bool RegisterLogPlayer::writeWav(const std::string& path, const std::vector<std::int16_t>& stereo, int rate)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
+    if (!out) return false;
     const auto dataBytes = static_cast<std::uint32_t>(stereo.size() * 2);
     const auto sampleRate = static_cast<std::uint32_t>(rate);
     out.write("RIFF", 4);
     putLittleEndian(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
-    putLittleEndian(out, 16, 4);               // format chunk size
-    putLittleEndian(out, 1, 2);                // PCM
-    putLittleEndian(out, 2, 2);                // channels
+    putLittleEndian(out, 16, 4);  // format chunk size
+    putLittleEndian(out, 1, 2);   // PCM
+    putLittleEndian(out, 2, 2);   // channels
     putLittleEndian(out, sampleRate, 4);
-    putLittleEndian(out, sampleRate * 4, 4);   // bytes per second
-    putLittleEndian(out, 4, 2);                // bytes per frame
-    putLittleEndian(out, 16, 2);               // bits per sample
+    putLittleEndian(out, sampleRate * 4, 4);  // bytes per second
+    putLittleEndian(out, 4, 2);               // bytes per frame
+    putLittleEndian(out, 16, 2);              // bits per sample
     out.write("data", 4);
     putLittleEndian(out, dataBytes, 4);
     for (std::int16_t sample : stereo)

@@ -33,9 +33,9 @@ private:
         AdpcmADecoder decoder;
         std::uint16_t address = 0;  // byte address in the image
         bool lowNibbleNext = false;
-        bool endReached = false;    // the end byte has been consumed
+        bool endReached = false;  // the end byte has been consumed
         bool playing = false;
-        std::uint8_t control = 0;   // 0x18-0x1D: L, R, instrument level
+        std::uint8_t control = 0;  // 0x18-0x1D: L, R, instrument level
     };
 
     void keyOn(Voice& voice, const DrumRom::Region& region);

@@ -25,13 +25,13 @@ void S98Logger::setRegister(std::uint32_t address, std::uint8_t value)
 
     const int fm = s98FmChip();
     if (address <= 0x0F) {
-        if (hasSeparateSsgChip()) putCommand(fm != FM_NONE ? DEVICE_AFTER_FM : FM_DEVICE_PORT0, address, value);
-        else if (fm != FM_NONE) putCommand(FM_DEVICE_PORT0, address, value);
-    }
-    else if (address & 0x100) {
+        if (hasSeparateSsgChip())
+            putCommand(fm != FM_NONE ? DEVICE_AFTER_FM : FM_DEVICE_PORT0, address, value);
+        else if (fm != FM_NONE)
+            putCommand(FM_DEVICE_PORT0, address, value);
+    } else if (address & 0x100) {
         if (fm == FM_YM2608 || fm == FM_YM2612) putCommand(FM_DEVICE_PORT1, address, value);
-    }
-    else if (fm != FM_NONE && acceptsPort0Write(fm, address, value)) {
+    } else if (fm != FM_NONE && acceptsPort0Write(fm, address, value)) {
         putCommand(FM_DEVICE_PORT0, address, value);
     }
 }
@@ -40,8 +40,7 @@ void S98Logger::flushWait()
 {
     if (waitSamples == 1) {
         put(WAIT_ONE_SYNC);
-    }
-    else {
+    } else {
         put(WAIT_SYNCS);
         std::uint64_t rest = waitSamples - 2;
         do {

@@ -1,9 +1,6 @@
 #include "chip/scci.hpp"
 
-Scci::~Scci()
-{
-    disconnect();
-}
+Scci::~Scci() { disconnect(); }
 
 bool Scci::createInstance(std::unique_ptr<RealChipEntry> entry)
 {

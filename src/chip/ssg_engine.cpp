@@ -14,8 +14,8 @@ namespace
 //   0x0B/0x0C  envelope period fine / coarse (16 bits)
 //   0x0D       envelope shape: CONT ATT ALT HOLD (a write restarts the envelope)
 //   0x0E/0x0F  I/O ports A / B
-constexpr std::array<std::uint8_t, 16> registerMasks{
-    0xFF, 0x0F, 0xFF, 0x0F, 0xFF, 0x0F, 0x1F, 0xFF, 0x1F, 0x1F, 0x1F, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF};
+constexpr std::array<std::uint8_t, 16> registerMasks{0xFF, 0x0F, 0xFF, 0x0F, 0xFF, 0x0F, 0x1F, 0xFF,
+                                                     0x1F, 0x1F, 0x1F, 0xFF, 0xFF, 0x0F, 0xFF, 0xFF};
 
 constexpr std::uint8_t registerNoisePeriod = 0x06;
 constexpr std::uint8_t registerMixer = 0x07;
@@ -32,10 +32,10 @@ constexpr std::uint8_t shapeContinue = 0x08;
 constexpr int maximumStep = 31;
 
 // The 32-step DAC curve of the chip's SSG (die-level measurement), full scale 1.0.
-constexpr std::array<double, 32> dacCurve{
-    0.0,    0.0,    0.0049, 0.0075, 0.0105, 0.0131, 0.0156, 0.0183, 0.0228, 0.0276, 0.0321,
-    0.0367, 0.0448, 0.0535, 0.0626, 0.0713, 0.0884, 0.1057, 0.1225, 0.1392, 0.1691, 0.2013,
-    0.2348, 0.2670, 0.3307, 0.3951, 0.4573, 0.5196, 0.6316, 0.7528, 0.8787, 1.0};
+constexpr std::array<double, 32> dacCurve{0.0,    0.0,    0.0049, 0.0075, 0.0105, 0.0131, 0.0156, 0.0183,
+                                          0.0228, 0.0276, 0.0321, 0.0367, 0.0448, 0.0535, 0.0626, 0.0713,
+                                          0.0884, 0.1057, 0.1225, 0.1392, 0.1691, 0.2013, 0.2348, 0.2670,
+                                          0.3307, 0.3951, 0.4573, 0.5196, 0.6316, 0.7528, 0.8787, 1.0};
 
 constexpr int roundToInt(double value) { return static_cast<int>(value + 0.5); }
 

@@ -60,8 +60,8 @@ private:
     std::uint32_t noiseShiftRegister_ = 1;
 
     std::uint32_t envelopeCounter_ = 0;
-    int envelopeStep_ = 31;     // counts down through a segment
-    int envelopeInvert_ = 0;    // 0 or 31: XORed onto the step to give rising segments
+    int envelopeStep_ = 31;   // counts down through a segment
+    int envelopeInvert_ = 0;  // 0 or 31: XORed onto the step to give rising segments
     int envelopeVolume_ = 0;
     bool envelopeHeld_ = false;
 

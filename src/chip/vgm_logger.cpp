@@ -26,24 +26,28 @@ struct FmCommands
 FmCommands commandsFor(int fm)
 {
     switch (fm) {
-    case AbstractRegisterWriteLogger::FM_YM2608: return {0x56, 0x57};
-    case AbstractRegisterWriteLogger::FM_YM2612: return {0x52, 0x53};
-    case AbstractRegisterWriteLogger::FM_YM2203: return {0x55, 0};
-    case AbstractRegisterWriteLogger::FM_YM2610B: return {0x58, 0x59};
-    default: return {0, 0};
+    case AbstractRegisterWriteLogger::FM_YM2608:
+        return {0x56, 0x57};
+    case AbstractRegisterWriteLogger::FM_YM2612:
+        return {0x52, 0x53};
+    case AbstractRegisterWriteLogger::FM_YM2203:
+        return {0x55, 0};
+    case AbstractRegisterWriteLogger::FM_YM2610B:
+        return {0x58, 0x59};
+    default:
+        return {0, 0};
     }
 }
 
 void putLittleEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
 {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 }  // namespace
 
-VgmLogger::VgmLogger(int targetMask, int frequency)
-    : AbstractRegisterWriteLogger(targetMask), tickFrequency(frequency)
-{
-}
+VgmLogger::VgmLogger(int targetMask, int frequency) : AbstractRegisterWriteLogger(targetMask), tickFrequency(frequency)
+{}
 
 void VgmLogger::setRegister(std::uint32_t address, std::uint8_t value)
 {
@@ -52,13 +56,13 @@ void VgmLogger::setRegister(std::uint32_t address, std::uint8_t value)
     const int fm = fmChip();
     const FmCommands commands = commandsFor(fm);
     if (address <= 0x0F) {
-        if (hasSeparateSsgChip()) putCommand(SEPARATE_SSG, address, value);
-        else if (fm != FM_NONE) putCommand(commands.port0, address, value);
-    }
-    else if (address & 0x100) {
+        if (hasSeparateSsgChip())
+            putCommand(SEPARATE_SSG, address, value);
+        else if (fm != FM_NONE)
+            putCommand(commands.port0, address, value);
+    } else if (address & 0x100) {
         if (commands.port1 != 0) putCommand(commands.port1, address, value);
-    }
-    else if (fm != FM_NONE && acceptsPort0Write(fm, address, value)) {
+    } else if (fm != FM_NONE && acceptsPort0Write(fm, address, value)) {
         putCommand(commands.port0, address, value);
     }
 }
@@ -95,8 +99,7 @@ void VgmLogger::flushWait()
     if (tickFrequency == 60) {
         frame = 735;
         frameCommand = WAIT_60HZ_FRAME;
-    }
-    else if (tickFrequency == 50) {
+    } else if (tickFrequency == 50) {
         frame = 882;
         frameCommand = WAIT_50HZ_FRAME;
     }
@@ -107,34 +110,28 @@ void VgmLogger::flushWait()
             const std::uint64_t part = std::min(w, MAX_16BIT_WAIT);
             putWait16(part);
             w -= part;
-        }
-        else if (w <= MAX_SHORT_WAIT) {
+        } else if (w <= MAX_SHORT_WAIT) {
             put(static_cast<std::uint8_t>(WAIT_SHORT + (w - 1)));
             w = 0;
-        }
-        else if (w <= MAX_16BIT_WAIT) {
+        } else if (w <= MAX_16BIT_WAIT) {
             // Whole ticks with at most a short wait after them, else one 16-bit wait.
             if (w == 3 * frame) {
                 put(frameCommand);
                 put(frameCommand);
                 put(frameCommand);
                 w = 0;
-            }
-            else if (w >= 2 * frame && w <= 2 * frame + MAX_SHORT_WAIT) {
+            } else if (w >= 2 * frame && w <= 2 * frame + MAX_SHORT_WAIT) {
                 put(frameCommand);
                 put(frameCommand);
                 w -= 2 * frame;
-            }
-            else if (w >= frame && w <= frame + MAX_SHORT_WAIT) {
+            } else if (w >= frame && w <= frame + MAX_SHORT_WAIT) {
                 put(frameCommand);
                 w -= frame;
-            }
-            else {
+            } else {
                 putWait16(w);
                 w = 0;
             }
-        }
-        else {
+        } else {
             // Longer than one 16-bit wait: leave whole ticks for the short forms when
             // the excess fits in them.
             const std::uint64_t excess = w - MAX_16BIT_WAIT;

@@ -10,21 +10,14 @@ namespace
 constexpr std::uint8_t adpcmFlags = AdpcmBEngine::flagEos | AdpcmBEngine::flagBrdy | AdpcmBEngine::flagZero;
 constexpr std::uint8_t timerFlags = FmTimers::flagA | FmTimers::flagB;
 
-std::int32_t saturate16(std::int32_t value)
-{
-    return std::clamp<std::int32_t>(value, -32768, 32767);
-}
+std::int32_t saturate16(std::int32_t value) { return std::clamp<std::int32_t>(value, -32768, 32767); }
 }  // namespace
 
-Ym2608Core::Ym2608Core(std::size_t adpcmMemorySize) : adpcmB_(adpcmMemorySize)
-{
-    reset();
-}
+Ym2608Core::Ym2608Core(std::size_t adpcmMemorySize) : adpcmB_(adpcmMemorySize) { reset(); }
 
 std::unique_ptr<Ym2608Core> Ym2608Core::create(int clock, int adpcmMemorySize)
 {
-    if (fmRate(clock) <= 0)
-        return nullptr;
+    if (fmRate(clock) <= 0) return nullptr;
     try {
         return std::make_unique<Ym2608Core>(static_cast<std::size_t>(std::max(adpcmMemorySize, 0)));
     } catch (const std::bad_alloc&) {
@@ -56,21 +49,18 @@ void Ym2608Core::write(unsigned bus, std::uint8_t value)
     switch (bus & 3) {
     case addressPort0:
         address_ = value;
-        if (value >= 0x2D && value <= 0x2F)
-            selectPrescaler(value);
+        if (value >= 0x2D && value <= 0x2F) selectPrescaler(value);
         break;
     case addressPort1:
         address_ = static_cast<std::uint16_t>(0x100 | value);
         break;
     case dataPort0:
         busyClocks_ = dataWriteBusyClocks();
-        if (address_ < 0x100)
-            writePort0(static_cast<std::uint8_t>(address_), value);
+        if (address_ < 0x100) writePort0(static_cast<std::uint8_t>(address_), value);
         break;
     default:
         busyClocks_ = dataWriteBusyClocks();
-        if (address_ >= 0x100)
-            writePort1(static_cast<std::uint8_t>(address_), value);
+        if (address_ >= 0x100) writePort1(static_cast<std::uint8_t>(address_), value);
         break;
     }
 }
@@ -172,10 +162,8 @@ std::uint8_t Ym2608Core::read(unsigned bus)
     case addressPort1:
         return status1();
     case dataPort0:
-        if (address_ >= 0x100)
-            return 0;
-        if (address_ < 0x10)
-            return ssg_.readRegister(static_cast<std::uint8_t>(address_));
+        if (address_ >= 0x100) return 0;
+        if (address_ < 0x10) return ssg_.readRegister(static_cast<std::uint8_t>(address_));
         return address_ == 0xFF ? chipId : 0;
     default:
         // Only memory reads come back on port 1; the A/D converter (0x10F) has no input.
@@ -195,19 +183,15 @@ std::uint8_t Ym2608Core::status0() const
 
 std::uint8_t Ym2608Core::status1() const
 {
-    return static_cast<std::uint8_t>((busyClocks_ > 0 ? statusBusy : 0) | visibleFlags()
-                                     | (adpcmB_.status() & AdpcmBEngine::flagBusy));
+    return static_cast<std::uint8_t>((busyClocks_ > 0 ? statusBusy : 0) | visibleFlags() |
+                                     (adpcmB_.status() & AdpcmBEngine::flagBusy));
 }
 
-bool Ym2608Core::irq() const
-{
-    return (visibleFlags() & irqEnable_) != 0;
-}
+bool Ym2608Core::irq() const { return (visibleFlags() & irqEnable_) != 0; }
 
 void Ym2608Core::clockChip(std::int32_t& left, std::int32_t& right)
 {
-    if (timers_.clock() && csmMode_)
-        fm_.csmKeyOn();
+    if (timers_.clock() && csmMode_) fm_.csmKeyOn();
     std::int32_t sumLeft = 0;
     std::int32_t sumRight = 0;
     fm_.clock(sumLeft, sumRight);
@@ -239,8 +223,7 @@ void Ym2608Core::renderFmSample(std::int32_t& left, std::int32_t& right)
 
 void Ym2608Core::renderFm(std::int32_t* left, std::int32_t* right, int n)
 {
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     // CSM keys FM on from timer A within a sample, and a faster prescaler averages
     // chip samples: both go sample by sample.
     if (csmMode_ || chipSamplesPerOutput_ != 1) {
@@ -264,8 +247,7 @@ void Ym2608Core::renderFm(std::int32_t* left, std::int32_t* right, int n)
 
 std::int16_t Ym2608Core::nextSsgSample()
 {
-    if (ssgTicksPerOutput_ == 1)
-        return ssg_.nextSample();
+    if (ssgTicksPerOutput_ == 1) return ssg_.nextSample();
     std::int32_t sum = 0;
     for (int i = 0; i < ssgTicksPerOutput_; ++i)
         sum += ssg_.nextSample();

@@ -21,7 +21,13 @@ class Ym2608Core
 {
 public:
     /// Bus lines, as the chip's A1 and A0 pins select them.
-    enum Bus : unsigned { addressPort0 = 0, dataPort0 = 1, addressPort1 = 2, dataPort1 = 3 };
+    enum Bus : unsigned
+    {
+        addressPort0 = 0,
+        dataPort0 = 1,
+        addressPort1 = 2,
+        dataPort1 = 3
+    };
 
     static constexpr std::uint8_t chipId = 0x01;
     static constexpr std::uint8_t statusBusy = 0x80;

@@ -12,15 +12,11 @@ int Ym2608CoreAdaptor::start(int clock, int& ssgRate, int dramSize)
     return core_ ? Ym2608Core::fmRate(clock) : 0;
 }
 
-void Ym2608CoreAdaptor::stop()
-{
-    core_.reset();
-}
+void Ym2608CoreAdaptor::stop() { core_.reset(); }
 
 void Ym2608CoreAdaptor::mixSSG(std::int32_t* left, std::int32_t* right, int n)
 {
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     if (core_)
         core_->renderSsg(left, right, n);
     else

@@ -1,6 +1,3 @@
 #include "controller/abstract_command.hpp"
 
-bool AbstractCommand::mergeWith(const AbstractCommand*)
-{
-    return false;
-}
+bool AbstractCommand::mergeWith(const AbstractCommand*) { return false; }

@@ -14,10 +14,8 @@ AddInstrumentCommand::AddInstrumentCommand(std::weak_ptr<InstrumentsManager> man
 
 AddInstrumentCommand::AddInstrumentCommand(std::weak_ptr<InstrumentsManager> manager,
                                            std::unique_ptr<AbstractInstrument> instrument)
-    : AbstractCommand(CommandId::ADD_INSTRUMENT),
-      manager(std::move(manager)),
-      number(instrument ? instrument->getNumber() : -1),
-      type(instrument ? instrument->getType() : InstrumentType::FM),
+    : AbstractCommand(CommandId::ADD_INSTRUMENT), manager(std::move(manager)),
+      number(instrument ? instrument->getNumber() : -1), type(instrument ? instrument->getType() : InstrumentType::FM),
       instrument(std::move(instrument))
 {
     if (!this->instrument) throw std::invalid_argument("No instrument to add.");
@@ -33,7 +31,4 @@ void AddInstrumentCommand::redo()
         locked->createInstrument(number, type, name);
 }
 
-void AddInstrumentCommand::undo()
-{
-    lockCommandTarget(manager)->detachInstrument(number);
-}
+void AddInstrumentCommand::undo() { lockCommandTarget(manager)->detachInstrument(number); }

@@ -22,10 +22,8 @@ int clampWide(long long value, int low, int high)
 ChangeValuesInPatternCommand::ChangeValuesInPatternCommand(std::weak_ptr<Module> module, int song, int beginTrack,
                                                            int beginColumn, int order, int beginStep, int endTrack,
                                                            int endColumn, int endStep, int delta, bool fmVolumeReversed)
-    : AbstractCommand(CommandId::CHANGE_VALUES_IN_PATTERN),
-      song(std::move(module), song),
-      selection(selectCells(beginTrack, beginColumn, order, beginStep, endTrack, endColumn, endStep)),
-      delta(delta),
+    : AbstractCommand(CommandId::CHANGE_VALUES_IN_PATTERN), song(std::move(module), song),
+      selection(selectCells(beginTrack, beginColumn, order, beginStep, endTrack, endColumn, endStep)), delta(delta),
       fmVolumeReversed(fmVolumeReversed)
 {
     this->song.visitSong([this](const Song& target) {
@@ -57,13 +55,15 @@ void ChangeValuesInPatternCommand::forEachSavedValue(Song& target, Visit&& visit
 int ChangeValuesInPatternCommand::changed(int value, int column, SoundSource source) const
 {
     switch (cellKindOf(column)) {
-    case CellKind::INSTRUMENT: return clampWide(static_cast<long long>(value) + delta, 0, 127);
+    case CellKind::INSTRUMENT:
+        return clampWide(static_cast<long long>(value) + delta, 0, 127);
     case CellKind::VOLUME: {
         // Shown reversed, a louder FM volume is a smaller stored one.
         const long long change = source == SoundSource::FM && fmVolumeReversed ? -static_cast<long long>(delta) : delta;
         return clampWide(value + change, 0, stepVolumeLimit(source) - 1);
     }
-    default: return clampWide(static_cast<long long>(value) + delta, 0, 255);
+    default:
+        return clampWide(static_cast<long long>(value) + delta, 0, 255);
     }
 }
 
@@ -79,8 +79,7 @@ void ChangeValuesInPatternCommand::redo()
 void ChangeValuesInPatternCommand::undo()
 {
     song.visitSong([this](Song& target) {
-        forEachSavedValue(target, [](Step& step, int column, SoundSource, int saved) {
-            writeCellNumber(step, column, saved);
-        });
+        forEachSavedValue(target,
+                          [](Step& step, int column, SoundSource, int saved) { writeCellNumber(step, column, saved); });
     });
 }

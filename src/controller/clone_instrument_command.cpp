@@ -6,20 +6,12 @@
 
 cloneInstrumentCommand::cloneInstrumentCommand(std::weak_ptr<InstrumentsManager> manager, int newNumber,
                                                int sourceNumber)
-    : AbstractCommand(CommandId::CLONE_INSTRUMENT),
-      manager(std::move(manager)),
-      newNumber(newNumber),
+    : AbstractCommand(CommandId::CLONE_INSTRUMENT), manager(std::move(manager)), newNumber(newNumber),
       sourceNumber(sourceNumber)
 {
     checkFreeInstrumentSlot(*lockCommandTarget(this->manager), newNumber);
 }
 
-void cloneInstrumentCommand::redo()
-{
-    lockCommandTarget(manager)->cloneInstrumentShared(newNumber, sourceNumber);
-}
+void cloneInstrumentCommand::redo() { lockCommandTarget(manager)->cloneInstrumentShared(newNumber, sourceNumber); }
 
-void cloneInstrumentCommand::undo()
-{
-    lockCommandTarget(manager)->detachInstrument(newNumber);
-}
+void cloneInstrumentCommand::undo() { lockCommandTarget(manager)->detachInstrument(newNumber); }

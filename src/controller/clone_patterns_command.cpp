@@ -6,12 +6,8 @@
 
 ClonePatternsCommand::ClonePatternsCommand(std::weak_ptr<Module> module, int song, int firstOrder, int firstTrack,
                                            int lastOrder, int lastTrack)
-    : AbstractCommand(CommandId::CLONE_PATTERNS),
-      song(std::move(module), song),
-      firstOrder(firstOrder),
-      firstTrack(firstTrack),
-      lastOrder(lastOrder),
-      lastTrack(lastTrack)
+    : AbstractCommand(CommandId::CLONE_PATTERNS), song(std::move(module), song), firstOrder(firstOrder),
+      firstTrack(firstTrack), lastOrder(lastOrder), lastTrack(lastTrack)
 {
     if (lastOrder < firstOrder || lastTrack < firstTrack)
         throw std::invalid_argument("The range ends before it begins.");

@@ -6,20 +6,12 @@
 
 DeepCloneInstrumentCommand::DeepCloneInstrumentCommand(std::weak_ptr<InstrumentsManager> manager, int newNumber,
                                                        int sourceNumber)
-    : AbstractCommand(CommandId::DEEP_CLONE_INSTRUMENT),
-      manager(std::move(manager)),
-      newNumber(newNumber),
+    : AbstractCommand(CommandId::DEEP_CLONE_INSTRUMENT), manager(std::move(manager)), newNumber(newNumber),
       sourceNumber(sourceNumber)
 {
     checkFreeInstrumentSlot(*lockCommandTarget(this->manager), newNumber);
 }
 
-void DeepCloneInstrumentCommand::redo()
-{
-    lockCommandTarget(manager)->cloneInstrumentDeep(newNumber, sourceNumber);
-}
+void DeepCloneInstrumentCommand::redo() { lockCommandTarget(manager)->cloneInstrumentDeep(newNumber, sourceNumber); }
 
-void DeepCloneInstrumentCommand::undo()
-{
-    lockCommandTarget(manager)->detachInstrument(newNumber);
-}
+void DeepCloneInstrumentCommand::undo() { lockCommandTarget(manager)->detachInstrument(newNumber); }

@@ -7,8 +7,7 @@ EraseCellsInPatternCommand::EraseCellsInPatternCommand(std::weak_ptr<Module> mod
                                                        int endColumn, int endStep)
     : SelectionCommand(CommandId::ERASE_CELLS_IN_PATTERN, std::move(module), song, beginTrack, beginColumn, order,
                        beginStep, endTrack, endColumn, endStep)
-{
-}
+{}
 
 void EraseCellsInPatternCommand::rewrite(Song& song, const CellSelection& selection, const CellBlock&) const
 {

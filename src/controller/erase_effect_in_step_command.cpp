@@ -4,10 +4,8 @@
 
 EraseEffectInStepCommand::EraseEffectInStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
                                                    int step, int effectColumn)
-    : AbstractCommand(CommandId::ERASE_EFFECT_IN_STEP),
-      position(std::move(module), song, track, order, step),
-      effectColumn(effectColumn),
-      previousValue(-1)
+    : AbstractCommand(CommandId::ERASE_EFFECT_IN_STEP), position(std::move(module), song, track, order, step),
+      effectColumn(effectColumn), previousValue(-1)
 {
     position.visitStep([this](const Step& target) {
         previousId = target.getEffectId(this->effectColumn);

@@ -4,14 +4,11 @@
 
 EraseEffectValueInStepCommand::EraseEffectValueInStepCommand(std::weak_ptr<Module> module, int song, int track,
                                                              int order, int step, int effectColumn)
-    : AbstractCommand(CommandId::ERASE_EFFECT_VALUE_IN_STEP),
-      position(std::move(module), song, track, order, step),
+    : AbstractCommand(CommandId::ERASE_EFFECT_VALUE_IN_STEP), position(std::move(module), song, track, order, step),
       effectColumn(effectColumn),
-      previousValue(position.visitStep([effectColumn](const Step& target) {
-          return target.getEffectValue(effectColumn);
-      }))
-{
-}
+      previousValue(
+          position.visitStep([effectColumn](const Step& target) { return target.getEffectValue(effectColumn); }))
+{}
 
 void EraseEffectValueInStepCommand::redo()
 {

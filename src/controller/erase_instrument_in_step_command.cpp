@@ -4,11 +4,9 @@
 
 EraseInstrumentInStepCommand::EraseInstrumentInStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
                                                            int step)
-    : AbstractCommand(CommandId::ERASE_INSTRUMENT_IN_STEP),
-      position(std::move(module), song, track, order, step),
+    : AbstractCommand(CommandId::ERASE_INSTRUMENT_IN_STEP), position(std::move(module), song, track, order, step),
       previousInstrument(position.visitStep([](const Step& target) { return target.getInstrumentNumber(); }))
-{
-}
+{}
 
 void EraseInstrumentInStepCommand::redo()
 {

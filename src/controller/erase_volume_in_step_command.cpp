@@ -4,11 +4,9 @@
 
 EraseVolumeInStepCommand::EraseVolumeInStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
                                                    int step)
-    : AbstractCommand(CommandId::ERASE_VOLUME_IN_STEP),
-      position(std::move(module), song, track, order, step),
+    : AbstractCommand(CommandId::ERASE_VOLUME_IN_STEP), position(std::move(module), song, track, order, step),
       previousVolume(position.visitStep([](const Step& target) { return target.getVolume(); }))
-{
-}
+{}
 
 void EraseVolumeInStepCommand::redo()
 {

@@ -34,9 +34,12 @@ std::shared_ptr<Module> makeEmptyModule()
 int fmChannelCountOf(SongType type)
 {
     switch (type) {
-    case SongType::STANDARD: return 6;
-    case SongType::FM3CH_EXPANDED: return 9;
-    default: throw std::invalid_argument("Invalid SongType.");
+    case SongType::STANDARD:
+        return 6;
+    case SongType::FM3CH_EXPANDED:
+        return 9;
+    default:
+        throw std::invalid_argument("Invalid SongType.");
     }
 }
 }  // namespace
@@ -46,21 +49,10 @@ HalvorQuintet::HalvorQuintet(std::weak_ptr<Configuration> config) : HalvorQuinte
 HalvorQuintet::HalvorQuintet(std::weak_ptr<Configuration> config, std::unique_ptr<chip::OPNA> chip)
     : commandHistory(),
       instrumentsManager(std::make_shared<InstrumentsManager>(lockConfiguration(config)->getOverwriteUnusedUnedited())),
-      jamManager(std::make_unique<JamManager>()),
-      tickCounter(std::make_shared<TickCounter>()),
-      module(makeEmptyModule()),
-      octave(4),
-      currentSongNumber(0),
-      currentTrack(0),
-      currentOrder(0),
-      currentStep(0),
-      currentInstrument(-1),
-      currentVolume(127),
-      reverseFMVolumeOrder(false),
-      markerOrder(-1),
-      markerStep(-1),
-      followPlay(true),
-      writeOnlyUsedSamples(false)
+      jamManager(std::make_unique<JamManager>()), tickCounter(std::make_shared<TickCounter>()),
+      module(makeEmptyModule()), octave(4), currentSongNumber(0), currentTrack(0), currentOrder(0), currentStep(0),
+      currentInstrument(-1), currentVolume(127), reverseFMVolumeOrder(false), markerOrder(-1), markerStep(-1),
+      followPlay(true), writeOnlyUsedSamples(false)
 {
     const std::shared_ptr<Configuration> settings = lockConfiguration(config);
     opnaController = chip ? std::make_shared<OPNAController>(std::move(chip))
@@ -79,15 +71,9 @@ HalvorQuintet::HalvorQuintet(std::weak_ptr<Configuration> config, std::unique_pt
 
 HalvorQuintet::~HalvorQuintet() = default;
 
-Song& HalvorQuintet::currentSong()
-{
-    return module->getSong(currentSongNumber);
-}
+Song& HalvorQuintet::currentSong() { return module->getSong(currentSongNumber); }
 
-const Song& HalvorQuintet::currentSong() const
-{
-    return module->getSong(currentSongNumber);
-}
+const Song& HalvorQuintet::currentSong() const { return module->getSong(currentSongNumber); }
 
 void HalvorQuintet::setCurrentSongNumber(int number)
 {
@@ -124,7 +110,8 @@ void HalvorQuintet::selectSong(int number)
     };
     for (const auto& [source, count] : channelCounts) {
         muteState[source].assign(static_cast<std::size_t>(count), false);
-        for (int channel = 0; channel < count; ++channel) opnaController->setMuteState(source, channel, false);
+        for (int channel = 0; channel < count; ++channel)
+            opnaController->setMuteState(source, channel, false);
     }
 }
 
@@ -202,7 +189,4 @@ void HalvorQuintet::redo()
     commandHistory.redo();
 }
 
-void HalvorQuintet::clearCommandHistory()
-{
-    commandHistory.clear();
-}
+void HalvorQuintet::clearCommandHistory() { commandHistory.clear(); }

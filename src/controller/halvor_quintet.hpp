@@ -51,33 +51,33 @@ class WavFile;
 /// the unit argument each takes: a plain value, or a whole unit with sub-data for the
 /// SSG waveform and envelope. (The operator sequences, keyed by an envelope parameter
 /// as well, are declared apart.)
-#define HQ_INSTRUMENT_SEQUENCE_KINDS(X)                 \
-    X(ArpeggioFM, int)                                  \
-    X(PitchFM, int)                                     \
-    X(PanFM, int)                                       \
-    X(WaveformSSG, const InstrumentSequenceExtendUnit&) \
-    X(ToneNoiseSSG, int)                                \
-    X(EnvelopeSSG, const InstrumentSequenceExtendUnit&) \
-    X(ArpeggioSSG, int)                                 \
-    X(PitchSSG, int)                                    \
-    X(EnvelopeADPCM, int)                               \
-    X(ArpeggioADPCM, int)                               \
-    X(PitchADPCM, int)                                  \
+#define HQ_INSTRUMENT_SEQUENCE_KINDS(X)                                                                                \
+    X(ArpeggioFM, int)                                                                                                 \
+    X(PitchFM, int)                                                                                                    \
+    X(PanFM, int)                                                                                                      \
+    X(WaveformSSG, const InstrumentSequenceExtendUnit&)                                                                \
+    X(ToneNoiseSSG, int)                                                                                               \
+    X(EnvelopeSSG, const InstrumentSequenceExtendUnit&)                                                                \
+    X(ArpeggioSSG, int)                                                                                                \
+    X(PitchSSG, int)                                                                                                   \
+    X(EnvelopeADPCM, int)                                                                                              \
+    X(ArpeggioADPCM, int)                                                                                              \
+    X(PitchADPCM, int)                                                                                                 \
     X(PanADPCM, int)
 
 /// The kinds among them that have a sequence type (absolute, fixed, relative).
-#define HQ_TYPED_INSTRUMENT_SEQUENCE_KINDS(X) \
+#define HQ_TYPED_INSTRUMENT_SEQUENCE_KINDS(X)                                                                          \
     X(ArpeggioFM) X(PitchFM) X(ArpeggioSSG) X(PitchSSG) X(ArpeggioADPCM) X(PitchADPCM)
 
-#define HQ_DECLARE_SEQUENCE_EDITS(Kind, Unit)                                                       \
-    void add##Kind##SequenceData(int n, Unit unit);                                                 \
-    void remove##Kind##SequenceData(int n);                                                         \
-    void set##Kind##SequenceData(int n, int index, Unit unit);                                      \
-    bool add##Kind##Loop(int n, const InstrumentSequenceLoop& loop);                                \
-    void remove##Kind##Loop(int n, int begin, int end);                                             \
-    bool change##Kind##Loop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop); \
-    void clear##Kind##Loops(int n);                                                                 \
-    void set##Kind##Release(int n, const InstrumentSequenceRelease& release);                       \
+#define HQ_DECLARE_SEQUENCE_EDITS(Kind, Unit)                                                                          \
+    void add##Kind##SequenceData(int n, Unit unit);                                                                    \
+    void remove##Kind##SequenceData(int n);                                                                            \
+    void set##Kind##SequenceData(int n, int index, Unit unit);                                                         \
+    bool add##Kind##Loop(int n, const InstrumentSequenceLoop& loop);                                                   \
+    void remove##Kind##Loop(int n, int begin, int end);                                                                \
+    bool change##Kind##Loop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);                    \
+    void clear##Kind##Loops(int n);                                                                                    \
+    void set##Kind##Release(int n, const InstrumentSequenceRelease& release);                                          \
     std::set<int> get##Kind##Users(int n) const;
 #define HQ_DECLARE_SEQUENCE_TYPE(Kind) void set##Kind##Type(int n, int type);
 
@@ -544,10 +544,10 @@ public:
                                int endColumn, int endStep, int delta);
     void replaceInstrumentInPattern(int song, int beginTrack, int order, int beginStep, int endTrack, int endStep,
                                     int instrument);
-    void expandPattern(int song, int beginTrack, int beginColumn, int order, int beginStep, int endTrack,
-                       int endColumn, int endStep);
-    void shrinkPattern(int song, int beginTrack, int beginColumn, int order, int beginStep, int endTrack,
-                       int endColumn, int endStep);
+    void expandPattern(int song, int beginTrack, int beginColumn, int order, int beginStep, int endTrack, int endColumn,
+                       int endStep);
+    void shrinkPattern(int song, int beginTrack, int beginColumn, int order, int beginStep, int endTrack, int endColumn,
+                       int endStep);
     void interpolatePattern(int song, int beginTrack, int beginColumn, int order, int beginStep, int endTrack,
                             int endColumn, int endStep);
     void reversePattern(int song, int beginTrack, int beginColumn, int order, int beginStep, int endTrack,

@@ -62,7 +62,8 @@ HalvorQuintet::CellRows cutRows(const HalvorQuintet::CellRows& cells, std::size_
 {
     const auto kept = static_cast<std::ptrdiff_t>(std::min(rows, cells.size()));
     HalvorQuintet::CellRows cut(cells.begin(), cells.begin() + kept);
-    for (auto& row : cut) row.resize(std::min(row.size(), width));
+    for (auto& row : cut)
+        row.resize(std::min(row.size(), width));
     return cut;
 }
 
@@ -108,8 +109,8 @@ void HalvorQuintet::swapInstruments(int a, int b, bool swapInPatterns)
 
 // ---- Steps ----
 
-void HalvorQuintet::setStepNote(int song, int track, int order, int step, const NotePitch& note,
-                                bool instrumentMask, bool volumeMask)
+void HalvorQuintet::setStepNote(int song, int track, int order, int step, const NotePitch& note, bool instrumentMask,
+                                bool volumeMask)
 {
     const int keyNumber = noteToKeyNumber(normalizeNote(note.octave, note.note, note.fine));
     const SoundSource source = trackSource(*module, song, track);
@@ -236,26 +237,26 @@ void HalvorQuintet::pasteOverwriteCopiedDataToPattern(int song, int beginTrack, 
                                                                              order, beginStep, cut));
 }
 
-void HalvorQuintet::pasteInsertCopiedDataToPattern(int song, int beginTrack, int beginColumn, int order,
-                                                   int beginStep, const CellRows& cells)
+void HalvorQuintet::pasteInsertCopiedDataToPattern(int song, int beginTrack, int beginColumn, int order, int beginStep,
+                                                   const CellRows& cells)
 {
     const CellRows cut = arrangePastedCells(song, beginTrack, beginColumn, order, beginStep, cells);
-    invokeCommand(std::make_unique<PasteInsertCopiedDataToPatternCommand>(module, song, beginTrack, beginColumn,
-                                                                          order, beginStep, cut));
+    invokeCommand(std::make_unique<PasteInsertCopiedDataToPatternCommand>(module, song, beginTrack, beginColumn, order,
+                                                                          beginStep, cut));
 }
 
 void HalvorQuintet::eraseSelectedCells(int song, int beginTrack, int beginColumn, int order, int beginStep,
                                        int endTrack, int endColumn, int endStep)
 {
-    invokeCommand(std::make_unique<EraseCellsInPatternCommand>(module, song, beginTrack, beginColumn, order,
-                                                               beginStep, endTrack, endColumn, endStep));
+    invokeCommand(std::make_unique<EraseCellsInPatternCommand>(module, song, beginTrack, beginColumn, order, beginStep,
+                                                               endTrack, endColumn, endStep));
 }
 
 void HalvorQuintet::transposeNoteInPattern(int song, int beginTrack, int order, int beginStep, int endTrack,
                                            int endStep, int semitones)
 {
-    invokeCommand(std::make_unique<TransposeNoteInPatternCommand>(module, song, beginTrack, order, beginStep,
-                                                                  endTrack, endStep, semitones));
+    invokeCommand(std::make_unique<TransposeNoteInPatternCommand>(module, song, beginTrack, order, beginStep, endTrack,
+                                                                  endStep, semitones));
 }
 
 void HalvorQuintet::changeValuesInPattern(int song, int beginTrack, int beginColumn, int order, int beginStep,
@@ -290,8 +291,8 @@ void HalvorQuintet::shrinkPattern(int song, int beginTrack, int beginColumn, int
 void HalvorQuintet::interpolatePattern(int song, int beginTrack, int beginColumn, int order, int beginStep,
                                        int endTrack, int endColumn, int endStep)
 {
-    invokeCommand(std::make_unique<InterpolatePatternCommand>(module, song, beginTrack, beginColumn, order,
-                                                              beginStep, endTrack, endColumn, endStep));
+    invokeCommand(std::make_unique<InterpolatePatternCommand>(module, song, beginTrack, beginColumn, order, beginStep,
+                                                              endTrack, endColumn, endStep));
 }
 
 void HalvorQuintet::reversePattern(int song, int beginTrack, int beginColumn, int order, int beginStep, int endTrack,

@@ -90,8 +90,8 @@ struct LoggedRun
 
 /// Plays the started song into the attached logger until it ends or reaches its loop
 /// point a second time; the first arrival fixes the loop offset in the log.
-LoggedRun runLogged(HalvorQuintet& core, chip::AbstractRegisterWriteLogger& logger, TickClock clock,
-                    Position loop, const HalvorQuintet::ExportCancelTest& cancel)
+LoggedRun runLogged(HalvorQuintet& core, chip::AbstractRegisterWriteLogger& logger, TickClock clock, Position loop,
+                    const HalvorQuintet::ExportCancelTest& cancel)
 {
     LoggedRun run;
     bool firstArrivalPending = !(loop == kSongEnded);
@@ -254,7 +254,8 @@ bool HalvorQuintet::exportTrackToWav(WavFile& container, int standardTrack, int 
     const std::vector<int> audible = songTracksOfStandardTrack(songLayout.type, standardTrack);
     const int trackCount = static_cast<int>(songLayout.tracks.size());
     std::vector<bool> savedMutes;
-    for (int track = 0; track < trackCount; ++track) savedMutes.push_back(isMute(track));
+    for (int track = 0; track < trackCount; ++track)
+        savedMutes.push_back(isMute(track));
     ScopeGuard restoreMutes([this, savedMutes] {
         for (std::size_t track = 0; track < savedMutes.size(); ++track)
             setTrackMuteState(static_cast<int>(track), savedMutes[track]);
@@ -289,9 +290,8 @@ bool HalvorQuintet::exportToVgm(ByteBuffer& out, int target, bool gd3TagEnabled,
     restore.runNow();
 
     const std::uint64_t total = logger->getElapsedSampleCount();
-    io::buildVgmImage(out, static_cast<std::uint32_t>(target), logger->getData(), kChipClock, tickFrequency,
-                      run.loops, run.loopOffset, toUint32(total - run.loopStartSamples), toUint32(total),
-                      gd3TagEnabled, tag);
+    io::buildVgmImage(out, static_cast<std::uint32_t>(target), logger->getData(), kChipClock, tickFrequency, run.loops,
+                      run.loopOffset, toUint32(total - run.loopStartSamples), toUint32(total), gd3TagEnabled, tag);
     return true;
 }
 
@@ -363,8 +363,7 @@ void HalvorQuintet::findLoopPoint(const Song& song, int& order, int& step)
                             order = 0;
                             step = value;
                         }
-                    }
-                    else if (value < static_cast<int>(song.getPatternSizeFromOrder(current + 1))) {
+                    } else if (value < static_cast<int>(song.getPatternSizeFromOrder(current + 1))) {
                         order = current + 1;
                         step = value;
                     }
@@ -375,7 +374,8 @@ void HalvorQuintet::findLoopPoint(const Song& song, int& order, int& step)
                         step = 0;
                     }
                     break;
-                default: break;
+                default:
+                    break;
                 }
             }
         }

@@ -388,8 +388,7 @@ void HalvorQuintet::loadModule(const ByteBuffer& bytes)
         auto lock = songPlayer->lockPlayback();
         try {
             ModuleIOManager::getInstance().loadModule(bytes, module, instrumentsManager);
-        }
-        catch (...) {
+        } catch (...) {
             failure = std::current_exception();
         }
     }

@@ -11,10 +11,7 @@ namespace
 {
 /// A property's users once each (an FM instrument may use one arpeggio for several
 /// operator targets).
-std::set<int> distinct(const std::multiset<int>& users)
-{
-    return std::set<int>(users.begin(), users.end());
-}
+std::set<int> distinct(const std::multiset<int>& users) { return std::set<int>(users.begin(), users.end()); }
 }  // namespace
 
 // Channels on the audio thread read the instruments and their properties at every
@@ -32,24 +29,25 @@ void HalvorQuintet::editInstrument(SoundSource source, int instrument, Edit&& ed
     auto lock = songPlayer->lockPlayback();
     edit(*instrumentsManager);
     switch (source) {
-    case SoundSource::FM: opnaController->updateInstrumentFM(instrument); break;
-    case SoundSource::SSG: opnaController->updateInstrumentSSG(instrument); break;
-    case SoundSource::ADPCM: opnaController->updateInstrumentADPCM(instrument); break;
-    default: break;
+    case SoundSource::FM:
+        opnaController->updateInstrumentFM(instrument);
+        break;
+    case SoundSource::SSG:
+        opnaController->updateInstrumentSSG(instrument);
+        break;
+    case SoundSource::ADPCM:
+        opnaController->updateInstrumentADPCM(instrument);
+        break;
+    default:
+        break;
     }
 }
 
 // ---- Instrument lists ----
 
-int HalvorQuintet::findFirstFreeInstrumentNumber() const
-{
-    return instrumentsManager->findFirstFreeInstrument();
-}
+int HalvorQuintet::findFirstFreeInstrumentNumber() const { return instrumentsManager->findFirstFreeInstrument(); }
 
-std::vector<int> HalvorQuintet::getInstrumentIndices() const
-{
-    return instrumentsManager->getInstrumentIndices();
-}
+std::vector<int> HalvorQuintet::getInstrumentIndices() const { return instrumentsManager->getInstrumentIndices(); }
 
 std::vector<std::string> HalvorQuintet::getInstrumentNames() const
 {
@@ -89,24 +87,20 @@ void HalvorQuintet::setLFOFMParameter(int lfo, LFOFMParameter param, int value)
     });
 }
 
-std::set<int> HalvorQuintet::getLFOFMUsers(int lfo) const
-{
-    return distinct(instrumentsManager->getLFOFMUsers(lfo));
-}
+std::set<int> HalvorQuintet::getLFOFMUsers(int lfo) const { return distinct(instrumentsManager->getLFOFMUsers(lfo)); }
 
 // ---- Instrument assignments ----
 
-#define HQ_DEFINE_ASSIGNMENT(Name, Source, ValueType)                                          \
-    void HalvorQuintet::Name(int instrument, ValueType value)                                  \
-    {                                                                                          \
-        editInstrument(Source, instrument,                                                     \
-                       [&](InstrumentsManager& manager) { manager.Name(instrument, value); }); \
+#define HQ_DEFINE_ASSIGNMENT(Name, Source, ValueType)                                                                  \
+    void HalvorQuintet::Name(int instrument, ValueType value)                                                          \
+    {                                                                                                                  \
+        editInstrument(Source, instrument, [&](InstrumentsManager& manager) { manager.Name(instrument, value); });     \
     }
-#define HQ_DEFINE_KEYED_ASSIGNMENT(Name, Source, KeyType, ValueType)                                \
-    void HalvorQuintet::Name(int instrument, KeyType key, ValueType value)                          \
-    {                                                                                               \
-        editInstrument(Source, instrument,                                                          \
-                       [&](InstrumentsManager& manager) { manager.Name(instrument, key, value); }); \
+#define HQ_DEFINE_KEYED_ASSIGNMENT(Name, Source, KeyType, ValueType)                                                   \
+    void HalvorQuintet::Name(int instrument, KeyType key, ValueType value)                                             \
+    {                                                                                                                  \
+        editInstrument(Source, instrument,                                                                             \
+                       [&](InstrumentsManager& manager) { manager.Name(instrument, key, value); });                    \
     }
 
 HQ_DEFINE_ASSIGNMENT(setInstrumentFMEnvelope, SoundSource::FM, int)
@@ -146,50 +140,48 @@ HQ_DEFINE_ASSIGNMENT(setInstrumentADPCMPanEnabled, SoundSource::ADPCM, bool)
 
 // ---- Shared sequences ----
 
-#define HQ_DEFINE_SEQUENCE_EDITS(Kind, Unit)                                                                      \
-    void HalvorQuintet::add##Kind##SequenceData(int n, Unit unit)                                                 \
-    {                                                                                                             \
-        editInstruments([&](InstrumentsManager& manager) { manager.add##Kind##SequenceData(n, unit); });          \
-    }                                                                                                             \
-    void HalvorQuintet::remove##Kind##SequenceData(int n)                                                         \
-    {                                                                                                             \
-        editInstruments([&](InstrumentsManager& manager) { manager.remove##Kind##SequenceData(n); });             \
-    }                                                                                                             \
-    void HalvorQuintet::set##Kind##SequenceData(int n, int index, Unit unit)                                      \
-    {                                                                                                             \
-        editInstruments(                                                                                          \
-            [&](InstrumentsManager& manager) { manager.set##Kind##SequenceData(n, index, unit); });               \
-    }                                                                                                             \
-    bool HalvorQuintet::add##Kind##Loop(int n, const InstrumentSequenceLoop& loop)                                \
-    {                                                                                                             \
-        return editInstruments([&](InstrumentsManager& manager) { return manager.add##Kind##Loop(n, loop); });    \
-    }                                                                                                             \
-    void HalvorQuintet::remove##Kind##Loop(int n, int begin, int end)                                             \
-    {                                                                                                             \
-        editInstruments([&](InstrumentsManager& manager) { manager.remove##Kind##Loop(n, begin, end); });         \
-    }                                                                                                             \
-    bool HalvorQuintet::change##Kind##Loop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop) \
-    {                                                                                                             \
-        return editInstruments([&](InstrumentsManager& manager) {                                                 \
-            return manager.change##Kind##Loop(n, prevBegin, prevEnd, loop);                                       \
-        });                                                                                                       \
-    }                                                                                                             \
-    void HalvorQuintet::clear##Kind##Loops(int n)                                                                 \
-    {                                                                                                             \
-        editInstruments([&](InstrumentsManager& manager) { manager.clear##Kind##Loops(n); });                     \
-    }                                                                                                             \
-    void HalvorQuintet::set##Kind##Release(int n, const InstrumentSequenceRelease& release)                       \
-    {                                                                                                             \
-        editInstruments([&](InstrumentsManager& manager) { manager.set##Kind##Release(n, release); });            \
-    }                                                                                                             \
-    std::set<int> HalvorQuintet::get##Kind##Users(int n) const                                                    \
-    {                                                                                                             \
-        return distinct(instrumentsManager->get##Kind##Users(n));                                                 \
+#define HQ_DEFINE_SEQUENCE_EDITS(Kind, Unit)                                                                           \
+    void HalvorQuintet::add##Kind##SequenceData(int n, Unit unit)                                                      \
+    {                                                                                                                  \
+        editInstruments([&](InstrumentsManager& manager) { manager.add##Kind##SequenceData(n, unit); });               \
+    }                                                                                                                  \
+    void HalvorQuintet::remove##Kind##SequenceData(int n)                                                              \
+    {                                                                                                                  \
+        editInstruments([&](InstrumentsManager& manager) { manager.remove##Kind##SequenceData(n); });                  \
+    }                                                                                                                  \
+    void HalvorQuintet::set##Kind##SequenceData(int n, int index, Unit unit)                                           \
+    {                                                                                                                  \
+        editInstruments([&](InstrumentsManager& manager) { manager.set##Kind##SequenceData(n, index, unit); });        \
+    }                                                                                                                  \
+    bool HalvorQuintet::add##Kind##Loop(int n, const InstrumentSequenceLoop& loop)                                     \
+    {                                                                                                                  \
+        return editInstruments([&](InstrumentsManager& manager) { return manager.add##Kind##Loop(n, loop); });         \
+    }                                                                                                                  \
+    void HalvorQuintet::remove##Kind##Loop(int n, int begin, int end)                                                  \
+    {                                                                                                                  \
+        editInstruments([&](InstrumentsManager& manager) { manager.remove##Kind##Loop(n, begin, end); });              \
+    }                                                                                                                  \
+    bool HalvorQuintet::change##Kind##Loop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)      \
+    {                                                                                                                  \
+        return editInstruments(                                                                                        \
+            [&](InstrumentsManager& manager) { return manager.change##Kind##Loop(n, prevBegin, prevEnd, loop); });     \
+    }                                                                                                                  \
+    void HalvorQuintet::clear##Kind##Loops(int n)                                                                      \
+    {                                                                                                                  \
+        editInstruments([&](InstrumentsManager& manager) { manager.clear##Kind##Loops(n); });                          \
+    }                                                                                                                  \
+    void HalvorQuintet::set##Kind##Release(int n, const InstrumentSequenceRelease& release)                            \
+    {                                                                                                                  \
+        editInstruments([&](InstrumentsManager& manager) { manager.set##Kind##Release(n, release); });                 \
+    }                                                                                                                  \
+    std::set<int> HalvorQuintet::get##Kind##Users(int n) const                                                         \
+    {                                                                                                                  \
+        return distinct(instrumentsManager->get##Kind##Users(n));                                                      \
     }
-#define HQ_DEFINE_SEQUENCE_TYPE(Kind)                                                            \
-    void HalvorQuintet::set##Kind##Type(int n, int type)                                         \
-    {                                                                                            \
-        editInstruments([&](InstrumentsManager& manager) { manager.set##Kind##Type(n, type); }); \
+#define HQ_DEFINE_SEQUENCE_TYPE(Kind)                                                                                  \
+    void HalvorQuintet::set##Kind##Type(int n, int type)                                                               \
+    {                                                                                                                  \
+        editInstruments([&](InstrumentsManager& manager) { manager.set##Kind##Type(n, type); });                       \
     }
 
 HQ_INSTRUMENT_SEQUENCE_KINDS(HQ_DEFINE_SEQUENCE_EDITS)
@@ -251,15 +243,9 @@ std::set<int> HalvorQuintet::getOperatorSequenceFMUsers(FMEnvelopeParameter para
 
 // ---- ADPCM samples ----
 
-std::size_t HalvorQuintet::getADPCMMemorySize() const
-{
-    return opnaController->getADPCMMemorySize();
-}
+std::size_t HalvorQuintet::getADPCMMemorySize() const { return opnaController->getADPCMMemorySize(); }
 
-std::size_t HalvorQuintet::getADPCMStoredSize() const
-{
-    return opnaController->getADPCMStoredSize();
-}
+std::size_t HalvorQuintet::getADPCMStoredSize() const { return opnaController->getADPCMStoredSize(); }
 
 void HalvorQuintet::setSampleADPCMRootKeyNumber(int sample, int key)
 {
@@ -340,8 +326,7 @@ bool HalvorQuintet::assignADPCMSamples()
     if (writeOnlyUsedSamples) {
         for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n)
             if (!instrumentsManager->getSampleADPCMUsers(n).empty()) samples.push_back(n);
-    }
-    else {
+    } else {
         samples = instrumentsManager->getUsedOrEditedSampleADPCMIndices();
     }
 
@@ -351,8 +336,7 @@ bool HalvorQuintet::assignADPCMSamples()
         if (uploadSample(instrumentsManager->getSampleADPCMRawSample(n), addresses)) {
             instrumentsManager->setSampleADPCMStartAddress(n, addresses.first);
             instrumentsManager->setSampleADPCMStopAddress(n, addresses.second);
-        }
-        else {
+        } else {
             allFitted = false;
         }
     }
@@ -378,8 +362,10 @@ bool HalvorQuintet::assignADPCMSamplesOfInstrument(std::shared_ptr<AbstractInstr
             const int sample = kit->getSampleNumber(key);
             if (addresses.count(sample) != 0) continue;
             std::pair<std::size_t, std::size_t> stored;
-            if (uploadSample(kit->getRawSample(key), stored)) addresses[sample] = stored;
-            else allFitted = false;
+            if (uploadSample(kit->getRawSample(key), stored))
+                addresses[sample] = stored;
+            else
+                allFitted = false;
         }
         return allFitted;
     }
@@ -395,9 +381,8 @@ void HalvorQuintet::setInstrumentDrumkitSample(int kit, int key, int sample)
 
 void HalvorQuintet::setInstrumentDrumkitSampleEnabled(int kit, int key, bool enabled)
 {
-    editInstrument(SoundSource::ADPCM, kit, [&](InstrumentsManager& manager) {
-        manager.setInstrumentDrumkitSampleEnabled(kit, key, enabled);
-    });
+    editInstrument(SoundSource::ADPCM, kit,
+                   [&](InstrumentsManager& manager) { manager.setInstrumentDrumkitSampleEnabled(kit, key, enabled); });
 }
 
 void HalvorQuintet::setInstrumentDrumkitPitch(int kit, int key, int pitch)

@@ -19,10 +19,7 @@ constexpr int kMaxVolumeFM = 127;
 constexpr int kMaxVolumeSSG = 15;
 constexpr int kMaxVolumeRhythm = 31;
 
-NotePitch normalized(const NotePitch& pitch)
-{
-    return normalizeNote(pitch.octave, pitch.note, pitch.fine);
-}
+NotePitch normalized(const NotePitch& pitch) { return normalizeNote(pitch.octave, pitch.note, pitch.fine); }
 }  // namespace
 
 // ---- Playback ----
@@ -107,20 +104,11 @@ void HalvorQuintet::stopPlayback()
     unmuteAllChannelsLocked();
 }
 
-bool HalvorQuintet::isPlaySong() const
-{
-    return songPlayer->isPlaySong();
-}
+bool HalvorQuintet::isPlaySong() const { return songPlayer->isPlaySong(); }
 
-int HalvorQuintet::getPlayingOrderNumber() const
-{
-    return songPlayer->getPlayingOrderNumber();
-}
+int HalvorQuintet::getPlayingOrderNumber() const { return songPlayer->getPlayingOrderNumber(); }
 
-int HalvorQuintet::getPlayingStepNumber() const
-{
-    return songPlayer->getPlayingStepNumber();
-}
+int HalvorQuintet::getPlayingStepNumber() const { return songPlayer->getPlayingStepNumber(); }
 
 void HalvorQuintet::setFollowPlay(bool enabled)
 {
@@ -138,8 +126,7 @@ void HalvorQuintet::setMarker(int order, int step)
     if (order == markerOrder && step == markerStep) {
         markerOrder = -1;
         markerStep = -1;
-    }
-    else {
+    } else {
         markerOrder = order;
         markerStep = step;
     }
@@ -183,10 +170,7 @@ void HalvorQuintet::toggleJamMode()
     jamManager->reset();
 }
 
-bool HalvorQuintet::isJamMode() const
-{
-    return jamManager->isJamMode();
-}
+bool HalvorQuintet::isJamMode() const { return jamManager->isJamMode(); }
 
 const TrackDescriptor& HalvorQuintet::trackOfSource(SoundSource source) const
 {
@@ -198,10 +182,7 @@ const TrackDescriptor& HalvorQuintet::trackOfSource(SoundSource source) const
     return found != songLayout.tracks.end() ? *found : cursorTrack;
 }
 
-int HalvorQuintet::keyNumberOf(JamKey key) const
-{
-    return noteToKeyNumber(normalized(jamKeyToNote(octave, key)));
-}
+int HalvorQuintet::keyNumberOf(JamKey key) const { return noteToKeyNumber(normalized(jamKeyToNote(octave, key))); }
 
 std::vector<int> HalvorQuintet::fmChannelGroup(int channel) const
 {
@@ -211,7 +192,8 @@ std::vector<int> HalvorQuintet::fmChannelGroup(int channel) const
 
 void HalvorQuintet::keyOffFMGroupLocked(int channel)
 {
-    for (int member : fmChannelGroup(channel)) opnaController->keyOffFM(member, true);
+    for (int member : fmChannelGroup(channel))
+        opnaController->keyOffFM(member, true);
 }
 
 void HalvorQuintet::jamKeyOn(JamKey key, bool volumeSet)
@@ -236,10 +218,7 @@ void HalvorQuintet::jamKeyOnByMidiWithInstrument(int keyNumber, SoundSource sour
     jamKeyOnTrack(JamKey::MidiKey, keyNumber, trackOfSource(source), volumeSet, std::move(instrument));
 }
 
-void HalvorQuintet::jamKeyOff(JamKey key)
-{
-    jamKeyOffTrack(key, keyNumberOf(key), getCurrentTrackDescriptor());
-}
+void HalvorQuintet::jamKeyOff(JamKey key) { jamKeyOffTrack(key, keyNumberOf(key), getCurrentTrackDescriptor()); }
 
 void HalvorQuintet::jamKeyOffByMidi(int keyNumber)
 {
@@ -274,10 +253,17 @@ void HalvorQuintet::jamKeyOnTrack(JamKey key, int keyNumber, const TrackDescript
     if (keys.size() > 1) {
         const JamKeyInfo& replaced = keys[1];
         switch (replaced.source) {
-        case SoundSource::SSG: opnaController->keyOffSSG(replaced.channelInSource, true); break;
-        case SoundSource::ADPCM: opnaController->keyOffADPCM(true); break;
-        case SoundSource::FM: keyOffFMGroupLocked(replaced.channelInSource); break;
-        default: break;
+        case SoundSource::SSG:
+            opnaController->keyOffSSG(replaced.channelInSource, true);
+            break;
+        case SoundSource::ADPCM:
+            opnaController->keyOffADPCM(true);
+            break;
+        case SoundSource::FM:
+            keyOffFMGroupLocked(replaced.channelInSource);
+            break;
+        default:
+            break;
         }
     }
 
@@ -310,10 +296,12 @@ void HalvorQuintet::jamKeyOnTrack(JamKey key, int keyNumber, const TrackDescript
                                                     : std::min(currentVolume, kMaxVolumeFM);
             opnaController->setVolumeFM(channel, volume);
         }
-        for (int member : fmChannelGroup(channel)) opnaController->keyOnFM(member, note, true);
+        for (int member : fmChannelGroup(channel))
+            opnaController->keyOnFM(member, note, true);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -329,10 +317,17 @@ void HalvorQuintet::jamKeyOffTrack(JamKey key, int keyNumber, const TrackDescrip
     const JamKeyInfo released = jamManager->keyOff(key, keyNumber);
     if (released.channelInSource < 0) return;
     switch (released.source) {
-    case SoundSource::SSG: opnaController->keyOffSSG(released.channelInSource, true); break;
-    case SoundSource::ADPCM: opnaController->keyOffADPCM(true); break;
-    case SoundSource::FM: keyOffFMGroupLocked(released.channelInSource); break;
-    default: break;
+    case SoundSource::SSG:
+        opnaController->keyOffSSG(released.channelInSource, true);
+        break;
+    case SoundSource::ADPCM:
+        opnaController->keyOffADPCM(true);
+        break;
+    case SoundSource::FM:
+        keyOffFMGroupLocked(released.channelInSource);
+        break;
+    default:
+        break;
     }
 }
 

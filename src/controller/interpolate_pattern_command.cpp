@@ -31,8 +31,7 @@ InterpolatePatternCommand::InterpolatePatternCommand(std::weak_ptr<Module> modul
                                                      int endColumn, int endStep)
     : SelectionCommand(CommandId::INTERPOLATE_PATTERN, std::move(module), song, beginTrack, beginColumn, order,
                        beginStep, endTrack, endColumn, endStep)
-{
-}
+{}
 
 void InterpolatePatternCommand::rewrite(Song& song, const CellSelection& selection, const CellBlock&) const
 {

@@ -22,12 +22,6 @@ void MoveOrderCommand::swap() const
     });
 }
 
-void MoveOrderCommand::redo()
-{
-    swap();
-}
+void MoveOrderCommand::redo() { swap(); }
 
-void MoveOrderCommand::undo()
-{
-    swap();
-}
+void MoveOrderCommand::undo() { swap(); }

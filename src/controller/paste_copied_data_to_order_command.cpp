@@ -17,11 +17,8 @@ void checkPatternNumberText(const std::string& text)
 
 PasteCopiedDataToOrderCommand::PasteCopiedDataToOrderCommand(std::weak_ptr<Module> module, int song, int firstTrack,
                                                              int firstOrder, const Rows& cells)
-    : AbstractCommand(CommandId::PASTE_COPIED_DATA_TO_ORDER),
-      song(std::move(module), song),
-      firstTrack(firstTrack),
-      firstOrder(firstOrder),
-      newCells(cells)
+    : AbstractCommand(CommandId::PASTE_COPIED_DATA_TO_ORDER), song(std::move(module), song), firstTrack(firstTrack),
+      firstOrder(firstOrder), newCells(cells)
 {
     const bool hasTexts = std::any_of(cells.begin(), cells.end(), [](const auto& row) { return !row.empty(); });
     if (!hasTexts) throw std::invalid_argument("Nothing to paste.");
@@ -53,12 +50,6 @@ void PasteCopiedDataToOrderCommand::registerCells(const Rows& cells) const
     });
 }
 
-void PasteCopiedDataToOrderCommand::redo()
-{
-    registerCells(newCells);
-}
+void PasteCopiedDataToOrderCommand::redo() { registerCells(newCells); }
 
-void PasteCopiedDataToOrderCommand::undo()
-{
-    registerCells(previousCells);
-}
+void PasteCopiedDataToOrderCommand::undo() { registerCells(previousCells); }

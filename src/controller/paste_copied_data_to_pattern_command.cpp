@@ -7,8 +7,7 @@ PasteCopiedDataToPatternCommand::PasteCopiedDataToPatternCommand(std::weak_ptr<M
                                                                  const CellBlock& cells)
     : PatternPasteCommand(CommandId::PASTE_COPIED_DATA_TO_PATTERN, std::move(module), song, beginTrack, beginColumn,
                           order, beginStep, cells)
-{
-}
+{}
 
 void PasteCopiedDataToPatternCommand::write(Song& song, const CellBlock& block, CellPosition begin, int order,
                                             int beginStep) const

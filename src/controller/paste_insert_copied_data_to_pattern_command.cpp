@@ -26,7 +26,8 @@ PasteInsertCopiedDataToPatternCommand::PasteInsertCopiedDataToPatternCommand(std
 {
     // The other tracks of the block have as many steps as the first: a song's
     // patterns share one size. Pushed down, the rows beneath follow the pasted ones.
-    for (std::size_t r = cells.size(); r < previous.size(); ++r) pasted.push_back(previous[r - cells.size()]);
+    for (std::size_t r = cells.size(); r < previous.size(); ++r)
+        pasted.push_back(previous[r - cells.size()]);
 }
 
 void PasteInsertCopiedDataToPatternCommand::write(Song& song, const CellBlock& block, CellPosition begin, int order,

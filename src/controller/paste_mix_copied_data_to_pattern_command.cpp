@@ -8,8 +8,7 @@ PasteMixCopiedDataToPatternCommand::PasteMixCopiedDataToPatternCommand(std::weak
                                                                        int beginStep, const CellBlock& cells)
     : PatternPasteCommand(CommandId::PASTE_MIX_COPIED_DATA_TO_PATTERN, std::move(module), song, beginTrack, beginColumn,
                           order, beginStep, cells)
-{
-}
+{}
 
 void PasteMixCopiedDataToPatternCommand::write(Song& song, const CellBlock& block, CellPosition begin, int order,
                                                int beginStep) const

@@ -10,8 +10,7 @@ PasteOverwriteCopiedDataToPatternCommand::PasteOverwriteCopiedDataToPatternComma
                                                                                    const CellBlock& cells)
     : PatternPasteCommand(CommandId::PASTE_OVERWRITE_COPIED_DATA_TO_PATTERN, std::move(module), song, beginTrack,
                           beginColumn, order, beginStep, cells)
-{
-}
+{}
 
 void PasteOverwriteCopiedDataToPatternCommand::write(Song& song, const CellBlock& block, CellPosition begin, int order,
                                                      int beginStep) const

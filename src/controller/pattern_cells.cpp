@@ -22,18 +22,24 @@ void checkCellColumn(int column)
 CellKind cellKindOf(int column)
 {
     switch (column) {
-    case 0: return CellKind::NOTE;
-    case 1: return CellKind::INSTRUMENT;
-    case 2: return CellKind::VOLUME;
+    case 0:
+        return CellKind::NOTE;
+    case 1:
+        return CellKind::INSTRUMENT;
+    case 2:
+        return CellKind::VOLUME;
     case 3:
     case 5:
     case 7:
-    case 9: return CellKind::EFFECT_ID;
+    case 9:
+        return CellKind::EFFECT_ID;
     case 4:
     case 6:
     case 8:
-    case 10: return CellKind::EFFECT_VALUE;
-    default: throw std::out_of_range("Invalid cell column.");
+    case 10:
+        return CellKind::EFFECT_VALUE;
+    default:
+        throw std::out_of_range("Invalid cell column.");
     }
 }
 
@@ -105,15 +111,11 @@ void writeCellRow(Song& song, const std::vector<std::string>& row, CellPosition 
 
 void emptyCellRow(Song& song, int width, CellPosition begin, int order, int step)
 {
-    forEachCellOfRow(song, width, begin, order, step, [](Step& target, int column, SoundSource) {
-        emptyCell(target, column);
-    });
+    forEachCellOfRow(song, width, begin, order, step,
+                     [](Step& target, int column, SoundSource) { emptyCell(target, column); });
 }
 
-int parseCellNumber(const std::string& text)
-{
-    return std::stoi(text);
-}
+int parseCellNumber(const std::string& text) { return std::stoi(text); }
 
 std::string readCell(const Step& step, int column)
 {
@@ -132,11 +134,16 @@ void writeCell(Step& step, int column, const std::string& text)
 int readCellNumber(const Step& step, int column)
 {
     switch (cellKindOf(column)) {
-    case CellKind::NOTE: return step.getNoteNumber();
-    case CellKind::INSTRUMENT: return step.getInstrumentNumber();
-    case CellKind::VOLUME: return step.getVolume();
-    case CellKind::EFFECT_VALUE: return step.getEffectValue(effectOfCellColumn(column));
-    case CellKind::EFFECT_ID: break;
+    case CellKind::NOTE:
+        return step.getNoteNumber();
+    case CellKind::INSTRUMENT:
+        return step.getInstrumentNumber();
+    case CellKind::VOLUME:
+        return step.getVolume();
+    case CellKind::EFFECT_VALUE:
+        return step.getEffectValue(effectOfCellColumn(column));
+    case CellKind::EFFECT_ID:
+        break;
     }
     throw std::invalid_argument("An effect id is no number.");
 }
@@ -144,11 +151,20 @@ int readCellNumber(const Step& step, int column)
 void writeCellNumber(Step& step, int column, int value)
 {
     switch (cellKindOf(column)) {
-    case CellKind::NOTE: step.setNoteNumber(value); return;
-    case CellKind::INSTRUMENT: step.setInstrumentNumber(value); return;
-    case CellKind::VOLUME: step.setVolume(value); return;
-    case CellKind::EFFECT_VALUE: step.setEffectValue(effectOfCellColumn(column), value); return;
-    case CellKind::EFFECT_ID: break;
+    case CellKind::NOTE:
+        step.setNoteNumber(value);
+        return;
+    case CellKind::INSTRUMENT:
+        step.setInstrumentNumber(value);
+        return;
+    case CellKind::VOLUME:
+        step.setVolume(value);
+        return;
+    case CellKind::EFFECT_VALUE:
+        step.setEffectValue(effectOfCellColumn(column), value);
+        return;
+    case CellKind::EFFECT_ID:
+        break;
     }
     throw std::invalid_argument("An effect id is no number.");
 }
@@ -177,10 +193,14 @@ bool isEmptyCellText(int column, const std::string& text)
 int stepVolumeLimit(SoundSource source)
 {
     switch (source) {
-    case SoundSource::FM: return 128;
-    case SoundSource::SSG: return 16;
-    case SoundSource::RHYTHM: return 32;
-    case SoundSource::ADPCM: return 256;
+    case SoundSource::FM:
+        return 128;
+    case SoundSource::SSG:
+        return 16;
+    case SoundSource::RHYTHM:
+        return 32;
+    case SoundSource::ADPCM:
+        return 256;
     }
     throw std::invalid_argument("Invalid sound source.");
 }
@@ -189,11 +209,16 @@ bool fitsCellColumn(int column, int value, SoundSource source)
 {
     if (value == -1) return true;
     switch (cellKindOf(column)) {
-    case CellKind::NOTE: return value >= kLowestEchoNote && value <= kLastNote;
-    case CellKind::INSTRUMENT: return value >= 0 && value <= kLastInstrument;
-    case CellKind::VOLUME: return value >= 0 && value < stepVolumeLimit(source);
-    case CellKind::EFFECT_VALUE: return value >= 0 && value <= kLastEffectValue;
-    case CellKind::EFFECT_ID: break;
+    case CellKind::NOTE:
+        return value >= kLowestEchoNote && value <= kLastNote;
+    case CellKind::INSTRUMENT:
+        return value >= 0 && value <= kLastInstrument;
+    case CellKind::VOLUME:
+        return value >= 0 && value < stepVolumeLimit(source);
+    case CellKind::EFFECT_VALUE:
+        return value >= 0 && value <= kLastEffectValue;
+    case CellKind::EFFECT_ID:
+        break;
     }
     return false;
 }
@@ -210,8 +235,7 @@ void checkPastedCells(const Song& song, const CellBlock& block, int beginTrack, 
             const SoundSource source = song.getTrack(position.track).getDescriptor().source;
             if (cellKindOf(position.column) == CellKind::EFFECT_ID) {
                 if (text.size() != 2) throw std::invalid_argument("An effect id has two characters.");
-            }
-            else if (!fitsCellColumn(position.column, parseCellNumber(text), source)) {
+            } else if (!fitsCellColumn(position.column, parseCellNumber(text), source)) {
                 throw std::out_of_range("A pasted value lies outside its column's range.");
             }
             position.advance();

@@ -169,8 +169,7 @@ CellBlock readCellsBeneath(const Song& song, const CellBlock& block, CellPositio
                            int rows = -1);
 
 template <class Choose>
-void writeChosenCells(Song& song, const CellBlock& block, CellPosition begin, int order, int beginStep,
-                      Choose&& choose)
+void writeChosenCells(Song& song, const CellBlock& block, CellPosition begin, int order, int beginStep, Choose&& choose)
 {
     for (std::size_t r = 0; r < block.size(); ++r) {
         const std::vector<std::string>& row = block[r];

@@ -13,12 +13,6 @@ RemoveInstrumentCommand::RemoveInstrumentCommand(std::weak_ptr<InstrumentsManage
         throw std::invalid_argument("No instrument to remove.");
 }
 
-void RemoveInstrumentCommand::redo()
-{
-    removed = lockCommandTarget(manager)->detachInstrument(number);
-}
+void RemoveInstrumentCommand::redo() { removed = lockCommandTarget(manager)->detachInstrument(number); }
 
-void RemoveInstrumentCommand::undo()
-{
-    lockCommandTarget(manager)->adoptInstrument(std::move(removed));
-}
+void RemoveInstrumentCommand::undo() { lockCommandTarget(manager)->adoptInstrument(std::move(removed)); }

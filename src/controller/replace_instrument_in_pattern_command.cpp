@@ -8,9 +8,7 @@ ReplaceInstrumentInPatternCommand::ReplaceInstrumentInPatternCommand(std::weak_p
                                                                      int beginTrack, int order, int beginStep,
                                                                      int endTrack, int endStep, int instrument)
     : AbstractCommand(CommandId::REPLACE_INSTRUMENT_IN_PATTERN),
-      song(std::move(module), song),
-      range{beginTrack, order, beginStep, endTrack, endStep},
-      instrument(instrument)
+      song(std::move(module), song), range{beginTrack, order, beginStep, endTrack, endStep}, instrument(instrument)
 {
     if (instrument < 0 || instrument > 127) throw std::out_of_range("Invalid instrument number.");
     this->song.visitSong([this](const Song& target) {

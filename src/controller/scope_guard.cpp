@@ -4,18 +4,13 @@
 
 ScopeGuard::ScopeGuard(std::function<void()> action) : action(std::move(action)) {}
 
-ScopeGuard::ScopeGuard(ScopeGuard&& other) noexcept : action(std::move(other.action))
-{
-    other.action = nullptr;
-}
+ScopeGuard::ScopeGuard(ScopeGuard&& other) noexcept : action(std::move(other.action)) { other.action = nullptr; }
 
 ScopeGuard::~ScopeGuard()
 {
     try {
         runNow();
-    }
-    catch (...) {
-    }
+    } catch (...) {}
 }
 
 void ScopeGuard::runNow()

@@ -3,14 +3,11 @@
 #include "model/song.hpp"
 
 SelectionCommand::SelectionCommand(CommandId id, std::weak_ptr<Module> module, int song, int beginTrack,
-                                   int beginColumn, int order, int beginStep, int endTrack, int endColumn,
-                                   int endStep)
-    : AbstractCommand(id),
-      song(std::move(module), song),
+                                   int beginColumn, int order, int beginStep, int endTrack, int endColumn, int endStep)
+    : AbstractCommand(id), song(std::move(module), song),
       selection(selectCells(beginTrack, beginColumn, order, beginStep, endTrack, endColumn, endStep)),
       saved(this->song.visitSong([this](const Song& target) { return readSelection(target, selection); }))
-{
-}
+{}
 
 void SelectionCommand::redo()
 {

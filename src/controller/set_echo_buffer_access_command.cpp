@@ -5,8 +5,7 @@
 
 SetEchoBufferAccessCommand::SetEchoBufferAccessCommand(std::weak_ptr<Module> module, int song, int track, int order,
                                                        int step, int bufferNumber)
-    : AbstractCommand(CommandId::SET_ECHO_BUFFER_ACCESS),
-      position(std::move(module), song, track, order, step),
+    : AbstractCommand(CommandId::SET_ECHO_BUFFER_ACCESS), position(std::move(module), song, track, order, step),
       bufferNumber(bufferNumber),
       previousNote(position.visitStep([](const Step& target) { return target.getNoteNumber(); }))
 {

@@ -6,12 +6,8 @@
 SetEffectIDToStepCommand::SetEffectIDToStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
                                                    int step, int effectColumn, const std::string& idText,
                                                    bool fillValue, bool secondEntry)
-    : AbstractCommand(CommandId::SET_EFFECT_ID_TO_STEP),
-      position(std::move(module), song, track, order, step),
-      effectColumn(effectColumn),
-      idText(idText),
-      fillValue(false),
-      complete(secondEntry)
+    : AbstractCommand(CommandId::SET_EFFECT_ID_TO_STEP), position(std::move(module), song, track, order, step),
+      effectColumn(effectColumn), idText(idText), fillValue(false), complete(secondEntry)
 {
     if (idText.size() != 1) throw std::invalid_argument("An effect id is typed one character at a time.");
     position.visitStep([&](const Step& target) {
@@ -20,10 +16,7 @@ SetEffectIDToStepCommand::SetEffectIDToStepCommand(std::weak_ptr<Module> module,
     });
 }
 
-std::string SetEffectIDToStepCommand::shownId() const
-{
-    return idText.size() == 1 ? "0" + idText : idText;
-}
+std::string SetEffectIDToStepCommand::shownId() const { return idText.size() == 1 ? "0" + idText : idText; }
 
 void SetEffectIDToStepCommand::completeWithShownId()
 {

@@ -19,24 +19,22 @@ EffectValueConversion checkConversion(int conversion)
 SetEffectValueToStepCommand::SetEffectValueToStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
                                                          int step, int effectColumn, int valueDigit, int conversion,
                                                          bool secondEntry)
-    : AbstractCommand(CommandId::SET_EFFECT_VALUE_TO_STEP),
-      position(std::move(module), song, track, order, step),
-      effectColumn(effectColumn),
-      value(checkTypedDigit(valueDigit)),
-      previousValue(position.visitStep([effectColumn](const Step& target) {
-          return target.getEffectValue(effectColumn);
-      })),
-      conversion(checkConversion(conversion)),
-      entry(secondEntry)
-{
-}
+    : AbstractCommand(CommandId::SET_EFFECT_VALUE_TO_STEP), position(std::move(module), song, track, order, step),
+      effectColumn(effectColumn), value(checkTypedDigit(valueDigit)),
+      previousValue(
+          position.visitStep([effectColumn](const Step& target) { return target.getEffectValue(effectColumn); })),
+      conversion(checkConversion(conversion)), entry(secondEntry)
+{}
 
 int SetEffectValueToStepCommand::convertedValue() const
 {
     switch (conversion) {
-    case EffectValueConversion::REVERSED_VOLUME: return reverseVolume(value);
-    case EffectValueConversion::NEGATION: return value > 0 ? 256 - value : value;
-    case EffectValueConversion::NONE: break;
+    case EffectValueConversion::REVERSED_VOLUME:
+        return reverseVolume(value);
+    case EffectValueConversion::NEGATION:
+        return value > 0 ? 256 - value : value;
+    case EffectValueConversion::NONE:
+        break;
     }
     return value;
 }

@@ -11,13 +11,11 @@ constexpr int kInstrumentLimit = 128;
 
 SetInstrumentToStepCommand::SetInstrumentToStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
                                                        int step, int instrumentDigit, bool secondEntry)
-    : AbstractCommand(CommandId::SET_INSTRUMENT_TO_STEP),
-      position(std::move(module), song, track, order, step),
+    : AbstractCommand(CommandId::SET_INSTRUMENT_TO_STEP), position(std::move(module), song, track, order, step),
       instrument(checkTypedDigit(instrumentDigit)),
       previousInstrument(position.visitStep([](const Step& target) { return target.getInstrumentNumber(); })),
       entry(secondEntry)
-{
-}
+{}
 
 void SetInstrumentToStepCommand::redo()
 {

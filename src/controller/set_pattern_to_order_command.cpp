@@ -5,27 +5,19 @@
 
 SetPatternToOrderCommand::SetPatternToOrderCommand(std::weak_ptr<Module> module, int song, int track, int order,
                                                    int patternDigit, bool secondEntry)
-    : AbstractCommand(CommandId::SET_PATTERN_TO_ORDER),
-      song(std::move(module), song),
-      track(track),
-      order(order),
-      pattern(checkTypedDigit(patternDigit)),
-      previousPattern(this->song.visitSong([track, order](const Song& target) {
+    : AbstractCommand(CommandId::SET_PATTERN_TO_ORDER), song(std::move(module), song), track(track), order(order),
+      pattern(checkTypedDigit(patternDigit)), previousPattern(this->song.visitSong([track, order](const Song& target) {
           return target.getTrack(track).getOrderCell(order).patternNumber;
       })),
       entry(secondEntry)
-{
-}
+{}
 
 void SetPatternToOrderCommand::registerPattern(int number) const
 {
     song.visitSong([this, number](Song& target) { target.getTrack(track).registerPatternToOrder(order, number); });
 }
 
-void SetPatternToOrderCommand::redo()
-{
-    registerPattern(pattern);
-}
+void SetPatternToOrderCommand::redo() { registerPattern(pattern); }
 
 void SetPatternToOrderCommand::undo()
 {

@@ -7,13 +7,10 @@
 
 SetVolumeToStepCommand::SetVolumeToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step,
                                                int volumeDigit, bool reversedVolume, bool secondEntry)
-    : AbstractCommand(CommandId::SET_VOLUME_TO_STEP),
-      position(std::move(module), song, track, order, step),
+    : AbstractCommand(CommandId::SET_VOLUME_TO_STEP), position(std::move(module), song, track, order, step),
       volume(checkTypedDigit(volumeDigit)),
       previousVolume(position.visitStep([](const Step& target) { return target.getVolume(); })),
-      reversedVolume(reversedVolume),
-      entry(secondEntry),
-      volumeLimit(stepVolumeLimit(position.readSoundSource()))
+      reversedVolume(reversedVolume), entry(secondEntry), volumeLimit(stepVolumeLimit(position.readSoundSource()))
 {
     if (volume >= volumeLimit) throw std::out_of_range("The volume lies outside the track's range.");
 }

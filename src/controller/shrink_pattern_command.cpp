@@ -4,10 +4,9 @@
 
 ShrinkPatternCommand::ShrinkPatternCommand(std::weak_ptr<Module> module, int song, int beginTrack, int beginColumn,
                                            int order, int beginStep, int endTrack, int endColumn, int endStep)
-    : SelectionCommand(CommandId::SHRINK_PATTERN, std::move(module), song, beginTrack, beginColumn, order,
-                       beginStep, endTrack, endColumn, endStep)
-{
-}
+    : SelectionCommand(CommandId::SHRINK_PATTERN, std::move(module), song, beginTrack, beginColumn, order, beginStep,
+                       endTrack, endColumn, endStep)
+{}
 
 void ShrinkPatternCommand::rewrite(Song& song, const CellSelection& selection, const CellBlock& saved) const
 {

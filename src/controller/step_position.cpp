@@ -4,8 +4,7 @@
 
 StepPosition::StepPosition(std::weak_ptr<Module> module, int song, int track, int order, int step)
     : module(std::move(module)), song(song), track(track), order(order), step(step)
-{
-}
+{}
 
 SoundSource StepPosition::readSoundSource() const
 {
@@ -18,17 +17,8 @@ bool StepPosition::isSameStep(const StepPosition& other) const
     return song == other.song && track == other.track && order == other.order && step == other.step;
 }
 
-Track& StepPosition::findTrack(Module& locked) const
-{
-    return locked.getSong(song).getTrack(track);
-}
+Track& StepPosition::findTrack(Module& locked) const { return locked.getSong(song).getTrack(track); }
 
-Pattern& StepPosition::findPattern(Module& locked) const
-{
-    return findTrack(locked).getPatternFromOrder(order);
-}
+Pattern& StepPosition::findPattern(Module& locked) const { return findTrack(locked).getPatternFromOrder(order); }
 
-Step& StepPosition::findStep(Module& locked) const
-{
-    return findPattern(locked).getStep(step);
-}
+Step& StepPosition::findStep(Module& locked) const { return findPattern(locked).getStep(step); }

@@ -16,28 +16,17 @@ void checkInstrumentNumber(int number)
 
 SwapInstrumentsCommand::SwapInstrumentsCommand(std::weak_ptr<InstrumentsManager> manager, std::weak_ptr<Module> module,
                                                int first, int second, int song, bool swapInPatterns)
-    : AbstractCommand(CommandId::SWAP_INSTRUMENTS),
-      manager(std::move(manager)),
-      module(std::move(module)),
-      first(first),
-      second(second),
-      song(song),
-      swapInPatterns(swapInPatterns)
+    : AbstractCommand(CommandId::SWAP_INSTRUMENTS), manager(std::move(manager)), module(std::move(module)),
+      first(first), second(second), song(song), swapInPatterns(swapInPatterns)
 {
     checkInstrumentNumber(first);
     checkInstrumentNumber(second);
     if (swapInPatterns) lockCommandTarget(this->module)->getSong(song);
 }
 
-void SwapInstrumentsCommand::redo()
-{
-    swap();
-}
+void SwapInstrumentsCommand::redo() { swap(); }
 
-void SwapInstrumentsCommand::undo()
-{
-    swap();
-}
+void SwapInstrumentsCommand::undo() { swap(); }
 
 void SwapInstrumentsCommand::swap()
 {

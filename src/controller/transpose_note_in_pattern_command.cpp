@@ -13,9 +13,7 @@ TransposeNoteInPatternCommand::TransposeNoteInPatternCommand(std::weak_ptr<Modul
                                                              int order, int beginStep, int endTrack, int endStep,
                                                              int semitones)
     : AbstractCommand(CommandId::TRANSPOSE_NOTE_IN_PATTERN),
-      song(std::move(module), song),
-      range{beginTrack, order, beginStep, endTrack, endStep},
-      semitones(semitones)
+      song(std::move(module), song), range{beginTrack, order, beginStep, endTrack, endStep}, semitones(semitones)
 {
     this->song.visitSong([this](const Song& target) {
         forEachStepOfTracks(target, range, [this](const Step& step) {

@@ -23,13 +23,12 @@
 
 namespace
 {
-constexpr const char* usageText =
-    "Usage:\n"
-    "  halvorquintet MODULE.hqm [--song N]            play a song on the audio device\n"
-    "  halvorquintet --wav OUT.wav MODULE.hqm [--song N] [--loops N] [--rate HZ]\n"
-    "  halvorquintet --vgm OUT.vgm MODULE.hqm [--song N]\n"
-    "  halvorquintet --s98 OUT.s98 MODULE.hqm [--song N]\n"
-    "The editor window is not available in this build.\n";
+constexpr const char* usageText = "Usage:\n"
+                                  "  halvorquintet MODULE.hqm [--song N]            play a song on the audio device\n"
+                                  "  halvorquintet --wav OUT.wav MODULE.hqm [--song N] [--loops N] [--rate HZ]\n"
+                                  "  halvorquintet --vgm OUT.vgm MODULE.hqm [--song N]\n"
+                                  "  halvorquintet --s98 OUT.s98 MODULE.hqm [--song N]\n"
+                                  "The editor window is not available in this build.\n";
 
 std::atomic<bool> interrupted{false};
 
@@ -54,12 +53,16 @@ bool parseOptions(const QStringList& arguments, Options& options)
         if ((argument == "--wav" || argument == "--vgm" || argument == "--s98") && hasValue) {
             options.exportKind = argument.mid(2);
             options.outputPath = arguments[++i];
-        }
-        else if (argument == "--song" && hasValue) options.song = arguments[++i].toInt(&numberOk);
-        else if (argument == "--loops" && hasValue) options.loops = arguments[++i].toInt(&numberOk);
-        else if (argument == "--rate" && hasValue) options.rate = arguments[++i].toInt(&numberOk);
-        else if (!argument.startsWith("--") && options.modulePath.isEmpty()) options.modulePath = argument;
-        else return false;
+        } else if (argument == "--song" && hasValue)
+            options.song = arguments[++i].toInt(&numberOk);
+        else if (argument == "--loops" && hasValue)
+            options.loops = arguments[++i].toInt(&numberOk);
+        else if (argument == "--rate" && hasValue)
+            options.rate = arguments[++i].toInt(&numberOk);
+        else if (!argument.startsWith("--") && options.modulePath.isEmpty())
+            options.modulePath = argument;
+        else
+            return false;
         if (!numberOk) return false;
     }
     return !options.modulePath.isEmpty();
@@ -92,12 +95,10 @@ bool exportSong(HalvorQuintet& controller, const Options& options)
         WavFile wav(static_cast<std::uint32_t>(options.rate), 2, 16);
         finished = controller.exportToWav(wav, options.loops, cancel);
         image = wav.getImage();
-    }
-    else if (options.exportKind == "vgm") {
+    } else if (options.exportKind == "vgm") {
         GD3Tag tag;
         finished = controller.exportToVgm(image, 0x01, false, tag, cancel);
-    }
-    else {
+    } else {
         S98Tag tag;
         finished = controller.exportToS98(image, 0x01, false, tag, 1000, cancel);
     }
@@ -127,8 +128,7 @@ int playSong(QCoreApplication& application, HalvorQuintet& controller, const Con
     const QString backend = QString::fromStdString(configuration.getSoundAPI());
     QString device = QString::fromStdString(configuration.getSoundDevice());
     stream.setBackend(backend);
-    if (device.isEmpty() || !stream.getAvailableDevices().contains(device))
-        device = stream.getDefaultOutputDevice();
+    if (device.isEmpty() || !stream.getAvailableDevices().contains(device)) device = stream.getDefaultOutputDevice();
     QString error;
     if (!stream.initialize(configuration.getSampleRate(), static_cast<std::uint32_t>(configuration.getBufferLength()),
                            static_cast<std::uint32_t>(controller.getModuleTickFrequency()), stream.getCurrentBackend(),
@@ -140,9 +140,12 @@ int playSong(QCoreApplication& application, HalvorQuintet& controller, const Con
 
     // The song player ticks on the audio thread; stop when it reports that it has
     // stopped (the song ended) or on Ctrl-C.
-    QObject::connect(&stream, &AudioStream::streamInterrupted, &application, [&](int state) {
-        if (state == -1 && !controller.isPlaySong()) application.quit();
-    }, Qt::QueuedConnection);
+    QObject::connect(
+        &stream, &AudioStream::streamInterrupted, &application,
+        [&](int state) {
+            if (state == -1 && !controller.isPlaySong()) application.quit();
+        },
+        Qt::QueuedConnection);
     QTimer interruptPoll;
     QObject::connect(&interruptPoll, &QTimer::timeout, &application, [&] {
         if (interrupted) application.quit();
@@ -183,11 +186,9 @@ int main(int argc, char* argv[])
         if (!loadModule(controller, options)) return 1;
         if (!options.exportKind.isEmpty()) return exportSong(controller, options) ? 0 : 1;
         return playSong(application, controller, *configuration);
-    }
-    catch (const io::FileIOError& error) {
+    } catch (const io::FileIOError& error) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(options.modulePath), error.what());
-    }
-    catch (const std::exception& error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "An unknown error occurred.\n%s\n", error.what());
     }
     return 1;

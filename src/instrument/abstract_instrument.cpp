@@ -2,11 +2,10 @@
 
 #include "instrument/instruments_manager.hpp"
 
-AbstractInstrument::AbstractInstrument(int number, SoundSource source, InstrumentType type,
-                                       const std::string& name, InstrumentsManager* owner)
+AbstractInstrument::AbstractInstrument(int number, SoundSource source, InstrumentType type, const std::string& name,
+                                       InstrumentsManager* owner)
     : owner(owner), number(number), name(name), soundSource(source), instrumentType(type)
-{
-}
+{}
 
 int AbstractInstrument::getNumber() const { return number; }
 void AbstractInstrument::setNumber(int newNumber) { number = newNumber; }

@@ -1,19 +1,10 @@
 #include "instrument/abstract_instrument_property.hpp"
 
-AbstractInstrumentProperty::AbstractInstrumentProperty(int number)
-    : number(number)
-{
-}
+AbstractInstrumentProperty::AbstractInstrumentProperty(int number) : number(number) {}
 
-int AbstractInstrumentProperty::getNumber() const
-{
-    return number;
-}
+int AbstractInstrumentProperty::getNumber() const { return number; }
 
-void AbstractInstrumentProperty::setNumber(int newNumber)
-{
-    number = newNumber;
-}
+void AbstractInstrumentProperty::setNumber(int newNumber) { number = newNumber; }
 
 void AbstractInstrumentProperty::registerUserInstrument(int instrumentNumber)
 {
@@ -27,17 +18,8 @@ void AbstractInstrumentProperty::deregisterUserInstrument(int instrumentNumber)
     if (it != users.end()) users.erase(it);
 }
 
-bool AbstractInstrumentProperty::isUserInstrument() const
-{
-    return !users.empty();
-}
+bool AbstractInstrumentProperty::isUserInstrument() const { return !users.empty(); }
 
-std::multiset<int> AbstractInstrumentProperty::getUserInstruments() const
-{
-    return users;
-}
+std::multiset<int> AbstractInstrumentProperty::getUserInstruments() const { return users; }
 
-void AbstractInstrumentProperty::clearUserInstruments()
-{
-    users.clear();
-}
+void AbstractInstrumentProperty::clearUserInstruments() { users.clear(); }

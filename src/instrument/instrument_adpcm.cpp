@@ -3,51 +3,22 @@
 #include "instrument/instruments_manager.hpp"
 
 InstrumentADPCM::InstrumentADPCM(int number, const std::string& name, InstrumentsManager* owner)
-    : AbstractInstrument(number, SoundSource::ADPCM, InstrumentType::ADPCM, name, owner),
-      sampleNumber(0),
-      envelopeEnabled(false),
-      envelopeNumber(0),
-      arpeggioEnabled(false),
-      arpeggioNumber(0),
-      pitchEnabled(false),
-      pitchNumber(0),
-      panEnabled(false),
-      panNumber(0)
-{
-}
+    : AbstractInstrument(number, SoundSource::ADPCM, InstrumentType::ADPCM, name, owner), sampleNumber(0),
+      envelopeEnabled(false), envelopeNumber(0), arpeggioEnabled(false), arpeggioNumber(0), pitchEnabled(false),
+      pitchNumber(0), panEnabled(false), panNumber(0)
+{}
 
-std::unique_ptr<AbstractInstrument> InstrumentADPCM::clone() const
-{
-    return std::make_unique<InstrumentADPCM>(*this);
-}
+std::unique_ptr<AbstractInstrument> InstrumentADPCM::clone() const { return std::make_unique<InstrumentADPCM>(*this); }
 
 int InstrumentADPCM::getSampleNumber() const { return sampleNumber; }
 void InstrumentADPCM::setSampleNumber(int n) { sampleNumber = n; }
 
-int InstrumentADPCM::getSampleRootKeyNumber() const
-{
-    return owner->getSampleADPCMRootKeyNumber(sampleNumber);
-}
-int InstrumentADPCM::getSampleRootDeltaN() const
-{
-    return owner->getSampleADPCMRootDeltaN(sampleNumber);
-}
-bool InstrumentADPCM::getSampleRepeatEnabled() const
-{
-    return owner->getSampleADPCMRepeatEnabled(sampleNumber);
-}
-std::vector<std::uint8_t> InstrumentADPCM::getRawSample() const
-{
-    return owner->getSampleADPCMRawSample(sampleNumber);
-}
-std::size_t InstrumentADPCM::getSampleStartAddress() const
-{
-    return owner->getSampleADPCMStartAddress(sampleNumber);
-}
-std::size_t InstrumentADPCM::getSampleStopAddress() const
-{
-    return owner->getSampleADPCMStopAddress(sampleNumber);
-}
+int InstrumentADPCM::getSampleRootKeyNumber() const { return owner->getSampleADPCMRootKeyNumber(sampleNumber); }
+int InstrumentADPCM::getSampleRootDeltaN() const { return owner->getSampleADPCMRootDeltaN(sampleNumber); }
+bool InstrumentADPCM::getSampleRepeatEnabled() const { return owner->getSampleADPCMRepeatEnabled(sampleNumber); }
+std::vector<std::uint8_t> InstrumentADPCM::getRawSample() const { return owner->getSampleADPCMRawSample(sampleNumber); }
+std::size_t InstrumentADPCM::getSampleStartAddress() const { return owner->getSampleADPCMStartAddress(sampleNumber); }
+std::size_t InstrumentADPCM::getSampleStopAddress() const { return owner->getSampleADPCMStopAddress(sampleNumber); }
 
 bool InstrumentADPCM::getEnvelopeEnabled() const { return envelopeEnabled; }
 void InstrumentADPCM::setEnvelopeEnabled(bool enabled) { envelopeEnabled = enabled; }
@@ -81,15 +52,13 @@ InstrumentSequenceRelease InstrumentADPCM::getEnvelopeRelease() const
 {
     return owner->getEnvelopeADPCMRelease(envelopeNumber);
 }
-std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentADPCM::getEnvelopeSequenceIterator() const
+std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentADPCM::getEnvelopeSequenceIterator()
+    const
 {
     return owner->getEnvelopeADPCMIterator(envelopeNumber);
 }
 
-int InstrumentADPCM::getArpeggioType() const
-{
-    return owner->getArpeggioADPCMType(arpeggioNumber);
-}
+int InstrumentADPCM::getArpeggioType() const { return owner->getArpeggioADPCMType(arpeggioNumber); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentADPCM::getArpeggioSequence() const
 {
     return owner->getArpeggioADPCMSequence(arpeggioNumber);
@@ -102,15 +71,13 @@ InstrumentSequenceRelease InstrumentADPCM::getArpeggioRelease() const
 {
     return owner->getArpeggioADPCMRelease(arpeggioNumber);
 }
-std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentADPCM::getArpeggioSequenceIterator() const
+std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentADPCM::getArpeggioSequenceIterator()
+    const
 {
     return owner->getArpeggioADPCMIterator(arpeggioNumber);
 }
 
-int InstrumentADPCM::getPitchType() const
-{
-    return owner->getPitchADPCMType(pitchNumber);
-}
+int InstrumentADPCM::getPitchType() const { return owner->getPitchADPCMType(pitchNumber); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentADPCM::getPitchSequence() const
 {
     return owner->getPitchADPCMSequence(pitchNumber);
@@ -119,10 +86,7 @@ InstrumentSequenceLoopRoot InstrumentADPCM::getPitchLoopRoot() const
 {
     return owner->getPitchADPCMLoopRoot(pitchNumber);
 }
-InstrumentSequenceRelease InstrumentADPCM::getPitchRelease() const
-{
-    return owner->getPitchADPCMRelease(pitchNumber);
-}
+InstrumentSequenceRelease InstrumentADPCM::getPitchRelease() const { return owner->getPitchADPCMRelease(pitchNumber); }
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentADPCM::getPitchSequenceIterator() const
 {
     return owner->getPitchADPCMIterator(pitchNumber);
@@ -132,14 +96,8 @@ std::vector<InstrumentSequenceBaseUnit> InstrumentADPCM::getPanSequence() const
 {
     return owner->getPanADPCMSequence(panNumber);
 }
-InstrumentSequenceLoopRoot InstrumentADPCM::getPanLoopRoot() const
-{
-    return owner->getPanADPCMLoopRoot(panNumber);
-}
-InstrumentSequenceRelease InstrumentADPCM::getPanRelease() const
-{
-    return owner->getPanADPCMRelease(panNumber);
-}
+InstrumentSequenceLoopRoot InstrumentADPCM::getPanLoopRoot() const { return owner->getPanADPCMLoopRoot(panNumber); }
+InstrumentSequenceRelease InstrumentADPCM::getPanRelease() const { return owner->getPanADPCMRelease(panNumber); }
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentADPCM::getPanSequenceIterator() const
 {
     return owner->getPanADPCMIterator(panNumber);

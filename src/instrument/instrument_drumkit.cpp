@@ -10,23 +10,21 @@ constexpr int DEFAULT_PAN = 3;  // both speakers
 
 InstrumentDrumkit::InstrumentDrumkit(int number, const std::string& name, InstrumentsManager* owner)
     : AbstractInstrument(number, SoundSource::ADPCM, InstrumentType::DRUMKIT, name, owner)
-{
-}
+{}
 
 std::unique_ptr<AbstractInstrument> InstrumentDrumkit::clone() const
 {
     return std::make_unique<InstrumentDrumkit>(*this);
 }
 
-bool InstrumentDrumkit::isAssignedKey(int key) const
-{
-    return keys.count(key) != 0;
-}
+bool InstrumentDrumkit::isAssignedKey(int key) const { return keys.count(key) != 0; }
 
 void InstrumentDrumkit::setKeyEnabled(int key, bool enabled)
 {
-    if (enabled) keys[key] = { 0, 0, DEFAULT_PAN };
-    else keys.erase(key);
+    if (enabled)
+        keys[key] = {0, 0, DEFAULT_PAN};
+    else
+        keys.erase(key);
 }
 
 std::vector<int> InstrumentDrumkit::getAssignedKeys() const
@@ -34,7 +32,8 @@ std::vector<int> InstrumentDrumkit::getAssignedKeys() const
     // Sorted so that files, editors and the manager's bookkeeping see one order.
     std::vector<int> assigned;
     assigned.reserve(keys.size());
-    for (const auto& entry : keys) assigned.push_back(entry.first);
+    for (const auto& entry : keys)
+        assigned.push_back(entry.first);
     std::sort(assigned.begin(), assigned.end());
     return assigned;
 }

@@ -15,19 +15,15 @@ const std::vector<FMEnvelopeParameter>& operatorSequenceParameters()
 
 const std::vector<FMOperatorTarget>& fmOperatorTargets()
 {
-    static const std::vector<FMOperatorTarget> targets = { FMOperatorTarget::ALL, FMOperatorTarget::OP1,
-                                                           FMOperatorTarget::OP2, FMOperatorTarget::OP3,
-                                                           FMOperatorTarget::OP4 };
+    static const std::vector<FMOperatorTarget> targets = {FMOperatorTarget::ALL, FMOperatorTarget::OP1,
+                                                          FMOperatorTarget::OP2, FMOperatorTarget::OP3,
+                                                          FMOperatorTarget::OP4};
     return targets;
 }
 
 InstrumentFM::InstrumentFM(int number, const std::string& name, InstrumentsManager* owner)
-    : AbstractInstrument(number, SoundSource::FM, InstrumentType::FM, name, owner),
-      envelopeNumber(0),
-      lfoEnabled(false),
-      lfoNumber(0),
-      panEnabled(false),
-      panNumber(0)
+    : AbstractInstrument(number, SoundSource::FM, InstrumentType::FM, name, owner), envelopeNumber(0),
+      lfoEnabled(false), lfoNumber(0), panEnabled(false), panNumber(0)
 {
     // The SSG-EG parameters have no operator sequences.
     for (auto param : operatorSequenceParameters()) {
@@ -43,10 +39,7 @@ InstrumentFM::InstrumentFM(int number, const std::string& name, InstrumentsManag
     }
 }
 
-std::unique_ptr<AbstractInstrument> InstrumentFM::clone() const
-{
-    return std::make_unique<InstrumentFM>(*this);
-}
+std::unique_ptr<AbstractInstrument> InstrumentFM::clone() const { return std::make_unique<InstrumentFM>(*this); }
 
 int InstrumentFM::getEnvelopeNumber() const { return envelopeNumber; }
 void InstrumentFM::setEnvelopeNumber(int n) { envelopeNumber = n; }
@@ -67,10 +60,7 @@ int InstrumentFM::getOperatorSequenceNumber(FMEnvelopeParameter param) const
 {
     return operatorSequenceNumber.at(param);
 }
-void InstrumentFM::setOperatorSequenceNumber(FMEnvelopeParameter param, int n)
-{
-    operatorSequenceNumber.at(param) = n;
-}
+void InstrumentFM::setOperatorSequenceNumber(FMEnvelopeParameter param, int n) { operatorSequenceNumber.at(param) = n; }
 
 bool InstrumentFM::getArpeggioEnabled(FMOperatorTarget target) const { return arpeggioEnabled.at(target); }
 void InstrumentFM::setArpeggioEnabled(FMOperatorTarget target, bool enabled) { arpeggioEnabled.at(target) = enabled; }
@@ -85,10 +75,7 @@ void InstrumentFM::setPanEnabled(bool enabled) { panEnabled = enabled; }
 int InstrumentFM::getPanNumber() const { return panNumber; }
 void InstrumentFM::setPanNumber(int n) { panNumber = n; }
 
-bool InstrumentFM::getEnvelopeResetEnabled(FMOperatorTarget target) const
-{
-    return envelopeResetEnabled.at(target);
-}
+bool InstrumentFM::getEnvelopeResetEnabled(FMOperatorTarget target) const { return envelopeResetEnabled.at(target); }
 void InstrumentFM::setEnvelopeResetEnabled(FMOperatorTarget target, bool enabled)
 {
     envelopeResetEnabled.at(target) = enabled;
@@ -102,10 +89,7 @@ bool InstrumentFM::getOperatorEnabled(int operatorIndex) const
 {
     return owner->getEnvelopeFMOperatorEnabled(envelopeNumber, operatorIndex);
 }
-int InstrumentFM::getLFOParameter(LFOFMParameter param) const
-{
-    return owner->getLFOFMParameter(lfoNumber, param);
-}
+int InstrumentFM::getLFOParameter(LFOFMParameter param) const { return owner->getLFOFMParameter(lfoNumber, param); }
 
 std::vector<InstrumentSequenceBaseUnit> InstrumentFM::getOperatorSequenceSequence(FMEnvelopeParameter param) const
 {
@@ -119,8 +103,8 @@ InstrumentSequenceRelease InstrumentFM::getOperatorSequenceRelease(FMEnvelopePar
 {
     return owner->getOperatorSequenceFMRelease(param, operatorSequenceNumber.at(param));
 }
-std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>>
-InstrumentFM::getOperatorSequenceIterator(FMEnvelopeParameter param) const
+std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentFM::getOperatorSequenceIterator(
+    FMEnvelopeParameter param) const
 {
     return owner->getOperatorSequenceFMIterator(param, operatorSequenceNumber.at(param));
 }
@@ -141,16 +125,13 @@ InstrumentSequenceRelease InstrumentFM::getArpeggioRelease(FMOperatorTarget targ
 {
     return owner->getArpeggioFMRelease(arpeggioNumber.at(target));
 }
-std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>>
-InstrumentFM::getArpeggioSequenceIterator(FMOperatorTarget target) const
+std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentFM::getArpeggioSequenceIterator(
+    FMOperatorTarget target) const
 {
     return owner->getArpeggioFMIterator(arpeggioNumber.at(target));
 }
 
-int InstrumentFM::getPitchType(FMOperatorTarget target) const
-{
-    return owner->getPitchFMType(pitchNumber.at(target));
-}
+int InstrumentFM::getPitchType(FMOperatorTarget target) const { return owner->getPitchFMType(pitchNumber.at(target)); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentFM::getPitchSequence(FMOperatorTarget target) const
 {
     return owner->getPitchFMSequence(pitchNumber.at(target));
@@ -163,8 +144,8 @@ InstrumentSequenceRelease InstrumentFM::getPitchRelease(FMOperatorTarget target)
 {
     return owner->getPitchFMRelease(pitchNumber.at(target));
 }
-std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>>
-InstrumentFM::getPitchSequenceIterator(FMOperatorTarget target) const
+std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentFM::getPitchSequenceIterator(
+    FMOperatorTarget target) const
 {
     return owner->getPitchFMIterator(pitchNumber.at(target));
 }
@@ -173,14 +154,8 @@ std::vector<InstrumentSequenceBaseUnit> InstrumentFM::getPanSequence() const
 {
     return owner->getPanFMSequence(panNumber);
 }
-InstrumentSequenceLoopRoot InstrumentFM::getPanLoopRoot() const
-{
-    return owner->getPanFMLoopRoot(panNumber);
-}
-InstrumentSequenceRelease InstrumentFM::getPanRelease() const
-{
-    return owner->getPanFMRelease(panNumber);
-}
+InstrumentSequenceLoopRoot InstrumentFM::getPanLoopRoot() const { return owner->getPanFMLoopRoot(panNumber); }
+InstrumentSequenceRelease InstrumentFM::getPanRelease() const { return owner->getPanFMRelease(panNumber); }
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentFM::getPanSequenceIterator() const
 {
     return owner->getPanFMIterator(panNumber);

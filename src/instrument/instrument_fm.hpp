@@ -15,7 +15,11 @@
 /// channel, or one operator track of the split third channel.
 enum class FMOperatorTarget : int
 {
-    ALL = 0, OP1, OP2, OP3, OP4
+    ALL = 0,
+    OP1,
+    OP2,
+    OP3,
+    OP4
 };
 
 /// The envelope parameters that have operator sequences, AL to DT4, ascending.
@@ -68,22 +72,22 @@ public:
     std::vector<InstrumentSequenceBaseUnit> getOperatorSequenceSequence(FMEnvelopeParameter param) const;
     InstrumentSequenceLoopRoot getOperatorSequenceLoopRoot(FMEnvelopeParameter param) const;
     InstrumentSequenceRelease getOperatorSequenceRelease(FMEnvelopeParameter param) const;
-    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>>
-    getOperatorSequenceIterator(FMEnvelopeParameter param) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getOperatorSequenceIterator(
+        FMEnvelopeParameter param) const;
 
     int getArpeggioType(FMOperatorTarget target) const;
     std::vector<InstrumentSequenceBaseUnit> getArpeggioSequence(FMOperatorTarget target) const;
     InstrumentSequenceLoopRoot getArpeggioLoopRoot(FMOperatorTarget target) const;
     InstrumentSequenceRelease getArpeggioRelease(FMOperatorTarget target) const;
-    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>>
-    getArpeggioSequenceIterator(FMOperatorTarget target) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getArpeggioSequenceIterator(
+        FMOperatorTarget target) const;
 
     int getPitchType(FMOperatorTarget target) const;
     std::vector<InstrumentSequenceBaseUnit> getPitchSequence(FMOperatorTarget target) const;
     InstrumentSequenceLoopRoot getPitchLoopRoot(FMOperatorTarget target) const;
     InstrumentSequenceRelease getPitchRelease(FMOperatorTarget target) const;
-    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>>
-    getPitchSequenceIterator(FMOperatorTarget target) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPitchSequenceIterator(
+        FMOperatorTarget target) const;
 
     std::vector<InstrumentSequenceBaseUnit> getPanSequence() const;
     InstrumentSequenceLoopRoot getPanLoopRoot() const;

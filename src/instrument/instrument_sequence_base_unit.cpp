@@ -1,11 +1,5 @@
 #include "instrument/instrument_sequence_base_unit.hpp"
 
-InstrumentSequenceBaseUnit::InstrumentSequenceBaseUnit()
-    : data(-1)
-{
-}
+InstrumentSequenceBaseUnit::InstrumentSequenceBaseUnit() : data(-1) {}
 
-InstrumentSequenceBaseUnit::InstrumentSequenceBaseUnit(int data)
-    : data(data)
-{
-}
+InstrumentSequenceBaseUnit::InstrumentSequenceBaseUnit(int data) : data(data) {}

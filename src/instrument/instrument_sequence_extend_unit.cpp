@@ -9,13 +9,11 @@ constexpr int SHIFT_FLAG = 0x20000;
 
 InstrumentSequenceExtendUnit::InstrumentSequenceExtendUnit()
     : InstrumentSequenceBaseUnit(-1), subdataType(NO_SUBDATA), subdata(-1)
-{
-}
+{}
 
 InstrumentSequenceExtendUnit::InstrumentSequenceExtendUnit(int data, int subdataType, int subdata)
     : InstrumentSequenceBaseUnit(data), subdataType(subdataType), subdata(subdata)
-{
-}
+{}
 
 InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromData(int data)
 {
@@ -44,14 +42,11 @@ InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromEncodedSubdata(in
     return InstrumentSequenceExtendUnit(data, type, subdata);
 }
 
-int InstrumentSequenceExtendUnit::readRawSubdata() const
-{
-    return subdata;
-}
+int InstrumentSequenceExtendUnit::readRawSubdata() const { return subdata; }
 
 std::pair<int, int> InstrumentSequenceExtendUnit::readRatioSubdata() const
 {
-    return { (subdata >> 8) & 0xff, subdata & 0xff };
+    return {(subdata >> 8) & 0xff, subdata & 0xff};
 }
 
 int InstrumentSequenceExtendUnit::readShiftSubdata() const

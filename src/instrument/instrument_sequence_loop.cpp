@@ -2,10 +2,7 @@
 
 #include <iterator>
 
-InstrumentSequenceLoop::InstrumentSequenceLoop(int begin, int end, int times)
-    : begin(begin), end(end), times(times)
-{
-}
+InstrumentSequenceLoop::InstrumentSequenceLoop(int begin, int end, int times) : begin(begin), end(end), times(times) {}
 
 bool InstrumentSequenceLoop::addLoop(const InstrumentSequenceLoop& loop)
 {
@@ -31,12 +28,11 @@ bool InstrumentSequenceLoop::addLoop(const InstrumentSequenceLoop& loop)
     return true;
 }
 
-std::pair<InstrumentSequenceLoop*, InstrumentSequenceLoop::InnerLoops*>
-InstrumentSequenceLoop::findLoop(int b, int e)
+std::pair<InstrumentSequenceLoop*, InstrumentSequenceLoop::InnerLoops*> InstrumentSequenceLoop::findLoop(int b, int e)
 {
     for (auto& [innerBegin, inner] : innerLoops) {
         if (innerBegin == b) {
-            if (inner->end == e) return { inner.get(), &innerLoops };
+            if (inner->end == e) return {inner.get(), &innerLoops};
             return e < inner->end ? inner->findLoop(b, e) : std::make_pair(nullptr, nullptr);
         }
         if (innerBegin < b) {
@@ -45,7 +41,7 @@ InstrumentSequenceLoop::findLoop(int b, int e)
         }
         break;
     }
-    return { nullptr, nullptr };
+    return {nullptr, nullptr};
 }
 
 void InstrumentSequenceLoop::removeLoop(int b, int e)
@@ -70,20 +66,17 @@ bool InstrumentSequenceLoop::changeLoop(int b, int e, const InstrumentSequenceLo
     return true;
 }
 
-void InstrumentSequenceLoop::clearLoops()
-{
-    innerLoops.clear();
-}
+void InstrumentSequenceLoop::clearLoops() { innerLoops.clear(); }
 
 void InstrumentSequenceLoop::moveBegin(int newBegin)
 {
     if (newBegin > begin && !innerLoops.empty()) {
         auto first = innerLoops.begin();
-        while (first != innerLoops.end() && first->second->end < newBegin) ++first;
+        while (first != innerLoops.end() && first->second->end < newBegin)
+            ++first;
         if (first == innerLoops.end()) {
             innerLoops.clear();
-        }
-        else {
+        } else {
             auto node = first->second;
             innerLoops.erase(innerLoops.begin(), first);
             if (node->begin < newBegin) {
@@ -100,11 +93,11 @@ void InstrumentSequenceLoop::moveEnd(int newEnd)
 {
     if (newEnd < end && !innerLoops.empty()) {
         auto last = innerLoops.end();
-        while (last != innerLoops.begin() && std::prev(last)->second->begin > newEnd) --last;
+        while (last != innerLoops.begin() && std::prev(last)->second->begin > newEnd)
+            --last;
         if (last == innerLoops.begin()) {
             innerLoops.clear();
-        }
-        else {
+        } else {
             auto& kept = std::prev(last)->second;
             if (newEnd < kept->end) kept->moveEnd(newEnd);
             innerLoops.erase(last, innerLoops.end());

@@ -4,7 +4,7 @@ InstrumentSequenceLoopStack::InstrumentSequenceLoopStack(std::shared_ptr<const I
 {
     entries.reserve(4);
     // The root is never counted down or popped.
-    entries.push_back({ std::move(root), 1, true });
+    entries.push_back({std::move(root), 1, true});
 }
 
 int InstrumentSequenceLoopStack::checkLoopEnd(int pos)
@@ -26,11 +26,8 @@ void InstrumentSequenceLoopStack::pushLoopsAt(int pos)
         auto found = inner.find(pos);
         if (found == inner.end()) return;
         const int times = found->second->getTimes();
-        entries.push_back({ found->second, times, times == 1 });
+        entries.push_back({found->second, times, times == 1});
     }
 }
 
-void InstrumentSequenceLoopStack::reset()
-{
-    entries.erase(entries.begin() + 1, entries.end());
-}
+void InstrumentSequenceLoopStack::reset() { entries.erase(entries.begin() + 1, entries.end()); }

@@ -10,8 +10,7 @@ bool sameLoopLists(const std::vector<InstrumentSequenceLoop>& a, const std::vect
 {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].getBegin() != b[i].getBegin() || a[i].getEnd() != b[i].getEnd()
-            || a[i].getTimes() != b[i].getTimes())
+        if (a[i].getBegin() != b[i].getBegin() || a[i].getEnd() != b[i].getEnd() || a[i].getTimes() != b[i].getTimes())
             return false;
     }
     return true;
@@ -30,31 +29,18 @@ int scaleData(int data, double ratio)
 template <class T>
 InstrumentSequenceProperty<T>::InstrumentSequenceProperty(int number, int defaultType, const T& defaultUnit,
                                                           const T& endUnit, int referenceLevel)
-    : AbstractInstrumentProperty(number),
-      defaultType(defaultType),
-      defaultUnit(defaultUnit),
-      endUnit(endUnit),
-      referenceLevel(referenceLevel),
-      type(defaultType),
-      units(1, defaultUnit),
+    : AbstractInstrumentProperty(number), defaultType(defaultType), defaultUnit(defaultUnit), endUnit(endUnit),
+      referenceLevel(referenceLevel), type(defaultType), units(1, defaultUnit),
       loopRoot(std::make_shared<InstrumentSequenceLoopRoot>(0))
-{
-}
+{}
 
 template <class T>
 InstrumentSequenceProperty<T>::InstrumentSequenceProperty(const InstrumentSequenceProperty& other)
-    : AbstractInstrumentProperty(other),
-      std::enable_shared_from_this<InstrumentSequenceProperty<T>>(other),
-      defaultType(other.defaultType),
-      defaultUnit(other.defaultUnit),
-      endUnit(other.endUnit),
-      referenceLevel(other.referenceLevel),
-      type(other.type),
-      units(other.units),
-      loopRoot(std::make_shared<InstrumentSequenceLoopRoot>(other.loopRoot->deepCopy())),
-      release(other.release)
-{
-}
+    : AbstractInstrumentProperty(other), std::enable_shared_from_this<InstrumentSequenceProperty<T>>(other),
+      defaultType(other.defaultType), defaultUnit(other.defaultUnit), endUnit(other.endUnit),
+      referenceLevel(other.referenceLevel), type(other.type), units(other.units),
+      loopRoot(std::make_shared<InstrumentSequenceLoopRoot>(other.loopRoot->deepCopy())), release(other.release)
+{}
 
 template <class T>
 int InstrumentSequenceProperty<T>::getType() const
@@ -148,8 +134,8 @@ InstrumentSequenceRelease InstrumentSequenceProperty<T>::getRelease() const
 template <class T>
 void InstrumentSequenceProperty<T>::setRelease(const InstrumentSequenceRelease& newRelease)
 {
-    if (newRelease.getType() != NO_RELEASE
-        && (newRelease.getBegin() < 0 || newRelease.getBegin() >= static_cast<int>(units.size())))
+    if (newRelease.getType() != NO_RELEASE &&
+        (newRelease.getBegin() < 0 || newRelease.getBegin() >= static_cast<int>(units.size())))
         throw std::out_of_range("release begins outside the sequence");
     release = newRelease;
 }
@@ -163,8 +149,8 @@ std::unique_ptr<SequenceIteratorInterface<T>> InstrumentSequenceProperty<T>::get
 template <class T>
 bool InstrumentSequenceProperty<T>::isEdited() const
 {
-    return units.size() > 1 || units.front() != defaultUnit || loopRoot->hasInnerLoops()
-           || release.getType() != NO_RELEASE;
+    return units.size() > 1 || units.front() != defaultUnit || loopRoot->hasInnerLoops() ||
+           release.getType() != NO_RELEASE;
 }
 
 template <class T>
@@ -181,9 +167,9 @@ void InstrumentSequenceProperty<T>::clearParameters()
 template <class T>
 bool InstrumentSequenceProperty<T>::operator==(const InstrumentSequenceProperty& other) const
 {
-    return type == other.type && units == other.units
-           && sameLoopLists(loopRoot->getAllNestedLoops(), other.loopRoot->getAllNestedLoops())
-           && release == other.release;
+    return type == other.type && units == other.units &&
+           sameLoopLists(loopRoot->getAllNestedLoops(), other.loopRoot->getAllNestedLoops()) &&
+           release == other.release;
 }
 
 template <class T>
@@ -198,14 +184,9 @@ std::unique_ptr<InstrumentSequenceProperty<T>> InstrumentSequenceProperty<T>::cl
 
 template <class T>
 InstrumentSequenceProperty<T>::Iterator::Iterator(std::shared_ptr<const InstrumentSequenceProperty<T>> property)
-    : SequenceIteratorInterface<T>(0),
-      property(property),
-      started(false),
-      loopStack(property->loopRoot),
-      released(false),
-      ratio(1.0)
-{
-}
+    : SequenceIteratorInterface<T>(0), property(property), started(false), loopStack(property->loopRoot),
+      released(false), ratio(1.0)
+{}
 
 template <class T>
 bool InstrumentSequenceProperty<T>::Iterator::isOnUnit(int pos) const
@@ -245,8 +226,10 @@ int InstrumentSequenceProperty<T>::Iterator::next()
     // Before key off the sequence waits at the release point, even inside a loop
     // that reaches past it.
     const InstrumentSequenceRelease& rel = property->release;
-    if (!released && rel.getType() != NO_RELEASE && rel.getBegin() != -1 && pos >= rel.getBegin()) pos = -1;
-    else if (!isOnUnit(pos)) pos = -1;
+    if (!released && rel.getType() != NO_RELEASE && rel.getBegin() != -1 && pos >= rel.getBegin())
+        pos = -1;
+    else if (!isOnUnit(pos))
+        pos = -1;
     return pos;
 }
 

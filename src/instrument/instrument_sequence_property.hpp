@@ -20,15 +20,13 @@
 /// Properties live in shared pointers: an iterator keeps its property alive, so a
 /// channel may go on stepping a sequence that the manager has already replaced.
 template <class T>
-class InstrumentSequenceProperty final
-    : public AbstractInstrumentProperty,
-      public std::enable_shared_from_this<InstrumentSequenceProperty<T>>
+class InstrumentSequenceProperty final : public AbstractInstrumentProperty,
+                                         public std::enable_shared_from_this<InstrumentSequenceProperty<T>>
 {
 public:
     class Iterator;
 
-    InstrumentSequenceProperty(int number, int defaultType, const T& defaultUnit, const T& endUnit,
-                               int referenceLevel);
+    InstrumentSequenceProperty(int number, int defaultType, const T& defaultUnit, const T& endUnit, int referenceLevel);
     /// Copies everything, users included, with a loop tree of its own.
     InstrumentSequenceProperty(const InstrumentSequenceProperty& other);
     InstrumentSequenceProperty& operator=(const InstrumentSequenceProperty&) = delete;

@@ -1,14 +1,10 @@
 #include "instrument/instrument_sequence_release.hpp"
 
-InstrumentSequenceRelease::InstrumentSequenceRelease()
-    : type(NO_RELEASE), begin(-1)
-{
-}
+InstrumentSequenceRelease::InstrumentSequenceRelease() : type(NO_RELEASE), begin(-1) {}
 
 InstrumentSequenceRelease::InstrumentSequenceRelease(int type, int begin)
     : type(type), begin(type == NO_RELEASE ? -1 : begin)
-{
-}
+{}
 
 void InstrumentSequenceRelease::setType(int newType)
 {

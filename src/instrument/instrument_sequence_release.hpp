@@ -24,10 +24,7 @@ public:
     void setBegin(int newBegin);
     void reset();
 
-    bool operator==(const InstrumentSequenceRelease& other) const
-    {
-        return type == other.type && begin == other.begin;
-    }
+    bool operator==(const InstrumentSequenceRelease& other) const { return type == other.type && begin == other.begin; }
     bool operator!=(const InstrumentSequenceRelease& other) const { return !(*this == other); }
 
 private:

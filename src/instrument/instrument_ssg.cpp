@@ -3,24 +3,12 @@
 #include "instrument/instruments_manager.hpp"
 
 InstrumentSSG::InstrumentSSG(int number, const std::string& name, InstrumentsManager* owner)
-    : AbstractInstrument(number, SoundSource::SSG, InstrumentType::SSG, name, owner),
-      waveformEnabled(false),
-      waveformNumber(0),
-      toneNoiseEnabled(false),
-      toneNoiseNumber(0),
-      envelopeEnabled(false),
-      envelopeNumber(0),
-      arpeggioEnabled(false),
-      arpeggioNumber(0),
-      pitchEnabled(false),
-      pitchNumber(0)
-{
-}
+    : AbstractInstrument(number, SoundSource::SSG, InstrumentType::SSG, name, owner), waveformEnabled(false),
+      waveformNumber(0), toneNoiseEnabled(false), toneNoiseNumber(0), envelopeEnabled(false), envelopeNumber(0),
+      arpeggioEnabled(false), arpeggioNumber(0), pitchEnabled(false), pitchNumber(0)
+{}
 
-std::unique_ptr<AbstractInstrument> InstrumentSSG::clone() const
-{
-    return std::make_unique<InstrumentSSG>(*this);
-}
+std::unique_ptr<AbstractInstrument> InstrumentSSG::clone() const { return std::make_unique<InstrumentSSG>(*this); }
 
 bool InstrumentSSG::getWaveformEnabled() const { return waveformEnabled; }
 void InstrumentSSG::setWaveformEnabled(bool enabled) { waveformEnabled = enabled; }
@@ -59,7 +47,8 @@ InstrumentSequenceRelease InstrumentSSG::getWaveformRelease() const
 {
     return owner->getWaveformSSGRelease(waveformNumber);
 }
-std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> InstrumentSSG::getWaveformSequenceIterator() const
+std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> InstrumentSSG::getWaveformSequenceIterator()
+    const
 {
     return owner->getWaveformSSGIterator(waveformNumber);
 }
@@ -76,7 +65,8 @@ InstrumentSequenceRelease InstrumentSSG::getToneNoiseRelease() const
 {
     return owner->getToneNoiseSSGRelease(toneNoiseNumber);
 }
-std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentSSG::getToneNoiseSequenceIterator() const
+std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentSSG::getToneNoiseSequenceIterator()
+    const
 {
     return owner->getToneNoiseSSGIterator(toneNoiseNumber);
 }
@@ -93,15 +83,13 @@ InstrumentSequenceRelease InstrumentSSG::getEnvelopeRelease() const
 {
     return owner->getEnvelopeSSGRelease(envelopeNumber);
 }
-std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> InstrumentSSG::getEnvelopeSequenceIterator() const
+std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> InstrumentSSG::getEnvelopeSequenceIterator()
+    const
 {
     return owner->getEnvelopeSSGIterator(envelopeNumber);
 }
 
-int InstrumentSSG::getArpeggioType() const
-{
-    return owner->getArpeggioSSGType(arpeggioNumber);
-}
+int InstrumentSSG::getArpeggioType() const { return owner->getArpeggioSSGType(arpeggioNumber); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentSSG::getArpeggioSequence() const
 {
     return owner->getArpeggioSSGSequence(arpeggioNumber);
@@ -114,27 +102,19 @@ InstrumentSequenceRelease InstrumentSSG::getArpeggioRelease() const
 {
     return owner->getArpeggioSSGRelease(arpeggioNumber);
 }
-std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentSSG::getArpeggioSequenceIterator() const
+std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentSSG::getArpeggioSequenceIterator()
+    const
 {
     return owner->getArpeggioSSGIterator(arpeggioNumber);
 }
 
-int InstrumentSSG::getPitchType() const
-{
-    return owner->getPitchSSGType(pitchNumber);
-}
+int InstrumentSSG::getPitchType() const { return owner->getPitchSSGType(pitchNumber); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentSSG::getPitchSequence() const
 {
     return owner->getPitchSSGSequence(pitchNumber);
 }
-InstrumentSequenceLoopRoot InstrumentSSG::getPitchLoopRoot() const
-{
-    return owner->getPitchSSGLoopRoot(pitchNumber);
-}
-InstrumentSequenceRelease InstrumentSSG::getPitchRelease() const
-{
-    return owner->getPitchSSGRelease(pitchNumber);
-}
+InstrumentSequenceLoopRoot InstrumentSSG::getPitchLoopRoot() const { return owner->getPitchSSGLoopRoot(pitchNumber); }
+InstrumentSequenceRelease InstrumentSSG::getPitchRelease() const { return owner->getPitchSSGRelease(pitchNumber); }
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentSSG::getPitchSequenceIterator() const
 {
     return owner->getPitchSSGIterator(pitchNumber);

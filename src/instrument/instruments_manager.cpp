@@ -43,28 +43,22 @@ void renewUnused(InstrumentsManager::PropertyTable<P>& table, Make makeDefault)
 }
 }  // namespace
 
-InstrumentsManager::InstrumentsManager(bool overwriteUnusedUnedited)
-    : overwriteUnusedUnedited(overwriteUnusedUnedited)
+InstrumentsManager::InstrumentsManager(bool overwriteUnusedUnedited) : overwriteUnusedUnedited(overwriteUnusedUnedited)
 {
     clearAll();
 }
 
-void InstrumentsManager::setOverwriteUnusedUnedited(bool enabled)
-{
-    overwriteUnusedUnedited = enabled;
-}
+void InstrumentsManager::setOverwriteUnusedUnedited(bool enabled) { overwriteUnusedUnedited = enabled; }
 
-bool InstrumentsManager::getOverwriteUnusedUnedited() const
-{
-    return overwriteUnusedUnedited;
-}
+bool InstrumentsManager::getOverwriteUnusedUnedited() const { return overwriteUnusedUnedited; }
 
 template <class Visit>
 void InstrumentsManager::forEachPropertyTable(Visit&& visit)
 {
     visit(envFM, makeEnvelopeFM);
     visit(lfoFM, makeLFOFM);
-    for (auto param : operatorSequenceParameters()) visit(opSeqFM.at(param), makeOperatorSequence);
+    for (auto param : operatorSequenceParameters())
+        visit(opSeqFM.at(param), makeOperatorSequence);
     visit(arpFM, makeArpeggio);
     visit(ptFM, makePitch);
     visit(panFM, makePan);
@@ -82,10 +76,13 @@ void InstrumentsManager::forEachPropertyTable(Visit&& visit)
 
 void InstrumentsManager::clearAll()
 {
-    for (auto param : operatorSequenceParameters()) opSeqFM[param];
-    for (auto& slot : instruments) slot.reset();
+    for (auto param : operatorSequenceParameters())
+        opSeqFM[param];
+    for (auto& slot : instruments)
+        slot.reset();
     forEachPropertyTable([](auto& table, auto makeDefault) {
-        for (int n = 0; n < SLOT_COUNT; ++n) table[n] = makeDefault(n);
+        for (int n = 0; n < SLOT_COUNT; ++n)
+            table[n] = makeDefault(n);
     });
 }
 
@@ -94,13 +91,10 @@ void InstrumentsManager::clearUnusedInstrumentProperties()
     forEachPropertyTable([](auto& table, auto makeDefault) { renewUnused(table, makeDefault); });
 }
 
-void InstrumentsManager::clearUnusedADPCMSamples()
-{
-    renewUnused(sampADPCM, makeSampleADPCM);
-}
+void InstrumentsManager::clearUnusedADPCMSamples() { renewUnused(sampADPCM, makeSampleADPCM); }
 
-std::vector<std::shared_ptr<AbstractInstrumentProperty>>
-InstrumentsManager::propertiesUsedBy(const AbstractInstrument& inst) const
+std::vector<std::shared_ptr<AbstractInstrumentProperty>> InstrumentsManager::propertiesUsedBy(
+    const AbstractInstrument& inst) const
 {
     std::vector<std::shared_ptr<AbstractInstrumentProperty>> used;
     auto fail = [] { return std::invalid_argument("invalid instrument type"); };
@@ -145,7 +139,8 @@ InstrumentsManager::propertiesUsedBy(const AbstractInstrument& inst) const
     case InstrumentType::DRUMKIT: {
         auto* kit = dynamic_cast<const InstrumentDrumkit*>(&inst);
         if (!kit) throw fail();
-        for (int key : kit->getAssignedKeys()) used.push_back(sampADPCM.at(kit->getSampleNumber(key)));
+        for (int key : kit->getAssignedKeys())
+            used.push_back(sampADPCM.at(kit->getSampleNumber(key)));
         break;
     }
     default:
@@ -158,7 +153,8 @@ void InstrumentsManager::releaseSlot(int number)
 {
     auto& slot = instruments.at(number);
     if (!slot) return;
-    for (auto& property : propertiesUsedBy(*slot)) property->deregisterUserInstrument(number);
+    for (auto& property : propertiesUsedBy(*slot))
+        property->deregisterUserInstrument(number);
     slot.reset();
 }
 
@@ -173,7 +169,8 @@ void InstrumentsManager::adoptInstrument(std::unique_ptr<AbstractInstrument> ins
     releaseSlot(number);
     instrument->setOwner(this);
     slot = std::move(instrument);
-    for (auto& property : uses) property->registerUserInstrument(number);
+    for (auto& property : uses)
+        property->registerUserInstrument(number);
 }
 
 std::unique_ptr<AbstractInstrument> InstrumentsManager::detachInstrument(int number)

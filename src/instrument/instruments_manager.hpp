@@ -130,12 +130,14 @@ public:
     std::vector<InstrumentSequenceBaseUnit> getOperatorSequenceFMSequence(FMEnvelopeParameter param, int n) const;
     bool addOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, const InstrumentSequenceLoop& loop);
     void removeOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, int begin, int end);
-    bool changeOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    bool changeOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, int prevBegin, int prevEnd,
+                                      const InstrumentSequenceLoop& loop);
     void clearOperatorSequenceFMLoops(FMEnvelopeParameter param, int n);
     InstrumentSequenceLoopRoot getOperatorSequenceFMLoopRoot(FMEnvelopeParameter param, int n) const;
     void setOperatorSequenceFMRelease(FMEnvelopeParameter param, int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getOperatorSequenceFMRelease(FMEnvelopeParameter param, int n) const;
-    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getOperatorSequenceFMIterator(FMEnvelopeParameter param, int n) const;
+    std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getOperatorSequenceFMIterator(
+        FMEnvelopeParameter param, int n) const;
     std::multiset<int> getOperatorSequenceFMUsers(FMEnvelopeParameter param, int n) const;
 
     // ArpeggioFM

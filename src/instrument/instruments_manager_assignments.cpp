@@ -16,8 +16,10 @@ std::shared_ptr<Inst> InstrumentsManager::instrumentAs(int number) const
 
 void InstrumentsManager::updateUse(AbstractInstrumentProperty& property, int instNum, bool inUse)
 {
-    if (inUse) property.registerUserInstrument(instNum);
-    else property.deregisterUserInstrument(instNum);
+    if (inUse)
+        property.registerUserInstrument(instNum);
+    else
+        property.deregisterUserInstrument(instNum);
 }
 
 template <class P>
@@ -85,7 +87,8 @@ bool InstrumentsManager::getInstrumentFMOperatorSequenceEnabled(int instNum, FME
 void InstrumentsManager::setInstrumentFMOperatorSequence(int instNum, FMEnvelopeParameter param, int propNum)
 {
     auto fm = instrumentAs<InstrumentFM>(instNum);
-    reassign(opSeqFM.at(param), instNum, fm->getOperatorSequenceEnabled(param), fm->getOperatorSequenceNumber(param), propNum);
+    reassign(opSeqFM.at(param), instNum, fm->getOperatorSequenceEnabled(param), fm->getOperatorSequenceNumber(param),
+             propNum);
     fm->setOperatorSequenceNumber(param, propNum);
 }
 
@@ -432,8 +435,7 @@ void InstrumentsManager::setInstrumentDrumkitSampleEnabled(int instNum, int key,
         if (kit->isAssignedKey(key)) sampADPCM.at(kit->getSampleNumber(key))->deregisterUserInstrument(instNum);
         kit->setKeyEnabled(key, true);
         first->registerUserInstrument(instNum);
-    }
-    else {
+    } else {
         auto& sample = sampADPCM.at(kit->getSampleNumber(key));
         sample->deregisterUserInstrument(instNum);
         kit->setKeyEnabled(key, false);

@@ -7,16 +7,13 @@
 namespace
 {
 // A full table shares its last property rather than failing the new instrument.
-int orLastNumber(int found)
-{
-    return found == -1 ? InstrumentsManager::SLOT_COUNT - 1 : found;
-}
+int orLastNumber(int found) { return found == -1 ? InstrumentsManager::SLOT_COUNT - 1 : found; }
 
 template <class P>
 int countUnused(const InstrumentsManager::PropertyTable<P>& table)
 {
-    return static_cast<int>(std::count_if(table.begin(), table.end(),
-                                          [](const std::shared_ptr<P>& p) { return !p->isUserInstrument(); }));
+    return static_cast<int>(
+        std::count_if(table.begin(), table.end(), [](const std::shared_ptr<P>& p) { return !p->isUserInstrument(); }));
 }
 
 void requireRoom(bool enough)
@@ -167,8 +164,8 @@ template <class P>
 int InstrumentsManager::copyPropertyToFirstUnused(PropertyTable<P>& table, int number)
 {
     const auto& source = table.at(number);
-    auto free = std::find_if(table.begin(), table.end(),
-                             [](const std::shared_ptr<P>& p) { return !p->isUserInstrument(); });
+    auto free =
+        std::find_if(table.begin(), table.end(), [](const std::shared_ptr<P>& p) { return !p->isUserInstrument(); });
     if (free == table.end()) return -1;
 
     const int freeNumber = static_cast<int>(free - table.begin());
@@ -238,7 +235,8 @@ void InstrumentsManager::checkRoomForDeepClone(const AbstractInstrument& source)
     case InstrumentType::DRUMKIT: {
         const auto& kit = static_cast<const InstrumentDrumkit&>(source);
         std::unordered_set<int> samples;
-        for (int key : kit.getAssignedKeys()) samples.insert(kit.getSampleNumber(key));
+        for (int key : kit.getAssignedKeys())
+            samples.insert(kit.getSampleNumber(key));
         requireRoom(static_cast<int>(samples.size()) <= countUnused(sampADPCM));
         break;
     }
@@ -263,8 +261,7 @@ void InstrumentsManager::cloneInstrumentDeep(int number, int source)
         deepCopySSGProperties(*instrumentAs<InstrumentSSG>(number), static_cast<const InstrumentSSG&>(*original));
         break;
     case InstrumentType::ADPCM:
-        deepCopyADPCMProperties(*instrumentAs<InstrumentADPCM>(number),
-                                static_cast<const InstrumentADPCM&>(*original));
+        deepCopyADPCMProperties(*instrumentAs<InstrumentADPCM>(number), static_cast<const InstrumentADPCM&>(*original));
         break;
     case InstrumentType::DRUMKIT:
         deepCopyDrumkitProperties(*instrumentAs<InstrumentDrumkit>(number),
@@ -286,8 +283,8 @@ void InstrumentsManager::deepCopyFMProperties(InstrumentFM& clone, const Instrum
     for (auto param : operatorSequenceParameters()) {
         if (!source.getOperatorSequenceEnabled(param)) continue;
         clone.setOperatorSequenceEnabled(param, true);
-        clone.setOperatorSequenceNumber(param,
-                                        copyForDeepClone(opSeqFM.at(param), source.getOperatorSequenceNumber(param), num));
+        clone.setOperatorSequenceNumber(
+            param, copyForDeepClone(opSeqFM.at(param), source.getOperatorSequenceNumber(param), num));
     }
     // Targets sharing one source sequence share one copy.
     std::unordered_map<int, int> arpeggioCopies, pitchCopies;

@@ -48,8 +48,10 @@ template <class P>
 int InstrumentsManager::findFirstFreeProperty(PropertyTable<P>& table, int start)
 {
     std::function<bool(const std::shared_ptr<P>&)> taken;
-    if (overwriteUnusedUnedited) taken = IsUsedOrEdited<P>();
-    else taken = IsUsed<P>();
+    if (overwriteUnusedUnedited)
+        taken = IsUsedOrEdited<P>();
+    else
+        taken = IsUsed<P>();
 
     for (int n = std::max(start, 0); n < SLOT_COUNT; ++n) {
         if (taken(table[n])) continue;
@@ -99,8 +101,14 @@ std::vector<int> InstrumentsManager::getUsedOrEditedToneNoiseSSGIndices() const 
 std::vector<int> InstrumentsManager::getUsedOrEditedEnvelopeSSGIndices() const { return usedOrEditedNumbers(envSSG); }
 std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioSSGIndices() const { return usedOrEditedNumbers(arpSSG); }
 std::vector<int> InstrumentsManager::getUsedOrEditedPitchSSGIndices() const { return usedOrEditedNumbers(ptSSG); }
-std::vector<int> InstrumentsManager::getUsedOrEditedEnvelopeADPCMIndices() const { return usedOrEditedNumbers(envADPCM); }
-std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioADPCMIndices() const { return usedOrEditedNumbers(arpADPCM); }
+std::vector<int> InstrumentsManager::getUsedOrEditedEnvelopeADPCMIndices() const
+{
+    return usedOrEditedNumbers(envADPCM);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioADPCMIndices() const
+{
+    return usedOrEditedNumbers(arpADPCM);
+}
 std::vector<int> InstrumentsManager::getUsedOrEditedPitchADPCMIndices() const { return usedOrEditedNumbers(ptADPCM); }
 std::vector<int> InstrumentsManager::getUsedOrEditedPanADPCMIndices() const { return usedOrEditedNumbers(panADPCM); }
 
@@ -112,8 +120,8 @@ using Comparison = std::function<bool(const InstrumentsManager&, const std::shar
                                       const std::shared_ptr<AbstractInstrument>&)>;
 
 template <class Inst>
-Comparison comparisonOf(bool (InstrumentsManager::*equal)(const std::shared_ptr<Inst>&,
-                                                          const std::shared_ptr<Inst>&) const)
+Comparison comparisonOf(bool (InstrumentsManager::*equal)(const std::shared_ptr<Inst>&, const std::shared_ptr<Inst>&)
+                            const)
 {
     return [equal](const InstrumentsManager& manager, const std::shared_ptr<AbstractInstrument>& a,
                    const std::shared_ptr<AbstractInstrument>& b) {
@@ -133,11 +141,10 @@ bool sameUse(bool enabledA, bool enabledB, const InstrumentsManager::PropertyTab
 std::unordered_map<int, int> InstrumentsManager::findDuplicateInstruments() const
 {
     static const std::unordered_map<InstrumentType, Comparison> comparisons = {
-        { InstrumentType::FM, comparisonOf(&InstrumentsManager::equalPropertiesFM) },
-        { InstrumentType::SSG, comparisonOf(&InstrumentsManager::equalPropertiesSSG) },
-        { InstrumentType::ADPCM, comparisonOf(&InstrumentsManager::equalPropertiesADPCM) },
-        { InstrumentType::DRUMKIT, comparisonOf(&InstrumentsManager::equalPropertiesDrumkit) }
-    };
+        {InstrumentType::FM, comparisonOf(&InstrumentsManager::equalPropertiesFM)},
+        {InstrumentType::SSG, comparisonOf(&InstrumentsManager::equalPropertiesSSG)},
+        {InstrumentType::ADPCM, comparisonOf(&InstrumentsManager::equalPropertiesADPCM)},
+        {InstrumentType::DRUMKIT, comparisonOf(&InstrumentsManager::equalPropertiesDrumkit)}};
 
     std::unordered_map<int, int> duplicates;
     std::vector<int> candidates = getInstrumentIndices();
@@ -149,8 +156,7 @@ std::unordered_map<int, int> InstrumentsManager::findDuplicateInstruments() cons
             if (other->getType() == original->getType() && equal(*this, original, other)) {
                 duplicates[candidates[j]] = candidates[i];
                 candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(j));
-            }
-            else {
+            } else {
                 ++j;
             }
         }
@@ -169,11 +175,11 @@ bool InstrumentsManager::equalPropertiesFM(const std::shared_ptr<InstrumentFM>& 
             return false;
     }
     for (auto target : fmOperatorTargets()) {
-        if (!sameUse(a->getArpeggioEnabled(target), b->getArpeggioEnabled(target), arpFM,
-                     a->getArpeggioNumber(target), b->getArpeggioNumber(target))
-            || !sameUse(a->getPitchEnabled(target), b->getPitchEnabled(target), ptFM, a->getPitchNumber(target),
-                        b->getPitchNumber(target))
-            || a->getEnvelopeResetEnabled(target) != b->getEnvelopeResetEnabled(target))
+        if (!sameUse(a->getArpeggioEnabled(target), b->getArpeggioEnabled(target), arpFM, a->getArpeggioNumber(target),
+                     b->getArpeggioNumber(target)) ||
+            !sameUse(a->getPitchEnabled(target), b->getPitchEnabled(target), ptFM, a->getPitchNumber(target),
+                     b->getPitchNumber(target)) ||
+            a->getEnvelopeResetEnabled(target) != b->getEnvelopeResetEnabled(target))
             return false;
     }
     return sameUse(a->getPanEnabled(), b->getPanEnabled(), panFM, a->getPanNumber(), b->getPanNumber());
@@ -183,26 +189,26 @@ bool InstrumentsManager::equalPropertiesSSG(const std::shared_ptr<InstrumentSSG>
                                             const std::shared_ptr<InstrumentSSG>& b) const
 {
     return sameUse(a->getWaveformEnabled(), b->getWaveformEnabled(), wfSSG, a->getWaveformNumber(),
-                   b->getWaveformNumber())
-           && sameUse(a->getToneNoiseEnabled(), b->getToneNoiseEnabled(), tnSSG, a->getToneNoiseNumber(),
-                      b->getToneNoiseNumber())
-           && sameUse(a->getEnvelopeEnabled(), b->getEnvelopeEnabled(), envSSG, a->getEnvelopeNumber(),
-                      b->getEnvelopeNumber())
-           && sameUse(a->getArpeggioEnabled(), b->getArpeggioEnabled(), arpSSG, a->getArpeggioNumber(),
-                      b->getArpeggioNumber())
-           && sameUse(a->getPitchEnabled(), b->getPitchEnabled(), ptSSG, a->getPitchNumber(), b->getPitchNumber());
+                   b->getWaveformNumber()) &&
+           sameUse(a->getToneNoiseEnabled(), b->getToneNoiseEnabled(), tnSSG, a->getToneNoiseNumber(),
+                   b->getToneNoiseNumber()) &&
+           sameUse(a->getEnvelopeEnabled(), b->getEnvelopeEnabled(), envSSG, a->getEnvelopeNumber(),
+                   b->getEnvelopeNumber()) &&
+           sameUse(a->getArpeggioEnabled(), b->getArpeggioEnabled(), arpSSG, a->getArpeggioNumber(),
+                   b->getArpeggioNumber()) &&
+           sameUse(a->getPitchEnabled(), b->getPitchEnabled(), ptSSG, a->getPitchNumber(), b->getPitchNumber());
 }
 
 bool InstrumentsManager::equalPropertiesADPCM(const std::shared_ptr<InstrumentADPCM>& a,
                                               const std::shared_ptr<InstrumentADPCM>& b) const
 {
-    return *sampADPCM.at(a->getSampleNumber()) == *sampADPCM.at(b->getSampleNumber())
-           && sameUse(a->getEnvelopeEnabled(), b->getEnvelopeEnabled(), envADPCM, a->getEnvelopeNumber(),
-                      b->getEnvelopeNumber())
-           && sameUse(a->getArpeggioEnabled(), b->getArpeggioEnabled(), arpADPCM, a->getArpeggioNumber(),
-                      b->getArpeggioNumber())
-           && sameUse(a->getPitchEnabled(), b->getPitchEnabled(), ptADPCM, a->getPitchNumber(), b->getPitchNumber())
-           && sameUse(a->getPanEnabled(), b->getPanEnabled(), panADPCM, a->getPanNumber(), b->getPanNumber());
+    return *sampADPCM.at(a->getSampleNumber()) == *sampADPCM.at(b->getSampleNumber()) &&
+           sameUse(a->getEnvelopeEnabled(), b->getEnvelopeEnabled(), envADPCM, a->getEnvelopeNumber(),
+                   b->getEnvelopeNumber()) &&
+           sameUse(a->getArpeggioEnabled(), b->getArpeggioEnabled(), arpADPCM, a->getArpeggioNumber(),
+                   b->getArpeggioNumber()) &&
+           sameUse(a->getPitchEnabled(), b->getPitchEnabled(), ptADPCM, a->getPitchNumber(), b->getPitchNumber()) &&
+           sameUse(a->getPanEnabled(), b->getPanEnabled(), panADPCM, a->getPanNumber(), b->getPanNumber());
 }
 
 bool InstrumentsManager::equalPropertiesDrumkit(const std::shared_ptr<InstrumentDrumkit>& a,
@@ -211,8 +217,8 @@ bool InstrumentsManager::equalPropertiesDrumkit(const std::shared_ptr<Instrument
     const std::vector<int> keys = a->getAssignedKeys();
     if (keys != b->getAssignedKeys()) return false;
     for (int key : keys) {
-        if (*sampADPCM.at(a->getSampleNumber(key)) != *sampADPCM.at(b->getSampleNumber(key))
-            || a->getPitch(key) != b->getPitch(key) || a->getPan(key) != b->getPan(key))
+        if (*sampADPCM.at(a->getSampleNumber(key)) != *sampADPCM.at(b->getSampleNumber(key)) ||
+            a->getPitch(key) != b->getPitch(key) || a->getPan(key) != b->getPan(key))
             return false;
     }
     return true;

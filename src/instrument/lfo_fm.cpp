@@ -6,38 +6,21 @@ using P = LFOFMParameter;
 
 const std::unordered_map<LFOFMParameter, int>& defaultParameters()
 {
-    static const std::unordered_map<LFOFMParameter, int> table = {
-        { P::FREQ, 0 }, { P::AMS, 0 }, { P::PMS, 0 }, { P::COUNT, 0 },
-        { P::AM1, 0 }, { P::AM2, 0 }, { P::AM3, 0 }, { P::AM4, 0 }
-    };
+    static const std::unordered_map<LFOFMParameter, int> table = {{P::FREQ, 0}, {P::AMS, 0}, {P::PMS, 0}, {P::COUNT, 0},
+                                                                  {P::AM1, 0},  {P::AM2, 0}, {P::AM3, 0}, {P::AM4, 0}};
     return table;
 }
 }  // namespace
 
-LFOFM::LFOFM(int number)
-    : AbstractInstrumentProperty(number), parameters(defaultParameters())
-{
-}
+LFOFM::LFOFM(int number) : AbstractInstrumentProperty(number), parameters(defaultParameters()) {}
 
-int LFOFM::getParameterValue(LFOFMParameter param) const
-{
-    return parameters.at(param);
-}
+int LFOFM::getParameterValue(LFOFMParameter param) const { return parameters.at(param); }
 
-void LFOFM::setParameterValue(LFOFMParameter param, int value)
-{
-    parameters.at(param) = value;
-}
+void LFOFM::setParameterValue(LFOFMParameter param, int value) { parameters.at(param) = value; }
 
-bool LFOFM::isEdited() const
-{
-    return parameters != defaultParameters();
-}
+bool LFOFM::isEdited() const { return parameters != defaultParameters(); }
 
-void LFOFM::clearParameters()
-{
-    parameters = defaultParameters();
-}
+void LFOFM::clearParameters() { parameters = defaultParameters(); }
 
 std::unique_ptr<LFOFM> LFOFM::clone() const
 {
@@ -46,7 +29,4 @@ std::unique_ptr<LFOFM> LFOFM::clone() const
     return copy;
 }
 
-bool LFOFM::operator==(const LFOFM& other) const
-{
-    return parameters == other.parameters;
-}
+bool LFOFM::operator==(const LFOFM& other) const { return parameters == other.parameters; }

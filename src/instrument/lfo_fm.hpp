@@ -8,7 +8,14 @@
 /// after key on) and the amplitude-modulation switch of each operator.
 enum class LFOFMParameter : int
 {
-    FREQ = 0, AMS, PMS, COUNT, AM1, AM2, AM3, AM4
+    FREQ = 0,
+    AMS,
+    PMS,
+    COUNT,
+    AM1,
+    AM2,
+    AM3,
+    AM4
 };
 
 class LFOFM final : public AbstractInstrumentProperty

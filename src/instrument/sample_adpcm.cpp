@@ -4,17 +4,13 @@
 
 namespace
 {
-constexpr int DEFAULT_ROOT_KEY = 60;         // o5 C
-constexpr int DEFAULT_ROOT_DELTA_N = 0x49CD; // about 16 kHz at the 8 MHz clock
+constexpr int DEFAULT_ROOT_KEY = 60;          // o5 C
+constexpr int DEFAULT_ROOT_DELTA_N = 0x49CD;  // about 16 kHz at the 8 MHz clock
 }  // namespace
 
 SampleADPCM::SampleADPCM(int number)
-    : AbstractInstrumentProperty(number),
-      rootKeyNumber(DEFAULT_ROOT_KEY),
-      rootDeltaN(DEFAULT_ROOT_DELTA_N),
-      repeat(false),
-      startAddress(0),
-      stopAddress(0)
+    : AbstractInstrumentProperty(number), rootKeyNumber(DEFAULT_ROOT_KEY), rootDeltaN(DEFAULT_ROOT_DELTA_N),
+      repeat(false), startAddress(0), stopAddress(0)
 {
     clearSample();
 }
@@ -26,20 +22,11 @@ void SampleADPCM::setRootDeltaN(int deltaN) { rootDeltaN = deltaN; }
 bool SampleADPCM::isRepeatable() const { return repeat; }
 void SampleADPCM::setRepeatEnabled(bool enabled) { repeat = enabled; }
 
-std::vector<std::uint8_t> SampleADPCM::getSamples() const
-{
-    return rawSample;
-}
+std::vector<std::uint8_t> SampleADPCM::getSamples() const { return rawSample; }
 
-void SampleADPCM::storeSamples(const std::vector<std::uint8_t>& samples)
-{
-    rawSample = samples;
-}
+void SampleADPCM::storeSamples(const std::vector<std::uint8_t>& samples) { rawSample = samples; }
 
-void SampleADPCM::storeSamples(std::vector<std::uint8_t>&& samples)
-{
-    rawSample = std::move(samples);
-}
+void SampleADPCM::storeSamples(std::vector<std::uint8_t>&& samples) { rawSample = std::move(samples); }
 
 void SampleADPCM::clearSample()
 {
@@ -55,8 +42,8 @@ void SampleADPCM::setStopAddress(std::size_t address) { stopAddress = address; }
 
 bool SampleADPCM::isEdited() const
 {
-    return rootKeyNumber != DEFAULT_ROOT_KEY || rootDeltaN != DEFAULT_ROOT_DELTA_N || repeat
-           || rawSample.size() != 1 || rawSample.front() != 0;
+    return rootKeyNumber != DEFAULT_ROOT_KEY || rootDeltaN != DEFAULT_ROOT_DELTA_N || repeat || rawSample.size() != 1 ||
+           rawSample.front() != 0;
 }
 
 void SampleADPCM::clearParameters()
@@ -76,6 +63,6 @@ std::unique_ptr<SampleADPCM> SampleADPCM::clone() const
 
 bool SampleADPCM::operator==(const SampleADPCM& other) const
 {
-    return rootKeyNumber == other.rootKeyNumber && rootDeltaN == other.rootDeltaN
-           && repeat == other.repeat && rawSample == other.rawSample;
+    return rootKeyNumber == other.rootKeyNumber && rootDeltaN == other.rootDeltaN && repeat == other.repeat &&
+           rawSample == other.rawSample;
 }

@@ -5,19 +5,18 @@
 namespace io
 {
 AbstractBankIO::AbstractBankIO(const std::string& extension, const std::string& name, bool loadable, bool savable)
-	: FormatInfo(extension, name, loadable, savable)
-{
-}
+    : FormatInfo(extension, name, loadable, savable)
+{}
 
 AbstractBankIO::~AbstractBankIO() = default;
 
 std::unique_ptr<AbstractBank> AbstractBankIO::load(const ByteBuffer&) const
 {
-	throw FileUnsupportedError(FileType::Bank);
+    throw FileUnsupportedError(FileType::Bank);
 }
 
 void AbstractBankIO::save(ByteBuffer&, std::weak_ptr<InstrumentsManager>, const std::vector<int>&) const
 {
-	throw FileUnsupportedError(FileType::Bank);
+    throw FileUnsupportedError(FileType::Bank);
 }
-}
+}  // namespace io

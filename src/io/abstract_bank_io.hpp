@@ -16,11 +16,11 @@ namespace io
 class AbstractBankIO : public FormatInfo
 {
 public:
-	AbstractBankIO(const std::string& extension, const std::string& name, bool loadable, bool savable);
-	virtual ~AbstractBankIO();
+    AbstractBankIO(const std::string& extension, const std::string& name, bool loadable, bool savable);
+    virtual ~AbstractBankIO();
 
-	virtual std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const;
-	virtual void save(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
-					  const std::vector<int>& instrumentNumbers) const;
+    virtual std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const;
+    virtual void save(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
+                      const std::vector<int>& instrumentNumbers) const;
 };
-}
+}  // namespace io

@@ -6,21 +6,20 @@
 namespace io
 {
 AbstractInstrumentIO::AbstractInstrumentIO(const std::string& extension, const std::string& name, bool loadable,
-										   bool savable)
-	: FormatInfo(extension, name, loadable, savable)
-{
-}
+                                           bool savable)
+    : FormatInfo(extension, name, loadable, savable)
+{}
 
 AbstractInstrumentIO::~AbstractInstrumentIO() = default;
 
 std::unique_ptr<AbstractInstrument> AbstractInstrumentIO::load(const ByteBuffer&, const std::string&,
-															   std::weak_ptr<InstrumentsManager>, int) const
+                                                               std::weak_ptr<InstrumentsManager>, int) const
 {
-	throw FileUnsupportedError(FileType::Instrument);
+    throw FileUnsupportedError(FileType::Instrument);
 }
 
 void AbstractInstrumentIO::save(ByteBuffer&, std::weak_ptr<InstrumentsManager>, int) const
 {
-	throw FileUnsupportedError(FileType::Instrument);
+    throw FileUnsupportedError(FileType::Instrument);
 }
-}
+}  // namespace io

@@ -16,13 +16,13 @@ namespace io
 class AbstractInstrumentIO : public FormatInfo
 {
 public:
-	AbstractInstrumentIO(const std::string& extension, const std::string& name, bool loadable, bool savable);
-	virtual ~AbstractInstrumentIO();
+    AbstractInstrumentIO(const std::string& extension, const std::string& name, bool loadable, bool savable);
+    virtual ~AbstractInstrumentIO();
 
-	virtual std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
-													 std::weak_ptr<InstrumentsManager> instrumentsManager,
-													 int instrumentNumber) const;
-	virtual void save(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
-					  int instrumentNumber) const;
+    virtual std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
+                                                     std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                     int instrumentNumber) const;
+    virtual void save(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
+                      int instrumentNumber) const;
 };
-}
+}  // namespace io

@@ -4,21 +4,19 @@
 
 namespace io
 {
-AbstractModuleIO::AbstractModuleIO(const std::string& extension, const std::string& name, bool loadable,
-								   bool savable)
-	: FormatInfo(extension, name, loadable, savable)
-{
-}
+AbstractModuleIO::AbstractModuleIO(const std::string& extension, const std::string& name, bool loadable, bool savable)
+    : FormatInfo(extension, name, loadable, savable)
+{}
 
 AbstractModuleIO::~AbstractModuleIO() = default;
 
 void AbstractModuleIO::load(const ByteBuffer&, std::weak_ptr<Module>, std::weak_ptr<InstrumentsManager>) const
 {
-	throw FileUnsupportedError(FileType::Module);
+    throw FileUnsupportedError(FileType::Module);
 }
 
 void AbstractModuleIO::save(ByteBuffer&, std::weak_ptr<Module>, std::weak_ptr<InstrumentsManager>) const
 {
-	throw FileUnsupportedError(FileType::Module);
+    throw FileUnsupportedError(FileType::Module);
 }
-}
+}  // namespace io

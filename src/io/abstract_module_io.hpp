@@ -15,12 +15,12 @@ namespace io
 class AbstractModuleIO : public FormatInfo
 {
 public:
-	AbstractModuleIO(const std::string& extension, const std::string& name, bool loadable, bool savable);
-	virtual ~AbstractModuleIO();
+    AbstractModuleIO(const std::string& extension, const std::string& name, bool loadable, bool savable);
+    virtual ~AbstractModuleIO();
 
-	virtual void load(const ByteBuffer& container, std::weak_ptr<Module> module,
-					  std::weak_ptr<InstrumentsManager> instrumentsManager) const;
-	virtual void save(ByteBuffer& container, std::weak_ptr<Module> module,
-					  std::weak_ptr<InstrumentsManager> instrumentsManager) const;
+    virtual void load(const ByteBuffer& container, std::weak_ptr<Module> module,
+                      std::weak_ptr<InstrumentsManager> instrumentsManager) const;
+    virtual void save(ByteBuffer& container, std::weak_ptr<Module> module,
+                      std::weak_ptr<InstrumentsManager> instrumentsManager) const;
 };
-}
+}  // namespace io

@@ -17,4 +17,4 @@ namespace io
 std::vector<uint8_t> encodeADPCMB(const std::vector<int16_t>& samples);
 // Two samples per byte, the high nibble's first.
 std::vector<int16_t> decodeADPCMB(const std::vector<uint8_t>& data);
-}
+}  // namespace io

@@ -15,25 +15,25 @@
 
 BankIOManager& BankIOManager::getInstance()
 {
-	static BankIOManager manager;
-	return manager;
+    static BankIOManager manager;
+    return manager;
 }
 
 // The formats, in the order of the dialog filters: "hqb" first, then the
 // import-only formats (wopn, ff, ppc, p86, pps, pvi, pzi, dat) as their readers land.
 BankIOManager::BankIOManager()
 {
-	add(std::make_unique<io::HqbIO>());
-	io::addImportedBankFormats(*this);
+    add(std::make_unique<io::HqbIO>());
+    io::addImportedBankFormats(*this);
 }
 
 void BankIOManager::saveBank(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
-							 const std::vector<int>& instrumentNumbers) const
+                             const std::vector<int>& instrumentNumbers) const
 {
-	at("hqb").save(container, std::move(instrumentsManager), instrumentNumbers);
+    at("hqb").save(container, std::move(instrumentsManager), instrumentNumbers);
 }
 
 std::unique_ptr<AbstractBank> BankIOManager::loadBank(const ByteBuffer& container, const std::string& path) const
 {
-	return at(io::fileExtensionOf(path)).load(container);
+    return at(io::fileExtensionOf(path)).load(container);
 }

@@ -15,14 +15,14 @@ class InstrumentsManager;
 class BankIOManager : public io::FormatRegistry<io::AbstractBankIO>
 {
 public:
-	static BankIOManager& getInstance();
+    static BankIOManager& getInstance();
 
-	// Throws std::out_of_range while no "hqb" format is registered.
-	void saveBank(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
-				  const std::vector<int>& instrumentNumbers) const;
-	// Throws std::out_of_range for an extension that no format has.
-	std::unique_ptr<AbstractBank> loadBank(const ByteBuffer& container, const std::string& path) const;
+    // Throws std::out_of_range while no "hqb" format is registered.
+    void saveBank(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
+                  const std::vector<int>& instrumentNumbers) const;
+    // Throws std::out_of_range for an extension that no format has.
+    std::unique_ptr<AbstractBank> loadBank(const ByteBuffer& container, const std::string& path) const;
 
 private:
-	BankIOManager();
+    BankIOManager();
 };

@@ -16,52 +16,52 @@ namespace io
 class BoundedReader
 {
 public:
-	// The whole image.
-	BoundedReader(const ByteBuffer& buffer, FileType type);
-	// [begin, end) of the image; throws io::FileCorruptionError at `begin` when
-	// the stretch is not held.
-	BoundedReader(const ByteBuffer& buffer, FileType type, size_t begin, size_t end);
+    // The whole image.
+    BoundedReader(const ByteBuffer& buffer, FileType type);
+    // [begin, end) of the image; throws io::FileCorruptionError at `begin` when
+    // the stretch is not held.
+    BoundedReader(const ByteBuffer& buffer, FileType type, size_t begin, size_t end);
 
-	size_t position() const noexcept { return pos_; }
-	size_t end() const noexcept { return end_; }
-	size_t remaining() const noexcept { return end_ - pos_; }
-	bool atEnd() const noexcept { return pos_ >= end_; }
-	FileType fileType() const noexcept { return type_; }
+    size_t position() const noexcept { return pos_; }
+    size_t end() const noexcept { return end_; }
+    size_t remaining() const noexcept { return end_ - pos_; }
+    bool atEnd() const noexcept { return pos_ >= end_; }
+    FileType fileType() const noexcept { return type_; }
 
-	uint8_t readUint8();
-	int8_t readInt8();
-	uint16_t readUint16();
-	uint32_t readUint32();
-	int32_t readInt32();
-	std::string readString(size_t n);
-	std::vector<uint8_t> readBytes(size_t n);
-	void skip(size_t n);
-	// Moves to a position within the stretch (the end included).
-	void seek(size_t pos);
+    uint8_t readUint8();
+    int8_t readInt8();
+    uint16_t readUint16();
+    uint32_t readUint32();
+    int32_t readInt32();
+    std::string readString(size_t n);
+    std::vector<uint8_t> readBytes(size_t n);
+    void skip(size_t n);
+    // Moves to a position within the stretch (the end included).
+    void seek(size_t pos);
 
-	// Reads a length field of `width` bytes that counts from its own first byte
-	// and returns the cursor over what it frames: from just after the field to
-	// the field's position plus the length. The length must cover at least the
-	// field itself and must not run past this stretch. The cursor moves past the
-	// framed stretch.
-	BoundedReader readFramed(size_t width);
-	// The rest of this stretch from the cursor, leaving this cursor at its end.
-	BoundedReader takeRest();
+    // Reads a length field of `width` bytes that counts from its own first byte
+    // and returns the cursor over what it frames: from just after the field to
+    // the field's position plus the length. The length must cover at least the
+    // field itself and must not run past this stretch. The cursor moves past the
+    // framed stretch.
+    BoundedReader readFramed(size_t width);
+    // The rest of this stretch from the cursor, leaving this cursor at its end.
+    BoundedReader takeRest();
 
-	// Throws io::FileCorruptionError for this file at `pos`.
-	[[noreturn]] void fail(size_t pos) const;
-	// Fails at `pos` unless `condition` holds.
-	void require(bool condition, size_t pos) const
-	{
-		if (!condition) fail(pos);
-	}
+    // Throws io::FileCorruptionError for this file at `pos`.
+    [[noreturn]] void fail(size_t pos) const;
+    // Fails at `pos` unless `condition` holds.
+    void require(bool condition, size_t pos) const
+    {
+        if (!condition) fail(pos);
+    }
 
 private:
-	const ByteBuffer* buffer_;
-	FileType type_;
-	size_t pos_;
-	size_t end_;
+    const ByteBuffer* buffer_;
+    FileType type_;
+    size_t pos_;
+    size_t end_;
 
-	void need(size_t n) const;
+    void need(size_t n) const;
 };
-}
+}  // namespace io

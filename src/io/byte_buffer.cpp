@@ -6,54 +6,54 @@ ByteBuffer::ByteBuffer() : littleEndian_(true) {}
 
 void ByteBuffer::checkSpan(size_t pos, size_t n) const
 {
-	if (!holds(pos, n)) {
-		throw std::out_of_range("ByteBuffer: span [" + std::to_string(pos) + ", +" + std::to_string(n)
-								+ ") is past the end (size " + std::to_string(size()) + ")");
-	}
+    if (!holds(pos, n)) {
+        throw std::out_of_range("ByteBuffer: span [" + std::to_string(pos) + ", +" + std::to_string(n) +
+                                ") is past the end (size " + std::to_string(size()) + ")");
+    }
 }
 
 ByteBuffer ByteBuffer::getSubContainer(size_t pos, size_t length) const
 {
-	checkSpan(pos, length);
-	ByteBuffer sub;
-	auto first = bytes_.begin() + static_cast<std::ptrdiff_t>(pos);
-	sub.bytes_.assign(first, first + static_cast<std::ptrdiff_t>(length));
-	return sub;
+    checkSpan(pos, length);
+    ByteBuffer sub;
+    auto first = bytes_.begin() + static_cast<std::ptrdiff_t>(pos);
+    sub.bytes_.assign(first, first + static_cast<std::ptrdiff_t>(length));
+    return sub;
 }
 
 std::vector<char> ByteBuffer::toVector() const { return std::vector<char>(bytes_.begin(), bytes_.end()); }
 
 void ByteBuffer::appendByteBuffer(const ByteBuffer& other)
 {
-	bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
+    bytes_.insert(bytes_.end(), other.bytes_.begin(), other.bytes_.end());
 }
 
 void ByteBuffer::appendBytes(uint32_t value, size_t width)
 {
-	for (size_t i = 0; i < width; ++i) {
-		size_t shift = littleEndian_ ? i : width - 1 - i;
-		bytes_.push_back(static_cast<char>((value >> (8 * shift)) & 0xFF));
-	}
+    for (size_t i = 0; i < width; ++i) {
+        size_t shift = littleEndian_ ? i : width - 1 - i;
+        bytes_.push_back(static_cast<char>((value >> (8 * shift)) & 0xFF));
+    }
 }
 
 void ByteBuffer::overwriteBytes(size_t pos, uint32_t value, size_t width)
 {
-	checkSpan(pos, width);
-	for (size_t i = 0; i < width; ++i) {
-		size_t shift = littleEndian_ ? i : width - 1 - i;
-		bytes_[pos + i] = static_cast<char>((value >> (8 * shift)) & 0xFF);
-	}
+    checkSpan(pos, width);
+    for (size_t i = 0; i < width; ++i) {
+        size_t shift = littleEndian_ ? i : width - 1 - i;
+        bytes_[pos + i] = static_cast<char>((value >> (8 * shift)) & 0xFF);
+    }
 }
 
 uint32_t ByteBuffer::readBytes(size_t pos, size_t width) const
 {
-	checkSpan(pos, width);
-	uint32_t value = 0;
-	for (size_t i = 0; i < width; ++i) {
-		size_t shift = littleEndian_ ? i : width - 1 - i;
-		value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[pos + i])) << (8 * shift);
-	}
-	return value;
+    checkSpan(pos, width);
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i) {
+        size_t shift = littleEndian_ ? i : width - 1 - i;
+        value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[pos + i])) << (8 * shift);
+    }
+    return value;
 }
 
 void ByteBuffer::appendUint8(uint8_t v) { bytes_.push_back(static_cast<char>(v)); }
@@ -64,14 +64,12 @@ void ByteBuffer::appendInt32(int32_t v) { appendBytes(static_cast<uint32_t>(v), 
 void ByteBuffer::appendString(const std::string& s) { bytes_.insert(bytes_.end(), s.begin(), s.end()); }
 void ByteBuffer::appendVector(const std::vector<char>& v) { bytes_.insert(bytes_.end(), v.begin(), v.end()); }
 
-void ByteBuffer::appendVector(const std::vector<uint8_t>& v)
-{
-	appendArray(v.data(), v.size());
-}
+void ByteBuffer::appendVector(const std::vector<uint8_t>& v) { appendArray(v.data(), v.size()); }
 
 void ByteBuffer::appendArray(const uint8_t* p, size_t n)
 {
-	for (size_t i = 0; i < n; ++i) bytes_.push_back(static_cast<char>(p[i]));
+    for (size_t i = 0; i < n; ++i)
+        bytes_.push_back(static_cast<char>(p[i]));
 }
 
 void ByteBuffer::writeUint8(size_t pos, uint8_t v) { bytes_.at(pos) = static_cast<char>(v); }
@@ -80,8 +78,8 @@ void ByteBuffer::writeUint32(size_t pos, uint32_t v) { overwriteBytes(pos, v, 4)
 
 void ByteBuffer::writeString(size_t pos, const std::string& s)
 {
-	checkSpan(pos, s.size());
-	std::copy(s.begin(), s.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(pos));
+    checkSpan(pos, s.size());
+    std::copy(s.begin(), s.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(pos));
 }
 
 uint8_t ByteBuffer::readUint8(size_t pos) const { return static_cast<uint8_t>(bytes_.at(pos)); }
@@ -94,7 +92,7 @@ int32_t ByteBuffer::readInt32(size_t pos) const { return static_cast<int32_t>(re
 
 std::string ByteBuffer::readString(size_t pos, size_t n) const
 {
-	checkSpan(pos, n);
-	auto first = bytes_.begin() + static_cast<std::ptrdiff_t>(pos);
-	return std::string(first, first + static_cast<std::ptrdiff_t>(n));
+    checkSpan(pos, n);
+    auto first = bytes_.begin() + static_cast<std::ptrdiff_t>(pos);
+    return std::string(first, first + static_cast<std::ptrdiff_t>(n));
 }

@@ -11,11 +11,11 @@ namespace io
 class DmpIO final : public AbstractInstrumentIO
 {
 public:
-	DmpIO();
-	// Refuses, as io::FileCorruptionError at the mode byte, a preset of any
-	// instrument mode other than FM and standard: there is nothing to import.
-	std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
-											 std::weak_ptr<InstrumentsManager> instrumentsManager,
-											 int instrumentNumber) const override;
+    DmpIO();
+    // Refuses, as io::FileCorruptionError at the mode byte, a preset of any
+    // instrument mode other than FM and standard: there is nothing to import.
+    std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
+                                             std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                             int instrumentNumber) const override;
 };
-}
+}  // namespace io

@@ -13,12 +13,12 @@ namespace io
 class FfIO final : public AbstractBankIO
 {
 public:
-	FfIO();
-	std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
+    FfIO();
+    std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
 
-	// One record's 25 voice bytes as a new FM instrument with the given name.
-	static std::unique_ptr<InstrumentFM> loadInstrument(const ByteBuffer& voice, const std::string& name,
-														std::weak_ptr<InstrumentsManager> instrumentsManager,
-														int instrumentNumber);
+    // One record's 25 voice bytes as a new FM instrument with the given name.
+    static std::unique_ptr<InstrumentFM> loadInstrument(const ByteBuffer& voice, const std::string& name,
+                                                        std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                        int instrumentNumber);
 };
-}
+}  // namespace io

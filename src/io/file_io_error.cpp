@@ -15,8 +15,7 @@ FileVersionError::FileVersionError(FileType type) : FileIOError("File version er
 FileVersionError::~FileVersionError() = default;
 
 FileCorruptionError::FileCorruptionError(FileType type, size_t position)
-	: FileIOError("File corruption error", type), position_(position)
-{
-}
+    : FileIOError("File corruption error", type), position_(position)
+{}
 FileCorruptionError::~FileCorruptionError() = default;
-}
+}  // namespace io

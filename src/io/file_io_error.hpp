@@ -13,44 +13,44 @@ namespace io
 class FileIOError : public std::runtime_error
 {
 public:
-	FileIOError(const std::string& text, FileType type);
-	~FileIOError() override;
-	FileType getFileType() const noexcept { return type_; }
+    FileIOError(const std::string& text, FileType type);
+    ~FileIOError() override;
+    FileType getFileType() const noexcept { return type_; }
 
 private:
-	FileType type_;
+    FileType type_;
 };
 
 class FileNotExistError : public FileIOError
 {
 public:
-	explicit FileNotExistError(FileType type);
-	~FileNotExistError() override;
+    explicit FileNotExistError(FileType type);
+    ~FileNotExistError() override;
 };
 
 class FileUnsupportedError : public FileIOError
 {
 public:
-	explicit FileUnsupportedError(FileType type);
-	~FileUnsupportedError() override;
+    explicit FileUnsupportedError(FileType type);
+    ~FileUnsupportedError() override;
 };
 
 class FileVersionError : public FileIOError
 {
 public:
-	explicit FileVersionError(FileType type);
-	~FileVersionError() override;
+    explicit FileVersionError(FileType type);
+    ~FileVersionError() override;
 };
 
 // Carries the byte offset of the field whose check failed.
 class FileCorruptionError : public FileIOError
 {
 public:
-	FileCorruptionError(FileType type, size_t position);
-	~FileCorruptionError() override;
-	uint64_t getFailedPosition() const noexcept { return position_; }
+    FileCorruptionError(FileType type, size_t position);
+    ~FileCorruptionError() override;
+    uint64_t getFailedPosition() const noexcept { return position_; }
 
 private:
-	uint64_t position_;
+    uint64_t position_;
 };
-}
+}  // namespace io

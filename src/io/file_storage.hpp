@@ -18,5 +18,5 @@ bool writeFileAtomically(const std::string& path, const char* data, size_t size,
 // Reads a whole file into a byte container; nothing when it cannot be opened or
 // read, or when it is larger than `maxSize` bytes.
 std::optional<ByteBuffer> readWholeFile(const std::string& path, std::string* errorText = nullptr,
-										size_t maxSize = size_t{1} << 31);
-}
+                                        size_t maxSize = size_t{1} << 31);
+}  // namespace io

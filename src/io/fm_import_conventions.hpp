@@ -11,7 +11,16 @@ namespace io
 // in; an index into one of fmOperatorParameterMaps.
 enum FMOperatorParameterIndex : int
 {
-	OP_AR = 0, OP_DR, OP_SR, OP_RR, OP_SL, OP_TL, OP_KS, OP_ML, OP_DT, OP_SSGEG
+    OP_AR = 0,
+    OP_DR,
+    OP_SR,
+    OP_RR,
+    OP_SL,
+    OP_TL,
+    OP_KS,
+    OP_ML,
+    OP_DT,
+    OP_SSGEG
 };
 constexpr int FM_OPERATOR_PARAMETER_COUNT = 10;
 
@@ -32,4 +41,4 @@ int convertDtFromExternal(unsigned dt);
 
 // An SSG-EG byte whose bit 3 is the enable bit: the shape 0 to 7, or -1 when off.
 int ssgegFromEnableByte(uint8_t byte);
-}
+}  // namespace io

@@ -22,49 +22,49 @@ template <class Format>
 class FormatRegistry
 {
 public:
-	FormatRegistry() : loadFilters_{allFilesFilter()}, saveFilters_{allFilesFilter()} {}
+    FormatRegistry() : loadFilters_{allFilesFilter()}, saveFilters_{allFilesFilter()} {}
 
-	// Takes ownership; a format already registered under the same extension is replaced.
-	void add(std::unique_ptr<Format> format)
-	{
-		std::string extension = format->getExtension();
-		std::string filter = format->getName() + " (*." + extension + ")";
-		if (format->isLoadable()) addToLists(loadFilters_, loadExtensions_, filter, extension);
-		if (format->isSavable()) addToLists(saveFilters_, saveExtensions_, filter, extension);
-		formats_[extension] = std::move(format);
-	}
+    // Takes ownership; a format already registered under the same extension is replaced.
+    void add(std::unique_ptr<Format> format)
+    {
+        std::string extension = format->getExtension();
+        std::string filter = format->getName() + " (*." + extension + ")";
+        if (format->isLoadable()) addToLists(loadFilters_, loadExtensions_, filter, extension);
+        if (format->isSavable()) addToLists(saveFilters_, saveExtensions_, filter, extension);
+        formats_[extension] = std::move(format);
+    }
 
-	// The extension is registered and its format can be read.
-	bool testLoadableFormat(const std::string& extension) const
-	{
-		auto it = formats_.find(extension);
-		return it != formats_.end() && it->second->isLoadable();
-	}
+    // The extension is registered and its format can be read.
+    bool testLoadableFormat(const std::string& extension) const
+    {
+        auto it = formats_.find(extension);
+        return it != formats_.end() && it->second->isLoadable();
+    }
 
-	std::vector<std::string> getLoadFilterList() const { return loadFilters_; }
-	std::vector<std::string> getSaveFilterList() const { return saveFilters_; }
-	std::string getLoadFilterExtensions() const { return loadExtensions_; }
-	std::string getSaveFilterExtensions() const { return saveExtensions_; }
+    std::vector<std::string> getLoadFilterList() const { return loadFilters_; }
+    std::vector<std::string> getSaveFilterList() const { return saveFilters_; }
+    std::string getLoadFilterExtensions() const { return loadExtensions_; }
+    std::string getSaveFilterExtensions() const { return saveExtensions_; }
 
 protected:
-	// Throws std::out_of_range for an extension nobody registered.
-	Format& at(const std::string& extension) const { return *formats_.at(extension); }
+    // Throws std::out_of_range for an extension nobody registered.
+    Format& at(const std::string& extension) const { return *formats_.at(extension); }
 
 private:
-	std::unordered_map<std::string, std::unique_ptr<Format>> formats_;
-	std::vector<std::string> loadFilters_;
-	std::vector<std::string> saveFilters_;
-	std::string loadExtensions_;
-	std::string saveExtensions_;
+    std::unordered_map<std::string, std::unique_ptr<Format>> formats_;
+    std::vector<std::string> loadFilters_;
+    std::vector<std::string> saveFilters_;
+    std::string loadExtensions_;
+    std::string saveExtensions_;
 
-	static std::string allFilesFilter() { return "All files (*)"; }
+    static std::string allFilesFilter() { return "All files (*)"; }
 
-	static void addToLists(std::vector<std::string>& filters, std::string& extensions, const std::string& filter,
-						   const std::string& extension)
-	{
-		filters.insert(filters.end() - 1, filter);
-		if (!extensions.empty()) extensions += ' ';
-		extensions += "*." + extension;
-	}
+    static void addToLists(std::vector<std::string>& filters, std::string& extensions, const std::string& filter,
+                           const std::string& extension)
+    {
+        filters.insert(filters.end() - 1, filter);
+        if (!extensions.empty()) extensions += ' ';
+        extensions += "*." + extension;
+    }
 };
-}
+}  // namespace io

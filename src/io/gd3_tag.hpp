@@ -8,15 +8,15 @@
 // Shift-JIS bytes.
 struct GD3Tag
 {
-	std::string trackNameEn;
-	std::string trackNameJp;
-	std::string gameNameEn;
-	std::string gameNameJp;
-	std::string systemNameEn;
-	std::string systemNameJp;
-	std::string authorEn;
-	std::string authorJp;
-	std::string releaseDate;
-	std::string creator;
-	std::string notes;
+    std::string trackNameEn;
+    std::string trackNameJp;
+    std::string gameNameEn;
+    std::string gameNameJp;
+    std::string systemNameEn;
+    std::string systemNameJp;
+    std::string authorEn;
+    std::string authorJp;
+    std::string releaseDate;
+    std::string creator;
+    std::string notes;
 };

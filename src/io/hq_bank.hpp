@@ -15,21 +15,22 @@
 class HqBank final : public AbstractBank
 {
 public:
-	HqBank(std::vector<int> instrumentNumbers, std::vector<std::string> names, std::vector<ByteBuffer> instrumentRecords,
-		   ByteBuffer propertyData, uint32_t version);
-	HqBank(std::vector<int> instrumentNumbers, std::vector<std::string> names);
+    HqBank(std::vector<int> instrumentNumbers, std::vector<std::string> names,
+           std::vector<ByteBuffer> instrumentRecords, ByteBuffer propertyData, uint32_t version);
+    HqBank(std::vector<int> instrumentNumbers, std::vector<std::string> names);
 
-	size_t getNumInstruments() const override;
-	// The stored instrument number in decimal.
-	std::string getInstrumentIdentifier(size_t index) const override;
-	std::string getInstrumentName(size_t index) const override;
-	std::unique_ptr<AbstractInstrument> loadInstrument(size_t index, std::weak_ptr<InstrumentsManager> instrumentsManager,
-													   int instrumentNumber) const override;
+    size_t getNumInstruments() const override;
+    // The stored instrument number in decimal.
+    std::string getInstrumentIdentifier(size_t index) const override;
+    std::string getInstrumentName(size_t index) const override;
+    std::unique_ptr<AbstractInstrument> loadInstrument(size_t index,
+                                                       std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                       int instrumentNumber) const override;
 
 private:
-	std::vector<ByteBuffer> instrumentRecords_;
-	ByteBuffer propertyData_;
-	std::vector<int> instrumentNumbers_;
-	std::vector<std::string> names_;
-	uint32_t version_;
+    std::vector<ByteBuffer> instrumentRecords_;
+    ByteBuffer propertyData_;
+    std::vector<int> instrumentNumbers_;
+    std::vector<std::string> names_;
+    uint32_t version_;
 };

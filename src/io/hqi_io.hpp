@@ -16,22 +16,22 @@ namespace io
 class HqiIO final : public AbstractInstrumentIO
 {
 public:
-	static constexpr uint32_t fileVersion = 0x10500;  // 1.5.0
+    static constexpr uint32_t fileVersion = 0x10500;  // 1.5.0
 
-	HqiIO();
+    HqiIO();
 
-	// The stored name is used, not `instrumentName`. A damaged file, or one that
-	// needs more free properties than the manager has, fails with an
-	// io::FileIOError for an instrument and leaves the manager unchanged.
-	std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
-											 std::weak_ptr<InstrumentsManager> instrumentsManager,
-											 int instrumentNumber) const override;
-	// Appends the file of an existing instrument (std::invalid_argument for an
-	// empty number); the container is untouched when the save fails.
-	void save(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
-			  int instrumentNumber) const override;
+    // The stored name is used, not `instrumentName`. A damaged file, or one that
+    // needs more free properties than the manager has, fails with an
+    // io::FileIOError for an instrument and leaves the manager unchanged.
+    std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
+                                             std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                             int instrumentNumber) const override;
+    // Appends the file of an existing instrument (std::invalid_argument for an
+    // empty number); the container is untouched when the save fails.
+    void save(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
+              int instrumentNumber) const override;
 
-	// How a file of the version reads its property records.
-	static PropertyReadRules propertyReadRules(uint32_t version);
+    // How a file of the version reads its property records.
+    static PropertyReadRules propertyReadRules(uint32_t version);
 };
-}
+}  // namespace io

@@ -21,23 +21,23 @@ namespace io
 {
 void addImportedInstrumentFormats(InstrumentIOManager& manager)
 {
-	manager.add(std::make_unique<DmpIO>());
-	manager.add(std::make_unique<TfiIO>());
-	manager.add(std::make_unique<VgiIO>());
-	manager.add(std::make_unique<OpniIO>());
-	manager.add(std::make_unique<Y12IO>());
-	manager.add(std::make_unique<InsIO>());
+    manager.add(std::make_unique<DmpIO>());
+    manager.add(std::make_unique<TfiIO>());
+    manager.add(std::make_unique<VgiIO>());
+    manager.add(std::make_unique<OpniIO>());
+    manager.add(std::make_unique<Y12IO>());
+    manager.add(std::make_unique<InsIO>());
 }
 
 void addImportedBankFormats(BankIOManager& manager)
 {
-	manager.add(std::make_unique<WopnIO>());
-	manager.add(std::make_unique<FfIO>());
-	manager.add(std::make_unique<PpcIO>());
-	manager.add(std::make_unique<P86IO>());
-	manager.add(std::make_unique<PpsIO>());
-	manager.add(std::make_unique<PviIO>());
-	manager.add(std::make_unique<PziIO>());
-	manager.add(std::make_unique<DatIO>());
+    manager.add(std::make_unique<WopnIO>());
+    manager.add(std::make_unique<FfIO>());
+    manager.add(std::make_unique<PpcIO>());
+    manager.add(std::make_unique<P86IO>());
+    manager.add(std::make_unique<PpsIO>());
+    manager.add(std::make_unique<PviIO>());
+    manager.add(std::make_unique<PziIO>());
+    manager.add(std::make_unique<DatIO>());
 }
-}
+}  // namespace io

@@ -9,4 +9,4 @@ namespace io
 // dialog filter takes, after the system's own format.
 void addImportedInstrumentFormats(InstrumentIOManager& manager);
 void addImportedBankFormats(BankIOManager& manager);
-}
+}  // namespace io

@@ -19,42 +19,42 @@ namespace io
 class ImportImage
 {
 public:
-	ImportImage(const ByteBuffer& buffer, FileType type);
+    ImportImage(const ByteBuffer& buffer, FileType type);
 
-	size_t size() const noexcept { return bytes_.size(); }
-	FileType fileType() const noexcept { return type_; }
-	const std::vector<uint8_t>& bytes() const noexcept { return bytes_; }
-	// True when the n bytes from pos are all held (overflow-safe).
-	bool holds(size_t pos, size_t n) const noexcept { return pos <= size() && n <= size() - pos; }
+    size_t size() const noexcept { return bytes_.size(); }
+    FileType fileType() const noexcept { return type_; }
+    const std::vector<uint8_t>& bytes() const noexcept { return bytes_; }
+    // True when the n bytes from pos are all held (overflow-safe).
+    bool holds(size_t pos, size_t n) const noexcept { return pos <= size() && n <= size() - pos; }
 
-	uint8_t u8(size_t pos) const;
-	int8_t i8(size_t pos) const { return static_cast<int8_t>(u8(pos)); }
-	uint16_t u16le(size_t pos) const;
-	uint32_t u24le(size_t pos) const;
-	uint32_t u32le(size_t pos) const;
-	int32_t i32le(size_t pos) const { return static_cast<int32_t>(u32le(pos)); }
-	// The n bytes from pos, refused unless all are held.
-	std::vector<uint8_t> slice(size_t pos, size_t n) const;
-	// The bytes from pos up to the first zero byte or `maxLength` bytes,
-	// whichever comes first, cut at the end of the file.
-	std::string zeroEndedText(size_t pos, size_t maxLength) const;
-	bool matches(size_t pos, const std::string& signature) const;
+    uint8_t u8(size_t pos) const;
+    int8_t i8(size_t pos) const { return static_cast<int8_t>(u8(pos)); }
+    uint16_t u16le(size_t pos) const;
+    uint32_t u24le(size_t pos) const;
+    uint32_t u32le(size_t pos) const;
+    int32_t i32le(size_t pos) const { return static_cast<int32_t>(u32le(pos)); }
+    // The n bytes from pos, refused unless all are held.
+    std::vector<uint8_t> slice(size_t pos, size_t n) const;
+    // The bytes from pos up to the first zero byte or `maxLength` bytes,
+    // whichever comes first, cut at the end of the file.
+    std::string zeroEndedText(size_t pos, size_t maxLength) const;
+    bool matches(size_t pos, const std::string& signature) const;
 
-	// Throws io::FileCorruptionError of this file at `pos`.
-	[[noreturn]] void fail(size_t pos) const;
-	void require(bool condition, size_t pos) const
-	{
-		if (!condition) fail(pos);
-	}
+    // Throws io::FileCorruptionError of this file at `pos`.
+    [[noreturn]] void fail(size_t pos) const;
+    void require(bool condition, size_t pos) const
+    {
+        if (!condition) fail(pos);
+    }
 
 private:
-	std::vector<uint8_t> bytes_;
-	FileType type_;
+    std::vector<uint8_t> bytes_;
+    FileType type_;
 
-	uint32_t littleEndian(size_t pos, size_t width) const;
+    uint32_t littleEndian(size_t pos, size_t width) const;
 };
 
 // The manager a reader fills, held for the length of the call. A reader that
 // outlives its manager is a program error, not a file error.
 std::shared_ptr<InstrumentsManager> lockInstrumentsManager(const std::weak_ptr<InstrumentsManager>& manager);
-}
+}  // namespace io

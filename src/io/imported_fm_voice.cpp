@@ -21,71 +21,71 @@ int limit(int value, int low, int high) { return std::clamp(value, low, high); }
 
 int takeFree(int number, const FMImportFailurePositions& failure, size_t position)
 {
-	if (number < 0) throw FileCorruptionError(failure.type, position);
-	return number;
+    if (number < 0) throw FileCorruptionError(failure.type, position);
+    return number;
 }
-}
+}  // namespace
 
 void readRegisterOperatorBlock(const RegisterOperatorBlock& block, ImportedFMOperator& op)
 {
-	auto& p = op.parameters;
-	const uint8_t detuneMultiple = block[0];
-	p[OP_ML] = detuneMultiple & 0x0F;
-	p[OP_DT] = (detuneMultiple >> 4) & 0x07;
-	const uint8_t attack = block[2];
-	p[OP_AR] = attack & 0x1F;
-	p[OP_KS] = attack >> 6;
-	const uint8_t decay = block[3];
-	p[OP_DR] = decay & 0x1F;
-	op.amplitudeModulation = (decay & 0x80) != 0;
-	p[OP_SR] = block[4] & 0x1F;
-	const uint8_t release = block[5];
-	p[OP_RR] = release & 0x0F;
-	p[OP_SL] = release >> 4;
-	p[OP_SSGEG] = ssgegFromEnableByte(block[6]);
+    auto& p = op.parameters;
+    const uint8_t detuneMultiple = block[0];
+    p[OP_ML] = detuneMultiple & 0x0F;
+    p[OP_DT] = (detuneMultiple >> 4) & 0x07;
+    const uint8_t attack = block[2];
+    p[OP_AR] = attack & 0x1F;
+    p[OP_KS] = attack >> 6;
+    const uint8_t decay = block[3];
+    p[OP_DR] = decay & 0x1F;
+    op.amplitudeModulation = (decay & 0x80) != 0;
+    p[OP_SR] = block[4] & 0x1F;
+    const uint8_t release = block[5];
+    p[OP_RR] = release & 0x0F;
+    p[OP_SL] = release >> 4;
+    p[OP_SSGEG] = ssgegFromEnableByte(block[6]);
 }
 
 std::unique_ptr<InstrumentFM> buildImportedFMInstrument(const ImportedFMVoice& voice, const std::string& name,
-														const std::weak_ptr<InstrumentsManager>& manager, int instNum,
-														const FMImportFailurePositions& failure)
+                                                        const std::weak_ptr<InstrumentsManager>& manager, int instNum,
+                                                        const FMImportFailurePositions& failure)
 {
-	const std::shared_ptr<InstrumentsManager> owner = lockInstrumentsManager(manager);
-	const int envelope = takeFree(owner->findFirstFreeEnvelopeFM(), failure, failure.envelope);
-	const int lfo = voice.usesLFO ? takeFree(owner->findFirstFreeLFOFM(), failure, failure.lfo) : -1;
-	const int arpeggio = voice.noteOffset ? takeFree(owner->findFirstFreeArpeggioFM(), failure, failure.arpeggio) : -1;
+    const std::shared_ptr<InstrumentsManager> owner = lockInstrumentsManager(manager);
+    const int envelope = takeFree(owner->findFirstFreeEnvelopeFM(), failure, failure.envelope);
+    const int lfo = voice.usesLFO ? takeFree(owner->findFirstFreeLFOFM(), failure, failure.lfo) : -1;
+    const int arpeggio = voice.noteOffset ? takeFree(owner->findFirstFreeArpeggioFM(), failure, failure.arpeggio) : -1;
 
-	auto instrument = std::make_unique<InstrumentFM>(instNum, name, owner.get());
-	instrument->setEnvelopeNumber(envelope);
-	owner->setEnvelopeFMParameter(envelope, FMEnvelopeParameter::AL, limit(voice.algorithm, 0, ALGORITHM_MAX));
-	owner->setEnvelopeFMParameter(envelope, FMEnvelopeParameter::FB, limit(voice.feedback, 0, FEEDBACK_MAX));
-	for (int op = 0; op < 4; ++op) {
-		const auto& parameters = voice.operators[op].parameters;
-		for (int k = 0; k < FM_OPERATOR_PARAMETER_COUNT; ++k) {
-			if (!parameters[k]) continue;
-			const int low = (k == OP_SSGEG) ? -1 : 0;
-			owner->setEnvelopeFMParameter(envelope, fmOperatorParameterMaps[op].at(k),
-										  limit(*parameters[k], low, OPERATOR_FIELD_MAX[k]));
-		}
-	}
+    auto instrument = std::make_unique<InstrumentFM>(instNum, name, owner.get());
+    instrument->setEnvelopeNumber(envelope);
+    owner->setEnvelopeFMParameter(envelope, FMEnvelopeParameter::AL, limit(voice.algorithm, 0, ALGORITHM_MAX));
+    owner->setEnvelopeFMParameter(envelope, FMEnvelopeParameter::FB, limit(voice.feedback, 0, FEEDBACK_MAX));
+    for (int op = 0; op < 4; ++op) {
+        const auto& parameters = voice.operators[op].parameters;
+        for (int k = 0; k < FM_OPERATOR_PARAMETER_COUNT; ++k) {
+            if (!parameters[k]) continue;
+            const int low = (k == OP_SSGEG) ? -1 : 0;
+            owner->setEnvelopeFMParameter(envelope, fmOperatorParameterMaps[op].at(k),
+                                          limit(*parameters[k], low, OPERATOR_FIELD_MAX[k]));
+        }
+    }
 
-	if (lfo >= 0) {
-		instrument->setLFOEnabled(true);
-		instrument->setLFONumber(lfo);
-		owner->setLFOFMParameter(lfo, LFOFMParameter::PMS, limit(voice.pms, 0, PMS_MAX));
-		owner->setLFOFMParameter(lfo, LFOFMParameter::AMS, limit(voice.ams, 0, AMS_MAX));
-		static constexpr LFOFMParameter amSwitches[4] = {LFOFMParameter::AM1, LFOFMParameter::AM2, LFOFMParameter::AM3,
-														 LFOFMParameter::AM4};
-		for (int op = 0; op < 4; ++op) {
-			owner->setLFOFMParameter(lfo, amSwitches[op], voice.operators[op].amplitudeModulation ? 1 : 0);
-		}
-	}
+    if (lfo >= 0) {
+        instrument->setLFOEnabled(true);
+        instrument->setLFONumber(lfo);
+        owner->setLFOFMParameter(lfo, LFOFMParameter::PMS, limit(voice.pms, 0, PMS_MAX));
+        owner->setLFOFMParameter(lfo, LFOFMParameter::AMS, limit(voice.ams, 0, AMS_MAX));
+        static constexpr LFOFMParameter amSwitches[4] = {LFOFMParameter::AM1, LFOFMParameter::AM2, LFOFMParameter::AM3,
+                                                         LFOFMParameter::AM4};
+        for (int op = 0; op < 4; ++op) {
+            owner->setLFOFMParameter(lfo, amSwitches[op], voice.operators[op].amplitudeModulation ? 1 : 0);
+        }
+    }
 
-	if (arpeggio >= 0) {
-		instrument->setArpeggioEnabled(FMOperatorTarget::ALL, true);
-		instrument->setArpeggioNumber(FMOperatorTarget::ALL, arpeggio);
-		owner->setArpeggioFMSequenceData(arpeggio, 0, limit(voice.noteOffset + ARPEGGIO_ZERO, 0, ARPEGGIO_UNIT_MAX));
-		owner->setArpeggioFMType(arpeggio, ABSOLUTE_SEQUENCE);
-	}
-	return instrument;
+    if (arpeggio >= 0) {
+        instrument->setArpeggioEnabled(FMOperatorTarget::ALL, true);
+        instrument->setArpeggioNumber(FMOperatorTarget::ALL, arpeggio);
+        owner->setArpeggioFMSequenceData(arpeggio, 0, limit(voice.noteOffset + ARPEGGIO_ZERO, 0, ARPEGGIO_UNIT_MAX));
+        owner->setArpeggioFMType(arpeggio, ABSOLUTE_SEQUENCE);
+    }
+    return instrument;
 }
-}
+}  // namespace io

@@ -19,27 +19,27 @@ namespace io
 // first, so a damaged file leaves the manager untouched.
 struct ImportedFMOperator
 {
-	// By operator parameter index, in the register encoding (SSG-EG: -1 off or
-	// the shape); empty for what the format does not carry, which keeps the
-	// free envelope's default.
-	std::array<std::optional<int>, FM_OPERATOR_PARAMETER_COUNT> parameters;
-	bool amplitudeModulation = false;
+    // By operator parameter index, in the register encoding (SSG-EG: -1 off or
+    // the shape); empty for what the format does not carry, which keeps the
+    // free envelope's default.
+    std::array<std::optional<int>, FM_OPERATOR_PARAMETER_COUNT> parameters;
+    bool amplitudeModulation = false;
 };
 
 struct ImportedFMVoice
 {
-	int algorithm = 0;
-	int feedback = 0;
-	std::array<ImportedFMOperator, 4> operators;  // operators 1 to 4
-	// Set only when the format carries LFO data and the voice asks for the LFO.
-	bool usesLFO = false;
-	int pms = 0;
-	int ams = 0;
-	// Semitones; a non-zero offset becomes an absolute arpeggio of one unit.
-	int noteOffset = 0;
+    int algorithm = 0;
+    int feedback = 0;
+    std::array<ImportedFMOperator, 4> operators;  // operators 1 to 4
+    // Set only when the format carries LFO data and the voice asks for the LFO.
+    bool usesLFO = false;
+    int pms = 0;
+    int ams = 0;
+    // Semitones; a non-zero offset becomes an absolute arpeggio of one unit.
+    int noteOffset = 0;
 
-	// The operator that the k-th operator block of a register-ordered file feeds.
-	ImportedFMOperator& fileBlock(int k) { return operators[FILE_BLOCK_OPERATOR[k]]; }
+    // The operator that the k-th operator block of a register-ordered file feeds.
+    ImportedFMOperator& fileBlock(int k) { return operators[FILE_BLOCK_OPERATOR[k]]; }
 };
 
 using RegisterOperatorBlock = std::array<uint8_t, 7>;
@@ -55,10 +55,10 @@ void readRegisterOperatorBlock(const RegisterOperatorBlock& block, ImportedFMOpe
 // Where a full property table is reported, as each format defines it.
 struct FMImportFailurePositions
 {
-	FileType type;
-	size_t envelope;
-	size_t lfo = 0;
-	size_t arpeggio = 0;
+    FileType type;
+    size_t envelope;
+    size_t lfo = 0;
+    size_t arpeggio = 0;
 };
 
 // A new FM instrument numbered `instNum` with a free envelope (and, when the
@@ -69,6 +69,6 @@ struct FMImportFailurePositions
 // io::FileCorruptionError and the manager is left as it was. The caller adds
 // the instrument.
 std::unique_ptr<InstrumentFM> buildImportedFMInstrument(const ImportedFMVoice& voice, const std::string& name,
-														const std::weak_ptr<InstrumentsManager>& manager, int instNum,
-														const FMImportFailurePositions& failure);
-}
+                                                        const std::weak_ptr<InstrumentsManager>& manager, int instNum,
+                                                        const FMImportFailurePositions& failure);
+}  // namespace io

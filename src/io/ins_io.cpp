@@ -12,12 +12,12 @@ constexpr size_t VERSION_POS = 4, NAME_POS = 5, PARAMETER_BYTES = 25;
 
 size_t findNameEnd(const ImportImage& file)
 {
-	for (size_t pos = NAME_POS; pos < file.size(); ++pos) {
-		if (file.u8(pos) == 0) return pos;
-	}
-	file.fail(NAME_POS);
+    for (size_t pos = NAME_POS; pos < file.size(); ++pos) {
+        if (file.u8(pos) == 0) return pos;
+    }
+    file.fail(NAME_POS);
 }
-}
+}  // namespace
 
 InsIO::InsIO() : AbstractInstrumentIO("ins", "MVSTracker instrument", true, false) {}
 
@@ -29,35 +29,35 @@ InsIO::InsIO() : AbstractInstrumentIO("ins", "MVSTracker instrument", true, fals
 //   j 2 | KS KS AR AR AR AR AR AR     j 5 | SL SL SL SL RR RR RR RR
 //  p+24 | FB FB FB FB FB AL AL AL
 std::unique_ptr<AbstractInstrument> InsIO::load(const ByteBuffer& container, const std::string&,
-												std::weak_ptr<InstrumentsManager> instrumentsManager,
-												int instrumentNumber) const
+                                                std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                int instrumentNumber) const
 {
-	const ImportImage file(container, FileType::Instrument);
-	file.require(file.matches(0, "MVSI"), 0);
-	const uint8_t version = file.u8(VERSION_POS);
-	file.require(version >= '0' && version <= '9', VERSION_POS);
-	const size_t nameEnd = findNameEnd(file);
-	const size_t p = nameEnd + 1;
-	file.require(file.size() - p == PARAMETER_BYTES, p);
+    const ImportImage file(container, FileType::Instrument);
+    file.require(file.matches(0, "MVSI"), 0);
+    const uint8_t version = file.u8(VERSION_POS);
+    file.require(version >= '0' && version <= '9', VERSION_POS);
+    const size_t nameEnd = findNameEnd(file);
+    const size_t p = nameEnd + 1;
+    file.require(file.size() - p == PARAMETER_BYTES, p);
 
-	ImportedFMVoice voice;
-	for (int k = 0; k < 4; ++k) {
-		auto& op = voice.operators[k].parameters;
-		auto parameter = [&](int j) { return file.u8(p + 4 * j + k); };
-		op[OP_ML] = parameter(0) & 0x0F;
-		op[OP_DT] = parameter(0) >> 4;
-		op[OP_TL] = parameter(1);
-		op[OP_AR] = parameter(2) & 0x3F;
-		op[OP_KS] = parameter(2) >> 6;
-		op[OP_DR] = parameter(3);
-		op[OP_SR] = parameter(4);
-		op[OP_RR] = parameter(5) & 0x0F;
-		op[OP_SL] = parameter(5) >> 4;
-	}
-	const uint8_t algorithmFeedback = file.u8(p + 24);
-	voice.algorithm = algorithmFeedback & 0x07;
-	voice.feedback = algorithmFeedback >> 3;
-	const std::string name = file.zeroEndedText(NAME_POS, nameEnd - NAME_POS);
-	return buildImportedFMInstrument(voice, name, instrumentsManager, instrumentNumber, {FileType::Instrument, p});
+    ImportedFMVoice voice;
+    for (int k = 0; k < 4; ++k) {
+        auto& op = voice.operators[k].parameters;
+        auto parameter = [&](int j) { return file.u8(p + 4 * j + k); };
+        op[OP_ML] = parameter(0) & 0x0F;
+        op[OP_DT] = parameter(0) >> 4;
+        op[OP_TL] = parameter(1);
+        op[OP_AR] = parameter(2) & 0x3F;
+        op[OP_KS] = parameter(2) >> 6;
+        op[OP_DR] = parameter(3);
+        op[OP_SR] = parameter(4);
+        op[OP_RR] = parameter(5) & 0x0F;
+        op[OP_SL] = parameter(5) >> 4;
+    }
+    const uint8_t algorithmFeedback = file.u8(p + 24);
+    voice.algorithm = algorithmFeedback & 0x07;
+    voice.feedback = algorithmFeedback >> 3;
+    const std::string name = file.zeroEndedText(NAME_POS, nameEnd - NAME_POS);
+    return buildImportedFMInstrument(voice, name, instrumentsManager, instrumentNumber, {FileType::Instrument, p});
 }
-}
+}  // namespace io

@@ -11,9 +11,9 @@ namespace io
 class InsIO final : public AbstractInstrumentIO
 {
 public:
-	InsIO();
-	std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
-											 std::weak_ptr<InstrumentsManager> instrumentsManager,
-											 int instrumentNumber) const override;
+    InsIO();
+    std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
+                                             std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                             int instrumentNumber) const override;
 };
-}
+}  // namespace io

@@ -12,28 +12,28 @@
 
 InstrumentIOManager& InstrumentIOManager::getInstance()
 {
-	static InstrumentIOManager manager;
-	return manager;
+    static InstrumentIOManager manager;
+    return manager;
 }
 
 // The formats, in the order of the dialog filters: "hqi" first, then the
 // import-only formats (dmp, tfi, vgi, opni, y12, ins) as their readers land.
 InstrumentIOManager::InstrumentIOManager()
 {
-	add(std::make_unique<io::HqiIO>());
-	io::addImportedInstrumentFormats(*this);
+    add(std::make_unique<io::HqiIO>());
+    io::addImportedInstrumentFormats(*this);
 }
 
 void InstrumentIOManager::saveInstrument(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
-										 int instrumentNumber) const
+                                         int instrumentNumber) const
 {
-	at("hqi").save(container, std::move(instrumentsManager), instrumentNumber);
+    at("hqi").save(container, std::move(instrumentsManager), instrumentNumber);
 }
 
 std::unique_ptr<AbstractInstrument> InstrumentIOManager::loadInstrument(
-	const ByteBuffer& container, const std::string& path, std::weak_ptr<InstrumentsManager> instrumentsManager,
-	int instrumentNumber) const
+    const ByteBuffer& container, const std::string& path, std::weak_ptr<InstrumentsManager> instrumentsManager,
+    int instrumentNumber) const
 {
-	return at(io::fileExtensionOf(path))
-		.load(container, io::fileBaseNameOf(path), std::move(instrumentsManager), instrumentNumber);
+    return at(io::fileExtensionOf(path))
+        .load(container, io::fileBaseNameOf(path), std::move(instrumentsManager), instrumentNumber);
 }

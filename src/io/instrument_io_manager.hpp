@@ -15,17 +15,17 @@ class InstrumentsManager;
 class InstrumentIOManager : public io::FormatRegistry<io::AbstractInstrumentIO>
 {
 public:
-	static InstrumentIOManager& getInstance();
+    static InstrumentIOManager& getInstance();
 
-	// Throws std::out_of_range while no "hqi" format is registered.
-	void saveInstrument(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
-						int instrumentNumber) const;
-	// The file's base name is offered to formats that store no name. Throws
-	// std::out_of_range for an extension that no format has.
-	std::unique_ptr<AbstractInstrument> loadInstrument(const ByteBuffer& container, const std::string& path,
-													   std::weak_ptr<InstrumentsManager> instrumentsManager,
-													   int instrumentNumber) const;
+    // Throws std::out_of_range while no "hqi" format is registered.
+    void saveInstrument(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
+                        int instrumentNumber) const;
+    // The file's base name is offered to formats that store no name. Throws
+    // std::out_of_range for an extension that no format has.
+    std::unique_ptr<AbstractInstrument> loadInstrument(const ByteBuffer& container, const std::string& path,
+                                                       std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                       int instrumentNumber) const;
 
 private:
-	InstrumentIOManager();
+    InstrumentIOManager();
 };

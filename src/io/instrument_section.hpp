@@ -15,17 +15,17 @@ namespace io
 // its own version numbers.
 struct InstrumentSectionRules
 {
-	bool fmOperatorArpeggioPitch = true;  // per-operator arpeggio and pitch references of FM instruments
-	bool pans = true;                     // FM and ADPCM pan references, drum-kit key pans
+    bool fmOperatorArpeggioPitch = true;  // per-operator arpeggio and pitch references of FM instruments
+    bool pans = true;                     // FM and ADPCM pan references, drum-kit key pans
 
-	static InstrumentSectionRules forModuleVersion(uint32_t version);
+    static InstrumentSectionRules forModuleVersion(uint32_t version);
 };
 
 // The INSTRMNT section: one record per instrument, each naming its properties
 // by number with the enable flag in bit 7 of the reference byte. A value the
 // records cannot hold fails the save with an io::FileIOError of `type`.
 void writeInstrumentSection(ByteBuffer& out, const InstrumentsManager& manager, const std::vector<int>& numbers,
-							FileType type);
+                            FileType type);
 // Reads the section content (past its length field) and adopts every
 // instrument into the manager at the number the file gives it.
 void readInstrumentSection(BoundedReader section, InstrumentsManager& manager, const InstrumentSectionRules& rules);
@@ -33,5 +33,5 @@ void readInstrumentSection(BoundedReader section, InstrumentsManager& manager, c
 // One instrument's type byte and body, as the records hold them after the name.
 void writeInstrumentBody(ByteBuffer& out, const AbstractInstrument& instrument, FileType type);
 std::unique_ptr<AbstractInstrument> readInstrumentBody(BoundedReader& in, InstrumentsManager& manager, int number,
-													   const std::string& name, const InstrumentSectionRules& rules);
-}
+                                                       const std::string& name, const InstrumentSectionRules& rules);
+}  // namespace io

@@ -15,13 +15,13 @@ class InstrumentsManager;
 class ModuleIOManager : public io::FormatRegistry<io::AbstractModuleIO>
 {
 public:
-	static ModuleIOManager& getInstance();
+    static ModuleIOManager& getInstance();
 
-	void saveModule(ByteBuffer& container, std::weak_ptr<Module> module,
-					std::weak_ptr<InstrumentsManager> instrumentsManager) const;
-	void loadModule(const ByteBuffer& container, std::weak_ptr<Module> module,
-					std::weak_ptr<InstrumentsManager> instrumentsManager) const;
+    void saveModule(ByteBuffer& container, std::weak_ptr<Module> module,
+                    std::weak_ptr<InstrumentsManager> instrumentsManager) const;
+    void loadModule(const ByteBuffer& container, std::weak_ptr<Module> module,
+                    std::weak_ptr<InstrumentsManager> instrumentsManager) const;
 
 private:
-	ModuleIOManager();
+    ModuleIOManager();
 };

@@ -10,32 +10,32 @@ namespace io
 OpniIO::OpniIO() : AbstractInstrumentIO("opni", "WOPN instrument", true, false) {}
 
 std::unique_ptr<AbstractInstrument> OpniIO::load(const ByteBuffer& container, const std::string&,
-												 std::weak_ptr<InstrumentsManager> instrumentsManager,
-												 int instrumentNumber) const
+                                                 std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                 int instrumentNumber) const
 {
-	const std::vector<char> bytes = container.toVector();
-	wopn2::InstrumentFile file;
-	const int code = wopn2::readInstrument(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-	if (code != wopn2::SUCCESS) throw FileCorruptionError(FileType::Instrument, 0);
-	return convertOpniInstrument(file.instrument, std::move(instrumentsManager), instrumentNumber);
+    const std::vector<char> bytes = container.toVector();
+    wopn2::InstrumentFile file;
+    const int code = wopn2::readInstrument(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (code != wopn2::SUCCESS) throw FileCorruptionError(FileType::Instrument, 0);
+    return convertOpniInstrument(file.instrument, std::move(instrumentsManager), instrumentNumber);
 }
 
 std::unique_ptr<InstrumentFM> convertOpniInstrument(const wopn2::InstrumentRecord& record,
-													std::weak_ptr<InstrumentsManager> instrumentsManager,
-													int instrumentNumber)
+                                                    std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                    int instrumentNumber)
 {
-	ImportedFMVoice voice;
-	voice.algorithm = record.feedbackAlgorithm & 0x07;
-	voice.feedback = (record.feedbackAlgorithm >> 3) & 0x07;
-	for (int k = 0; k < 4; ++k) {
-		ImportedFMOperator& op = voice.fileBlock(k);
-		readRegisterOperatorBlock(record.operators[k], op);
-		op.parameters[OP_TL] = record.operators[k][1];
-	}
-	voice.usesLFO = record.lfoSensitivity != 0;
-	voice.pms = record.lfoSensitivity & 0x07;
-	voice.ams = (record.lfoSensitivity >> 4) & 0x03;
-	voice.noteOffset = record.noteOffset;
-	return buildImportedFMInstrument(voice, record.name, instrumentsManager, instrumentNumber, {FileType::Bank, 0});
+    ImportedFMVoice voice;
+    voice.algorithm = record.feedbackAlgorithm & 0x07;
+    voice.feedback = (record.feedbackAlgorithm >> 3) & 0x07;
+    for (int k = 0; k < 4; ++k) {
+        ImportedFMOperator& op = voice.fileBlock(k);
+        readRegisterOperatorBlock(record.operators[k], op);
+        op.parameters[OP_TL] = record.operators[k][1];
+    }
+    voice.usesLFO = record.lfoSensitivity != 0;
+    voice.pms = record.lfoSensitivity & 0x07;
+    voice.ams = (record.lfoSensitivity >> 4) & 0x03;
+    voice.noteOffset = record.noteOffset;
+    return buildImportedFMInstrument(voice, record.name, instrumentsManager, instrumentNumber, {FileType::Bank, 0});
 }
-}
+}  // namespace io

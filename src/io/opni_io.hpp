@@ -13,10 +13,10 @@ namespace io
 class OpniIO final : public AbstractInstrumentIO
 {
 public:
-	OpniIO();
-	std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
-											 std::weak_ptr<InstrumentsManager> instrumentsManager,
-											 int instrumentNumber) const override;
+    OpniIO();
+    std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
+                                             std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                             int instrumentNumber) const override;
 };
 
 // A WOPN2 voice as a new FM instrument named after the voice, with an LFO when
@@ -24,6 +24,6 @@ public:
 // offset. A full property table fails as io::FileCorruptionError of the bank
 // type at 0, whichever file the voice came from.
 std::unique_ptr<InstrumentFM> convertOpniInstrument(const wopn2::InstrumentRecord& record,
-													std::weak_ptr<InstrumentsManager> instrumentsManager,
-													int instrumentNumber);
-}
+                                                    std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                    int instrumentNumber);
+}  // namespace io

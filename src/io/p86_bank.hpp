@@ -6,5 +6,5 @@
 class P86Bank final : public AdpcmSampleBank
 {
 public:
-	using AdpcmSampleBank::AdpcmSampleBank;
+    using AdpcmSampleBank::AdpcmSampleBank;
 };

@@ -12,7 +12,7 @@ namespace
 const std::string SIGNATURE("PCM86 DATA\n\0", 12);
 constexpr size_t SIZE_POS = 13, TABLE_POS = 16, ENTRY_COUNT = 256, DATA_POS = 1552;
 const AdpcmSampleSettings SETTINGS = {67, 0x4A0D, std::nullopt};
-}
+}  // namespace
 
 P86IO::P86IO() : AbstractBankIO("p86", "PMD P86", true, false) {}
 
@@ -21,25 +21,26 @@ P86IO::P86IO() : AbstractBankIO("p86", "PMD P86", true, false) {}
 // with the first sample's start.
 std::unique_ptr<AbstractBank> P86IO::load(const ByteBuffer& container) const
 {
-	const ImportImage file(container, FileType::Bank);
-	file.require(file.matches(0, SIGNATURE), 0);
-	file.require(file.u24le(SIZE_POS) == file.size(), SIZE_POS);
-	file.require(file.size() >= DATA_POS, TABLE_POS);
+    const ImportImage file(container, FileType::Bank);
+    file.require(file.matches(0, SIGNATURE), 0);
+    file.require(file.u24le(SIZE_POS) == file.size(), SIZE_POS);
+    file.require(file.size() >= DATA_POS, TABLE_POS);
 
-	std::vector<AdpcmBankSample> samples;
-	std::optional<int64_t> base;
-	for (size_t i = 0; i < ENTRY_COUNT; ++i) {
-		const int64_t start = file.u24le(TABLE_POS + 6 * i);
-		const int64_t length = file.u24le(TABLE_POS + 6 * i + 3);
-		if (length == 0) continue;
-		if (!base) base = start;
-		const auto bytes = readSampleBytes(file, start - *base + static_cast<int64_t>(DATA_POS), length, DATA_POS);
-		if (!bytes) continue;
-		std::vector<int16_t> pcm;
-		pcm.reserve(bytes->size());
-		for (uint8_t byte : *bytes) pcm.push_back(static_cast<int16_t>(static_cast<int8_t>(byte) * 256));
-		samples.push_back({static_cast<int>(i), encodeADPCMB(pcm), SETTINGS});
-	}
-	return std::make_unique<P86Bank>(std::move(samples));
+    std::vector<AdpcmBankSample> samples;
+    std::optional<int64_t> base;
+    for (size_t i = 0; i < ENTRY_COUNT; ++i) {
+        const int64_t start = file.u24le(TABLE_POS + 6 * i);
+        const int64_t length = file.u24le(TABLE_POS + 6 * i + 3);
+        if (length == 0) continue;
+        if (!base) base = start;
+        const auto bytes = readSampleBytes(file, start - *base + static_cast<int64_t>(DATA_POS), length, DATA_POS);
+        if (!bytes) continue;
+        std::vector<int16_t> pcm;
+        pcm.reserve(bytes->size());
+        for (uint8_t byte : *bytes)
+            pcm.push_back(static_cast<int16_t>(static_cast<int8_t>(byte) * 256));
+        samples.push_back({static_cast<int>(i), encodeADPCMB(pcm), SETTINGS});
+    }
+    return std::make_unique<P86Bank>(std::move(samples));
 }
-}
+}  // namespace io

@@ -10,7 +10,7 @@ namespace io
 class P86IO final : public AbstractBankIO
 {
 public:
-	P86IO();
-	std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
+    P86IO();
+    std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
 };
-}
+}  // namespace io

@@ -6,5 +6,5 @@
 class PpcBank final : public AdpcmSampleBank
 {
 public:
-	using AdpcmSampleBank::AdpcmSampleBank;
+    using AdpcmSampleBank::AdpcmSampleBank;
 };

@@ -11,7 +11,7 @@ const std::string SIGNATURE = "ADPCM DATA for  PMD ver.4.4-  ";
 constexpr size_t END_ADDRESS_POS = 30, TABLE_POS = 32, ENTRY_COUNT = 256, MEMORY_POS = 1056;
 constexpr int64_t BLOCK_SIZE = 32;
 const AdpcmSampleSettings SETTINGS = {67, 0x49CD, std::nullopt};
-}
+}  // namespace
 
 PpcIO::PpcIO() : AbstractBankIO("ppc", "PMD PPC", true, false) {}
 
@@ -20,11 +20,11 @@ PpcIO::PpcIO() : AbstractBankIO("ppc", "PMD PPC", true, false) {}
 // memory. The file is exactly A - 5 blocks long.
 std::unique_ptr<AbstractBank> PpcIO::load(const ByteBuffer& container) const
 {
-	const ImportImage file(container, FileType::Bank);
-	file.require(file.matches(0, SIGNATURE), 0);
-	const int64_t endAddress = file.u16le(END_ADDRESS_POS);
-	file.require(static_cast<int64_t>(file.size()) == (endAddress - 5) * BLOCK_SIZE, END_ADDRESS_POS);
-	file.require(file.size() >= MEMORY_POS, TABLE_POS);
-	return std::make_unique<PpcBank>(readBlockAddressedSamples(file, TABLE_POS, ENTRY_COUNT, MEMORY_POS, SETTINGS));
+    const ImportImage file(container, FileType::Bank);
+    file.require(file.matches(0, SIGNATURE), 0);
+    const int64_t endAddress = file.u16le(END_ADDRESS_POS);
+    file.require(static_cast<int64_t>(file.size()) == (endAddress - 5) * BLOCK_SIZE, END_ADDRESS_POS);
+    file.require(file.size() >= MEMORY_POS, TABLE_POS);
+    return std::make_unique<PpcBank>(readBlockAddressedSamples(file, TABLE_POS, ENTRY_COUNT, MEMORY_POS, SETTINGS));
 }
-}
+}  // namespace io

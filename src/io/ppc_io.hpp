@@ -10,7 +10,7 @@ namespace io
 class PpcIO final : public AbstractBankIO
 {
 public:
-	PpcIO();
-	std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
+    PpcIO();
+    std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
 };
-}
+}  // namespace io

@@ -6,5 +6,5 @@
 class PpsBank final : public AdpcmSampleBank
 {
 public:
-	using AdpcmSampleBank::AdpcmSampleBank;
+    using AdpcmSampleBank::AdpcmSampleBank;
 };

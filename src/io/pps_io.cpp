@@ -10,7 +10,7 @@ namespace
 {
 constexpr size_t ENTRY_COUNT = 14, MIN_SIZE = 84;
 const AdpcmSampleSettings SETTINGS = {67, 0x49CD, std::nullopt};
-}
+}  // namespace
 
 PpsIO::PpsIO() : AbstractBankIO("pps", "PMD PPS", true, false) {}
 
@@ -19,23 +19,23 @@ PpsIO::PpsIO() : AbstractBankIO("pps", "PMD PPS", true, false) {}
 // 4-bit samples, the earlier in the high nibble, centred on 8.
 std::unique_ptr<AbstractBank> PpsIO::load(const ByteBuffer& container) const
 {
-	const ImportImage file(container, FileType::Bank);
-	file.require(file.size() >= MIN_SIZE, 0);
+    const ImportImage file(container, FileType::Bank);
+    file.require(file.size() >= MIN_SIZE, 0);
 
-	std::vector<AdpcmBankSample> samples;
-	for (size_t i = 0; i < ENTRY_COUNT; ++i) {
-		const int64_t offset = file.u16le(6 * i);
-		const int64_t length = file.u16le(6 * i + 2);
-		const auto bytes = readSampleBytes(file, offset, length, 0);
-		if (!bytes) continue;
-		std::vector<int16_t> pcm;
-		pcm.reserve(2 * bytes->size());
-		for (uint8_t byte : *bytes) {
-			pcm.push_back(static_cast<int16_t>(((byte >> 4) - 8) * 4096));
-			pcm.push_back(static_cast<int16_t>(((byte & 0x0F) - 8) * 4096));
-		}
-		samples.push_back({static_cast<int>(i), encodeADPCMB(pcm), SETTINGS});
-	}
-	return std::make_unique<PpsBank>(std::move(samples));
+    std::vector<AdpcmBankSample> samples;
+    for (size_t i = 0; i < ENTRY_COUNT; ++i) {
+        const int64_t offset = file.u16le(6 * i);
+        const int64_t length = file.u16le(6 * i + 2);
+        const auto bytes = readSampleBytes(file, offset, length, 0);
+        if (!bytes) continue;
+        std::vector<int16_t> pcm;
+        pcm.reserve(2 * bytes->size());
+        for (uint8_t byte : *bytes) {
+            pcm.push_back(static_cast<int16_t>(((byte >> 4) - 8) * 4096));
+            pcm.push_back(static_cast<int16_t>(((byte & 0x0F) - 8) * 4096));
+        }
+        samples.push_back({static_cast<int>(i), encodeADPCMB(pcm), SETTINGS});
+    }
+    return std::make_unique<PpsBank>(std::move(samples));
 }
-}
+}  // namespace io

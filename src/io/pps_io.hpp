@@ -10,7 +10,7 @@ namespace io
 class PpsIO final : public AbstractBankIO
 {
 public:
-	PpsIO();
-	std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
+    PpsIO();
+    std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
 };
-}
+}  // namespace io

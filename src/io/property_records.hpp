@@ -15,16 +15,16 @@ namespace io
 // so each format fills this from its own version.
 struct PropertyReadRules
 {
-	bool operatorSequenceUnitsWide = false;  // 4-byte units, the last 2 ignored
-	bool arpeggioPitchUnitsWide = false;     // FM and SSG arpeggio and pitch: 4-byte units
-	bool toneNoiseUnitsWide = false;         // 4-byte units
-	bool toneNoiseReversed = false;          // values in each group of 32 in reverse order
-	bool ssgExtendUnitsOld = false;          // 4-byte SSG waveform and envelope units
-	bool adpcmEnvelopeUnitsWide = false;     // 6-byte units, the last 4 ignored
-	bool arpeggioPitchTypeByte = true;       // FM and SSG arpeggio and pitch carry a type byte
-	bool arpeggioPitchTypeStrict = true;     // an unknown type code there is refused, not read as absolute
+    bool operatorSequenceUnitsWide = false;  // 4-byte units, the last 2 ignored
+    bool arpeggioPitchUnitsWide = false;     // FM and SSG arpeggio and pitch: 4-byte units
+    bool toneNoiseUnitsWide = false;         // 4-byte units
+    bool toneNoiseReversed = false;          // values in each group of 32 in reverse order
+    bool ssgExtendUnitsOld = false;          // 4-byte SSG waveform and envelope units
+    bool adpcmEnvelopeUnitsWide = false;     // 6-byte units, the last 4 ignored
+    bool arpeggioPitchTypeByte = true;       // FM and SSG arpeggio and pitch carry a type byte
+    bool arpeggioPitchTypeStrict = true;     // an unknown type code there is refused, not read as absolute
 
-	static PropertyReadRules forModuleVersion(uint32_t version);
+    static PropertyReadRules forModuleVersion(uint32_t version);
 };
 
 // The records of the property section, from their length field on (the module
@@ -41,7 +41,7 @@ void readSampleADPCMRecord(BoundedReader& in, InstrumentsManager& manager, int n
 // Fails the save (io::FileIOError of `type`) when the sequence does not fit its
 // 16-bit fields.
 void writeSequenceRecord(ByteBuffer& out, const InstrumentsManager& manager, const SequenceKind& kind, int n,
-						 FileType type);
+                         FileType type);
 void readSequenceRecord(BoundedReader& in, InstrumentsManager& manager, const SequenceKind& kind, int n,
-						const PropertyReadRules& rules);
-}
+                        const PropertyReadRules& rules);
+}  // namespace io

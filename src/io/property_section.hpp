@@ -15,4 +15,4 @@ void writePropertySection(ByteBuffer& out, const InstrumentsManager& manager);
 // Reads the section content (the cursor covers it, past the length field);
 // every record lands at the number the file gives it.
 void readPropertySection(BoundedReader section, InstrumentsManager& manager, const PropertyReadRules& rules);
-}
+}  // namespace io

@@ -10,7 +10,7 @@ namespace io
 class PviIO final : public AbstractBankIO
 {
 public:
-	PviIO();
-	std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
+    PviIO();
+    std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
 };
-}
+}  // namespace io

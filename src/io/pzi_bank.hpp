@@ -6,5 +6,5 @@
 class PziBank final : public AdpcmSampleBank
 {
 public:
-	using AdpcmSampleBank::AdpcmSampleBank;
+    using AdpcmSampleBank::AdpcmSampleBank;
 };

@@ -10,11 +10,11 @@ namespace io
 class PziIO final : public AbstractBankIO
 {
 public:
-	PziIO();
-	std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
+    PziIO();
+    std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
 
-	// The delta-N that plays a sample recorded at `rate` Hz at its own pitch:
-	// rate x 65536 / 55500, rounded to the nearest (halves away from zero).
-	static int deltaNFromRate(uint16_t rate);
+    // The delta-N that plays a sample recorded at `rate` Hz at its own pitch:
+    // rate x 65536 / 55500, rounded to the nearest (halves away from zero).
+    static int deltaNFromRate(uint16_t rate);
 };
-}
+}  // namespace io

@@ -6,13 +6,13 @@
 // terminators or line breaks.
 struct S98Tag
 {
-	std::string title;
-	std::string artist;
-	std::string game;
-	std::string year;
-	std::string genre;
-	std::string comment;
-	std::string copyright;
-	std::string s98by;
-	std::string system;
+    std::string title;
+    std::string artist;
+    std::string game;
+    std::string year;
+    std::string genre;
+    std::string comment;
+    std::string copyright;
+    std::string s98by;
+    std::string system;
 };

@@ -13,8 +13,8 @@ namespace io
 // once every section (the grooves included) has been read.
 struct SongGrooveReference
 {
-	int songNumber;
-	size_t position;
+    int songNumber;
+    size_t position;
 };
 
 // The SONG section: every song with its header, hidden tracks, bookmarks and
@@ -29,5 +29,5 @@ void writeSongSection(ByteBuffer& out, const Module& module, size_t stepBudget);
 // the songs of the whole file may still allocate, and the song, track orders
 // or pattern record that would go beyond it fails the load.
 std::vector<SongGrooveReference> readSongSection(BoundedReader section, Module& module, uint32_t version,
-												 size_t& stepBudget);
-}
+                                                 size_t& stepBudget);
+}  // namespace io

@@ -40,7 +40,7 @@ constexpr uint8_t panADPCM = 0x44;
 bool isKnown(uint8_t id);
 // Width of the length field that opens a record of the kind.
 size_t lengthFieldWidth(uint8_t id);
-}
+}  // namespace property_kind
 
 // Every property an instrument plays with, in the order the file formats list
 // them: the FM envelope, LFO, operator sequences AL to DT4, the arpeggios and
@@ -54,17 +54,16 @@ void forEachUsedProperty(const AbstractInstrument& instrument, const std::functi
 
 // One property record of the kind, from its length field on, as the property
 // section lays it out.
-void writePropertyRecord(ByteBuffer& out, const InstrumentsManager& manager, uint8_t kindId, int number,
-						 FileType type);
+void writePropertyRecord(ByteBuffer& out, const InstrumentsManager& manager, uint8_t kindId, int number, FileType type);
 void readPropertyRecord(BoundedReader& in, InstrumentsManager& manager, uint8_t kindId, int number,
-						const PropertyReadRules& rules);
+                        const PropertyReadRules& rules);
 
 // The header that the instrument and bank files share: the magic at 0, the
 // size field (not trusted, not read), the version at 20 and the INSTRMNT id at
 // 24. Returns the version; io::FileCorruptionError at the magic or the id,
 // io::FileVersionError for a version above `newestVersion`.
 uint32_t readInstrumentFileHeader(const ByteBuffer& image, const std::string& magic, uint32_t newestVersion,
-								  FileType type);
+                                  FileType type);
 // io::FileCorruptionError at `pos` unless the image holds `id` there.
 void requireSectionId(const ByteBuffer& image, size_t pos, const std::string& id, FileType type);
 
@@ -77,32 +76,32 @@ void requireSectionId(const ByteBuffer& image, size_t pos, const std::string& id
 class StagedInstrument
 {
 public:
-	// Where a file asked for the property that finds no free number: the kind
-	// id, the property's number in the scratch manager, and how many properties
-	// of that kind the instrument visited before it.
-	using FailurePosition = std::function<size_t(uint8_t kindId, int stagedNumber, int ordinal)>;
+    // Where a file asked for the property that finds no free number: the kind
+    // id, the property's number in the scratch manager, and how many properties
+    // of that kind the instrument visited before it.
+    using FailurePosition = std::function<size_t(uint8_t kindId, int stagedNumber, int ordinal)>;
 
-	explicit StagedInstrument(FileType type);
-	~StagedInstrument();
-	StagedInstrument(const StagedInstrument&) = delete;
-	StagedInstrument& operator=(const StagedInstrument&) = delete;
+    explicit StagedInstrument(FileType type);
+    ~StagedInstrument();
+    StagedInstrument(const StagedInstrument&) = delete;
+    StagedInstrument& operator=(const StagedInstrument&) = delete;
 
-	// The scratch manager that the staged instrument and its properties live in.
-	InstrumentsManager& properties() { return *scratch_; }
+    // The scratch manager that the staged instrument and its properties live in.
+    InstrumentsManager& properties() { return *scratch_; }
 
-	// Gives each property that `staged` uses a free number of its kind in
-	// `target` (the same scratch number, the same new number; distinct scratch
-	// numbers, distinct new numbers), copies the scratch properties there and
-	// returns a copy of `staged` that uses the new numbers and belongs to
-	// `target`. Properties are taken in the order forEachUsedProperty visits
-	// them, by the target's own reuse rule. When a kind has no free number
-	// left, io::FileCorruptionError at the failure position is thrown before
-	// anything in `target` has changed.
-	std::unique_ptr<AbstractInstrument> moveInto(const AbstractInstrument& staged, InstrumentsManager& target,
-												 const FailurePosition& failurePosition) const;
+    // Gives each property that `staged` uses a free number of its kind in
+    // `target` (the same scratch number, the same new number; distinct scratch
+    // numbers, distinct new numbers), copies the scratch properties there and
+    // returns a copy of `staged` that uses the new numbers and belongs to
+    // `target`. Properties are taken in the order forEachUsedProperty visits
+    // them, by the target's own reuse rule. When a kind has no free number
+    // left, io::FileCorruptionError at the failure position is thrown before
+    // anything in `target` has changed.
+    std::unique_ptr<AbstractInstrument> moveInto(const AbstractInstrument& staged, InstrumentsManager& target,
+                                                 const FailurePosition& failurePosition) const;
 
 private:
-	FileType type_;
-	std::unique_ptr<InstrumentsManager> scratch_;
+    FileType type_;
+    std::unique_ptr<InstrumentsManager> scratch_;
 };
-}
+}  // namespace io

@@ -8,9 +8,9 @@
 class Version
 {
 public:
-	Version() = delete;
+    Version() = delete;
 
-	// Throws std::out_of_range when a part is above 99.
-	static uint32_t uitobcd(uint8_t major, uint8_t minor, uint8_t revision);
-	static std::string toString(uint32_t major, uint32_t minor, uint32_t revision);
+    // Throws std::out_of_range when a part is above 99.
+    static uint32_t uitobcd(uint8_t major, uint8_t minor, uint8_t revision);
+    static std::string toString(uint32_t major, uint32_t minor, uint32_t revision);
 };

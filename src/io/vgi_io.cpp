@@ -13,23 +13,23 @@ VgiIO::VgiIO() : AbstractInstrumentIO("vgi", "VGM Music Maker instrument", true,
 // TFM operator blocks from offset 3 in the order 1, 3, 2, 4, whose DR byte
 // carries the operator's AM switch in bit 7.
 std::unique_ptr<AbstractInstrument> VgiIO::load(const ByteBuffer& container, const std::string& instrumentName,
-												std::weak_ptr<InstrumentsManager> instrumentsManager,
-												int instrumentNumber) const
+                                                std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                int instrumentNumber) const
 {
-	const ImportImage file(container, FileType::Instrument);
-	file.require(file.size() == 43, 0);
-	ImportedFMVoice voice = readTfmVoice(file, 3);
-	const uint8_t sensitivity = file.u8(2);
-	voice.usesLFO = sensitivity != 0;
-	voice.pms = sensitivity & 0x07;
-	voice.ams = sensitivity >> 4;
-	for (int k = 0; k < 4; ++k) {
-		ImportedFMOperator& op = voice.fileBlock(k);
-		const uint8_t decay = file.u8(3 + 10 * k + 5);
-		op.parameters[OP_DR] = decay & 0x1F;
-		op.amplitudeModulation = (decay & 0x80) != 0;
-	}
-	return buildImportedFMInstrument(voice, instrumentName, instrumentsManager, instrumentNumber,
-									 {FileType::Instrument, 0, 43});
+    const ImportImage file(container, FileType::Instrument);
+    file.require(file.size() == 43, 0);
+    ImportedFMVoice voice = readTfmVoice(file, 3);
+    const uint8_t sensitivity = file.u8(2);
+    voice.usesLFO = sensitivity != 0;
+    voice.pms = sensitivity & 0x07;
+    voice.ams = sensitivity >> 4;
+    for (int k = 0; k < 4; ++k) {
+        ImportedFMOperator& op = voice.fileBlock(k);
+        const uint8_t decay = file.u8(3 + 10 * k + 5);
+        op.parameters[OP_DR] = decay & 0x1F;
+        op.amplitudeModulation = (decay & 0x80) != 0;
+    }
+    return buildImportedFMInstrument(voice, instrumentName, instrumentsManager, instrumentNumber,
+                                     {FileType::Instrument, 0, 43});
 }
-}
+}  // namespace io

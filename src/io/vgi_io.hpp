@@ -11,9 +11,9 @@ namespace io
 class VgiIO final : public AbstractInstrumentIO
 {
 public:
-	VgiIO();
-	std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
-											 std::weak_ptr<InstrumentsManager> instrumentsManager,
-											 int instrumentNumber) const override;
+    VgiIO();
+    std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
+                                             std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                             int instrumentNumber) const override;
 };
-}
+}  // namespace io

@@ -11,7 +11,7 @@ namespace io
 // data unchanged, the end command and, when asked, the GD3 tag. The low four
 // bits of `target` choose the FM chip (1 YM2608, 2 YM2612, 4 YM2203, 8 YM2610,
 // 0 none); 0x10 or 0x20 sends the SSG to a separate AY8910 or YM2149.
-void buildVgmImage(ByteBuffer& out, uint32_t target, const std::vector<uint8_t>& data, uint32_t clock,
-				   uint32_t rate, bool loopEnabled, uint32_t loopPosition, uint32_t loopSamples,
-				   uint32_t totalSamples, bool gd3Enabled, const GD3Tag& tag);
-}
+void buildVgmImage(ByteBuffer& out, uint32_t target, const std::vector<uint8_t>& data, uint32_t clock, uint32_t rate,
+                   bool loopEnabled, uint32_t loopPosition, uint32_t loopSamples, uint32_t totalSamples,
+                   bool gd3Enabled, const GD3Tag& tag);
+}  // namespace io

@@ -13,133 +13,131 @@ constexpr uint16_t pcmFormat = 1;
 // rather than escaping as a range error.
 void require(const ByteBuffer& file, uint64_t pos, size_t n)
 {
-	if (pos > file.size() || !file.holds(static_cast<size_t>(pos), n)) corrupt(pos);
+    if (pos > file.size() || !file.holds(static_cast<size_t>(pos), n)) corrupt(pos);
 }
 
 uint16_t read16(const ByteBuffer& file, uint64_t pos)
 {
-	require(file, pos, 2);
-	return file.readUint16(static_cast<size_t>(pos));
+    require(file, pos, 2);
+    return file.readUint16(static_cast<size_t>(pos));
 }
 
 uint32_t read32(const ByteBuffer& file, uint64_t pos)
 {
-	require(file, pos, 4);
-	return file.readUint32(static_cast<size_t>(pos));
+    require(file, pos, 4);
+    return file.readUint32(static_cast<size_t>(pos));
 }
 
 std::string readId(const ByteBuffer& file, uint64_t pos)
 {
-	require(file, pos, 4);
-	return file.readString(static_cast<size_t>(pos), 4);
+    require(file, pos, 4);
+    return file.readString(static_cast<size_t>(pos), 4);
 }
 
 ByteBuffer zeroHeader()
 {
-	ByteBuffer header;
-	for (size_t i = 0; i < WavFile::headerSize; ++i) header.appendUint8(0);
-	return header;
+    ByteBuffer header;
+    for (size_t i = 0; i < WavFile::headerSize; ++i)
+        header.appendUint8(0);
+    return header;
 }
-}
+}  // namespace
 
 WavFile::WavFile(uint32_t sampleRate, uint16_t channels, uint16_t bitsPerSample)
-	: channels_(channels),
-	  bitsPerSample_(bitsPerSample),
-	  blockAlign_(static_cast<uint16_t>(bitsPerSample / 8 * channels)),
-	  sampleRate_(sampleRate),
-	  byteRate_(sampleRate * blockAlign_),
-	  image_(zeroHeader())
+    : channels_(channels), bitsPerSample_(bitsPerSample),
+      blockAlign_(static_cast<uint16_t>(bitsPerSample / 8 * channels)), sampleRate_(sampleRate),
+      byteRate_(sampleRate * blockAlign_), image_(zeroHeader())
 {
-	image_.writeString(0, "RIFF");
-	image_.writeString(8, "WAVE");
-	image_.writeString(12, "fmt ");
-	image_.writeUint32(16, formatChunkSize);
-	image_.writeUint16(20, pcmFormat);
-	image_.writeUint16(22, channels_);
-	image_.writeUint32(24, sampleRate_);
-	image_.writeUint32(28, byteRate_);
-	image_.writeUint16(32, blockAlign_);
-	image_.writeUint16(34, bitsPerSample_);
-	image_.writeString(36, "data");
-	updateSizes();
+    image_.writeString(0, "RIFF");
+    image_.writeString(8, "WAVE");
+    image_.writeString(12, "fmt ");
+    image_.writeUint32(16, formatChunkSize);
+    image_.writeUint16(20, pcmFormat);
+    image_.writeUint16(22, channels_);
+    image_.writeUint32(24, sampleRate_);
+    image_.writeUint32(28, byteRate_);
+    image_.writeUint16(32, blockAlign_);
+    image_.writeUint16(34, bitsPerSample_);
+    image_.writeString(36, "data");
+    updateSizes();
 }
 
 WavFile::WavFile(const ByteBuffer& file) : image_(zeroHeader())
 {
-	const uint64_t fileSize = file.size();
-	if (readId(file, 0) != "RIFF") corrupt(0);
-	image_.writeString(0, "RIFF");
-	if (uint64_t{read32(file, 4)} + 8 != fileSize) corrupt(4);
-	if (readId(file, 8) != "WAVE") corrupt(8);
-	image_.writeString(8, "WAVE");
+    const uint64_t fileSize = file.size();
+    if (readId(file, 0) != "RIFF") corrupt(0);
+    image_.writeString(0, "RIFF");
+    if (uint64_t{read32(file, 4)} + 8 != fileSize) corrupt(4);
+    if (readId(file, 8) != "WAVE") corrupt(8);
+    image_.writeString(8, "WAVE");
 
-	// 64-bit positions: a length near 4 GiB cannot wrap the walk back to an
-	// earlier chunk, and every chunk moves it on by at least 8 bytes.
-	bool hasFormat = false;
-	uint64_t pos = 12;
-	while (pos < fileSize) {
-		std::string id = readId(file, pos);
-		uint32_t length = read32(file, pos + 4);
-		if (id == "fmt ") {
-			readFormatChunk(file, pos);
-			hasFormat = true;
-		}
-		else if (id == "data") {
-			readDataChunk(file, pos, length);
-		}
-		pos += uint64_t{length} + 8;
-	}
-	// Without a format the samples cannot be interpreted at all.
-	if (!hasFormat) corrupt(12);
-	// Offset 40 keeps the length of the last data chunk, as the walk wrote it.
-	image_.writeUint32(4, static_cast<uint32_t>(image_.size() - 8));
+    // 64-bit positions: a length near 4 GiB cannot wrap the walk back to an
+    // earlier chunk, and every chunk moves it on by at least 8 bytes.
+    bool hasFormat = false;
+    uint64_t pos = 12;
+    while (pos < fileSize) {
+        std::string id = readId(file, pos);
+        uint32_t length = read32(file, pos + 4);
+        if (id == "fmt ") {
+            readFormatChunk(file, pos);
+            hasFormat = true;
+        } else if (id == "data") {
+            readDataChunk(file, pos, length);
+        }
+        pos += uint64_t{length} + 8;
+    }
+    // Without a format the samples cannot be interpreted at all.
+    if (!hasFormat) corrupt(12);
+    // Offset 40 keeps the length of the last data chunk, as the walk wrote it.
+    image_.writeUint32(4, static_cast<uint32_t>(image_.size() - 8));
 }
 
 void WavFile::readFormatChunk(const ByteBuffer& file, uint64_t chunkPos)
 {
-	image_.writeString(12, "fmt ");
-	image_.writeUint32(16, formatChunkSize);
-	if (read16(file, chunkPos + 8) != pcmFormat) corrupt(chunkPos + 8);
-	image_.writeUint16(20, pcmFormat);
+    image_.writeString(12, "fmt ");
+    image_.writeUint32(16, formatChunkSize);
+    if (read16(file, chunkPos + 8) != pcmFormat) corrupt(chunkPos + 8);
+    image_.writeUint16(20, pcmFormat);
 
-	channels_ = read16(file, chunkPos + 10);
-	if (channels_ == 0) corrupt(chunkPos + 10);
-	sampleRate_ = read32(file, chunkPos + 12);
-	if (sampleRate_ == 0) corrupt(chunkPos + 12);
-	byteRate_ = read32(file, chunkPos + 16);
-	image_.writeUint16(22, channels_);
-	image_.writeUint32(24, sampleRate_);
-	image_.writeUint32(28, byteRate_);
+    channels_ = read16(file, chunkPos + 10);
+    if (channels_ == 0) corrupt(chunkPos + 10);
+    sampleRate_ = read32(file, chunkPos + 12);
+    if (sampleRate_ == 0) corrupt(chunkPos + 12);
+    byteRate_ = read32(file, chunkPos + 16);
+    image_.writeUint16(22, channels_);
+    image_.writeUint32(24, sampleRate_);
+    image_.writeUint32(28, byteRate_);
 
-	blockAlign_ = read16(file, chunkPos + 20);
-	if (uint64_t{sampleRate_} * blockAlign_ != byteRate_) corrupt(chunkPos + 20);
-	image_.writeUint16(32, blockAlign_);
+    blockAlign_ = read16(file, chunkPos + 20);
+    if (uint64_t{sampleRate_} * blockAlign_ != byteRate_) corrupt(chunkPos + 20);
+    image_.writeUint16(32, blockAlign_);
 
-	bitsPerSample_ = read16(file, chunkPos + 22);
-	if (bitsPerSample_ != 16) corrupt(chunkPos + 22);
-	if (blockAlign_ != 2u * channels_) corrupt(chunkPos + 22);
-	image_.writeUint16(34, bitsPerSample_);
+    bitsPerSample_ = read16(file, chunkPos + 22);
+    if (bitsPerSample_ != 16) corrupt(chunkPos + 22);
+    if (blockAlign_ != 2u * channels_) corrupt(chunkPos + 22);
+    image_.writeUint16(34, bitsPerSample_);
 }
 
 void WavFile::readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length)
 {
-	image_.writeString(36, "data");
-	if (chunkPos + 8 + length > file.size()) corrupt(chunkPos + 4);
-	image_.writeUint32(40, length);
-	image_.appendByteBuffer(file.getSubContainer(static_cast<size_t>(chunkPos + 8), length));
+    image_.writeString(36, "data");
+    if (chunkPos + 8 + length > file.size()) corrupt(chunkPos + 4);
+    image_.writeUint32(40, length);
+    image_.appendByteBuffer(file.getSubContainer(static_cast<size_t>(chunkPos + 8), length));
 }
 
 void WavFile::storeSample(const int16_t* samples, size_t frames)
 {
-	const size_t count = frames * channels_;
-	for (size_t i = 0; i < count; ++i) image_.appendUint16(static_cast<uint16_t>(samples[i]));
-	updateSizes();
+    const size_t count = frames * channels_;
+    for (size_t i = 0; i < count; ++i)
+        image_.appendUint16(static_cast<uint16_t>(samples[i]));
+    updateSizes();
 }
 
 void WavFile::updateSizes()
 {
-	image_.writeUint32(4, static_cast<uint32_t>(image_.size() - 8));
-	image_.writeUint32(40, static_cast<uint32_t>(image_.size() - headerSize));
+    image_.writeUint32(4, static_cast<uint32_t>(image_.size() - 8));
+    image_.writeUint32(40, static_cast<uint32_t>(image_.size() - headerSize));
 }
 
 ByteBuffer WavFile::getSample() const { return image_.getSubContainer(headerSize, image_.size() - headerSize); }

@@ -10,34 +10,34 @@
 class WavFile
 {
 public:
-	// Writer form: an empty image for the given format.
-	WavFile(uint32_t sampleRate, uint16_t channels, uint16_t bitsPerSample);
-	// Reader form: checks the bytes of a file and keeps its format and data.
-	// Throws io::FileCorruptionError (WAV) with the position of the failing field.
-	explicit WavFile(const ByteBuffer& file);
+    // Writer form: an empty image for the given format.
+    WavFile(uint32_t sampleRate, uint16_t channels, uint16_t bitsPerSample);
+    // Reader form: checks the bytes of a file and keeps its format and data.
+    // Throws io::FileCorruptionError (WAV) with the position of the failing field.
+    explicit WavFile(const ByteBuffer& file);
 
-	// Appends interleaved 16-bit frames and keeps the size fields current.
-	void storeSample(const int16_t* samples, size_t frames);
-	void updateSizes();
+    // Appends interleaved 16-bit frames and keeps the size fields current.
+    void storeSample(const int16_t* samples, size_t frames);
+    void updateSizes();
 
-	ByteBuffer getSample() const;
-	uint16_t getChannelCount() const noexcept { return channels_; }
-	uint16_t getBitsPerSample() const noexcept { return bitsPerSample_; }
-	uint16_t getBlockAlign() const noexcept { return blockAlign_; }
-	uint32_t getSampleRate() const noexcept { return sampleRate_; }
-	uint32_t getByteRate() const noexcept { return byteRate_; }
-	const ByteBuffer& getImage() const noexcept { return image_; }
+    ByteBuffer getSample() const;
+    uint16_t getChannelCount() const noexcept { return channels_; }
+    uint16_t getBitsPerSample() const noexcept { return bitsPerSample_; }
+    uint16_t getBlockAlign() const noexcept { return blockAlign_; }
+    uint32_t getSampleRate() const noexcept { return sampleRate_; }
+    uint32_t getByteRate() const noexcept { return byteRate_; }
+    const ByteBuffer& getImage() const noexcept { return image_; }
 
-	static constexpr size_t headerSize = 44;
+    static constexpr size_t headerSize = 44;
 
 private:
-	uint16_t channels_ = 0;
-	uint16_t bitsPerSample_ = 0;
-	uint16_t blockAlign_ = 0;
-	uint32_t sampleRate_ = 0;
-	uint32_t byteRate_ = 0;
-	ByteBuffer image_;
+    uint16_t channels_ = 0;
+    uint16_t bitsPerSample_ = 0;
+    uint16_t blockAlign_ = 0;
+    uint32_t sampleRate_ = 0;
+    uint32_t byteRate_ = 0;
+    ByteBuffer image_;
 
-	void readFormatChunk(const ByteBuffer& file, uint64_t chunkPos);
-	void readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length);
+    void readFormatChunk(const ByteBuffer& file, uint64_t chunkPos);
+    void readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length);
 };

@@ -21,163 +21,164 @@ uint16_t littleEndian16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | 
 class Cursor
 {
 public:
-	Cursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-	bool has(size_t n) const { return n <= size_ - pos_; }
-	const uint8_t* take(size_t n)
-	{
-		const uint8_t* p = data_ + pos_;
-		pos_ += n;
-		return p;
-	}
-	size_t remaining() const { return size_ - pos_; }
+    Cursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool has(size_t n) const { return n <= size_ - pos_; }
+    const uint8_t* take(size_t n)
+    {
+        const uint8_t* p = data_ + pos_;
+        pos_ += n;
+        return p;
+    }
+    size_t remaining() const { return size_ - pos_; }
 
 private:
-	const uint8_t* data_;
-	size_t size_;
-	size_t pos_ = 0;
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
 };
 
 // The signature (plain form: version 1) and, in the versioned form, the
 // version; SUCCESS leaves the cursor after them.
 int readSignature(Cursor& in, const char* plain, const char* versioned, uint16_t& version)
 {
-	if (!in.has(SIGNATURE_SIZE)) return UNEXPECTED_END;
-	const uint8_t* signature = in.take(SIGNATURE_SIZE);
-	if (std::memcmp(signature, plain, SIGNATURE_SIZE) == 0) {
-		version = 1;
-		return SUCCESS;
-	}
-	if (std::memcmp(signature, versioned, SIGNATURE_SIZE) != 0) return BAD_SIGNATURE;
-	if (!in.has(2)) return UNEXPECTED_END;
-	version = littleEndian16(in.take(2));
-	return version > LATEST_VERSION ? NEWER_VERSION : SUCCESS;
+    if (!in.has(SIGNATURE_SIZE)) return UNEXPECTED_END;
+    const uint8_t* signature = in.take(SIGNATURE_SIZE);
+    if (std::memcmp(signature, plain, SIGNATURE_SIZE) == 0) {
+        version = 1;
+        return SUCCESS;
+    }
+    if (std::memcmp(signature, versioned, SIGNATURE_SIZE) != 0) return BAD_SIGNATURE;
+    if (!in.has(2)) return UNEXPECTED_END;
+    version = littleEndian16(in.take(2));
+    return version > LATEST_VERSION ? NEWER_VERSION : SUCCESS;
 }
 
 std::string readName(const uint8_t* p)
 {
-	const uint8_t* end = std::find(p, p + NAME_LENGTH, 0);
-	return std::string(p, end);
+    const uint8_t* end = std::find(p, p + NAME_LENGTH, 0);
+    return std::string(p, end);
 }
 
 size_t recordSize(uint16_t version) { return version >= 2 ? RECORD_SIZE_WITH_DELAYS : RECORD_SIZE; }
 
 void markBlank(std::vector<BankRecord>& banks)
 {
-	for (BankRecord& bank : banks) {
-		for (InstrumentRecord& record : bank.instruments) record.flags |= BLANK_FLAG;
-	}
+    for (BankRecord& bank : banks) {
+        for (InstrumentRecord& record : bank.instruments)
+            record.flags |= BLANK_FLAG;
+    }
 }
 
 void readRecords(Cursor& in, std::vector<BankRecord>& banks, uint16_t count, uint16_t version)
 {
-	for (size_t b = 0; b < count; ++b) {
-		for (InstrumentRecord& record : banks[b].instruments) {
-			readInstrumentRecord(record, in.take(recordSize(version)), version, true);
-		}
-	}
+    for (size_t b = 0; b < count; ++b) {
+        for (InstrumentRecord& record : banks[b].instruments) {
+            readInstrumentRecord(record, in.take(recordSize(version)), version, true);
+        }
+    }
 }
-}
+}  // namespace
 
 void readInstrumentRecord(InstrumentRecord& record, const uint8_t* data, uint16_t version, bool withDelays)
 {
-	record.name = readName(data);
-	record.noteOffset = static_cast<int16_t>(bigEndian16(data + 32));
-	record.percussionKey = data[34];
-	record.feedbackAlgorithm = data[35];
-	record.lfoSensitivity = data[36];
-	for (size_t k = 0; k < 4; ++k) std::copy_n(data + 37 + 7 * k, 7, record.operators[k].begin());
-	record.flags = 0;
-	record.keyOnDelay = 0;
-	record.keyOffDelay = 0;
-	if (version > 1 && withDelays) {
-		record.keyOnDelay = bigEndian16(data + 65);
-		record.keyOffDelay = bigEndian16(data + 67);
-		if (record.keyOnDelay == 0 && record.keyOffDelay == 0 && version == 2) record.flags |= BLANK_FLAG;
-	}
+    record.name = readName(data);
+    record.noteOffset = static_cast<int16_t>(bigEndian16(data + 32));
+    record.percussionKey = data[34];
+    record.feedbackAlgorithm = data[35];
+    record.lfoSensitivity = data[36];
+    for (size_t k = 0; k < 4; ++k)
+        std::copy_n(data + 37 + 7 * k, 7, record.operators[k].begin());
+    record.flags = 0;
+    record.keyOnDelay = 0;
+    record.keyOffDelay = 0;
+    if (version > 1 && withDelays) {
+        record.keyOnDelay = bigEndian16(data + 65);
+        record.keyOffDelay = bigEndian16(data + 67);
+        if (record.keyOnDelay == 0 && record.keyOffDelay == 0 && version == 2) record.flags |= BLANK_FLAG;
+    }
 }
 
 int readInstrument(InstrumentFile& file, const uint8_t* data, size_t size)
 {
-	if (!data || size == 0) return NO_DATA;
-	Cursor in(data, size);
-	uint16_t version = 0;
-	if (int code = readSignature(in, INSTRUMENT_SIGNATURE, INSTRUMENT_SIGNATURE_VERSIONED, version)) return code;
-	if (!in.has(1 + RECORD_SIZE)) return UNEXPECTED_END;
-	file.version = version;
-	file.percussion = *in.take(1);
-	// Instrument files carry no delays, whatever their version.
-	readInstrumentRecord(file.instrument, in.take(RECORD_SIZE), version, false);
-	return SUCCESS;
+    if (!data || size == 0) return NO_DATA;
+    Cursor in(data, size);
+    uint16_t version = 0;
+    if (int code = readSignature(in, INSTRUMENT_SIGNATURE, INSTRUMENT_SIGNATURE_VERSIONED, version)) return code;
+    if (!in.has(1 + RECORD_SIZE)) return UNEXPECTED_END;
+    file.version = version;
+    file.percussion = *in.take(1);
+    // Instrument files carry no delays, whatever their version.
+    readInstrumentRecord(file.instrument, in.take(RECORD_SIZE), version, false);
+    return SUCCESS;
 }
 
 std::unique_ptr<BankFile> allocateBank(uint16_t melodicCount, uint16_t percussionCount)
 {
-	try {
-		auto bank = std::make_unique<BankFile>();
-		bank->melodicCount = std::max<uint16_t>(melodicCount, 1);
-		bank->percussionCount = std::max<uint16_t>(percussionCount, 1);
-		bank->melodic.resize(bank->melodicCount);
-		bank->percussion.resize(bank->percussionCount);
-		if (melodicCount == 0) markBlank(bank->melodic);
-		if (percussionCount == 0) markBlank(bank->percussion);
-		return bank;
-	}
-	catch (const std::bad_alloc&) {
-		return nullptr;
-	}
+    try {
+        auto bank = std::make_unique<BankFile>();
+        bank->melodicCount = std::max<uint16_t>(melodicCount, 1);
+        bank->percussionCount = std::max<uint16_t>(percussionCount, 1);
+        bank->melodic.resize(bank->melodicCount);
+        bank->percussion.resize(bank->percussionCount);
+        if (melodicCount == 0) markBlank(bank->melodic);
+        if (percussionCount == 0) markBlank(bank->percussion);
+        return bank;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 std::unique_ptr<BankFile> readBank(const uint8_t* data, size_t size, int* code)
 {
-	int ignored = SUCCESS;
-	int& result = code ? *code : ignored;
-	result = SUCCESS;
-	if (!data || size == 0) {
-		result = NO_DATA;
-		return nullptr;
-	}
-	Cursor in(data, size);
-	uint16_t version = 0;
-	if ((result = readSignature(in, BANK_SIGNATURE, BANK_SIGNATURE_VERSIONED, version)) != SUCCESS) return nullptr;
-	if (!in.has(5)) {
-		result = UNEXPECTED_END;
-		return nullptr;
-	}
-	const uint16_t melodicCount = bigEndian16(in.take(2));
-	const uint16_t percussionCount = bigEndian16(in.take(2));
-	const uint8_t lfo = *in.take(1);
+    int ignored = SUCCESS;
+    int& result = code ? *code : ignored;
+    result = SUCCESS;
+    if (!data || size == 0) {
+        result = NO_DATA;
+        return nullptr;
+    }
+    Cursor in(data, size);
+    uint16_t version = 0;
+    if ((result = readSignature(in, BANK_SIGNATURE, BANK_SIGNATURE_VERSIONED, version)) != SUCCESS) return nullptr;
+    if (!in.has(5)) {
+        result = UNEXPECTED_END;
+        return nullptr;
+    }
+    const uint16_t melodicCount = bigEndian16(in.take(2));
+    const uint16_t percussionCount = bigEndian16(in.take(2));
+    const uint8_t lfo = *in.take(1);
 
-	// Everything the counts promise must be in the file before a bank is made.
-	const size_t banks = static_cast<size_t>(melodicCount) + percussionCount;
-	const size_t headerBytes = (version == 2) ? banks * BANK_HEADER_SIZE : 0;
-	const size_t recordBytes = banks * PROGRAMS_PER_BANK * recordSize(version);
-	if (in.remaining() < headerBytes || in.remaining() - headerBytes < recordBytes) {
-		result = UNEXPECTED_END;
-		return nullptr;
-	}
+    // Everything the counts promise must be in the file before a bank is made.
+    const size_t banks = static_cast<size_t>(melodicCount) + percussionCount;
+    const size_t headerBytes = (version == 2) ? banks * BANK_HEADER_SIZE : 0;
+    const size_t recordBytes = banks * PROGRAMS_PER_BANK * recordSize(version);
+    if (in.remaining() < headerBytes || in.remaining() - headerBytes < recordBytes) {
+        result = UNEXPECTED_END;
+        return nullptr;
+    }
 
-	std::unique_ptr<BankFile> bank = allocateBank(melodicCount, percussionCount);
-	if (!bank) {
-		result = OUT_OF_MEMORY;
-		return nullptr;
-	}
-	bank->version = version;
-	bank->lfoFrequency = lfo & 0x0F;
-	if (version == 2) {
-		bank->chipFlag = (lfo >> 4) & 0x01;
-		auto readHeaders = [&](std::vector<BankRecord>& records, uint16_t count) {
-			for (size_t b = 0; b < count; ++b) {
-				const uint8_t* header = in.take(BANK_HEADER_SIZE);
-				records[b].name = readName(header);
-				records[b].lsb = header[32];
-				records[b].msb = header[33];
-			}
-		};
-		readHeaders(bank->melodic, melodicCount);
-		readHeaders(bank->percussion, percussionCount);
-	}
-	readRecords(in, bank->melodic, melodicCount, version);
-	readRecords(in, bank->percussion, percussionCount, version);
-	return bank;
+    std::unique_ptr<BankFile> bank = allocateBank(melodicCount, percussionCount);
+    if (!bank) {
+        result = OUT_OF_MEMORY;
+        return nullptr;
+    }
+    bank->version = version;
+    bank->lfoFrequency = lfo & 0x0F;
+    if (version == 2) {
+        bank->chipFlag = (lfo >> 4) & 0x01;
+        auto readHeaders = [&](std::vector<BankRecord>& records, uint16_t count) {
+            for (size_t b = 0; b < count; ++b) {
+                const uint8_t* header = in.take(BANK_HEADER_SIZE);
+                records[b].name = readName(header);
+                records[b].lsb = header[32];
+                records[b].msb = header[33];
+            }
+        };
+        readHeaders(bank->melodic, melodicCount);
+        readHeaders(bank->percussion, percussionCount);
+    }
+    readRecords(in, bank->melodic, melodicCount, version);
+    readRecords(in, bank->percussion, percussionCount, version);
+    return bank;
 }
-}
+}  // namespace wopn2

@@ -15,12 +15,12 @@ namespace wopn2
 {
 enum ResultCode : int
 {
-	SUCCESS = 0,
-	BAD_SIGNATURE = 1,
-	UNEXPECTED_END = 2,
-	NEWER_VERSION = 4,
-	OUT_OF_MEMORY = 5,
-	NO_DATA = 6
+    SUCCESS = 0,
+    BAD_SIGNATURE = 1,
+    UNEXPECTED_END = 2,
+    NEWER_VERSION = 4,
+    OUT_OF_MEMORY = 5,
+    NO_DATA = 6
 };
 
 constexpr uint16_t LATEST_VERSION = 2;
@@ -35,42 +35,42 @@ using OperatorBlock = std::array<uint8_t, 7>;
 
 struct InstrumentRecord
 {
-	std::string name;
-	int16_t noteOffset = 0;
-	uint8_t percussionKey = 0;
-	uint8_t flags = 0;
-	uint8_t feedbackAlgorithm = 0;  // bits 0-2 AL, bits 3-5 FB
-	uint8_t lfoSensitivity = 0;     // bits 0-2 PMS, bits 4-5 AMS
-	std::array<OperatorBlock, 4> operators{};  // file order
-	uint16_t keyOnDelay = 0;
-	uint16_t keyOffDelay = 0;
+    std::string name;
+    int16_t noteOffset = 0;
+    uint8_t percussionKey = 0;
+    uint8_t flags = 0;
+    uint8_t feedbackAlgorithm = 0;             // bits 0-2 AL, bits 3-5 FB
+    uint8_t lfoSensitivity = 0;                // bits 0-2 PMS, bits 4-5 AMS
+    std::array<OperatorBlock, 4> operators{};  // file order
+    uint16_t keyOnDelay = 0;
+    uint16_t keyOffDelay = 0;
 };
 
 struct BankRecord
 {
-	std::string name;
-	uint8_t lsb = 0;
-	uint8_t msb = 0;
-	std::array<InstrumentRecord, PROGRAMS_PER_BANK> instruments;
+    std::string name;
+    uint8_t lsb = 0;
+    uint8_t msb = 0;
+    std::array<InstrumentRecord, PROGRAMS_PER_BANK> instruments;
 };
 
 // A bank count of 0 in the file is held as one bank of blank records.
 struct BankFile
 {
-	uint16_t version = 0;
-	uint16_t melodicCount = 0;
-	uint16_t percussionCount = 0;
-	uint8_t lfoFrequency = 0;
-	uint8_t chipFlag = 0;
-	std::vector<BankRecord> melodic;
-	std::vector<BankRecord> percussion;
+    uint16_t version = 0;
+    uint16_t melodicCount = 0;
+    uint16_t percussionCount = 0;
+    uint8_t lfoFrequency = 0;
+    uint8_t chipFlag = 0;
+    std::vector<BankRecord> melodic;
+    std::vector<BankRecord> percussion;
 };
 
 struct InstrumentFile
 {
-	uint16_t version = 0;
-	uint8_t percussion = 0;
-	InstrumentRecord instrument;
+    uint16_t version = 0;
+    uint8_t percussion = 0;
+    InstrumentRecord instrument;
 };
 
 // Fills `record` from the RECORD_SIZE bytes at `data` (RECORD_SIZE_WITH_DELAYS
@@ -82,4 +82,4 @@ int readInstrument(InstrumentFile& file, const uint8_t* data, size_t size);
 std::unique_ptr<BankFile> readBank(const uint8_t* data, size_t size, int* code = nullptr);
 // Banks of blank records; empty when memory runs out. A count of 0 gives one bank.
 std::unique_ptr<BankFile> allocateBank(uint16_t melodicCount, uint16_t percussionCount);
-}
+}  // namespace wopn2

@@ -13,27 +13,27 @@
 class WopnBank final : public AbstractBank
 {
 public:
-	explicit WopnBank(std::unique_ptr<wopn2::BankFile> bank);
+    explicit WopnBank(std::unique_ptr<wopn2::BankFile> bank);
 
-	size_t getNumInstruments() const override;
-	std::string getInstrumentIdentifier(size_t index) const override;
-	std::string getInstrumentName(size_t index) const override;
-	std::unique_ptr<AbstractInstrument> loadInstrument(size_t index,
-													   std::weak_ptr<InstrumentsManager> instrumentsManager,
-													   int instrumentNumber) const override;
+    size_t getNumInstruments() const override;
+    std::string getInstrumentIdentifier(size_t index) const override;
+    std::string getInstrumentName(size_t index) const override;
+    std::unique_ptr<AbstractInstrument> loadInstrument(size_t index,
+                                                       std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                       int instrumentNumber) const override;
 
 private:
-	struct Entry
-	{
-		bool percussion;
-		size_t bank;
-		int msb;
-		int lsb;
-		int program;
-	};
+    struct Entry
+    {
+        bool percussion;
+        size_t bank;
+        int msb;
+        int lsb;
+        int program;
+    };
 
-	std::unique_ptr<wopn2::BankFile> bank_;
-	std::vector<Entry> entries_;
+    std::unique_ptr<wopn2::BankFile> bank_;
+    std::vector<Entry> entries_;
 
-	const wopn2::InstrumentRecord& recordOf(const Entry& entry) const;
+    const wopn2::InstrumentRecord& recordOf(const Entry& entry) const;
 };

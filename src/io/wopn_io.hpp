@@ -9,7 +9,7 @@ namespace io
 class WopnIO final : public AbstractBankIO
 {
 public:
-	WopnIO();
-	std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
+    WopnIO();
+    std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
 };
-}
+}  // namespace io

@@ -12,7 +12,7 @@ namespace io
 // rather than writing a file that reads back as something else.
 inline void requireStorable(bool fits, const std::string& message, FileType type)
 {
-	if (!fits) throw FileIOError(message, type);
+    if (!fits) throw FileIOError(message, type);
 }
 
 inline bool fitsUint8(long long v) { return v >= 0 && v <= 0xFF; }
@@ -24,4 +24,4 @@ inline bool fitsUint32(unsigned long long v) { return v <= 0xFFFFFFFFull; }
 // matching close writes the bytes appended since, counted from the placeholder.
 size_t openLength(ByteBuffer& out, size_t width);
 void closeLength(ByteBuffer& out, size_t pos, size_t width, FileType type);
-}
+}  // namespace io

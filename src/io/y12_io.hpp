@@ -11,9 +11,9 @@ namespace io
 class Y12IO final : public AbstractInstrumentIO
 {
 public:
-	Y12IO();
-	std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
-											 std::weak_ptr<InstrumentsManager> instrumentsManager,
-											 int instrumentNumber) const override;
+    Y12IO();
+    std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,
+                                             std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                             int instrumentNumber) const override;
 };
-}
+}  // namespace io

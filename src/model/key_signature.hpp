@@ -6,19 +6,16 @@
 // pattern editor's note naming gives it meaning.
 struct KeySignature
 {
-	static constexpr int32_t defaultKey = 6;
+    static constexpr int32_t defaultKey = 6;
 
-	int32_t keySignature = defaultKey;
-	int32_t order = 0;
-	int32_t step = 0;
+    int32_t keySignature = defaultKey;
+    int32_t order = 0;
+    int32_t step = 0;
 };
 
 inline bool operator==(const KeySignature& a, const KeySignature& b)
 {
-	return a.keySignature == b.keySignature && a.order == b.order && a.step == b.step;
+    return a.keySignature == b.keySignature && a.order == b.order && a.step == b.step;
 }
 
-inline bool operator!=(const KeySignature& a, const KeySignature& b)
-{
-	return !(a == b);
-}
+inline bool operator!=(const KeySignature& a, const KeySignature& b) { return !(a == b); }

@@ -7,7 +7,7 @@
 
 struct SongLayout
 {
-	SongType type = SongType::STANDARD;
-	// In track order.
-	std::vector<TrackDescriptor> tracks;
+    SongType type = SongType::STANDARD;
+    // In track order.
+    std::vector<TrackDescriptor> tracks;
 };

@@ -6,8 +6,8 @@
 // set of sources fits in one integer (static_cast to int32_t and combine).
 enum class SoundSource : int32_t
 {
-	FM = 1,
-	SSG = 2,
-	RHYTHM = 4,
-	ADPCM = 8
+    FM = 1,
+    SSG = 2,
+    RHYTHM = 4,
+    ADPCM = 8
 };

@@ -10,19 +10,20 @@ constexpr int kNoteCount = 3;
 ArpeggioEffectIterator::ArpeggioEffectIterator(int second, int third)
     // Stands on the last note, so that without a key on the first tick plays the
     // third note and then goes round from the played note.
-    : EffectIterator(kNoteCount - 1),
-      secondNote(second + 48),
-      thirdNote(third + 48)
-{
-}
+    : EffectIterator(kNoteCount - 1), secondNote(second + 48), thirdNote(third + 48)
+{}
 
 InstrumentSequenceBaseUnit ArpeggioEffectIterator::getCurrentUnit() const
 {
     switch (position) {
-    case 0: return kBaseNoteUnit;
-    case 1: return secondNote;
-    case 2: return thirdNote;
-    default: return InstrumentSequenceBaseUnit(-1);
+    case 0:
+        return kBaseNoteUnit;
+    case 1:
+        return secondNote;
+    case 2:
+        return thirdNote;
+    default:
+        return InstrumentSequenceBaseUnit(-1);
     }
 }
 

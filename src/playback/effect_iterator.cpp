@@ -2,11 +2,7 @@
 
 #include "instrument/sequence_type.hpp"
 
-EffectIterator::EffectIterator(int position)
-    : SequenceIteratorInterface(position),
-      started(false)
-{
-}
+EffectIterator::EffectIterator(int position) : SequenceIteratorInterface(position), started(false) {}
 
 int EffectIterator::getSequenceType() const
 {
@@ -21,10 +17,7 @@ int EffectIterator::front()
     return position;
 }
 
-int EffectIterator::release()
-{
-    return next();
-}
+int EffectIterator::release() { return next(); }
 
 int EffectIterator::end()
 {

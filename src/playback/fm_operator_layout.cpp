@@ -13,7 +13,8 @@ constexpr int kParametersPerOperator = 9;
 std::vector<FMEnvelopeParameter> range(int first, int last)
 {
     std::vector<FMEnvelopeParameter> params;
-    for (int p = first; p <= last; ++p) params.push_back(static_cast<FMEnvelopeParameter>(p));
+    for (int p = first; p <= last; ++p)
+        params.push_back(static_cast<FMEnvelopeParameter>(p));
     return params;
 }
 
@@ -40,8 +41,8 @@ constexpr std::array<std::uint8_t, 8> kCarriers = {0x8, 0x8, 0x8, 0x8, 0xA, 0xE,
 
 FMEnvelopeParameter operatorParameter(int operatorNumber, OperatorParameter kind)
 {
-    return static_cast<FMEnvelopeParameter>(kFirstOperatorParameter + kParametersPerOperator * (operatorNumber - 1)
-                                            + static_cast<int>(kind));
+    return static_cast<FMEnvelopeParameter>(kFirstOperatorParameter + kParametersPerOperator * (operatorNumber - 1) +
+                                            static_cast<int>(kind));
 }
 
 int operatorOf(FMEnvelopeParameter param)

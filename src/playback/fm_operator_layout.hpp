@@ -10,7 +10,18 @@
 namespace fm_layout
 {
 /// The nine per-operator parameters, in their numbering order.
-enum class OperatorParameter : int { AR = 0, DR, SR, RR, SL, TL, KS, ML, DT };
+enum class OperatorParameter : int
+{
+    AR = 0,
+    DR,
+    SR,
+    RR,
+    SL,
+    TL,
+    KS,
+    ML,
+    DT
+};
 
 /// Operator 1 to 4.
 FMEnvelopeParameter operatorParameter(int operatorNumber, OperatorParameter kind);

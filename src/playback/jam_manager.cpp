@@ -29,10 +29,7 @@ int channelCountOf(SoundSource source)
 }
 }  // namespace
 
-JamManager::JamManager() : jamMode(true), polyphonic(true)
-{
-    reset();
-}
+JamManager::JamManager() : jamMode(true), polyphonic(true) { reset(); }
 
 bool JamManager::isSounding(SoundSource source, int channel) const
 {
@@ -58,8 +55,7 @@ void JamManager::reset()
             queue.clear();
             for (int channel = 0; channel < entry.count; ++channel)
                 if (!isSounding(entry.source, channel)) queue.push_back(channel);
-        }
-        else {
+        } else {
             // One token of "free" per source; a key still held keeps it.
             const int token = queue.empty() ? 0 : queue.front();
             queue.clear();
@@ -113,8 +109,7 @@ std::vector<JamKeyInfo> JamManager::keyOn(JamKey key, int channel, SoundSource s
             if (polyphonic) next.channelInSource = oldest->channelInSource;
             return replace(oldest, next);
         }
-    }
-    else {
+    } else {
         if (polyphonic) next.channelInSource = queue.front();
         queue.pop_front();
     }
@@ -125,8 +120,7 @@ std::vector<JamKeyInfo> JamManager::keyOn(JamKey key, int channel, SoundSource s
 JamKeyInfo JamManager::keyOff(JamKey key, int keyNumber)
 {
     const auto found = std::find_if(keyOnTable.begin(), keyOnTable.end(), [&](const JamKeyInfo& info) {
-        return key == JamKey::MidiKey ? info.key == JamKey::MidiKey && info.keyNumber == keyNumber
-                                      : info.key == key;
+        return key == JamKey::MidiKey ? info.key == JamKey::MidiKey && info.keyNumber == keyNumber : info.key == key;
     });
     if (found == keyOnTable.end()) return JamKeyInfo{key, -1, SoundSource::FM, keyNumber};
 
@@ -140,11 +134,10 @@ JamKeyInfo JamManager::keyOff(JamKey key, int keyNumber)
     const int channel = released.channelInSource;
     if (polyphonic) {
         const bool isJamChannel = channel >= 0 && channel < channelCountOf(released.source);
-        if (isJamChannel && std::find(queue.begin(), queue.end(), channel) == queue.end()
-            && !isSounding(released.source, channel))
+        if (isJamChannel && std::find(queue.begin(), queue.end(), channel) == queue.end() &&
+            !isSounding(released.source, channel))
             queue.push_front(channel);
-    }
-    else if (queue.empty() && !hasSoundingKeyOf(released.source)) {
+    } else if (queue.empty() && !hasSoundingKeyOf(released.source)) {
         queue.push_front(channel);
     }
     return released;
@@ -161,16 +154,13 @@ NotePitch jamKeyToNote(int octave, JamKey key)
     if (k <= 11) {
         pitch.octave = octave;
         pitch.note = k;
-    }
-    else if (k <= 14) {
+    } else if (k <= 14) {
         pitch.octave = octave + 1;
         pitch.note = k - 12;
-    }
-    else if (k <= 26) {
+    } else if (k <= 26) {
         pitch.octave = octave + 1;
         pitch.note = k - 15;
-    }
-    else {
+    } else {
         pitch.octave = octave + 2;
         pitch.note = k - 27;
     }

@@ -39,8 +39,7 @@ bool startNote(NoteChannelState& state, const NotePitch& note)
         // The portamento glides the sounding pitch to the new note, now the newest echo.
         saturatingAdd(state.basePitch.fine, state.transpose + state.noteSlideSum);
         state.basePitch.needsNormalizing = true;
-    }
-    else {
+    } else {
         state.basePitch = note;
         state.noNoteYet = false;
         state.pitchOffset = 0;
@@ -61,8 +60,8 @@ void stepPitchEffects(NoteChannelState& state, SequenceMove move)
         moveSequence(*state.arpeggio, move);
         applyArpeggio(state.arpeggio, state.echoBuffer, state.basePitch, state.pitchChanged);
     }
-    applyPortamento(state.arpeggio, state.portamentoDepth, state.hasKeyedOn, state.isTonePortamento,
-                    state.echoBuffer, state.basePitch, state.pitchChanged);
+    applyPortamento(state.arpeggio, state.portamentoDepth, state.hasKeyedOn, state.isTonePortamento, state.echoBuffer,
+                    state.basePitch, state.pitchChanged);
     if (state.pitch) {
         moveSequence(*state.pitch, move);
         applyPitchSequence(state.pitch, state.pitchOffset, state.pitchChanged);
@@ -79,8 +78,8 @@ void stepPitchEffects(NoteChannelState& state, SequenceMove move)
 
 int soundingFine(const NoteChannelState& state)
 {
-    return state.pitchOffset + waveOffset(state.vibrato) + state.detune + state.noteSlideSum + state.transpose
-           + state.basePitch.fine;
+    return state.pitchOffset + waveOffset(state.vibrato) + state.detune + state.noteSlideSum + state.transpose +
+           state.basePitch.fine;
 }
 
 const NotePitch* echoNote(const NoteChannelState& state, int n)
@@ -109,8 +108,10 @@ void setPortamentoEffect(NoteChannelState& state, int depth, bool isTonePortamen
 void setWaveEffect(std::unique_ptr<WavingEffectIterator>& slot, int period, int depth)
 {
     // A zero digit switches the effect off.
-    if (period > 0 && depth != 0) slot = std::make_unique<WavingEffectIterator>(period, depth);
-    else slot.reset();
+    if (period > 0 && depth != 0)
+        slot = std::make_unique<WavingEffectIterator>(period, depth);
+    else
+        slot.reset();
 }
 
 void setNoteSlideEffect(NoteChannelState& state, int speed, int semitones)
@@ -118,8 +119,7 @@ void setNoteSlideEffect(NoteChannelState& state, int speed, int semitones)
     if (semitones != 0) {
         state.noteSlide = std::make_unique<NoteSlideEffectIterator>(speed, semitones);
         state.isNoteSlideSet = true;
-    }
-    else {
+    } else {
         state.noteSlide.reset();
     }
 }

@@ -7,15 +7,23 @@
 #include "playback/waving_effect_iterator.hpp"
 
 /// How a channel moves its sequences: on a tick, at key on, at key off.
-enum class SequenceMove { NEXT = 0, FRONT = 1, RELEASE = 2 };
+enum class SequenceMove
+{
+    NEXT = 0,
+    FRONT = 1,
+    RELEASE = 2
+};
 
 template <class Unit>
 int moveSequence(SequenceIteratorInterface<Unit>& iterator, SequenceMove move)
 {
     switch (move) {
-    case SequenceMove::NEXT: return iterator.next();
-    case SequenceMove::FRONT: return iterator.front();
-    case SequenceMove::RELEASE: return iterator.release();
+    case SequenceMove::NEXT:
+        return iterator.next();
+    case SequenceMove::FRONT:
+        return iterator.front();
+    case SequenceMove::RELEASE:
+        return iterator.release();
     }
     throw std::out_of_range("The range of type is 0-2.");
 }

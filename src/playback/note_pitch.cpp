@@ -45,7 +45,4 @@ NotePitch normalizeNote(int octave, int note, int fine)
     return makePitch(static_cast<int>(newOctave), newNote, newFine);
 }
 
-int noteToKeyNumber(const NotePitch& pitch)
-{
-    return pitch.octave * 12 + pitch.note;
-}
+int noteToKeyNumber(const NotePitch& pitch) { return pitch.octave * 12 + pitch.note; }

@@ -20,15 +20,10 @@ std::vector<InstrumentSequenceBaseUnit> buildSlide(int speed, int semitones)
 }  // namespace
 
 NoteSlideEffectIterator::NoteSlideEffectIterator(int speed, int semitones)
-    : EffectIterator(0),
-      units(buildSlide(speed, semitones))
-{
-}
+    : EffectIterator(0), units(buildSlide(speed, semitones))
+{}
 
-InstrumentSequenceBaseUnit NoteSlideEffectIterator::getCurrentUnit() const
-{
-    return unitAt(units);
-}
+InstrumentSequenceBaseUnit NoteSlideEffectIterator::getCurrentUnit() const { return unitAt(units); }
 
 int NoteSlideEffectIterator::next()
 {

@@ -24,30 +24,20 @@ std::unique_ptr<chip::OPNA> makeChip(int emulator, int clock, int rate, int dura
 
 OPNAController::OPNAController(int emulator, int clock, int rate, int duration)
     : OPNAController(makeChip(emulator, clock, rate, duration))
-{
-}
+{}
 
 OPNAController::OPNAController(std::unique_ptr<chip::OPNA> chip)
-    : chip(std::move(chip)),
-      mode(SongType::STANDARD),
-      historyRingPosition(0),
-      historyRingClearPending(false),
-      lfoFrequency(-1),
-      ssgMixer(0xFF),
-      ssgNoisePeriod(0),
-      hardEnvelopePeriodHigh(0),
-      hardEnvelopePeriodLow(0),
-      rhythmKeyOnMask(0),
-      rhythmKeyOffMask(0),
-      rhythmTotalLevel(63),
-      adpcmMemoryCursor(0),
-      adpcmStartAddress(static_cast<std::size_t>(-1)),
-      adpcmStopAddress(static_cast<std::size_t>(-1))
+    : chip(std::move(chip)), mode(SongType::STANDARD), historyRingPosition(0), historyRingClearPending(false),
+      lfoFrequency(-1), ssgMixer(0xFF), ssgNoisePeriod(0), hardEnvelopePeriodHigh(0), hardEnvelopePeriodLow(0),
+      rhythmKeyOnMask(0), rhythmKeyOffMask(0), rhythmTotalLevel(63), adpcmMemoryCursor(0),
+      adpcmStartAddress(static_cast<std::size_t>(-1)), adpcmStopAddress(static_cast<std::size_t>(-1))
 {
     registerQueue.reserve(kQueueReserve);
     const NotePitch defaultPitch = noteNumberToNote(kDefaultBasePitch);
-    for (FMTrackState& state : fm) state.basePitch = defaultPitch;
-    for (SSGChannelState& state : ssg) state.basePitch = defaultPitch;
+    for (FMTrackState& state : fm)
+        state.basePitch = defaultPitch;
+    for (SSGChannelState& state : ssg)
+        state.basePitch = defaultPitch;
     adpcm.basePitch = defaultPitch;
     operatorMask.fill(15);
     panFM.fill(3);
@@ -102,7 +92,8 @@ void OPNAController::queueRegisterWrite(std::uint32_t address, int value)
 void OPNAController::updateRegisterStates()
 {
     flushRhythmKeys();
-    for (const auto& [address, value] : registerQueue) writeRegister(address, value);
+    for (const auto& [address, value] : registerQueue)
+        writeRegister(address, value);
     registerQueue.clear();
 }
 
@@ -141,11 +132,16 @@ void OPNAController::setMuteState(SoundSource source, int channel, bool isMute)
 bool OPNAController::isMute(SoundSource source, int channel) const
 {
     switch (source) {
-    case SoundSource::FM: return fm[channel].isMute;
-    case SoundSource::SSG: return ssg[channel].isMute;
-    case SoundSource::RHYTHM: return rhythm[channel].isMute;
-    case SoundSource::ADPCM: return adpcm.isMute;
-    default: throw std::invalid_argument("Invalid sound source");
+    case SoundSource::FM:
+        return fm[channel].isMute;
+    case SoundSource::SSG:
+        return ssg[channel].isMute;
+    case SoundSource::RHYTHM:
+        return rhythm[channel].isMute;
+    case SoundSource::ADPCM:
+        return adpcm.isMute;
+    default:
+        throw std::invalid_argument("Invalid sound source");
     }
 }
 
@@ -154,14 +150,18 @@ void OPNAController::tickEvent(SoundSource source, int channel)
     switch (source) {
     case SoundSource::FM: {
         FMTrackState& state = fm[channel];
-        if (state.skipNextTick) state.skipNextTick = false;
-        else if (!state.isMute) stepFMSequences(state, SequenceMove::NEXT);
+        if (state.skipNextTick)
+            state.skipNextTick = false;
+        else if (!state.isMute)
+            stepFMSequences(state, SequenceMove::NEXT);
         break;
     }
     case SoundSource::SSG: {
         SSGChannelState& state = ssg[channel];
-        if (state.skipNextTick) state.skipNextTick = false;
-        else if (!state.isMute) stepSequencesSSG(state, SequenceMove::NEXT);
+        if (state.skipNextTick)
+            state.skipNextTick = false;
+        else if (!state.isMute)
+            stepSequencesSSG(state, SequenceMove::NEXT);
         break;
     }
     case SoundSource::ADPCM:
@@ -205,60 +205,33 @@ void OPNAController::getOutputHistory(std::int16_t* destination)
     std::copy_n(history.get(), kHistorySamples, destination);
 }
 
-std::size_t OPNAController::getDRAMSize() const
-{
-    return static_cast<std::size_t>(chip->getDRAMSize());
-}
+std::size_t OPNAController::getDRAMSize() const { return static_cast<std::size_t>(chip->getDRAMSize()); }
 
 bool OPNAController::connectToRealChip(int kind, std::unique_ptr<RealChipEntry> entry)
 {
     return chip->connectToRealChip(kind, std::move(entry));
 }
 
-int OPNAController::getRealChipInterface() const
-{
-    return chip->getRealChipType();
-}
+int OPNAController::getRealChipInterface() const { return chip->getRealChipType(); }
 
-bool OPNAController::hasConnectedToRealChip() const
-{
-    return chip->hasConnectedToRealChip();
-}
+bool OPNAController::hasConnectedToRealChip() const { return chip->hasConnectedToRealChip(); }
 
-int OPNAController::getRate() const
-{
-    return static_cast<int>(chip->getRate());
-}
+int OPNAController::getRate() const { return static_cast<int>(chip->getRate()); }
 
-void OPNAController::setRate(int rate)
-{
-    chip->setRate(static_cast<std::uint32_t>(std::max(rate, 0)));
-}
+void OPNAController::setRate(int rate) { chip->setRate(static_cast<std::uint32_t>(std::max(rate, 0))); }
 
-int OPNAController::getDuration() const
-{
-    return static_cast<int>(chip->getMaxDuration());
-}
+int OPNAController::getDuration() const { return static_cast<int>(chip->getMaxDuration()); }
 
 void OPNAController::setDuration(int duration)
 {
     chip->setMaxDuration(static_cast<std::uint64_t>(std::max(duration, 0)));
 }
 
-void OPNAController::setMasterVolume(int percentage)
-{
-    chip->setMasterVolume(percentage);
-}
+void OPNAController::setMasterVolume(int percentage) { chip->setMasterVolume(percentage); }
 
-void OPNAController::setMasterVolumeFM(double dB)
-{
-    chip->setVolumeFM(dB);
-}
+void OPNAController::setMasterVolumeFM(double dB) { chip->setVolumeFM(dB); }
 
-void OPNAController::setMasterVolumeSSG(double dB)
-{
-    chip->setVolumeSSG(dB);
-}
+void OPNAController::setMasterVolumeSSG(double dB) { chip->setVolumeSSG(dB); }
 
 void OPNAController::setRegisterWriteLogger(std::shared_ptr<chip::AbstractRegisterWriteLogger> logger)
 {

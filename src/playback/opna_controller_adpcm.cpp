@@ -57,8 +57,8 @@ bool OPNAController::uploadADPCMSample(const std::vector<std::uint8_t>& sample, 
     // Samples are packed from block 0 on and never cut: one that does not fit
     // before the last block is refused whole, and the memory stays as it was.
     bool stored = false;
-    if (!sample.empty() && adpcmMemoryCursor < lastBlock
-        && (sample.size() - 1) / kBlockBytes < lastBlock - adpcmMemoryCursor) {
+    if (!sample.empty() && adpcmMemoryCursor < lastBlock &&
+        (sample.size() - 1) / kBlockBytes < lastBlock - adpcmMemoryCursor) {
         const std::size_t start = adpcmMemoryCursor;
         const std::size_t stop = start + (sample.size() - 1) / kBlockBytes;
         writeRegister(0x102, static_cast<int>(start & 0xFF));
@@ -66,7 +66,8 @@ bool OPNAController::uploadADPCMSample(const std::vector<std::uint8_t>& sample, 
         writeRegister(0x104, static_cast<int>(stop & 0xFF));
         writeRegister(0x105, static_cast<int>((stop >> 8) & 0xFF));
         adpcmMemoryCursor = stop + 1;
-        for (std::uint8_t byte : sample) writeRegister(0x108, byte);
+        for (std::uint8_t byte : sample)
+            writeRegister(0x108, byte);
         startAddress = start;
         stopAddress = stop;
         stored = true;
@@ -84,10 +85,7 @@ void OPNAController::clearSamples()
     adpcmStopAddress = kNoAddress;
 }
 
-std::size_t OPNAController::getADPCMStoredSize() const
-{
-    return adpcmMemoryCursor * kBlockBytes;
-}
+std::size_t OPNAController::getADPCMStoredSize() const { return adpcmMemoryCursor * kBlockBytes; }
 
 void OPNAController::setInstrumentADPCM(std::shared_ptr<InstrumentADPCM> instrument)
 {
@@ -178,14 +176,12 @@ void OPNAController::checkPanSequenceADPCM(SequenceMove move)
     if (adpcm.panIterator) {
         if (moveSequence(*adpcm.panIterator, move) == -1) return;
         bits = (adpcm.panIterator->getCurrentUnit().data * 64) & 0xFF;
-    }
-    else if (move == SequenceMove::FRONT && adpcm.drumkit) {
+    } else if (move == SequenceMove::FRONT && adpcm.drumkit) {
         // A drum kit without pan sequence takes the pan of the key at each note.
         const int key = drumkitKey();
         if (!adpcm.drumkit->isAssignedKey(key)) return;
         bits = (adpcm.drumkit->getPan(key) * 64) & 0xFF;
-    }
-    else {
+    } else {
         return;
     }
     if (bits == adpcm.panBits) return;
@@ -213,8 +209,7 @@ void OPNAController::writeADPCMPitch()
         const InstrumentADPCM& instrument = *adpcm.instrument;
         writeADPCMDeltaN(pitch.pitchIndex() - 32 * instrument.getSampleRootKeyNumber(),
                          instrument.getSampleRootDeltaN());
-    }
-    else if (adpcm.drumkit) {
+    } else if (adpcm.drumkit) {
         // Detune, vibrato and note slides do not act on a drum kit: a key is a sample.
         const int key = drumkitKey();
         if (adpcm.drumkit->isAssignedKey(key)) {
@@ -251,8 +246,7 @@ void OPNAController::startADPCMSound()
         const InstrumentADPCM& instrument = *adpcm.instrument;
         startADPCMPlayback(instrument.getSampleStartAddress(), instrument.getSampleStopAddress(),
                            instrument.getSampleRepeatEnabled());
-    }
-    else if (adpcm.drumkit && adpcm.drumKeyFound) {
+    } else if (adpcm.drumkit && adpcm.drumKeyFound) {
         // The key whose pitch was just written, transposed or not; the kit may have
         // lost it since, in which case nothing starts.
         const int key = adpcm.drumKey;
@@ -297,8 +291,7 @@ void OPNAController::stepADPCMEnvelope(SequenceMove move)
         // Without a release part the level drops to silence at once.
         if (adpcm.envelopeIterator && adpcm.envelopeIterator->release() != -1) {
             writeADPCMVolume();
-        }
-        else {
+        } else {
             writeRegister(0x10B, 0);
             adpcm.volumeChanged = false;
         }
@@ -306,8 +299,7 @@ void OPNAController::stepADPCMEnvelope(SequenceMove move)
     }
     if (adpcm.envelopeIterator) {
         if (moveSequence(*adpcm.envelopeIterator, move) != -1 || adpcm.volumeChanged) writeADPCMVolume();
-    }
-    else if (move == SequenceMove::FRONT || adpcm.volumeChanged) {
+    } else if (move == SequenceMove::FRONT || adpcm.volumeChanged) {
         writeADPCMVolume();
     }
 }
@@ -371,8 +363,8 @@ void OPNAController::setArpeggioEffectADPCM(int second, int third)
         return;
     }
     const auto& instrument = adpcm.instrument;
-    adpcm.arpeggio = (instrument && instrument->getArpeggioEnabled()) ? instrument->getArpeggioSequenceIterator()
-                                                                      : nullptr;
+    adpcm.arpeggio =
+        (instrument && instrument->getArpeggioEnabled()) ? instrument->getArpeggioSequenceIterator() : nullptr;
     adpcm.isArpeggioEffect = false;
 }
 
@@ -386,15 +378,9 @@ void OPNAController::setVibratoEffectADPCM(int period, int depth)
     if (!adpcm.drumkit) setWaveEffect(adpcm.vibrato, period, depth);
 }
 
-void OPNAController::setTremoloEffectADPCM(int period, int depth)
-{
-    setWaveEffect(adpcm.tremolo, period, depth);
-}
+void OPNAController::setTremoloEffectADPCM(int period, int depth) { setWaveEffect(adpcm.tremolo, period, depth); }
 
-void OPNAController::setVolumeSlideADPCM(int depth, bool isUp)
-{
-    adpcm.volumeSlideDepth = isUp ? depth : -depth;
-}
+void OPNAController::setVolumeSlideADPCM(int depth, bool isUp) { adpcm.volumeSlideDepth = isUp ? depth : -depth; }
 
 void OPNAController::setDetuneADPCM(int pitch)
 {
@@ -424,22 +410,10 @@ void OPNAController::haltSequencesADPCM()
     endNoteEffects(adpcm);
 }
 
-bool OPNAController::isKeyOnADPCM() const
-{
-    return adpcm.isKeyOn;
-}
+bool OPNAController::isKeyOnADPCM() const { return adpcm.isKeyOn; }
 
-bool OPNAController::isTonePortamentoADPCM() const
-{
-    return adpcm.isTonePortamento;
-}
+bool OPNAController::isTonePortamentoADPCM() const { return adpcm.isTonePortamento; }
 
-NotePitch OPNAController::getLastNoteADPCM() const
-{
-    return lastNote(adpcm);
-}
+NotePitch OPNAController::getLastNoteADPCM() const { return lastNote(adpcm); }
 
-bool OPNAController::isMuteADPCM() const
-{
-    return adpcm.isMute;
-}
+bool OPNAController::isMuteADPCM() const { return adpcm.isMute; }

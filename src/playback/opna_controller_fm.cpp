@@ -34,13 +34,16 @@ void OPNAController::initFM()
     writeRegister(0x27, mode == SongType::FM3CH_EXPANDED ? 0x40 : 0x00);
 
     for (int ch = 0; ch < kFMChannelCount; ++ch) {
-        if (envelopeMirror[ch]) envelopeMirror[ch]->clearParameters();
-        else envelopeMirror[ch] = std::make_unique<EnvelopeFM>(-1);
+        if (envelopeMirror[ch])
+            envelopeMirror[ch]->clearParameters();
+        else
+            envelopeMirror[ch] = std::make_unique<EnvelopeFM>(-1);
         instrumentFM[ch].reset();
         panFM[ch] = 3;
         panIteratorFM[ch].reset();
         writeRegister(0xB4 + channelOffset(ch), 0xC0);
-        for (auto& iterator : operatorSequenceIterators[ch]) iterator.reset();
+        for (auto& iterator : operatorSequenceIterators[ch])
+            iterator.reset();
         lfoStartCount[ch] = -1;
         isFBOverridden[ch] = false;
         for (OperatorFlags* flags : {&isTLOverridden, &isMLOverridden, &isAROverridden, &isDROverridden,
@@ -68,9 +71,12 @@ void OPNAController::initFM()
 int OPNAController::fmTrackCount() const
 {
     switch (mode) {
-    case SongType::STANDARD: return kFMChannelCount;
-    case SongType::FM3CH_EXPANDED: return kFMTrackCount;
-    default: return 0;
+    case SongType::STANDARD:
+        return kFMChannelCount;
+    case SongType::FM3CH_EXPANDED:
+        return kFMTrackCount;
+    default:
+        return 0;
     }
 }
 
@@ -80,11 +86,16 @@ std::uint32_t OPNAController::getFMChannelOffset(int track, bool forFrequency) c
         // In channel 3's special mode each operator has its own frequency registers:
         // operator 1 at A9/AD, 2 at AA/AE, 3 at A8/AC, 4 at the channel's own A2/A6.
         switch (track) {
-        case 2: return 9;
-        case 6: return 10;
-        case 7: return 8;
-        case 8: return 2;
-        default: break;
+        case 2:
+            return 9;
+        case 6:
+            return 10;
+        case 7:
+            return 8;
+        case 8:
+            return 2;
+        default:
+            break;
         }
     }
     return channelOffset(track < kFMChannelCount ? track : kFM3ChannelIndex);
@@ -234,11 +245,20 @@ void OPNAController::clearOverrideFlagOf(int channel, FMEnvelopeParameter param)
         isTLOverridden[channel][index] = false;
         isBrightnessOverridden[channel][index] = false;
         break;
-    case OperatorParameter::ML: isMLOverridden[channel][index] = false; break;
-    case OperatorParameter::AR: isAROverridden[channel][index] = false; break;
-    case OperatorParameter::DR: isDROverridden[channel][index] = false; break;
-    case OperatorParameter::RR: isRROverridden[channel][index] = false; break;
-    default: break;
+    case OperatorParameter::ML:
+        isMLOverridden[channel][index] = false;
+        break;
+    case OperatorParameter::AR:
+        isAROverridden[channel][index] = false;
+        break;
+    case OperatorParameter::DR:
+        isDROverridden[channel][index] = false;
+        break;
+    case OperatorParameter::RR:
+        isRROverridden[channel][index] = false;
+        break;
+    default:
+        break;
     }
 }
 
@@ -277,12 +297,12 @@ void OPNAController::setInstrumentFM(int track, std::shared_ptr<InstrumentFM> in
             }
         }
         restoreFMReleaseRates(track);
-    }
-    else {
+    } else {
         instrumentFM[ch] = std::move(instrument);
         writeFMInstrumentRegisters(ch);
         std::uint8_t mask = 0;
-        for (int op = 0; op < 4; ++op) mask |= static_cast<std::uint8_t>(instrumentFM[ch]->getOperatorEnabled(op) << op);
+        for (int op = 0; op < 4; ++op)
+            mask |= static_cast<std::uint8_t>(instrumentFM[ch]->getOperatorEnabled(op) << op);
         operatorMask[ch] = mask;
     }
 
@@ -294,8 +314,7 @@ void OPNAController::setInstrumentFM(int track, std::shared_ptr<InstrumentFM> in
         if (current.getOperatorSequenceEnabled(p)) {
             iterator = current.getOperatorSequenceIterator(p);
             clearOverrideFlagOf(ch, p);
-        }
-        else {
+        } else {
             iterator.reset();
         }
     }
@@ -330,7 +349,8 @@ void OPNAController::updateInstrumentFM(int instrumentNumber)
         // An edit may have moved the instrument to an envelope with other operators
         // switched on; the next key on must use the new set.
         std::uint8_t mask = 0;
-        for (int op = 0; op < 4; ++op) mask |= static_cast<std::uint8_t>(instrument->getOperatorEnabled(op) << op);
+        for (int op = 0; op < 4; ++op)
+            mask |= static_cast<std::uint8_t>(instrument->getOperatorEnabled(op) << op);
         operatorMask[ch] = mask;
         if (state.isKeyOn && lfoStartCount[ch] == -1) writeFMLFO(ch);
 
@@ -400,8 +420,8 @@ void OPNAController::writeFMLFOParameter(int channel, LFOFMParameter param)
         break;
     case LFOFMParameter::AMS:
     case LFOFMParameter::PMS:
-        writeRegister(0xB4 + offset, panFM[channel] * 64 + (instrument->getLFOParameter(LFOFMParameter::AMS) & 3) * 16
-                                         + (instrument->getLFOParameter(LFOFMParameter::PMS) & 7));
+        writeRegister(0xB4 + offset, panFM[channel] * 64 + (instrument->getLFOParameter(LFOFMParameter::AMS) & 3) * 16 +
+                                         (instrument->getLFOParameter(LFOFMParameter::PMS) & 7));
         break;
     case LFOFMParameter::AM1:
     case LFOFMParameter::AM2:
@@ -473,9 +493,9 @@ void OPNAController::writeFMVolume(FMTrackState& state)
         writeFMEnvelopeParameter(ch, tl, instrument->getEnvelopeParameter(tl));
     };
     if (state.operatorTarget == FMOperatorTarget::ALL) {
-        for (int op = 1; op <= 4; ++op) writeLevel(op);
-    }
-    else {
+        for (int op = 1; op <= 4; ++op)
+            writeLevel(op);
+    } else {
         writeLevel(static_cast<int>(state.operatorTarget));
     }
 }
@@ -483,9 +503,12 @@ void OPNAController::writeFMVolume(FMTrackState& state)
 void OPNAController::applyVolumeEffectsFM(FMTrackState& state)
 {
     int offset;
-    if (state.tremolo) offset = state.tremolo->currentOffset() + state.volumeSlideSum;
-    else if (state.volumeSlideDepth == 0) return;
-    else offset = state.volumeSlideSum;
+    if (state.tremolo)
+        offset = state.tremolo->currentOffset() + state.volumeSlideSum;
+    else if (state.volumeSlideDepth == 0)
+        return;
+    else
+        offset = state.volumeSlideSum;
 
     // Relative to the volume-adjusted levels of the mirror, which stays unchanged.
     const int ch = state.channel;
@@ -499,8 +522,7 @@ void OPNAController::applyVolumeEffectsFM(FMTrackState& state)
         const int algorithm = mirror.getParameterValue(FMEnvelopeParameter::AL);
         for (int op = 1; op <= 4; ++op)
             if (fm_layout::isCarrier(op, algorithm)) writeLevel(op);
-    }
-    else {
+    } else {
         writeLevel(static_cast<int>(state.operatorTarget));
     }
 }
@@ -514,8 +536,8 @@ void OPNAController::writeFMPan(FMTrackState& state, int pan)
     int value = pan * 64;
     const auto& instrument = instrumentFM[ch];
     if (instrument && instrument->getLFOEnabled()) {
-        value += (instrument->getLFOParameter(LFOFMParameter::AMS) & 3) * 16
-                 + (instrument->getLFOParameter(LFOFMParameter::PMS) & 7);
+        value += (instrument->getLFOParameter(LFOFMParameter::AMS) & 3) * 16 +
+                 (instrument->getLFOParameter(LFOFMParameter::PMS) & 7);
     }
     writeRegister(0xB4 + channelOffset(ch), value);
 }

@@ -16,30 +16,36 @@ constexpr int kFM3ChannelIndex = 2;
 constexpr std::array<int, 4> kFM3Tracks = {2, 6, 7, 8};
 
 // Key-on register 0x28, bits 0 to 2: channels 0 to 2 are 0 to 2, channels 3 to 5 are 4 to 6.
-int channelCode(int channel)
-{
-    return channel < 3 ? channel : channel + 1;
-}
+int channelCode(int channel) { return channel < 3 ? channel : channel + 1; }
 
 // The other three operators of channel 3, for the operator track keyed off.
 int fm3KeyOffMask(int track)
 {
     switch (track) {
-    case 2: return 0x0E;
-    case 6: return 0x0D;
-    case 7: return 0x0B;
-    case 8: return 0x07;
-    default: return 0x0F;
+    case 2:
+        return 0x0E;
+    case 6:
+        return 0x0D;
+    case 7:
+        return 0x0B;
+    case 8:
+        return 0x07;
+    default:
+        return 0x0F;
     }
 }
 
 int fm3OperatorOfTrack(int track)
 {
     switch (track) {
-    case 6: return 2;
-    case 7: return 3;
-    case 8: return 4;
-    default: return 1;
+    case 6:
+        return 2;
+    case 7:
+        return 3;
+    case 8:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -62,8 +68,10 @@ void OPNAController::writeFMKeyOn(FMTrackState& state)
 
     if (!splitChannel) {
         // A sounding note is keyed off first, so the envelope restarts.
-        if (state.isKeyOn) writeRegister(0x28, code);
-        else state.isKeyOn = true;
+        if (state.isKeyOn)
+            writeRegister(0x28, code);
+        else
+            state.isKeyOn = true;
         writeRegister(0x28, operatorMask[ch] * 16 + code);
         return;
     }
@@ -114,8 +122,10 @@ void OPNAController::keyOffFM(int track, bool isJam)
     FMTrackState& state = fm[track];
     if (!state.isKeyOn) {
         // A step holding a key off gets no tick of its own: its sequences advance here.
-        if (state.skipNextTick) state.skipNextTick = false;
-        else if (!state.isMute) stepFMSequences(state, SequenceMove::NEXT);
+        if (state.skipNextTick)
+            state.skipNextTick = false;
+        else if (!state.isMute)
+            stepFMSequences(state, SequenceMove::NEXT);
         return;
     }
 
@@ -146,9 +156,9 @@ void OPNAController::resetFMEnvelope(int track)
     };
     if (mode == SongType::FM3CH_EXPANDED && ch == kFM3ChannelIndex) {
         forceRelease(fm3OperatorOfTrack(track));
-    }
-    else {
-        for (int op = 1; op <= 4; ++op) forceRelease(op);
+    } else {
+        for (int op = 1; op <= 4; ++op)
+            forceRelease(op);
     }
 }
 
@@ -157,18 +167,17 @@ void OPNAController::writeReleaseRates(const FMTrackState& state, bool fromInstr
     const int ch = state.channel;
     auto write = [&](int op) {
         const auto rr = operatorParameter(op, OperatorParameter::RR);
-        const int rate = fromInstrument ? instrumentFM[ch]->getEnvelopeParameter(rr)
-                                        : envelopeMirror[ch]->getParameterValue(rr);
+        const int rate =
+            fromInstrument ? instrumentFM[ch]->getEnvelopeParameter(rr) : envelopeMirror[ch]->getParameterValue(rr);
         writeFMEnvelopeParameter(ch, rr, rate);
     };
-    const bool singleOperator = fromInstrument
-                                    ? (mode == SongType::FM3CH_EXPANDED && ch == kFM3ChannelIndex)
-                                    : state.operatorTarget != FMOperatorTarget::ALL;
+    const bool singleOperator = fromInstrument ? (mode == SongType::FM3CH_EXPANDED && ch == kFM3ChannelIndex)
+                                               : state.operatorTarget != FMOperatorTarget::ALL;
     if (singleOperator) {
         write(fromInstrument ? fm3OperatorOfTrack(state.track) : static_cast<int>(state.operatorTarget));
-    }
-    else {
-        for (int op = 1; op <= 4; ++op) write(op);
+    } else {
+        for (int op = 1; op <= 4; ++op)
+            write(op);
     }
 }
 
@@ -188,8 +197,10 @@ void OPNAController::setMuteStateFM(int track, bool isMute)
 {
     FMTrackState& state = fm[track];
     state.isMute = isMute;
-    if (isMute) resetFMEnvelope(track);
-    else writeReleaseRates(state, false);
+    if (isMute)
+        resetFMEnvelope(track);
+    else
+        writeReleaseRates(state, false);
 }
 
 // One step of every sequence and effect of a track: `front` at key on, `release`
@@ -205,12 +216,10 @@ void OPNAController::stepFMSequences(FMTrackState& state, SequenceMove move)
         if (instrument && instrument->getLFOEnabled()) {
             lfoStartCount[ch] = instrument->getLFOParameter(LFOFMParameter::COUNT);
             writeFMLFO(ch);
-        }
-        else {
+        } else {
             lfoStartCount[ch] = -1;
         }
-    }
-    else if (lfoStartCount[ch] > 0) {
+    } else if (lfoStartCount[ch] > 0) {
         --lfoStartCount[ch];
         writeFMLFO(ch);
     }
@@ -284,25 +293,16 @@ void OPNAController::setVolumeSlideFM(int track, int depth, bool isUp)
     fm[track].volumeSlideDepth = isUp ? -depth : depth;
 }
 
-void OPNAController::setDetuneFM(int track, int pitch)
-{
-    setDetuneEffect(fm[track], pitch);
-}
+void OPNAController::setDetuneFM(int track, int pitch) { setDetuneEffect(fm[track], pitch); }
 
-void OPNAController::setFineDetuneFM(int track, int pitch)
-{
-    setFineDetuneEffect(fm[track], pitch);
-}
+void OPNAController::setFineDetuneFM(int track, int pitch) { setFineDetuneEffect(fm[track], pitch); }
 
 void OPNAController::setNoteSlideFM(int track, int speed, int semitones)
 {
     setNoteSlideEffect(fm[track], speed, semitones);
 }
 
-void OPNAController::setTransposeEffectFM(int track, int semitones)
-{
-    addTransposeEffect(fm[track], semitones);
-}
+void OPNAController::setTransposeEffectFM(int track, int semitones) { addTransposeEffect(fm[track], semitones); }
 
 void OPNAController::setPanFM(int track, int pan)
 {
@@ -367,7 +367,14 @@ void OPNAController::setBrightnessFM(int track, int amount)
 
     // The modulators that feed the carriers directly.
     static constexpr std::array<std::array<int, 2>, 8> kModulators = {{
-        {3, 0}, {3, 0}, {1, 3}, {2, 3}, {1, 3}, {1, 0}, {1, 0}, {0, 0},
+        {3, 0},
+        {3, 0},
+        {1, 3},
+        {2, 3},
+        {1, 3},
+        {1, 0},
+        {1, 0},
+        {0, 0},
     }};
     for (int op : kModulators[static_cast<std::size_t>(algorithm)]) {
         if (op == 0) continue;
@@ -390,27 +397,12 @@ void OPNAController::haltSequencesFM(int track)
     endNoteEffects(state);
 }
 
-bool OPNAController::isKeyOnFM(int track) const
-{
-    return fm[track].isKeyOn;
-}
+bool OPNAController::isKeyOnFM(int track) const { return fm[track].isKeyOn; }
 
-bool OPNAController::isTonePortamentoFM(int track) const
-{
-    return fm[track].isTonePortamento;
-}
+bool OPNAController::isTonePortamentoFM(int track) const { return fm[track].isTonePortamento; }
 
-bool OPNAController::isFMEnvelopeResetEnabled(int track) const
-{
-    return fm[track].envelopeResetEnabled;
-}
+bool OPNAController::isFMEnvelopeResetEnabled(int track) const { return fm[track].envelopeResetEnabled; }
 
-NotePitch OPNAController::getLastNoteFM(int track) const
-{
-    return lastNote(fm[track]);
-}
+NotePitch OPNAController::getLastNoteFM(int track) const { return lastNote(fm[track]); }
 
-bool OPNAController::isMuteFM(int track) const
-{
-    return fm[track].isMute;
-}
+bool OPNAController::isMuteFM(int track) const { return fm[track].isMute; }

@@ -41,10 +41,7 @@ void OPNAController::keyOnRhythm(int channel)
     rhythmKeyOnMask |= static_cast<std::uint8_t>(1u << channel);
 }
 
-void OPNAController::keyOffRhythm(int channel)
-{
-    rhythmKeyOffMask |= static_cast<std::uint8_t>(1u << channel);
-}
+void OPNAController::keyOffRhythm(int channel) { rhythmKeyOffMask |= static_cast<std::uint8_t>(1u << channel); }
 
 void OPNAController::flushRhythmKeys()
 {
@@ -99,7 +96,4 @@ void OPNAController::retriggerRhythm(int channel, int volumeStep)
     rhythmKeyOnMask |= static_cast<std::uint8_t>(1u << channel);
 }
 
-bool OPNAController::isMuteRhythm(int channel) const
-{
-    return rhythm[channel].isMute;
-}
+bool OPNAController::isMuteRhythm(int channel) const { return rhythm[channel].isMute; }

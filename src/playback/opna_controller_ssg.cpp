@@ -29,36 +29,29 @@ constexpr int kHardwareEnvelopeLevel = 16;
 
 const Unit kNoUnit(-1, Unit::NO_SUBDATA, -1);
 
-bool isToneOff(int waveform)
-{
-    return waveform >= kTriangle && waveform <= kInverseSaw;
-}
+bool isToneOff(int waveform) { return waveform >= kTriangle && waveform <= kInverseSaw; }
 
-bool isSquareMasked(int waveform)
-{
-    return waveform >= kSquareMaskedTriangle && waveform <= kSquareMaskedInverseSaw;
-}
+bool isSquareMasked(int waveform) { return waveform >= kSquareMaskedTriangle && waveform <= kSquareMaskedInverseSaw; }
 
-bool isSquareOrNone(int waveform)
-{
-    return waveform == kNoWaveform || waveform == kSquare;
-}
+bool isSquareOrNone(int waveform) { return waveform == kNoWaveform || waveform == kSquare; }
 
 // Envelope shape of the waveform kinds 1 to 6: triangle 14, saw 12, inverse saw 8.
 int shapeOf(int waveform)
 {
     switch (waveform) {
-    case 1: case 4: return 14;
-    case 2: case 5: return 12;
-    default: return 8;
+    case 1:
+    case 4:
+        return 14;
+    case 2:
+    case 5:
+        return 12;
+    default:
+        return 8;
     }
 }
 
 // The kind with the same shape: 1 with 4, 2 with 5, 3 with 6.
-int twinOf(int waveform)
-{
-    return waveform <= kInverseSaw ? waveform + 3 : waveform - 3;
-}
+int twinOf(int waveform) { return waveform <= kInverseSaw ? waveform + 3 : waveform - 3; }
 
 // Nearest integer, halves away from zero, kept within what a period register holds.
 long long nearest(double value)
@@ -112,8 +105,10 @@ void OPNAController::writeSSGVolume(SSGChannelState& state)
 
 void OPNAController::updateVolumeSSG(SSGChannelState& state)
 {
-    if (isSquareOrNone(state.waveform.data) && !state.isHardwareEnvelope) writeSSGVolume(state);
-    else state.volumeChanged = false;
+    if (isSquareOrNone(state.waveform.data) && !state.isHardwareEnvelope)
+        writeSSGVolume(state);
+    else
+        state.volumeChanged = false;
 }
 
 void OPNAController::setSquareWaveformSSG(SSGChannelState& state)
@@ -150,8 +145,7 @@ void OPNAController::applyWaveformSSG(SSGChannelState& state)
             return;
         }
         if (!isToneOff(current)) state.mixerChanged = true;
-    }
-    else {
+    } else {
         const bool sameKind = current == unit.data && state.waveform.subdataType == unit.subdataType;
         if (sameKind && state.waveform.subdata == unit.subdata) {
             if (isSounding) {
@@ -159,16 +153,13 @@ void OPNAController::applyWaveformSSG(SSGChannelState& state)
                 return;
             }
             state.maskPeriodPending = false;
-        }
-        else {
+        } else {
             if (current == kNoWaveform || isToneOff(current)) state.mixerChanged = true;
             if (unit.subdata == state.waveform.subdata) {
                 state.maskPeriodPending = false;
-            }
-            else if (unit.subdataType == Unit::RATIO_SUBDATA) {
+            } else if (unit.subdataType == Unit::RATIO_SUBDATA) {
                 state.maskPeriodPending = true;
-            }
-            else {
+            } else {
                 // The masking square's own period, written as the user gave it.
                 writeRegister(0x00 + 2 * n, unit.subdata & 0xFF);
                 writeRegister(0x01 + 2 * n, (unit.subdata >> 8) & 0xFF);
@@ -180,8 +171,10 @@ void OPNAController::applyWaveformSSG(SSGChannelState& state)
     // Writing the shape restarts the envelope: only on a new note or a new shape.
     if (state.keyOnInProgress || (current != unit.data && current != twinOf(unit.data)))
         writeRegister(0x0D, shapeOf(unit.data));
-    if (state.isHardwareEnvelope) state.isHardwareEnvelope = false;
-    else if (isSquareOrNone(current) || state.keyOnInProgress) writeRegister(0x08 + n, kHardwareEnvelopeLevel);
+    if (state.isHardwareEnvelope)
+        state.isHardwareEnvelope = false;
+    else if (isSquareOrNone(current) || state.keyOnInProgress)
+        writeRegister(0x08 + n, kHardwareEnvelopeLevel);
 
     state.pitchChanged = true;
     state.volumeChanged = false;
@@ -194,8 +187,10 @@ void OPNAController::applyEnvelopeSSG(SSGChannelState& state)
 {
     if (state.envelopeIterator->getPosition() == -1) {
         if (state.volumeChanged) {
-            if (state.isHardwareEnvelope) state.volumeChanged = false;
-            else writeSSGVolume(state);
+            if (state.isHardwareEnvelope)
+                state.volumeChanged = false;
+            else
+                writeSSGVolume(state);
         }
         return;
     }
@@ -219,8 +214,7 @@ void OPNAController::applyEnvelopeSSG(SSGChannelState& state)
         state.envelope.subdata = unit.subdata;
         if (unit.subdataType == Unit::RATIO_SUBDATA) {
             state.envelopePeriodPending = true;
-        }
-        else {
+        } else {
             // Raw periods (and shift sub-data met in a sequence) go out unchanged
             // until the next tone period write replaces them.
             writeRegister(0x0B, unit.subdata & 0xFF);
@@ -255,26 +249,27 @@ void OPNAController::applyToneNoiseSSG(SSGChannelState& state)
     if (data == 0) {
         toneOn = true;
         noiseOn = false;
-    }
-    else if (data == 65) {
+    } else if (data == 65) {
         toneOn = false;
         noiseOn = false;
-    }
-    else if (data <= 32) {
+    } else if (data <= 32) {
         toneOn = false;
         noiseOn = true;
         noisePeriod = 32 - data;
-    }
-    else {
+    } else {
         toneOn = true;
         noiseOn = true;
         noisePeriod = 64 - data;
     }
 
-    if (toneOn && toneAllowed) ssgMixer &= static_cast<std::uint8_t>(~toneBit);
-    else ssgMixer |= toneBit;
-    if (noiseOn) ssgMixer &= static_cast<std::uint8_t>(~noiseBit);
-    else ssgMixer |= noiseBit;
+    if (toneOn && toneAllowed)
+        ssgMixer &= static_cast<std::uint8_t>(~toneBit);
+    else
+        ssgMixer |= toneBit;
+    if (noiseOn)
+        ssgMixer &= static_cast<std::uint8_t>(~noiseBit);
+    else
+        ssgMixer |= noiseBit;
 
     if (noiseOn) {
         const auto period = static_cast<std::uint8_t>(noisePeriod & 0xFF);
@@ -290,8 +285,10 @@ void OPNAController::applyToneNoiseSSG(SSGChannelState& state)
 void OPNAController::writeSquareMixerSSG(SSGChannelState& state)
 {
     const auto toneBit = static_cast<std::uint8_t>(1u << state.channel);
-    if (isToneOff(state.waveform.data)) ssgMixer |= toneBit;
-    else ssgMixer &= static_cast<std::uint8_t>(~toneBit);
+    if (isToneOff(state.waveform.data))
+        ssgMixer |= toneBit;
+    else
+        ssgMixer &= static_cast<std::uint8_t>(~toneBit);
     writeRegister(0x07, ssgMixer);
     state.mixerChanged = false;
 }
@@ -332,8 +329,7 @@ void OPNAController::writeSSGPitch(SSGChannelState& state)
         if (state.pitchChanged) {
             writeSSGTonePeriodRegisters(state.channel, tone);
             writeEnvelopePeriodFromTone(state, tone);
-        }
-        else if (state.envelopePeriodPending) {
+        } else if (state.envelopePeriodPending) {
             writeEnvelopePeriodFromTone(state, tone);
         }
         break;
@@ -358,8 +354,7 @@ void OPNAController::writeSSGPitch(SSGChannelState& state)
         if (state.pitchChanged) {
             writeSSGEnvelopePeriodRegisters(envelope);
             if (isSubdataRatio) writeTonePeriodFromEnvelope(state, envelope, isTriangle);
-        }
-        else if (state.maskPeriodPending && isSubdataRatio) {
+        } else if (state.maskPeriodPending && isSubdataRatio) {
             writeTonePeriodFromEnvelope(state, envelope, isTriangle);
         }
         break;

@@ -10,10 +10,7 @@ using Unit = InstrumentSequenceExtendUnit;
 
 constexpr int kMaxSSGVolume = 15;
 
-bool isSquareOrNone(int waveform)
-{
-    return waveform == -1 || waveform == 0;
-}
+bool isSquareOrNone(int waveform) { return waveform == -1 || waveform == 0; }
 }  // namespace
 
 void OPNAController::setInstrumentSSG(int channel, std::shared_ptr<InstrumentSSG> instrument)
@@ -91,8 +88,10 @@ void OPNAController::keyOffSSG(int channel, bool isJam)
         return;
     }
     // A key off without a sounding note still moves the sequences by one tick.
-    if (state.skipNextTick) state.skipNextTick = false;
-    else if (!state.isMute) stepSequencesSSG(state, SequenceMove::NEXT);
+    if (state.skipNextTick)
+        state.skipNextTick = false;
+    else if (!state.isMute)
+        stepSequencesSSG(state, SequenceMove::NEXT);
 }
 
 void OPNAController::retriggerSSG(int channel, int volumeStep)
@@ -113,8 +112,7 @@ void OPNAController::stepSequencesSSG(SSGChannelState& state, SequenceMove move)
     if (state.waveformIterator) {
         moveSequence(*state.waveformIterator, move);
         applyWaveformSSG(state);
-    }
-    else if (move == SequenceMove::FRONT) {
+    } else if (move == SequenceMove::FRONT) {
         setSquareWaveformSSG(state);
     }
 
@@ -131,12 +129,10 @@ void OPNAController::stepSequencesSSG(SSGChannelState& state, SequenceMove move)
 
     if (state.isToneNoiseEffect) {
         applyToneNoiseEffectSSG(state);
-    }
-    else if (state.toneNoiseIterator) {
+    } else if (state.toneNoiseIterator) {
         moveSequence(*state.toneNoiseIterator, move);
         applyToneNoiseSSG(state);
-    }
-    else if (state.mixerChanged) {
+    } else if (state.mixerChanged) {
         writeSquareMixerSSG(state);
     }
 
@@ -164,10 +160,11 @@ void OPNAController::stepSSGEnvelope(SSGChannelState& state, SequenceMove move)
     if (state.envelopeIterator) {
         moveSequence(*state.envelopeIterator, move);
         if (levelFollowsVolume) applyEnvelopeSSG(state);
-    }
-    else if (move == SequenceMove::FRONT || state.volumeChanged) {
-        if (levelFollowsVolume && !state.isHardwareEnvelope) writeSSGVolume(state);
-        else state.volumeChanged = false;
+    } else if (move == SequenceMove::FRONT || state.volumeChanged) {
+        if (levelFollowsVolume && !state.isHardwareEnvelope)
+            writeSSGVolume(state);
+        else
+            state.volumeChanged = false;
     }
 }
 
@@ -180,8 +177,8 @@ void OPNAController::setArpeggioEffectSSG(int channel, int second, int third)
         return;
     }
     const auto& instrument = state.instrument;
-    state.arpeggio = (instrument && instrument->getArpeggioEnabled()) ? instrument->getArpeggioSequenceIterator()
-                                                                      : nullptr;
+    state.arpeggio =
+        (instrument && instrument->getArpeggioEnabled()) ? instrument->getArpeggioSequenceIterator() : nullptr;
     state.isArpeggioEffect = false;
 }
 
@@ -205,34 +202,29 @@ void OPNAController::setVolumeSlideSSG(int channel, int depth, bool isUp)
     ssg[channel].volumeSlideDepth = isUp ? depth : -depth;
 }
 
-void OPNAController::setDetuneSSG(int channel, int pitch)
-{
-    setDetuneEffect(ssg[channel], pitch);
-}
+void OPNAController::setDetuneSSG(int channel, int pitch) { setDetuneEffect(ssg[channel], pitch); }
 
-void OPNAController::setFineDetuneSSG(int channel, int pitch)
-{
-    setFineDetuneEffect(ssg[channel], pitch);
-}
+void OPNAController::setFineDetuneSSG(int channel, int pitch) { setFineDetuneEffect(ssg[channel], pitch); }
 
 void OPNAController::setNoteSlideSSG(int channel, int speed, int semitones)
 {
     setNoteSlideEffect(ssg[channel], speed, semitones);
 }
 
-void OPNAController::setTransposeEffectSSG(int channel, int semitones)
-{
-    addTransposeEffect(ssg[channel], semitones);
-}
+void OPNAController::setTransposeEffectSSG(int channel, int semitones) { addTransposeEffect(ssg[channel], semitones); }
 
 void OPNAController::setToneNoiseMixSSG(int channel, int mix)
 {
     const auto toneBit = static_cast<std::uint8_t>(1u << channel);
     const auto noiseBit = static_cast<std::uint8_t>(1u << (channel + 3));
-    if (mix & 1) ssgMixer &= static_cast<std::uint8_t>(~toneBit);
-    else ssgMixer |= toneBit;
-    if (mix & 2) ssgMixer &= static_cast<std::uint8_t>(~noiseBit);
-    else ssgMixer |= noiseBit;
+    if (mix & 1)
+        ssgMixer &= static_cast<std::uint8_t>(~toneBit);
+    else
+        ssgMixer |= toneBit;
+    if (mix & 2)
+        ssgMixer &= static_cast<std::uint8_t>(~noiseBit);
+    else
+        ssgMixer |= noiseBit;
     ssg[channel].isToneNoiseEffect = true;
 }
 
@@ -244,8 +236,10 @@ void OPNAController::setNoisePitchSSG(int /*channel*/, int pitch)
 
 void OPNAController::setHardEnvelopePeriodSSG(int channel, bool high, int period)
 {
-    if (high) hardEnvelopePeriodHigh = period;
-    else hardEnvelopePeriodLow = period;
+    if (high)
+        hardEnvelopePeriodHigh = period;
+    else
+        hardEnvelopePeriodLow = period;
 
     SSGChannelState& state = ssg[channel];
     if (!state.isHardwareEnvelope || state.envelope.subdataType != Unit::RAW_SUBDATA) return;
@@ -270,15 +264,13 @@ void OPNAController::setAutoEnvelopeSSG(int channel, int shift, int shape)
             writeRegister(0x0B, hardEnvelopePeriodLow);
             state.volumeChanged = false;
             state.envelopePeriodPending = false;
-        }
-        else {
+        } else {
             // The period follows the tone period at the next pitch write.
             state.envelope = Unit::fromShiftSubdata(data, shift);
             state.volumeChanged = true;
             state.envelopePeriodPending = true;
         }
-    }
-    else {
+    } else {
         state.isHardwareEnvelope = false;
         state.envelope = Unit(-1, Unit::NO_SUBDATA, -1);
         state.volumeChanged = true;
@@ -297,22 +289,10 @@ void OPNAController::haltSequencesSSG(int channel)
     endNoteEffects(state);
 }
 
-bool OPNAController::isKeyOnSSG(int channel) const
-{
-    return ssg[channel].isKeyOn;
-}
+bool OPNAController::isKeyOnSSG(int channel) const { return ssg[channel].isKeyOn; }
 
-bool OPNAController::isTonePortamentoSSG(int channel) const
-{
-    return ssg[channel].isTonePortamento;
-}
+bool OPNAController::isTonePortamentoSSG(int channel) const { return ssg[channel].isTonePortamento; }
 
-NotePitch OPNAController::getLastNoteSSG(int channel) const
-{
-    return lastNote(ssg[channel]);
-}
+NotePitch OPNAController::getLastNoteSSG(int channel) const { return lastNote(ssg[channel]); }
 
-bool OPNAController::isMuteSSG(int channel) const
-{
-    return ssg[channel].isMute;
-}
+bool OPNAController::isMuteSSG(int channel) const { return ssg[channel].isMute; }

@@ -11,8 +11,7 @@ constexpr int kArpeggioCentre = 48;
 constexpr int kPitchCentre = 127;
 }  // namespace
 
-void applyArpeggio(const BaseIteratorSlot& arpeggio, const EchoBuffer& echoBuffer, NotePitch& base,
-                   bool& pitchChanged)
+void applyArpeggio(const BaseIteratorSlot& arpeggio, const EchoBuffer& echoBuffer, NotePitch& base, bool& pitchChanged)
 {
     if (!arpeggio || arpeggio->getPosition() == -1) return;
     const int data = arpeggio->getCurrentUnit().data;
@@ -84,7 +83,8 @@ void applyPitchSequence(const BaseIteratorSlot& pitch, int& pitchOffset, bool& p
 void pushEchoNote(EchoBuffer& echoBuffer, const NotePitch& note)
 {
     echoBuffer.push_front(note);
-    while (echoBuffer.size() > kEchoBufferSize) echoBuffer.pop_back();
+    while (echoBuffer.size() > kEchoBufferSize)
+        echoBuffer.pop_back();
 }
 
 void normalizeIfMarked(NotePitch& pitch)

@@ -16,8 +16,7 @@ using EchoBuffer = std::deque<NotePitch>;
 /// Moves the base pitch by the arpeggio's current unit: fixed sets the note,
 /// relative accumulates offsets around 48 on the base, absolute measures from the
 /// newest echo note. An ended (or empty) slot leaves everything alone.
-void applyArpeggio(const BaseIteratorSlot& arpeggio, const EchoBuffer& echoBuffer, NotePitch& base,
-                   bool& pitchChanged);
+void applyArpeggio(const BaseIteratorSlot& arpeggio, const EchoBuffer& echoBuffer, NotePitch& base, bool& pitchChanged);
 
 /// Slides the base pitch by the depth (plain portamento), or toward the newest echo
 /// note by at most the depth and exactly onto it (tone portamento). A running

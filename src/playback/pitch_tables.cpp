@@ -14,9 +14,9 @@ constexpr double kMasterClock = 7987200.0;
 // ticks, so a tone period p sounds at M / (64 p). The hardware envelope makes one
 // segment of 32 steps per 32 p ticks, M / (1024 p): one segment is one period of a
 // saw, two segments one period of a triangle.
-constexpr double kToneConstant = kMasterClock / 64.0;               // 124,800
-constexpr double kSawEnvelopeConstant = kMasterClock / 1024.0;      // 7,800
-constexpr double kTriangleEnvelopeConstant = kMasterClock / 2048.0; // 3,900
+constexpr double kToneConstant = kMasterClock / 64.0;                // 124,800
+constexpr double kSawEnvelopeConstant = kMasterClock / 1024.0;       // 7,800
+constexpr double kTriangleEnvelopeConstant = kMasterClock / 2048.0;  // 3,900
 
 using Table = std::array<std::uint16_t, kTableSize>;
 
@@ -59,10 +59,10 @@ Tables buildTables()
         const double frequency = pitchFrequency(i);
         tables.fm[i] = fmEntry(frequency);
         tables.tone[i] = static_cast<std::uint16_t>(clampSSGTonePeriod(nearestPeriod(kToneConstant, frequency)));
-        tables.sawEnvelope[i] = static_cast<std::uint16_t>(
-            clampSSGEnvelopePeriod(nearestPeriod(kSawEnvelopeConstant, frequency)));
-        tables.triangleEnvelope[i] = static_cast<std::uint16_t>(
-            clampSSGEnvelopePeriod(nearestPeriod(kTriangleEnvelopeConstant, frequency)));
+        tables.sawEnvelope[i] =
+            static_cast<std::uint16_t>(clampSSGEnvelopePeriod(nearestPeriod(kSawEnvelopeConstant, frequency)));
+        tables.triangleEnvelope[i] =
+            static_cast<std::uint16_t>(clampSSGEnvelopePeriod(nearestPeriod(kTriangleEnvelopeConstant, frequency)));
     }
     return tables;
 }
@@ -77,10 +77,7 @@ const Tables& tables()
 [[maybe_unused]] const Tables& kWarmTables = tables();
 }  // namespace
 
-double pitchFrequency(double index)
-{
-    return 440.0 * std::pow(2.0, (index / 32.0 - 57.0) / 12.0);
-}
+double pitchFrequency(double index) { return 440.0 * std::pow(2.0, (index / 32.0 - 57.0) / 12.0); }
 
 int getFNumber(int index, int detune)
 {
@@ -88,20 +85,11 @@ int getFNumber(int index, int detune)
     return static_cast<int>((static_cast<unsigned>(detune) & 0xFFFF0000u) | sum);
 }
 
-int getSSGTonePeriod(int index, int detune)
-{
-    return tables().tone[index] - detune;
-}
+int getSSGTonePeriod(int index, int detune) { return tables().tone[index] - detune; }
 
-int getSSGSawEnvelopePeriod(int index, int detune)
-{
-    return tables().sawEnvelope[index] - detune;
-}
+int getSSGSawEnvelopePeriod(int index, int detune) { return tables().sawEnvelope[index] - detune; }
 
-int getSSGTriangleEnvelopePeriod(int index, int detune)
-{
-    return tables().triangleEnvelope[index] - detune;
-}
+int getSSGTriangleEnvelopePeriod(int index, int detune) { return tables().triangleEnvelope[index] - detune; }
 
 int clampSSGTonePeriod(long long period)
 {

@@ -32,9 +32,7 @@ class StepTiming
 {
 public:
     StepTiming(const Module& module, const Song& song)
-        : tickRate(module.getTickFrequency()),
-          tempo(std::max(song.getTempo(), 1)),
-          speed(std::max(song.getSpeed(), 1))
+        : tickRate(module.getTickFrequency()), tempo(std::max(song.getTempo(), 1)), speed(std::max(song.getSpeed(), 1))
     {
         // A song timed by a groove it does not have (or an empty one) falls back to
         // tempo and speed, as the tick counter refuses an empty groove.
@@ -51,8 +49,7 @@ public:
                 tempo = value;
                 inTempoMode = true;
             }
-        }
-        else {
+        } else {
             const int newSpeed = std::max(value, 1);  // playback plays speed 0 as 1
             if (newSpeed != speed || !inTempoMode) {
                 speed = newSpeed;
@@ -186,12 +183,23 @@ double SongLengthEstimator::approximateLengthBySecond() const
             int groove = -1;
             forEachEffect(song, order, step, [&](EffectKind kind, int value) {
                 switch (kind) {
-                case EffectKind::SPEED_TEMPO_CHANGE: speedOrTempo = value; break;
-                case EffectKind::GROOVE: groove = value; break;
-                case EffectKind::POSITION_JUMP: if (lastStep) jump = value; break;
-                case EffectKind::SONG_END: if (lastStep) songEnd = value; break;
-                case EffectKind::PATTERN_BREAK: if (lastStep) patternBreak = value; break;
-                default: break;
+                case EffectKind::SPEED_TEMPO_CHANGE:
+                    speedOrTempo = value;
+                    break;
+                case EffectKind::GROOVE:
+                    groove = value;
+                    break;
+                case EffectKind::POSITION_JUMP:
+                    if (lastStep) jump = value;
+                    break;
+                case EffectKind::SONG_END:
+                    if (lastStep) songEnd = value;
+                    break;
+                case EffectKind::PATTERN_BREAK:
+                    if (lastStep) patternBreak = value;
+                    break;
+                default:
+                    break;
                 }
             });
             if (speedOrTempo >= 0) timing.applySpeedOrTempo(speedOrTempo);

@@ -22,8 +22,10 @@ constexpr int kLargestSpeed = 0x1F;
 int SongPlayer::fmChannelCountOf(SongType type)
 {
     switch (type) {
-    case SongType::STANDARD: return 6;
-    case SongType::FM3CH_EXPANDED: return 9;
+    case SongType::STANDARD:
+        return 6;
+    case SongType::FM3CH_EXPANDED:
+        return 9;
     }
     throw std::invalid_argument("Invalid SongType.");
 }
@@ -45,37 +47,24 @@ private:
 };
 
 SongPlayer::SongPlayer(std::shared_ptr<OPNAController> opnaController, std::weak_ptr<InstrumentsManager> instruments,
-                       std::weak_ptr<TickCounter> tickCounter, std::weak_ptr<Module> module,
-                       bool retrieveChannelState)
-    : opnaController(std::move(opnaController)),
-      instrumentsManager(std::move(instruments)),
-      tickCounterRef(std::move(tickCounter)),
-      songNumber(0),
-      playingOrder(-1),
-      playingStep(-1),
-      nextOrder(-1),
-      nextStep(-1),
-      playFlags(0),
-      positionSetByEffect(false),
-      retrieveChannelState(retrieveChannelState)
+                       std::weak_ptr<TickCounter> tickCounter, std::weak_ptr<Module> module, bool retrieveChannelState)
+    : opnaController(std::move(opnaController)), instrumentsManager(std::move(instruments)),
+      tickCounterRef(std::move(tickCounter)), songNumber(0), playingOrder(-1), playingStep(-1), nextOrder(-1),
+      nextStep(-1), playFlags(0), positionSetByEffect(false), retrieveChannelState(retrieveChannelState)
 {
     speedEffects.reserve(kListReserve);
     positionEffects.reserve(kListReserve);
     if (module.expired()) {
         moduleRef = std::move(module);
         resizeChannelStates(fmChannelCountOf(SongType::STANDARD));
-    }
-    else {
+    } else {
         setSong(std::move(module), 0);
     }
 }
 
 SongPlayer::~SongPlayer() = default;
 
-std::unique_lock<std::mutex> SongPlayer::lockPlayback()
-{
-    return std::unique_lock<std::mutex>(mutex);
-}
+std::unique_lock<std::mutex> SongPlayer::lockPlayback() { return std::unique_lock<std::mutex>(mutex); }
 
 bool SongPlayer::openSession()
 {
@@ -83,17 +72,14 @@ bool SongPlayer::openSession()
     session.tickCounter = tickCounterRef.lock();
     session.instruments = instrumentsManager.lock();
     session.song = nullptr;
-    if (!session.module || !session.tickCounter || !session.instruments || songNumber < 0
-        || static_cast<std::size_t>(songNumber) >= session.module->getSongCount())
+    if (!session.module || !session.tickCounter || !session.instruments || songNumber < 0 ||
+        static_cast<std::size_t>(songNumber) >= session.module->getSongCount())
         return false;
     session.song = &session.module->getSong(songNumber);
     return true;
 }
 
-void SongPlayer::closeSession()
-{
-    session = Session();
-}
+void SongPlayer::closeSession() { session = Session(); }
 
 void SongPlayer::setSong(std::weak_ptr<Module> module, int number)
 {
@@ -128,10 +114,14 @@ void SongPlayer::resizeChannelStates(int fmChannelCount)
 std::vector<SongPlayer::ChannelState>& SongPlayer::channelsOf(SoundSource source)
 {
     switch (source) {
-    case SoundSource::FM: return fmChannels;
-    case SoundSource::SSG: return ssgChannels;
-    case SoundSource::RHYTHM: return rhythmChannels;
-    case SoundSource::ADPCM: break;
+    case SoundSource::FM:
+        return fmChannels;
+    case SoundSource::SSG:
+        return ssgChannels;
+    case SoundSource::RHYTHM:
+        return rhythmChannels;
+    case SoundSource::ADPCM:
+        break;
     }
     return adpcmChannels;
 }
@@ -264,8 +254,7 @@ int SongPlayer::onStreamTick()
     }
     try {
         return tick();
-    }
-    catch (...) {
+    } catch (...) {
         // Only a model changed under the player without the playback lock gets here;
         // the audio thread must survive it, so playback stops instead.
         stopPlaybackUnlocked();
@@ -279,19 +268,16 @@ int SongPlayer::tick()
     if (result > 0) {
         checkValidPosition();
         tickProcess(result);
-    }
-    else if (result < 0) {
+    } else if (result < 0) {
         // Stopped: jam notes keep their sequences going.
         for (const TrackDescriptor& track : songLayout.tracks)
             opnaController->tickEvent(track.source, track.channelInSource);
-    }
-    else {
+    } else {
         checkValidPosition();
         if (moveToNextStep()) {
             stepProcess();
             if (!positionSetByEffect) findNextStep();
-        }
-        else if (!hasFlag(kSingleStep)) {
+        } else if (!hasFlag(kSingleStep)) {
             stopPlaybackUnlocked();
         }
     }
@@ -318,10 +304,7 @@ bool SongPlayer::moveToNextStep()
 
 // ---- Positions ----
 
-int SongPlayer::orderCount() const
-{
-    return static_cast<int>(session.song->getOrderSize());
-}
+int SongPlayer::orderCount() const { return static_cast<int>(session.song->getOrderSize()); }
 
 int SongPlayer::patternSizeOf(int order) const
 {
@@ -344,10 +327,14 @@ void SongPlayer::checkValidPosition()
     const int step = playingStep;
     const int orders = orderCount();
     int newOrder = order;
-    if (order < 0 || step < 0 || order >= orders) newOrder = 0;
-    else if (step < patternSizeOf(order)) return;
-    else if (order == orders - 1) newOrder = 0;
-    else newOrder = order + 1;
+    if (order < 0 || step < 0 || order >= orders)
+        newOrder = 0;
+    else if (step < patternSizeOf(order))
+        return;
+    else if (order == orders - 1)
+        newOrder = 0;
+    else
+        newOrder = order + 1;
 
     playingOrder = nextOrder = newOrder;
     playingStep = nextStep = 0;
@@ -399,10 +386,11 @@ bool SongPlayer::executeGlobalEffects()
 
     for (const StepEffect& effect : speedEffects) {
         if (effect.type == EffectKind::SPEED_TEMPO_CHANGE) {
-            if (effect.value > kLargestSpeed) setTempoByEffect(effect.value);
-            else setSpeedByEffect(effect.value);
-        }
-        else if (effect.type == EffectKind::GROOVE) {
+            if (effect.value > kLargestSpeed)
+                setTempoByEffect(effect.value);
+            else
+                setSpeedByEffect(effect.value);
+        } else if (effect.type == EffectKind::GROOVE) {
             setGrooveByEffect(effect.value);
         }
     }

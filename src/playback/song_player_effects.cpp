@@ -19,22 +19,28 @@ constexpr int kSecondBank = 0x100;
 constexpr std::uint64_t kinds(int first, int last)
 {
     std::uint64_t set = 0;
-    for (int kind = first; kind <= last; ++kind) set |= std::uint64_t{1} << kind;
+    for (int kind = first; kind <= last; ++kind)
+        set |= std::uint64_t{1} << kind;
     return set;
 }
 constexpr std::uint64_t kFMChannelKinds = kinds(1, 8) | kinds(15, 19) | kinds(21, 21) | kinds(27, 32) | kinds(36, 39);
-constexpr std::uint64_t kSSGChannelKinds = kinds(1, 6) | kinds(8, 8) | kinds(15, 19) | kinds(21, 26) | kinds(37, 37)
-                                           | kinds(39, 39);
+constexpr std::uint64_t kSSGChannelKinds =
+    kinds(1, 6) | kinds(8, 8) | kinds(15, 19) | kinds(21, 26) | kinds(37, 37) | kinds(39, 39);
 constexpr std::uint64_t kRhythmChannelKinds = kinds(7, 7) | kinds(18, 18) | kinds(20, 21) | kinds(39, 39);
-constexpr std::uint64_t kADPCMChannelKinds = kinds(1, 8) | kinds(15, 19) | kinds(21, 21) | kinds(37, 37) | kinds(39, 39);
+constexpr std::uint64_t kADPCMChannelKinds =
+    kinds(1, 8) | kinds(15, 19) | kinds(21, 21) | kinds(37, 37) | kinds(39, 39);
 
 constexpr std::uint64_t channelKindsOf(SoundSource source)
 {
     switch (source) {
-    case SoundSource::FM: return kFMChannelKinds;
-    case SoundSource::SSG: return kSSGChannelKinds;
-    case SoundSource::RHYTHM: return kRhythmChannelKinds;
-    case SoundSource::ADPCM: return kADPCMChannelKinds;
+    case SoundSource::FM:
+        return kFMChannelKinds;
+    case SoundSource::SSG:
+        return kSSGChannelKinds;
+    case SoundSource::RHYTHM:
+        return kRhythmChannelKinds;
+    case SoundSource::ADPCM:
+        return kADPCMChannelKinds;
     }
     return 0;
 }
@@ -167,8 +173,10 @@ bool SongPlayer::storeEffectToMap(SoundSource source, ChannelState& channel, con
     default:
         break;
     }
-    if (isChannelKind(source, effect.type)) storeEffectReplacingSameType(channel.channelEffects, effect);
-    else storeDirectRegisterEffect(channel, effect);
+    if (isChannelKind(source, effect.type))
+        storeEffectReplacingSameType(channel.channelEffects, effect);
+    else
+        storeDirectRegisterEffect(channel, effect);
     return false;
 }
 
@@ -183,7 +191,8 @@ void SongPlayer::executeStoredEffects(int ch, ChannelState& channel)
         channel.noteDelayEffects.clear();
         return;
     }
-    for (const StepEffect& effect : channel.channelEffects) applyEffectOf<S>(ch, channel, effect);
+    for (const StepEffect& effect : channel.channelEffects)
+        applyEffectOf<S>(ch, channel, effect);
     channel.channelEffects.clear();
     executeDirectRegisterSets(channel);
 }
@@ -199,10 +208,18 @@ void SongPlayer::executeDirectRegisterSets(ChannelState& channel)
 void SongPlayer::applyEffect(SoundSource source, int ch, ChannelState& channel, const StepEffect& effect)
 {
     switch (source) {
-    case SoundSource::FM: applyEffectOf<SoundSource::FM>(ch, channel, effect); break;
-    case SoundSource::SSG: applyEffectOf<SoundSource::SSG>(ch, channel, effect); break;
-    case SoundSource::RHYTHM: applyEffectOf<SoundSource::RHYTHM>(ch, channel, effect); break;
-    case SoundSource::ADPCM: applyEffectOf<SoundSource::ADPCM>(ch, channel, effect); break;
+    case SoundSource::FM:
+        applyEffectOf<SoundSource::FM>(ch, channel, effect);
+        break;
+    case SoundSource::SSG:
+        applyEffectOf<SoundSource::SSG>(ch, channel, effect);
+        break;
+    case SoundSource::RHYTHM:
+        applyEffectOf<SoundSource::RHYTHM>(ch, channel, effect);
+        break;
+    case SoundSource::ADPCM:
+        applyEffectOf<SoundSource::ADPCM>(ch, channel, effect);
+        break;
     }
 }
 
@@ -245,24 +262,45 @@ void SongPlayer::applyEffectOf(int ch, ChannelState& channel, const StepEffect& 
 
     if constexpr (S == SoundSource::RHYTHM) {
         if (effect.type == EffectKind::MASTER_VOLUME && v >= 0 && v <= 63) c.setMasterVolumeRhythm(v);
-    }
-    else {
+    } else {
         switch (effect.type) {
-        case EffectKind::ARPEGGIO: V::arpeggio(c, ch, x, y); return;
-        case EffectKind::PORTAMENTO_UP: V::portamento(c, ch, v, false); return;
-        case EffectKind::PORTAMENTO_DOWN: V::portamento(c, ch, -v, false); return;
-        case EffectKind::TONE_PORTAMENTO: V::portamento(c, ch, v, true); return;
-        case EffectKind::VIBRATO: V::vibrato(c, ch, x, y); return;
-        case EffectKind::TREMOLO: V::tremolo(c, ch, x, y); return;
+        case EffectKind::ARPEGGIO:
+            V::arpeggio(c, ch, x, y);
+            return;
+        case EffectKind::PORTAMENTO_UP:
+            V::portamento(c, ch, v, false);
+            return;
+        case EffectKind::PORTAMENTO_DOWN:
+            V::portamento(c, ch, -v, false);
+            return;
+        case EffectKind::TONE_PORTAMENTO:
+            V::portamento(c, ch, v, true);
+            return;
+        case EffectKind::VIBRATO:
+            V::vibrato(c, ch, x, y);
+            return;
+        case EffectKind::TREMOLO:
+            V::tremolo(c, ch, x, y);
+            return;
         case EffectKind::VOLUME_SLIDE:
             // One digit names the direction; both set is ambiguous and ignored.
-            if (x != 0 && y == 0) V::volumeSlide(c, ch, x, true);
-            else if (x == 0) V::volumeSlide(c, ch, y, false);
+            if (x != 0 && y == 0)
+                V::volumeSlide(c, ch, x, true);
+            else if (x == 0)
+                V::volumeSlide(c, ch, y, false);
             return;
-        case EffectKind::DETUNE: V::detune(c, ch, v - 128); return;
-        case EffectKind::FINE_DETUNE: V::fineDetune(c, ch, v - 128); return;
-        case EffectKind::NOTE_SLIDE_UP: V::noteSlide(c, ch, x, y); return;
-        case EffectKind::NOTE_SLIDE_DOWN: V::noteSlide(c, ch, x, -y); return;
+        case EffectKind::DETUNE:
+            V::detune(c, ch, v - 128);
+            return;
+        case EffectKind::FINE_DETUNE:
+            V::fineDetune(c, ch, v - 128);
+            return;
+        case EffectKind::NOTE_SLIDE_UP:
+            V::noteSlide(c, ch, x, y);
+            return;
+        case EffectKind::NOTE_SLIDE_DOWN:
+            V::noteSlide(c, ch, x, -y);
+            return;
         case EffectKind::TRANSPOSE_DELAY:
             channel.transposeDelayCount = x % 8;
             channel.transposeSemitones = V::transposeSemitones(x, y);

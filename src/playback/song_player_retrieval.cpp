@@ -24,8 +24,10 @@ std::size_t markOf(EffectKind kind)
 {
     switch (kind) {
     case EffectKind::PORTAMENTO_DOWN:
-    case EffectKind::TONE_PORTAMENTO: return static_cast<std::size_t>(EffectKind::PORTAMENTO_UP);
-    default: return static_cast<std::size_t>(kind);
+    case EffectKind::TONE_PORTAMENTO:
+        return static_cast<std::size_t>(EffectKind::PORTAMENTO_UP);
+    default:
+        return static_cast<std::size_t>(kind);
     }
 }
 
@@ -87,10 +89,14 @@ bool countsAsFound(EffectKind kind, int value)
 {
     switch (kind) {
     case EffectKind::PAN:
-    case EffectKind::TONE_NOISE_MIX: return value >= 0 && value <= 3;
-    case EffectKind::NOISE_PITCH: return value >= 0 && value <= 31;
-    case EffectKind::MASTER_VOLUME: return value >= 0 && value <= 63;
-    default: return true;
+    case EffectKind::TONE_NOISE_MIX:
+        return value >= 0 && value <= 3;
+    case EffectKind::NOISE_PITCH:
+        return value >= 0 && value <= 31;
+    case EffectKind::MASTER_VOLUME:
+        return value >= 0 && value <= 63;
+    default:
+        return true;
     }
 }
 
@@ -110,7 +116,7 @@ void SongPlayer::retrieveChannelStates()
     OPNAController& c = *opnaController;
 
     std::vector<Marks> marksOfTrack(songLayout.tracks.size());
-    Marks songMarks;  // timing, and the states the chip has once per source
+    Marks songMarks;          // timing, and the states the chip has once per source
     bool isApplying = false;  // the start step itself is read when it plays
 
     auto restoreTiming = [&](const StepEffect& effect) {
@@ -118,14 +124,12 @@ void SongPlayer::retrieveChannelStates()
             if (songMarks.test(kGrooveMark)) return;
             if (effect.value > 0x1F) {
                 if (claim(songMarks, kTempoMark) && isApplying) setTempoByEffect(effect.value);
-            }
-            else if (claim(songMarks, kSpeedMark) && isApplying) {
+            } else if (claim(songMarks, kSpeedMark) && isApplying) {
                 setSpeedByEffect(effect.value);
             }
-        }
-        else if (effect.value >= 0 && static_cast<std::size_t>(effect.value) < module.getGrooveCount()
-                 && !songMarks.test(kSpeedMark) && !songMarks.test(kTempoMark) && claim(songMarks, kGrooveMark)
-                 && isApplying) {
+        } else if (effect.value >= 0 && static_cast<std::size_t>(effect.value) < module.getGrooveCount() &&
+                   !songMarks.test(kSpeedMark) && !songMarks.test(kTempoMark) && claim(songMarks, kGrooveMark) &&
+                   isApplying) {
             // The latest timing effect is a groove: it hides every older one.
             setGrooveByEffect(effect.value);
         }
@@ -136,10 +140,18 @@ void SongPlayer::retrieveChannelStates()
         const int volume = step.getVolume();
         if (volume >= 0 && volume < volumeLimitOf(track.source) && claim(marks, kVolumeMark) && isApplying) {
             switch (track.source) {
-            case SoundSource::FM: c.setVolumeFM(ch, volume); break;
-            case SoundSource::SSG: c.setVolumeSSG(ch, volume); break;
-            case SoundSource::RHYTHM: c.setVolumeRhythm(ch, volume); break;
-            case SoundSource::ADPCM: c.setVolumeADPCM(volume); break;
+            case SoundSource::FM:
+                c.setVolumeFM(ch, volume);
+                break;
+            case SoundSource::SSG:
+                c.setVolumeSSG(ch, volume);
+                break;
+            case SoundSource::RHYTHM:
+                c.setVolumeRhythm(ch, volume);
+                break;
+            case SoundSource::ADPCM:
+                c.setVolumeADPCM(volume);
+                break;
             }
         }
 
@@ -147,17 +159,23 @@ void SongPlayer::retrieveChannelStates()
             instruments.getInstrumentSharedPtr(step.getInstrumentNumber());
         if (!instrument || marks.test(kInstrumentMark)) return;
         const InstrumentType type = instrument->getType();
-        const bool fits = (track.source == SoundSource::FM && type == InstrumentType::FM)
-                          || (track.source == SoundSource::SSG && type == InstrumentType::SSG)
-                          || (track.source == SoundSource::ADPCM
-                              && (type == InstrumentType::ADPCM || type == InstrumentType::DRUMKIT));
+        const bool fits =
+            (track.source == SoundSource::FM && type == InstrumentType::FM) ||
+            (track.source == SoundSource::SSG && type == InstrumentType::SSG) ||
+            (track.source == SoundSource::ADPCM && (type == InstrumentType::ADPCM || type == InstrumentType::DRUMKIT));
         if (!fits) return;  // an instrument of another source is passed over
         marks.set(kInstrumentMark);
         if (!isApplying) return;
         switch (type) {
-        case InstrumentType::FM: c.setInstrumentFM(ch, std::dynamic_pointer_cast<InstrumentFM>(instrument)); break;
-        case InstrumentType::SSG: c.setInstrumentSSG(ch, std::dynamic_pointer_cast<InstrumentSSG>(instrument)); break;
-        case InstrumentType::ADPCM: c.setInstrumentADPCM(std::dynamic_pointer_cast<InstrumentADPCM>(instrument)); break;
+        case InstrumentType::FM:
+            c.setInstrumentFM(ch, std::dynamic_pointer_cast<InstrumentFM>(instrument));
+            break;
+        case InstrumentType::SSG:
+            c.setInstrumentSSG(ch, std::dynamic_pointer_cast<InstrumentSSG>(instrument));
+            break;
+        case InstrumentType::ADPCM:
+            c.setInstrumentADPCM(std::dynamic_pointer_cast<InstrumentADPCM>(instrument));
+            break;
         case InstrumentType::DRUMKIT:
             c.setInstrumentDrumkit(std::dynamic_pointer_cast<InstrumentDrumkit>(instrument));
             break;
@@ -182,21 +200,25 @@ void SongPlayer::retrieveChannelStates()
             const TrackDescriptor& track = songLayout.tracks[i];
             const Step& step = stepAt(track, order, stepNumber);
             for (int column = Step::effectColumnCount - 1; column >= 0; --column) {
-                restoreEffect(track, StepEffect::makeEffectData(track.source, step.getEffectId(column),
-                                                                step.getEffectValue(column)),
-                              marksOfTrack[i]);
+                restoreEffect(
+                    track,
+                    StepEffect::makeEffectData(track.source, step.getEffectId(column), step.getEffectValue(column)),
+                    marksOfTrack[i]);
             }
             restoreFields(track, step, marksOfTrack[i]);
         }
 
         --stepNumber;
-        while (stepNumber < 0 && order > 0) stepNumber = patternSizeOf(--order) - 1;
+        while (stepNumber < 0 && order > 0)
+            stepNumber = patternSizeOf(--order) - 1;
         if (stepNumber < 0) break;
         isApplying = true;
     }
 
     // Nothing may move before the first step is read.
-    for (int track = 0; track < fmChannelCount; ++track) c.haltSequencesFM(track);
-    for (int channel = 0; channel < 3; ++channel) c.haltSequencesSSG(channel);
+    for (int track = 0; track < fmChannelCount; ++track)
+        c.haltSequencesFM(track);
+    for (int channel = 0; channel < 3; ++channel)
+        c.haltSequencesSSG(channel);
     c.haltSequencesADPCM();
 }

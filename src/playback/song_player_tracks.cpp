@@ -16,30 +16,25 @@ constexpr int kKeyOff = -2;
 constexpr int kFirstEcho = -3;
 constexpr int kLastEcho = -6;
 
-bool isEchoNote(int note)
-{
-    return note <= kFirstEcho && note >= kLastEcho;
-}
+bool isEchoNote(int note) { return note <= kFirstEcho && note >= kLastEcho; }
 
 /// A note, or an echo of an earlier one: something that keys on.
-bool isKeyOnNote(int note)
-{
-    return (note >= 0 && note <= kLastNote) || isEchoNote(note);
-}
+bool isKeyOnNote(int note) { return (note >= 0 && note <= kLastNote) || isEchoNote(note); }
 
-int echoIndex(int note)
-{
-    return kFirstEcho - note;
-}
+int echoIndex(int note) { return kFirstEcho - note; }
 }  // namespace
 
 int SongPlayer::volumeLimitOf(SoundSource source)
 {
     switch (source) {
-    case SoundSource::FM: return SongPlayerVoice<SoundSource::FM>::volumeLimit;
-    case SoundSource::SSG: return SongPlayerVoice<SoundSource::SSG>::volumeLimit;
-    case SoundSource::RHYTHM: return SongPlayerVoice<SoundSource::RHYTHM>::volumeLimit;
-    case SoundSource::ADPCM: return SongPlayerVoice<SoundSource::ADPCM>::volumeLimit;
+    case SoundSource::FM:
+        return SongPlayerVoice<SoundSource::FM>::volumeLimit;
+    case SoundSource::SSG:
+        return SongPlayerVoice<SoundSource::SSG>::volumeLimit;
+    case SoundSource::RHYTHM:
+        return SongPlayerVoice<SoundSource::RHYTHM>::volumeLimit;
+    case SoundSource::ADPCM:
+        return SongPlayerVoice<SoundSource::ADPCM>::volumeLimit;
     }
     return 0;
 }
@@ -50,10 +45,18 @@ void SongPlayer::readStep(const TrackDescriptor& track, const Step& step, bool i
 {
     const int ch = track.channelInSource;
     switch (track.source) {
-    case SoundSource::FM: readStepOf<SoundSource::FM>(step, ch, isDelayedRead); break;
-    case SoundSource::SSG: readStepOf<SoundSource::SSG>(step, ch, isDelayedRead); break;
-    case SoundSource::RHYTHM: readStepOf<SoundSource::RHYTHM>(step, ch, isDelayedRead); break;
-    case SoundSource::ADPCM: readStepOf<SoundSource::ADPCM>(step, ch, isDelayedRead); break;
+    case SoundSource::FM:
+        readStepOf<SoundSource::FM>(step, ch, isDelayedRead);
+        break;
+    case SoundSource::SSG:
+        readStepOf<SoundSource::SSG>(step, ch, isDelayedRead);
+        break;
+    case SoundSource::RHYTHM:
+        readStepOf<SoundSource::RHYTHM>(step, ch, isDelayedRead);
+        break;
+    case SoundSource::ADPCM:
+        readStepOf<SoundSource::ADPCM>(step, ch, isDelayedRead);
+        break;
     }
 }
 
@@ -75,14 +78,11 @@ void SongPlayer::readStepOf(const Step& step, int ch, bool isDelayedRead)
 
     if (note >= 0 && note <= kLastNote) {
         V::keyOn(c, ch, note);
-    }
-    else if (note == kKeyOff) {
+    } else if (note == kKeyOff) {
         V::keyOff(c, ch);
-    }
-    else if (isEchoNote(note)) {
+    } else if (isEchoNote(note)) {
         V::keyOnEcho(c, ch, echoIndex(note));
-    }
-    else if (!isDelayedRead) {
+    } else if (!isDelayedRead) {
         // A step without note still moves the channel on by one tick and fires the
         // counters that stand at 0.
         readTickOf<S>(step, ch);
@@ -94,10 +94,18 @@ void SongPlayer::readTick(const TrackDescriptor& track, const Step& step)
 {
     const int ch = track.channelInSource;
     switch (track.source) {
-    case SoundSource::FM: readTickOf<SoundSource::FM>(step, ch); break;
-    case SoundSource::SSG: readTickOf<SoundSource::SSG>(step, ch); break;
-    case SoundSource::RHYTHM: readTickOf<SoundSource::RHYTHM>(step, ch); break;
-    case SoundSource::ADPCM: readTickOf<SoundSource::ADPCM>(step, ch); break;
+    case SoundSource::FM:
+        readTickOf<SoundSource::FM>(step, ch);
+        break;
+    case SoundSource::SSG:
+        readTickOf<SoundSource::SSG>(step, ch);
+        break;
+    case SoundSource::RHYTHM:
+        readTickOf<SoundSource::RHYTHM>(step, ch);
+        break;
+    case SoundSource::ADPCM:
+        readTickOf<SoundSource::ADPCM>(step, ch);
+        break;
     }
 }
 
@@ -118,15 +126,19 @@ void SongPlayer::readTickOf(const Step& step, int ch)
     }
     if (channel.retriggerCount == 0) V::retrigger(c, ch, channel.retriggerVolume);
 
-    if constexpr (S == SoundSource::FM) checkFMNoteDelay(step, ch);
-    else if (channel.noteDelayCount == 0) readStepOf<S>(step, ch, true);
+    if constexpr (S == SoundSource::FM)
+        checkFMNoteDelay(step, ch);
+    else if (channel.noteDelayCount == 0)
+        readStepOf<S>(step, ch, true);
 }
 
 void SongPlayer::checkFMNoteDelay(const Step& step, int ch)
 {
     const ChannelState& channel = fmChannels[static_cast<std::size_t>(ch)];
-    if (channel.noteDelayCount == 0) readStepOf<SoundSource::FM>(step, ch, true);
-    else if (channel.noteDelayCount == 1 && channel.envelopeResetCount != 0) checkFMKeyOffBeforeNextStep(step, ch);
+    if (channel.noteDelayCount == 0)
+        readStepOf<SoundSource::FM>(step, ch, true);
+    else if (channel.noteDelayCount == 1 && channel.envelopeResetCount != 0)
+        checkFMKeyOffBeforeNextStep(step, ch);
 }
 
 void SongPlayer::checkFMKeyOffBeforeNextStep(const Step& step, int ch)
@@ -142,12 +154,16 @@ void SongPlayer::checkFMKeyOffBeforeNextStep(const Step& step, int ch)
         const StepEffect effect =
             StepEffect::makeEffectData(SoundSource::FM, step.getEffectId(column), step.getEffectValue(column));
         if (effect.type != EffectKind::TONE_PORTAMENTO) continue;
-        if (effect.value == 0) c.resetFMEnvelope(ch);
-        else c.tickEvent(SoundSource::FM, ch);
+        if (effect.value == 0)
+            c.resetFMEnvelope(ch);
+        else
+            c.tickEvent(SoundSource::FM, ch);
         return;
     }
-    if (c.isTonePortamentoFM(ch)) c.tickEvent(SoundSource::FM, ch);
-    else c.resetFMEnvelope(ch);
+    if (c.isTonePortamentoFM(ch))
+        c.tickEvent(SoundSource::FM, ch);
+    else
+        c.resetFMEnvelope(ch);
 }
 
 void SongPlayer::lookAheadFM(const TrackDescriptor& track)
@@ -200,15 +216,25 @@ void SongPlayer::stepProcess()
         }
         const int ch = track.channelInSource;
         switch (track.source) {
-        case SoundSource::FM: executeStoredEffects<SoundSource::FM>(ch, channel); break;
-        case SoundSource::SSG: executeStoredEffects<SoundSource::SSG>(ch, channel); break;
-        case SoundSource::RHYTHM: executeStoredEffects<SoundSource::RHYTHM>(ch, channel); break;
-        case SoundSource::ADPCM: executeStoredEffects<SoundSource::ADPCM>(ch, channel); break;
+        case SoundSource::FM:
+            executeStoredEffects<SoundSource::FM>(ch, channel);
+            break;
+        case SoundSource::SSG:
+            executeStoredEffects<SoundSource::SSG>(ch, channel);
+            break;
+        case SoundSource::RHYTHM:
+            executeStoredEffects<SoundSource::RHYTHM>(ch, channel);
+            break;
+        case SoundSource::ADPCM:
+            executeStoredEffects<SoundSource::ADPCM>(ch, channel);
+            break;
         }
         // A delay of 0 plays the note now on every source; otherwise the countdown
         // would pass 0 before the first plain tick reads it and the note were lost.
-        if (track.source == SoundSource::FM) checkFMNoteDelay(step, ch);
-        else if (channel.noteDelayCount == 0) readStep(track, step, true);
+        if (track.source == SoundSource::FM)
+            checkFMNoteDelay(step, ch);
+        else if (channel.noteDelayCount == 0)
+            readStep(track, step, true);
         opnaController->tickEvent(track.source, ch);
     }
 
@@ -228,8 +254,10 @@ void SongPlayer::tickProcess(int tickResult)
     const bool looksAhead = tickResult == 1 && !hasFlag(kSingleStep) && isValidPosition(nextOrder, nextStep);
     for (const TrackDescriptor& track : songLayout.tracks) {
         readTick(track, stepAt(track, order, stepNumber));
-        if (looksAhead && track.source == SoundSource::FM) lookAheadFM(track);
-        else opnaController->tickEvent(track.source, track.channelInSource);
+        if (looksAhead && track.source == SoundSource::FM)
+            lookAheadFM(track);
+        else
+            opnaController->tickEvent(track.source, track.channelInSource);
     }
 
     opnaController->updateRegisterStates();

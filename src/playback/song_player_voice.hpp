@@ -35,8 +35,10 @@ struct SongPlayerVoice<SoundSource::FM>
     static void setInstrument(OPNAController& c, int ch, const InstrumentsManager& manager, int number)
     {
         // A step without instrument ends a pending envelope reset.
-        if (number == -1) c.restoreFMReleaseRates(ch);
-        else if (auto fm = instrumentOf<InstrumentFM>(manager, number, InstrumentType::FM)) c.setInstrumentFM(ch, fm);
+        if (number == -1)
+            c.restoreFMReleaseRates(ch);
+        else if (auto fm = instrumentOf<InstrumentFM>(manager, number, InstrumentType::FM))
+            c.setInstrumentFM(ch, fm);
     }
     static void keyOn(OPNAController& c, int ch, int note) { c.keyOnFM(ch, noteNumberToNote(note), false); }
     static void keyOnEcho(OPNAController& c, int ch, int n) { c.keyOnFMByEchoBuffer(ch, n); }

@@ -25,17 +25,9 @@ int saturateToInt(std::int64_t value)
 }  // namespace
 
 TickCounter::TickCounter()
-    : isPlaying(false),
-      tempo(150),
-      tickRate(60),
-      groovePosition(-1),
-      speed(6),
-      restTicks(0),
-      tickDifference(0.0f),
-      fraction(0.0f),
-      committedFraction(0.0f)
-{
-}
+    : isPlaying(false), tempo(150), tickRate(60), groovePosition(-1), speed(6), restTicks(0), tickDifference(0.0f),
+      fraction(0.0f), committedFraction(0.0f)
+{}
 
 void TickCounter::setTickRate(int rate)
 {
@@ -116,8 +108,8 @@ void TickCounter::updateTickDifference()
     // Single precision, left to right: stored step lengths depend on its rounding
     // (tempo 125 gives 1.1999998, so the carried fraction reaches 1.0 a reload late).
     const float fourTempo = static_cast<float>(static_cast<std::int64_t>(tempo) * 4);
-    tickDifference = static_cast<float>(tickRate) * 10.0f * static_cast<float>(speed) / fourTempo
-                     - static_cast<float>(speed);
+    tickDifference =
+        static_cast<float>(tickRate) * 10.0f * static_cast<float>(speed) / fourTempo - static_cast<float>(speed);
 }
 
 void TickCounter::updateRestTickToNextStep()
@@ -127,8 +119,7 @@ void TickCounter::updateRestTickToNextStep()
         const std::int64_t whole = truncateSaturated(x);
         restTicks = saturateToInt(speed + whole);
         fraction = x - static_cast<float>(whole);  // keeps the sign of x
-    }
-    else {
+    } else {
         // The setters keep the groove non-empty whenever groove mode is on.
         restTicks = groove[static_cast<std::size_t>(groovePosition)];
         groovePosition = (groovePosition + 1) % static_cast<int>(groove.size());

@@ -10,27 +10,26 @@ std::vector<InstrumentSequenceBaseUnit> buildTriangle(int period, int depth)
     period = std::max(period, 1);
     std::vector<InstrumentSequenceBaseUnit> units;
     units.reserve(4 * static_cast<std::size_t>(period));
-    for (int i = 0; i <= period; ++i) units.emplace_back(i * depth);
-    for (int i = period - 1; i >= 1; --i) units.emplace_back(i * depth);
+    for (int i = 0; i <= period; ++i)
+        units.emplace_back(i * depth);
+    for (int i = period - 1; i >= 1; --i)
+        units.emplace_back(i * depth);
     const std::size_t halfWave = units.size();
-    for (std::size_t i = 0; i < halfWave; ++i) units.emplace_back(-units[i].data);
+    for (std::size_t i = 0; i < halfWave; ++i)
+        units.emplace_back(-units[i].data);
     return units;
 }
 }  // namespace
 
 WavingEffectIterator::WavingEffectIterator(int period, int depth)
-    : EffectIterator(0),
-      units(buildTriangle(period, depth))
+    : EffectIterator(0), units(buildTriangle(period, depth))
 {
     // Stands on the last unit, so that without a key on the wave begins at 0 on the
     // tick after the first.
     position = static_cast<int>(units.size()) - 1;
 }
 
-InstrumentSequenceBaseUnit WavingEffectIterator::getCurrentUnit() const
-{
-    return unitAt(units);
-}
+InstrumentSequenceBaseUnit WavingEffectIterator::getCurrentUnit() const { return unitAt(units); }
 
 int WavingEffectIterator::next()
 {

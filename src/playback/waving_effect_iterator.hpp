@@ -24,7 +24,4 @@ private:
 };
 
 /// The offset of a channel's vibrato or tremolo slot, 0 when empty.
-inline int waveOffset(const std::unique_ptr<WavingEffectIterator>& wave)
-{
-    return wave ? wave->currentOffset() : 0;
-}
+inline int waveOffset(const std::unique_ptr<WavingEffectIterator>& wave) { return wave ? wave->currentOffset() : 0; }

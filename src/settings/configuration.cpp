@@ -1,19 +1,12 @@
 #include "settings/configuration.hpp"
 
 Configuration::Configuration()
-	: mappingLayouts(builtInKeyboardLayouts()),
-	  keyboardShortcuts(defaultKeyboardShortcuts()),
-	  fmEnvelopeTexts(builtInFMEnvelopeTexts())
+    : mappingLayouts(builtInKeyboardLayouts()), keyboardShortcuts(defaultKeyboardShortcuts()),
+      fmEnvelopeTexts(builtInFMEnvelopeTexts())
 {
-	mappingLayouts[KeyboardLayout::Custom];
+    mappingLayouts[KeyboardLayout::Custom];
 }
 
-JamKeyLayout Configuration::getCustomLayout() const
-{
-	return mappingLayouts.at(KeyboardLayout::Custom);
-}
+JamKeyLayout Configuration::getCustomLayout() const { return mappingLayouts.at(KeyboardLayout::Custom); }
 
-void Configuration::setCustomLayout(const JamKeyLayout& layout)
-{
-	mappingLayouts[KeyboardLayout::Custom] = layout;
-}
+void Configuration::setCustomLayout(const JamKeyLayout& layout) { mappingLayouts[KeyboardLayout::Custom] = layout; }

@@ -8,18 +8,18 @@
 class ConfigurationStore
 {
 public:
-	ConfigurationStore() = delete;
+    ConfigurationStore() = delete;
 
-	/// Fills the configuration from the settings file. False when there is no settings file
-	/// (the first launch: nothing is read) or reading failed (the fields read so far keep
-	/// their new values). Keys the file lacks keep the present values; values the program
-	/// cannot run with (a zero sample rate, an unknown emulator, ...) take their defaults.
-	/// Keys of older versions are carried over and removed from the file.
-	static bool loadConfiguration(std::weak_ptr<Configuration> configuration);
+    /// Fills the configuration from the settings file. False when there is no settings file
+    /// (the first launch: nothing is read) or reading failed (the fields read so far keep
+    /// their new values). Keys the file lacks keep the present values; values the program
+    /// cannot run with (a zero sample rate, an unknown emulator, ...) take their defaults.
+    /// Keys of older versions are carried over and removed from the file.
+    static bool loadConfiguration(std::weak_ptr<Configuration> configuration);
 
-	/// Writes every setting into the settings file, which is replaced in one step; keys it
-	/// does not write (the colour palette, keys of older versions) stay. False when the file
-	/// could not be written or writing stopped on an error (for example a shortcut without
-	/// a stored name); in that case the keys set before the error are still saved.
-	static bool saveConfiguration(std::weak_ptr<Configuration> configuration);
+    /// Writes every setting into the settings file, which is replaced in one step; keys it
+    /// does not write (the colour palette, keys of older versions) stay. False when the file
+    /// could not be written or writing stopped on an error (for example a shortcut without
+    /// a stored name); in that case the keys set before the error are still saved.
+    static bool saveConfiguration(std::weak_ptr<Configuration> configuration);
 };

@@ -7,51 +7,46 @@ namespace
 {
 const QString historyArray = "fileHistory";
 
-QString historyFilePath()
-{
-	return SettingsFileTransaction::userFilePath("FileHistory");
-}
+QString historyFilePath() { return SettingsFileTransaction::userFilePath("FileHistory"); }
 }  // namespace
 
 bool FileHistoryStore::saveFileHistory(std::weak_ptr<FileHistory> history)
 {
-	try {
-		const auto list = history.lock();
-		if (!list) return false;
-		SettingsFileTransaction file(historyFilePath());
-		QSettings& settings = file.settings();
-		settings.beginWriteArray(historyArray, static_cast<int>(list->size()));
-		for (size_t i = 0; i < list->size(); ++i) {
-			settings.setArrayIndex(static_cast<int>(i));
-			settings.setValue("path", list->at(i));
-		}
-		settings.endArray();
-		return file.commit();
-	}
-	catch (...) {
-		return false;
-	}
+    try {
+        const auto list = history.lock();
+        if (!list) return false;
+        SettingsFileTransaction file(historyFilePath());
+        QSettings& settings = file.settings();
+        settings.beginWriteArray(historyArray, static_cast<int>(list->size()));
+        for (size_t i = 0; i < list->size(); ++i) {
+            settings.setArrayIndex(static_cast<int>(i));
+            settings.setValue("path", list->at(i));
+        }
+        settings.endArray();
+        return file.commit();
+    } catch (...) {
+        return false;
+    }
 }
 
 bool FileHistoryStore::loadFileHistory(std::weak_ptr<FileHistory> history)
 {
-	try {
-		const auto list = history.lock();
-		if (!list) return false;
-		SettingsFileTransaction file(historyFilePath());
-		QSettings& settings = file.settings();
-		const int count = readableArraySize(settings, historyArray);
-		list->clearHistory();
-		// Adding from the oldest to the newest, each at the front, restores the stored order.
-		settings.beginReadArray(historyArray);
-		for (int i = count - 1; i >= 0; --i) {
-			settings.setArrayIndex(i);
-			list->addFile(settingsText(settings.value("path")));
-		}
-		settings.endArray();
-		return true;
-	}
-	catch (...) {
-		return false;
-	}
+    try {
+        const auto list = history.lock();
+        if (!list) return false;
+        SettingsFileTransaction file(historyFilePath());
+        QSettings& settings = file.settings();
+        const int count = readableArraySize(settings, historyArray);
+        list->clearHistory();
+        // Adding from the oldest to the newest, each at the front, restores the stored order.
+        settings.beginReadArray(historyArray);
+        for (int i = count - 1; i >= 0; --i) {
+            settings.setArrayIndex(i);
+            list->addFile(settingsText(settings.value("path")));
+        }
+        settings.endArray();
+        return true;
+    } catch (...) {
+        return false;
+    }
 }

@@ -9,11 +9,37 @@
 /// layout maps a computer key to it.
 enum class JamKey : int32_t
 {
-	LowC = 0, LowCS, LowD, LowDS, LowE, LowF, LowFS, LowG, LowGS, LowA, LowAS, LowB,
-	LowHighC, LowHighCS, LowHighD,
-	HighC, HighCS, HighD, HighDS, HighE, HighF, HighFS, HighG, HighGS, HighA, HighAS, HighB,
-	HighHighC, HighHighCS, HighHighD,
-	MidiKey
+    LowC = 0,
+    LowCS,
+    LowD,
+    LowDS,
+    LowE,
+    LowF,
+    LowFS,
+    LowG,
+    LowGS,
+    LowA,
+    LowAS,
+    LowB,
+    LowHighC,
+    LowHighCS,
+    LowHighD,
+    HighC,
+    HighCS,
+    HighD,
+    HighDS,
+    HighE,
+    HighF,
+    HighFS,
+    HighG,
+    HighGS,
+    HighA,
+    HighAS,
+    HighB,
+    HighHighC,
+    HighHighCS,
+    HighHighD,
+    MidiKey
 };
 
 /// Number of computer-keyboard jam keys (LowC to HighHighD).

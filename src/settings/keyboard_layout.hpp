@@ -11,7 +11,10 @@ class Configuration;
 /// The note-entry layouts of the computer keyboard; Custom is the user's own.
 enum class KeyboardLayout : int32_t
 {
-	Custom = 0, QWERTY = 1, QWERTZ = 2, AZERTY = 3
+    Custom = 0,
+    QWERTY = 1,
+    QWERTZ = 2,
+    AZERTY = 3
 };
 
 /// One note-entry layout: key text (UTF-8, in the form QKeySequence reads natively, such as

@@ -16,27 +16,27 @@
 class SettingsFileTransaction
 {
 public:
-	/// Copies the file (when it exists) into a working copy in the temporary folder.
-	/// Throws std::runtime_error when the copy cannot be made or the file cannot be read.
-	explicit SettingsFileTransaction(const QString& path);
-	SettingsFileTransaction(const SettingsFileTransaction&) = delete;
-	SettingsFileTransaction& operator=(const SettingsFileTransaction&) = delete;
-	/// Drops the working copy; without commit() the file stays untouched.
-	~SettingsFileTransaction();
+    /// Copies the file (when it exists) into a working copy in the temporary folder.
+    /// Throws std::runtime_error when the copy cannot be made or the file cannot be read.
+    explicit SettingsFileTransaction(const QString& path);
+    SettingsFileTransaction(const SettingsFileTransaction&) = delete;
+    SettingsFileTransaction& operator=(const SettingsFileTransaction&) = delete;
+    /// Drops the working copy; without commit() the file stays untouched.
+    ~SettingsFileTransaction();
 
-	/// The settings of the working copy, for reading and writing.
-	QSettings& settings();
+    /// The settings of the working copy, for reading and writing.
+    QSettings& settings();
 
-	/// Replaces the file with the working copy, creating its folder when needed. False
-	/// when the working copy could not be written or the file could not be replaced, in
-	/// which case the file keeps its previous contents.
-	bool commit();
+    /// Replaces the file with the working copy, creating its folder when needed. False
+    /// when the working copy could not be written or the file could not be replaced, in
+    /// which case the file keeps its previous contents.
+    bool commit();
 
-	/// Where QSettings keeps the per-user INI file of an application of this program.
-	static QString userFilePath(const QString& application);
+    /// Where QSettings keeps the per-user INI file of an application of this program.
+    static QString userFilePath(const QString& application);
 
 private:
-	QString path;
-	QTemporaryFile workingCopy;
-	std::unique_ptr<QSettings> workingSettings;
+    QString path;
+    QTemporaryFile workingCopy;
+    std::unique_ptr<QSettings> workingSettings;
 };

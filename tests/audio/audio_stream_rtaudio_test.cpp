@@ -49,11 +49,14 @@ class EmissionCounter
 public:
     void listenTo(AudioStream& stream)
     {
-        QObject::connect(&stream, &AudioStream::streamInterrupted, &stream, [this](int state) {
-            std::lock_guard<std::mutex> lock(mutex);
-            states.push_back(state);
-            changed.notify_all();
-        }, Qt::DirectConnection);
+        QObject::connect(
+            &stream, &AudioStream::streamInterrupted, &stream,
+            [this](int state) {
+                std::lock_guard<std::mutex> lock(mutex);
+                states.push_back(state);
+                changed.notify_all();
+            },
+            Qt::DirectConnection);
     }
 
     /// The wait only guards against a hang.
@@ -118,8 +121,7 @@ protected:
     /// Ticks fall every 735 frames of everything played, the first one before any frame.
     void expectTicksCountedByFrames() const
     {
-        EXPECT_EQ(static_cast<uint64_t>(log.ticks), (log.frames.load() + 734) / 735)
-            << log.frames.load() << " frames";
+        EXPECT_EQ(static_cast<uint64_t>(log.ticks), (log.frames.load() + 734) / 735) << log.frames.load() << " frames";
     }
 };
 
@@ -144,8 +146,7 @@ TEST_F(AudioStreamRtAudioTest, TicksAndSamplesFollowTheServersClock)
         if (log.calls[i] == kTick) {
             EXPECT_EQ(sinceTick, 735) << "before call " << i;
             sinceTick = 0;
-        }
-        else {
+        } else {
             EXPECT_GT(log.calls[i], 0);
             sinceTick += log.calls[i];
         }

@@ -123,8 +123,7 @@ struct SlicingCase
 void PrintTo(const SlicingCase& slicing, std::ostream* out) { *out << slicing.name; }
 
 class AudioStreamSlicingTest : public AudioStreamTest, public ::testing::WithParamInterface<SlicingCase>
-{
-};
+{};
 
 TEST_P(AudioStreamSlicingTest, TicksBeforeTheFramesOfEachTickCountedAcrossRequests)
 {
@@ -142,12 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, AudioStreamSlicingTest,
     ::testing::Values(
         // 735 frames a tick, device buffers of 512.
-        SlicingCase{"BuffersShorterThanATick", 44100, 60, {512, 512, 512},
-                    {{kTick, 512}, {223, kTick, 289}, {446, kTick, 66}}},
+        SlicingCase{
+            "BuffersShorterThanATick", 44100, 60, {512, 512, 512}, {{kTick, 512}, {223, kTick, 289}, {446, kTick, 66}}},
         SlicingCase{"TicksOnRequestBoundaries", 48000, 60, {800, 800}, {{kTick, 800}, {kTick, 800}}},
         // 689 frames: a long buffer holds several ticks, none of more than a tick's frames.
-        SlicingCase{"BufferOfSeveralTicks", 44100, 64, {2000, 100},
-                    {{kTick, 689, kTick, 689, kTick, 622}, {67, kTick, 33}}},
+        SlicingCase{
+            "BufferOfSeveralTicks", 44100, 64, {2000, 100}, {{kTick, 689, kTick, 689, kTick, 622}, {67, kTick, 33}}},
         SlicingCase{"EmptyRequestCallsNothing", 44100, 60, {0, 1, 0}, {{}, {kTick, 1}, {}}},
         // 0 Hz is held at 1 Hz and a tick at one frame, so neither divides by zero nor
         // loops forever.
@@ -263,8 +262,9 @@ class EmissionLog
 public:
     void listenTo(AudioStream& stream)
     {
-        QObject::connect(&stream, &AudioStream::streamInterrupted, &stream,
-                         [this](int state) { record(state); }, Qt::DirectConnection);
+        QObject::connect(
+            &stream, &AudioStream::streamInterrupted, &stream, [this](int state) { record(state); },
+            Qt::DirectConnection);
     }
 
     void holdAtFirst() { holdsFirst = true; }
@@ -313,7 +313,8 @@ TEST_F(AudioStreamTest, NotifiesOncePerTickWithTheTickResult)
     counted->setGenerateFunction(&CallLog::samples, &log);
     counted->initialize(44100, 40, 60, {}, {});
     counted->start();
-    for (int i = 0; i < 10; ++i) request(*counted, 512);  // 5120 frames: 7 ticks
+    for (int i = 0; i < 10; ++i)
+        request(*counted, 512);  // 5120 frames: 7 ticks
     ASSERT_EQ(log.ticks, 7);
 
     const std::vector<int> states = emissions.waitFor(7);

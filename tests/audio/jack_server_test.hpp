@@ -56,8 +56,7 @@ protected:
         ASSERT_EQ(flock(turn, LOCK_EX), 0) << "cannot lock " << turnFile;
 
         RtAudio probe(RtAudio::UNIX_JACK);
-        ASSERT_GT(probe.getDeviceCount(), 0u)
-            << "no JACK server answers as \"" << server << "\" (JACK_DEFAULT_SERVER)";
+        ASSERT_GT(probe.getDeviceCount(), 0u) << "no JACK server answers as \"" << server << "\" (JACK_DEFAULT_SERVER)";
     }
 
     /// For the SetUp of a derived fixture: whether the test is to go on.

@@ -56,9 +56,8 @@ public:
     bool waitFor(Predicate isWanted, std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
         std::unique_lock<std::mutex> lock(mutex);
-        return changed.wait_for(lock, limit, [&] {
-            return std::any_of(deliveries.begin(), deliveries.end(), isWanted);
-        });
+        return changed.wait_for(lock, limit,
+                                [&] { return std::any_of(deliveries.begin(), deliveries.end(), isWanted); });
     }
 
     bool waitFor(const Bytes& bytes, int handler)
@@ -85,7 +84,8 @@ private:
     {
         std::lock_guard<std::mutex> lock(mutex);
         Bytes bytes;
-        for (size_t i = 0; i < message.size(); ++i) bytes.push_back(message.at(i));
+        for (size_t i = 0; i < message.size(); ++i)
+            bytes.push_back(message.at(i));
         deliveries.push_back({handler, bytes});
         changed.notify_all();
     }
@@ -108,8 +108,7 @@ std::vector<Bytes> distinctInOrder(const std::vector<Delivery>& deliveries, int 
 class ScopedHandler
 {
 public:
-    ScopedHandler(MidiInputManager::InputHandler handler, void* userData)
-        : handler(handler), userData(userData)
+    ScopedHandler(MidiInputManager::InputHandler handler, void* userData) : handler(handler), userData(userData)
     {
         MidiInputManager::getInstance().installInputHandler(handler, userData);
     }
@@ -214,8 +213,8 @@ TEST_F(MidiInputManagerTest, HandlersRunInInstallOrderAndUninstallRemovesTheFirs
     manager.uninstallInputHandler(&Recorder::handler<2>, &recorder);
     manager.uninstallInputHandler(&Recorder::handler<1>, &recorder);
     deliver(kProgramChange);  // no handler left
-    EXPECT_EQ(recorder.messages(), (std::vector<Delivery>{{1, kNoteOn}, {2, kNoteOn}, {1, kNoteOn},
-                                                          {2, kNoteOff}, {1, kNoteOff}}));
+    EXPECT_EQ(recorder.messages(),
+              (std::vector<Delivery>{{1, kNoteOn}, {2, kNoteOn}, {1, kNoteOn}, {2, kNoteOff}, {1, kNoteOff}}));
 }
 
 TEST_F(MidiInputManagerTest, HandlersSeeTheWholeMessageAndNothingMore)
@@ -316,8 +315,7 @@ protected:
         const auto started = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - started < limit) {
             send(kProbe);
-            if (recorder.waitFor([](const Delivery& d) { return d.bytes == kProbe; },
-                                 std::chrono::milliseconds(20))) {
+            if (recorder.waitFor([](const Delivery& d) { return d.bytes == kProbe; }, std::chrono::milliseconds(20))) {
                 return true;
             }
         }
@@ -344,7 +342,8 @@ protected:
     std::vector<std::string> inputPorts()
     {
         std::vector<std::string> names;
-        for (unsigned int port = 0; port < sender->getPortCount(); ++port) names.push_back(sender->getPortName(port));
+        for (unsigned int port = 0; port < sender->getPortCount(); ++port)
+            names.push_back(sender->getPortName(port));
         return names;
     }
 };
@@ -365,7 +364,8 @@ TEST_F(MidiInputJackTest, PortOpenedByNameDeliversNotesAndProgramChangesToEveryH
     ScopedHandler second(&Recorder::handler<2>, &recorder);
     ASSERT_TRUE(carriesMessages(std::chrono::seconds(20)));
 
-    for (const Bytes& message : {kNoteOn, kNoteOff, kProgramChange}) sendUntilReceived(message, 2);
+    for (const Bytes& message : {kNoteOn, kNoteOff, kProgramChange})
+        sendUntilReceived(message, 2);
     const std::vector<Delivery> deliveries = recorder.messages();
     ASSERT_EQ(deliveries.size() % 2, 0u);
     for (size_t i = 0; i < deliveries.size(); i += 2) {

@@ -60,7 +60,7 @@ TEST(PreciseTimerTest, CallsUntilStoppedAndStartsAgain)
     timer.stop();
     EXPECT_FALSE(timer.isActive());
     const std::size_t afterStop = recorder.count();
-    timer.stop();  // a second stop does nothing
+    timer.stop();                            // a second stop does nothing
     EXPECT_EQ(recorder.count(), afterStop);  // the thread has ended: no call comes late
 
     timer.start();

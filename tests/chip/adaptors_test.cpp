@@ -83,7 +83,7 @@ TYPED_TEST(AdaptorTest, StartGivesTheChipsRatesAndTheMemorySize)
 
 TYPED_TEST(AdaptorTest, BusLinesReachTheirPorts)
 {
-    this->writeRegister(0x00, 0x5A);   // SSG, port 0
+    this->writeRegister(0x00, 0x5A);  // SSG, port 0
     this->writeRegister(0x29, 0x80);
     // ADPCM-B memory, port 1: one block written through the data port.
     this->writeRegister(0x100, 0x60);
@@ -322,7 +322,7 @@ TEST(RegisterLogPlayer, ParsesTextLogsAndRejectsBadLines)
     EXPECT_EQ(log[1].value, 192);
     EXPECT_EQ(log[2].address, 40);
 
-    const char* bad[] = {"0 0x200 0\n", "0 0x10 0x100\n", "0 0x10\n", "0 0x10 1 2\n", "x 0x10 1\n",
+    const char* bad[] = {"0 0x200 0\n", "0 0x10 0x100\n",      "0 0x10\n", "0 0x10 1 2\n", "x 0x10 1\n",
                          "-1 0x10 1\n", "5 0x10 1\n4 0x10 1\n"};
     for (const char* text : bad) {
         std::istringstream in(text);

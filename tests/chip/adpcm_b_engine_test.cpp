@@ -172,8 +172,7 @@ struct BoundsCase
 };
 
 class AdpcmBBounds : public testing::TestWithParam<BoundsCase>
-{
-};
+{};
 
 // Whatever the registers say, every access lands inside the memory (run under the
 // address sanitizer, any stray index fails the build's test run).
@@ -196,14 +195,15 @@ TEST_P(AdpcmBBounds, NoRegisterValueReachesOutsideTheMemory)
     EXPECT_EQ(adpcm.memorySize(), c.memorySize);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Extremes, AdpcmBBounds,
-    testing::Values(BoundsCase{standardMemory, 0xFFFF, 0xFFFF, 0xFFFF, 0x02},
-                    BoundsCase{standardMemory, 0xFFFE, 0x0001, 0xFFFF, 0x02},
-                    BoundsCase{standardMemory, 0x2000, 0x2004, 0x3000, 0x02},
-                    BoundsCase{standardMemory, 0xFFFF, 0xFFFF, 0x0000, 0x00},
-                    BoundsCase{1000, 0x0100, 0x0110, 0xFFFF, 0x02}, BoundsCase{1000, 0xFFF0, 0x0002, 0x0020, 0x00},
-                    BoundsCase{1, 0x1234, 0x4321, 0x0000, 0x02}, BoundsCase{0, 0xFFFF, 0x0000, 0xFFFF, 0x02}));
+INSTANTIATE_TEST_SUITE_P(Extremes, AdpcmBBounds,
+                         testing::Values(BoundsCase{standardMemory, 0xFFFF, 0xFFFF, 0xFFFF, 0x02},
+                                         BoundsCase{standardMemory, 0xFFFE, 0x0001, 0xFFFF, 0x02},
+                                         BoundsCase{standardMemory, 0x2000, 0x2004, 0x3000, 0x02},
+                                         BoundsCase{standardMemory, 0xFFFF, 0xFFFF, 0x0000, 0x00},
+                                         BoundsCase{1000, 0x0100, 0x0110, 0xFFFF, 0x02},
+                                         BoundsCase{1000, 0xFFF0, 0x0002, 0x0020, 0x00},
+                                         BoundsCase{1, 0x1234, 0x4321, 0x0000, 0x02},
+                                         BoundsCase{0, 0xFFFF, 0x0000, 0xFFFF, 0x02}));
 
 struct DecodeCase
 {
@@ -213,8 +213,7 @@ struct DecodeCase
 };
 
 class AdpcmBDecoderStream : public testing::TestWithParam<DecodeCase>
-{
-};
+{};
 
 // Hand-computed from the published decoder: X += sign x (2m + 1) x delta / 8 (truncated),
 // clamped to 16 bits; delta = delta x {57,57,57,57,77,102,128,153}[m] / 64 within 127..24576,
@@ -285,8 +284,7 @@ TEST(AdpcmBEngine, LevelAndPanScaleTheOutput)
 }
 
 class AdpcmBRate : public testing::TestWithParam<unsigned>
-{
-};
+{};
 
 // delta-N is added to a 16-bit position every FM sample; each carry takes a nibble, so a
 // sample of n nibbles lasts n x 65536 / delta-N samples. The unit stops at the carry that

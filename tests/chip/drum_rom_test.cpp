@@ -167,8 +167,7 @@ struct CharacterCase
 };
 
 class DrumCharacter : public testing::TestWithParam<CharacterCase>
-{
-};
+{};
 
 TEST_P(DrumCharacter, EnergyIsInItsBandAndDecays)
 {
@@ -197,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Drums, DrumCharacter,
 TEST(DrumRom, SnareHasHeadAndWires)
 {
     const Spectrum spectrum = spectrumOf(1);
-    EXPECT_GE(spectrum.fraction(120, 450), 0.2);   // the drum head's tone
+    EXPECT_GE(spectrum.fraction(120, 450), 0.2);    // the drum head's tone
     EXPECT_GE(spectrum.fraction(1000, 9300), 0.2);  // the snare wires' noise
 }
 

@@ -58,8 +58,8 @@ TEST(FmChannel, AlgorithmsConnectThePublishedOperators)
             EXPECT_EQ(frozenOutput(algorithm, 1u << (i - 1)), iCarrier ? 4084 : 0) << "OP" << i;
             for (int j = i + 1; j <= 4; ++j) {
                 const bool jCarrier = publishedCarriers[algorithm] & (1u << (j - 1));
-                const int expected = (iCarrier ? 4084 : 0)
-                    + (jCarrier ? (connections.count({i, j}) ? modulated : 4084) : 0);
+                const int expected =
+                    (iCarrier ? 4084 : 0) + (jCarrier ? (connections.count({i, j}) ? modulated : 4084) : 0);
                 EXPECT_EQ(frozenOutput(algorithm, (1u << (i - 1)) | (1u << (j - 1))), expected)
                     << "OP" << i << " and OP" << j;
             }
@@ -146,8 +146,8 @@ TEST(FmChannel, Channel3SpecialModeGivesEachOperatorItsOwnPitch)
             }
             driver.key(2, 1u << op);
             const unsigned fnumber = special ? registers[op].fnumber : registers[3].fnumber;
-            EXPECT_NEAR(measureFrequency(driver.render(30000), 100),
-                        frequencyOfIncrement((2 * fnumber << block) >> 2), 0.05);
+            EXPECT_NEAR(measureFrequency(driver.render(30000), 100), frequencyOfIncrement((2 * fnumber << block) >> 2),
+                        0.05);
         }
     }
 }
@@ -197,8 +197,8 @@ TEST(FmChannel, ChannelsFourToSixNeedTheSixChannelBit)
     const auto setUp = [](CoreDriver& driver) {
         driver.setUpChannel(0, OperatorSetup{});
         driver.setUpChannel(3, OperatorSetup{});
-        driver.writeFrequency(0, 4, 1040);   // 440 Hz on channel 1
-        driver.writeFrequency(3, 5, 1040);   // 880 Hz on channel 4
+        driver.writeFrequency(0, 4, 1040);  // 440 Hz on channel 1
+        driver.writeFrequency(3, 5, 1040);  // 880 Hz on channel 4
     };
     CoreDriver threeChannels;
     threeChannels.write(0x29, 0x00);

@@ -14,8 +14,7 @@ namespace
 std::array<int, 8> publishedRow(unsigned rate)
 {
     using Row = std::array<int, 8>;
-    if (rate < 2)
-        return Row{0, 0, 0, 0, 0, 0, 0, 0};
+    if (rate < 2) return Row{0, 0, 0, 0, 0, 0, 0, 0};
     if (rate >= 48) {
         static const Row fast[16] = {
             {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 2, 1, 1, 1, 2}, {1, 2, 1, 2, 1, 2, 1, 2}, {1, 2, 2, 2, 1, 2, 2, 2},
@@ -25,12 +24,9 @@ std::array<int, 8> publishedRow(unsigned rate)
         };
         return fast[rate - 48];
     }
-    if (rate == 6 || rate == 7 || (rate >= 8 && rate % 4 == 2))
-        return Row{0, 1, 1, 1, 0, 1, 1, 1};
-    if (rate >= 8 && rate % 4 == 1)
-        return Row{0, 1, 0, 1, 1, 1, 0, 1};
-    if (rate >= 8 && rate % 4 == 3)
-        return Row{0, 1, 1, 1, 1, 1, 1, 1};
+    if (rate == 6 || rate == 7 || (rate >= 8 && rate % 4 == 2)) return Row{0, 1, 1, 1, 0, 1, 1, 1};
+    if (rate >= 8 && rate % 4 == 1) return Row{0, 1, 0, 1, 1, 1, 0, 1};
+    if (rate >= 8 && rate % 4 == 3) return Row{0, 1, 1, 1, 1, 1, 1, 1};
     return Row{0, 1, 0, 1, 0, 1, 0, 1};
 }
 
@@ -40,8 +36,7 @@ std::array<int, 8> publishedRow(unsigned rate)
 int publishedIncrement(unsigned rate, unsigned counter)
 {
     const unsigned shift = rate < 44 ? 11 - rate / 4 : 0;
-    if (counter % (1u << shift) != 0)
-        return 0;
+    if (counter % (1u << shift) != 0) return 0;
     return publishedRow(rate)[(counter >> shift) & 7];
 }
 
@@ -167,14 +162,13 @@ TEST(FmEnvelope, SsgEgShapesRepeatHoldAndInvert)
     struct Case
     {
         std::uint8_t shape;
-        bool invertedFirst;     // the first segment is heard rising
-        unsigned heldLevel;     // attenuation heard after the first segment (1024: keeps cycling)
+        bool invertedFirst;  // the first segment is heard rising
+        unsigned heldLevel;  // attenuation heard after the first segment (1024: keeps cycling)
         bool restartsPhase;
     };
     const Case cases[] = {
-        {0x8, false, 1024, true},  {0x9, false, 1023, false}, {0xA, false, 1024, false},
-        {0xB, false, 0, false},    {0xC, true, 1024, true},   {0xD, true, 0, false},
-        {0xE, true, 1024, false},  {0xF, true, 1023, false},
+        {0x8, false, 1024, true}, {0x9, false, 1023, false}, {0xA, false, 1024, false}, {0xB, false, 0, false},
+        {0xC, true, 1024, true},  {0xD, true, 0, false},     {0xE, true, 1024, false},  {0xF, true, 1023, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.shape));
@@ -193,8 +187,7 @@ TEST(FmEnvelope, SsgEgShapesRepeatHoldAndInvert)
         while (counter < 20000) {
             restarted = (envelope.tick(counter++, tables) & FmEnvelope::phaseRestart) != 0 || restarted;
             restarted = (envelope.checkSsgEg() & FmEnvelope::phaseRestart) != 0 || restarted;
-            if (envelope.level() < previous || envelope.level() >= FmEnvelope::ssgCycleEnd)
-                break;
+            if (envelope.level() < previous || envelope.level() >= FmEnvelope::ssgCycleEnd) break;
             previous = envelope.level();
         }
         if (c.heldLevel == 1024) {
@@ -239,8 +232,7 @@ protected:
     static int firstSampleAtOrBelow(const std::vector<std::int32_t>& out, int offset, int level)
     {
         for (std::size_t i = 0; i < out.size(); ++i) {
-            if (out[i] <= crestOutput(level))
-                return offset + static_cast<int>(i);
+            if (out[i] <= crestOutput(level)) return offset + static_cast<int>(i);
         }
         return -1;
     }
@@ -258,7 +250,7 @@ protected:
     }
     static constexpr unsigned frozenBlock = 5;
     static constexpr unsigned keyCode = 4 * frozenBlock;  // F-number bits are 0 when frozen
-    static constexpr int tolerance = 6;                     // two envelope ticks
+    static constexpr int tolerance = 6;                   // two envelope ticks
 };
 
 TEST_F(EnvelopeOnOutput, DecayTimesFollowTheIncrementTables)
@@ -301,8 +293,7 @@ TEST_F(EnvelopeOnOutput, AttackTimesFollowTheExponentialCurve)
         const std::vector<std::int32_t> out = driver.render(expected + 1000);
         int reached = -1;
         for (std::size_t i = 0; i < out.size() && reached < 0; ++i) {
-            if (out[i] == crestOutput(0))
-                reached = static_cast<int>(i);
+            if (out[i] == crestOutput(0)) reached = static_cast<int>(i);
         }
         EXPECT_NEAR(reached, expected, tolerance);
         EXPECT_LT(out[expected / 4], crestOutput(0));
@@ -360,7 +351,7 @@ TEST_F(EnvelopeOnOutput, SustainLevelsAre3dBStepsAndSl15IsSilence)
         SCOPED_TRACE(sl);
         CoreDriver driver;
         OperatorSetup setup;
-        setup.amDecay = 31;                                      // reach the sustain level at once
+        setup.amDecay = 31;                                         // reach the sustain level at once
         setup.sustainRelease = static_cast<std::uint8_t>(sl << 4);  // SR 0: then hold it
         driver.setUpChannel(0, setup);
         driver.keyOnFrozenAtCrest(0, 0x1);
@@ -405,8 +396,7 @@ TEST_F(EnvelopeOnOutput, SsgEgCyclesStepFourTimesFasterAndEndAt48dB)
         const std::vector<std::int32_t> out = driver.render(expectedRestarts.back() + 100);
         std::vector<int> restarts;
         for (std::size_t i = 1; i < out.size(); ++i) {
-            if (out[i] == crestOutput(0) && out[i - 1] < crestOutput(0))
-                restarts.push_back(static_cast<int>(i));
+            if (out[i] == crestOutput(0) && out[i - 1] < crestOutput(0)) restarts.push_back(static_cast<int>(i));
         }
         ASSERT_EQ(restarts.size(), expectedRestarts.size());
         for (std::size_t k = 0; k < restarts.size(); ++k)
@@ -466,8 +456,7 @@ TEST_F(EnvelopeOnOutput, SsgEgRestartShapesHoldThePhaseWhileASlowAttackIsPast48d
     const std::vector<std::int32_t> levels = probe.render(20000);
     int firstBelow = -1;
     for (std::size_t i = 64; i < levels.size() && firstBelow < 0; ++i) {
-        if (levels[i] > crestOutput(512))
-            firstBelow = static_cast<int>(i) + (1024 >> frozenBlock);
+        if (levels[i] > crestOutput(512)) firstBelow = static_cast<int>(i) + (1024 >> frozenBlock);
     }
     ASSERT_GT(firstBelow, 200);
 
@@ -494,8 +483,7 @@ TEST(FmEnvelope, RewritingAKeyThatIsOnChangesNothing)
         driver.writeFrequency(0, 4, 1040);
         driver.key(0, 0x5);
         std::vector<std::int32_t> out = driver.render(777);
-        if (rewrite)
-            driver.key(0, 0x5);
+        if (rewrite) driver.key(0, 0x5);
         const std::vector<std::int32_t> after = driver.render(2000);
         out.insert(out.end(), after.begin(), after.end());
         return out;

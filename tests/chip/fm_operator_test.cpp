@@ -29,8 +29,7 @@ double publishedIncrement(unsigned block, unsigned fnumber, unsigned dt, unsigne
 {
     const int keyCode = publishedKeyCode(block, fnumber);
     int detune = (dt & 3) == 0 ? 0 : publishedDetune[(dt & 3) - 1][keyCode];
-    if (dt & 4)
-        detune = -detune;
+    if (dt & 4) detune = -detune;
     const int base = static_cast<int>(((fnumber * 2) << block) >> 2) + detune;
     const double wrapped = static_cast<double>(base & 0x1FFFF);
     return mul == 0 ? wrapped / 2.0 : wrapped * mul;
@@ -60,7 +59,8 @@ TEST(FmOperator, MultipleScalesTheFrequencyAndZeroHalvesIt)
     const double reference = measureFrequency(renderSine(2, 1040, 0x01, 55467), 100);
     for (unsigned mul = 0; mul < 16; ++mul) {
         SCOPED_TRACE(mul);
-        const double ratio = measureFrequency(renderSine(2, 1040, static_cast<std::uint8_t>(mul), 55467), 100) / reference;
+        const double ratio =
+            measureFrequency(renderSine(2, 1040, static_cast<std::uint8_t>(mul), 55467), 100) / reference;
         EXPECT_NEAR(ratio, mul == 0 ? 0.5 : static_cast<double>(mul), 0.0005 * (mul == 0 ? 0.5 : mul));
     }
 }
@@ -75,7 +75,7 @@ TEST(FmOperator, DetuneAddsThePublishedOffsetBeforeTheMultiple)
     // codes 2 to 31; the multiple lifts the tone into a well-measurable range.
     const Case cases[] = {
         {0, 1024, 3, 15}, {0, 1024, 7, 15}, {1, 1100, 2, 15}, {2, 1500, 1, 8}, {3, 1900, 3, 4},
-        {4, 1300, 6, 2}, {5, 1800, 3, 1}, {6, 1024, 5, 1}, {7, 2000, 3, 1}, {7, 2000, 7, 1},
+        {4, 1300, 6, 2},  {5, 1800, 3, 1},  {6, 1024, 5, 1},  {7, 2000, 3, 1}, {7, 2000, 7, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "block " << c.block << " F " << c.fnumber << " DT " << c.dt);

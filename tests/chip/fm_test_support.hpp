@@ -95,8 +95,7 @@ public:
         std::vector<std::int32_t> left(static_cast<std::size_t>(n));
         std::vector<std::int32_t> right(static_cast<std::size_t>(n));
         core.renderFm(left.data(), right.data(), n);
-        if (rightSide)
-            *rightSide = right;
+        if (rightSide) *rightSide = right;
         return left;
     }
 
@@ -138,10 +137,7 @@ inline int publishedLinear(int attenuation)
 
 /// What one carrier at the crest of its sine adds to the output at an envelope level
 /// (10-bit units, TL and AM included): the 14-bit magnitude halved.
-inline int crestOutput(int envelopeLevel)
-{
-    return publishedLinear(4 * std::min(envelopeLevel, 1023)) >> 1;
-}
+inline int crestOutput(int envelopeLevel) { return publishedLinear(4 * std::min(envelopeLevel, 1023)) >> 1; }
 
 /// The 14-bit output of an operator at a 10-bit phase and envelope level.
 inline int publishedOperatorOutput(unsigned phase, int envelopeLevel)
@@ -165,28 +161,20 @@ inline double measureFrequency(const std::vector<std::int32_t>& signal, std::siz
         const double b = signal[i];
         if (a < 0 && b >= 0) {
             const double at = static_cast<double>(i - 1) + a / (a - b);
-            if (first < 0)
-                first = at;
+            if (first < 0) first = at;
             last = at;
             ++crossings;
         }
     }
-    if (crossings < 2)
-        return 0.0;
+    if (crossings < 2) return 0.0;
     return (crossings - 1) / (last - first) * sampleRate;
 }
 
 /// Level of a value against a reference in dB.
-inline double decibels(double value, double reference)
-{
-    return 20.0 * std::log10(value / reference);
-}
+inline double decibels(double value, double reference) { return 20.0 * std::log10(value / reference); }
 
 /// Frequency of a phase increment (1/2^20 of a cycle per FM sample).
-inline double frequencyOfIncrement(double increment)
-{
-    return increment * fmSampleRate / 1048576.0;
-}
+inline double frequencyOfIncrement(double increment) { return increment * fmSampleRate / 1048576.0; }
 }  // namespace chip::test
 
 namespace chip::test
@@ -204,13 +192,15 @@ void writeBusyScene(Write&& write)
         write(channelRegister(0xB4, channel), static_cast<std::uint8_t>(0xC0 | (channel % 4) << 4 | (channel + 2)));
         for (unsigned op = 0; op < 4; ++op) {
             const unsigned offset = operatorOffset(op);
-            write(channelRegister(0x30 + offset, channel), static_cast<std::uint8_t>((op + channel) % 8 << 4 | (op + 1)));
+            write(channelRegister(0x30 + offset, channel),
+                  static_cast<std::uint8_t>((op + channel) % 8 << 4 | (op + 1)));
             write(channelRegister(0x40 + offset, channel), static_cast<std::uint8_t>(op == 3 ? 4 : 20 + 4 * op));
             write(channelRegister(0x50 + offset, channel), static_cast<std::uint8_t>(0x40 * (op % 4) | (18 + 3 * op)));
             write(channelRegister(0x60 + offset, channel), static_cast<std::uint8_t>((op % 2) << 7 | (6 + channel)));
             write(channelRegister(0x70 + offset, channel), static_cast<std::uint8_t>(3 + op));
             write(channelRegister(0x80 + offset, channel), static_cast<std::uint8_t>(0x20 * op + 0x16));
-            write(channelRegister(0x90 + offset, channel), static_cast<std::uint8_t>(channel == 4 && op == 1 ? 0x0A : 0));
+            write(channelRegister(0x90 + offset, channel),
+                  static_cast<std::uint8_t>(channel == 4 && op == 1 ? 0x0A : 0));
         }
         write(channelRegister(0xA4, channel), static_cast<std::uint8_t>((2 + channel % 4) << 3 | (4 + channel % 3)));
         write(channelRegister(0xA0, channel), static_cast<std::uint8_t>(0x30 + 17 * channel));

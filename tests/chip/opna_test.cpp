@@ -112,7 +112,8 @@ protected:
         std::vector<std::int16_t> out(2 * n, 0x5555);
         chip.mix(out.data(), n);
         std::vector<int> left;
-        for (std::size_t i = 0; i < n; ++i) left.push_back(out[2 * i]);
+        for (std::size_t i = 0; i < n; ++i)
+            left.push_back(out[2 * i]);
         return left;
     }
 
@@ -187,13 +188,14 @@ TEST_F(OpnaTest, SetRateRetargetsBothResamplers)
     chip->setMasterVolume(100);
     probe->fmRamp = true;
     const auto left = mixLeft(*chip, 300);
-    for (int i = 0; i < 300; ++i) ASSERT_EQ(left[static_cast<std::size_t>(i)], i);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(left[static_cast<std::size_t>(i)], i);
 }
 
 TEST_F(OpnaTest, MixSaturatesAndTruncatesTowardZero)
 {
     auto chip = makeChip(55466);
-    chip->setVolumeFM(7.5);   // gain 1
+    chip->setVolumeFM(7.5);     // gain 1
     chip->setMasterVolume(10);  // a factor of 0.1 makes the fractions
     const struct
     {
@@ -201,19 +203,18 @@ TEST_F(OpnaTest, MixSaturatesAndTruncatesTowardZero)
         int left;
         int right;  // from the negated sample
     } cases[] = {
-        {327679, 32767, -32767},    // 32767.9, -32767.9
-        {400000, 32767, -32768},
-        {-327685, -32768, 32767},   // -32768.5, 32768.5
-        {-327680, -32768, 32767},
-        {-9, 0, 0},                 // -0.9, 0.9
+        {327679, 32767, -32767},                             // 32767.9, -32767.9
+        {400000, 32767, -32768},  {-327685, -32768, 32767},  // -32768.5, 32768.5
+        {-327680, -32768, 32767}, {-9, 0, 0},                // -0.9, 0.9
         {123456, 12345, -12345},
     };
     for (const auto& c : cases) {
         probe->fmLeft = c.fm;
         std::vector<std::int16_t> out(4);
         chip->mix(out.data(), 2);
-        EXPECT_EQ(out, (std::vector<std::int16_t>{static_cast<std::int16_t>(c.left), static_cast<std::int16_t>(c.right),
-                                                  static_cast<std::int16_t>(c.left), static_cast<std::int16_t>(c.right)}))
+        EXPECT_EQ(out,
+                  (std::vector<std::int16_t>{static_cast<std::int16_t>(c.left), static_cast<std::int16_t>(c.right),
+                                             static_cast<std::int16_t>(c.left), static_cast<std::int16_t>(c.right)}))
             << c.fm;
     }
 }

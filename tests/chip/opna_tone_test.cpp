@@ -21,8 +21,9 @@ constexpr int RATE = 44100;
 
 std::unique_ptr<OPNA> makeChip(int emulatorKind)
 {
-    auto chip = std::make_unique<OPNA>(emulatorKind, CLOCK, RATE, 40, 0x40000, std::make_unique<chip::LinearResampler>(),
-                                       std::make_unique<chip::LinearResampler>());
+    auto chip =
+        std::make_unique<OPNA>(emulatorKind, CLOCK, RATE, 40, 0x40000, std::make_unique<chip::LinearResampler>(),
+                               std::make_unique<chip::LinearResampler>());
     chip->setMasterVolume(100);
     chip->setVolumeFM(0.0);
     chip->setVolumeSSG(0.0);
@@ -37,12 +38,12 @@ const Writes fmA4 = [] {
     Writes writes{{0xB0, 0x07}, {0xB4, 0xC0}};
     const std::uint32_t slots[] = {0x00, 0x04, 0x08, 0x0C};  // operators 1, 3, 2, 4
     for (std::uint32_t slot : slots) {
-        writes.push_back({0x30 + slot, 0x01});                      // ML 1
+        writes.push_back({0x30 + slot, 0x01});                        // ML 1
         writes.push_back({0x40 + slot, slot == 0x0C ? 0x00 : 0x7F});  // TL
-        writes.push_back({0x50 + slot, 0x1F});                      // AR 31
+        writes.push_back({0x50 + slot, 0x1F});                        // AR 31
         writes.push_back({0x60 + slot, 0x00});
         writes.push_back({0x70 + slot, 0x00});
-        writes.push_back({0x80 + slot, 0x0F});                      // SL 0, RR 15
+        writes.push_back({0x80 + slot, 0x0F});  // SL 0, RR 15
         writes.push_back({0x90 + slot, 0x00});
     }
     writes.push_back({0xA4, (4 << 3) | (1040 >> 8)});
@@ -61,7 +62,8 @@ constexpr double SSG_A4 = CLOCK / (64.0 * 284.0);
 /// first tenth of a second (the attack).
 std::vector<double> render(OPNA& chip, const Writes& writes, std::size_t frames)
 {
-    for (const auto& [address, value] : writes) chip.setRegister(address, value);
+    for (const auto& [address, value] : writes)
+        chip.setRegister(address, value);
     std::vector<std::int16_t> block(2 * 512);
     std::vector<double> left;
     const std::size_t skip = RATE / 10;
@@ -77,7 +79,8 @@ std::vector<double> render(OPNA& chip, const Writes& writes, std::size_t frames)
 double peak(const std::vector<double>& samples)
 {
     double value = 0.0;
-    for (double s : samples) value = std::max(value, std::abs(s));
+    for (double s : samples)
+        value = std::max(value, std::abs(s));
     return value;
 }
 
@@ -85,9 +88,11 @@ double peak(const std::vector<double>& samples)
 double frequency(std::vector<double> samples)
 {
     double mean = 0.0;
-    for (double s : samples) mean += s;
+    for (double s : samples)
+        mean += s;
     mean /= static_cast<double>(samples.size());
-    for (double& s : samples) s -= mean;
+    for (double& s : samples)
+        s -= mean;
 
     std::vector<double> crossings;
     for (std::size_t i = 1; i < samples.size(); ++i) {

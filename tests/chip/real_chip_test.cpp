@@ -99,8 +99,9 @@ TEST_F(RealChipTest, ScciReconnectionAndDestructionGiveTheChipBack)
         takeLog();
         // Connecting again: the chip lent before goes back first.
         ASSERT_TRUE(scci.createInstance(RealChipEntry::of(fakeGetSoundInterfaceManager)));
-        EXPECT_EQ(takeLog(), (CallLog{"manager.releaseSoundChip", "manager.releaseInstance", "getSoundInterfaceManager",
-                                      "manager.initializeInstance", "manager.reset", "manager.getSoundChip 1 7987200"}));
+        EXPECT_EQ(takeLog(),
+                  (CallLog{"manager.releaseSoundChip", "manager.releaseInstance", "getSoundInterfaceManager",
+                           "manager.initializeInstance", "manager.reset", "manager.getSoundChip 1 7987200"}));
         EXPECT_EQ(manager.lentChips(), 1);
     }
     EXPECT_EQ(takeLog(), (CallLog{"manager.releaseSoundChip", "manager.releaseInstance"}));
@@ -115,11 +116,11 @@ TEST_F(RealChipTest, C86ctlConnectsToTheFirstYm2608Module)
     EXPECT_EQ(c86.getType(), SimpleRealChipInterface::TYPE_C86CTL);
     EXPECT_TRUE(c86.createInstance(RealChipEntry::of(fakeCreateInstance)));
     EXPECT_TRUE(c86.hasConnected());
-    EXPECT_EQ(takeLog(), (CallLog{"CreateInstance", "base.initialize", "base.getNumberOfChip",
-                                  "base.getChipInterface 0", "chip0.reset", "chip0.queryInterface",
-                                  "module0.getModuleType", "module0.release", "chip0.release",
-                                  "base.getChipInterface 1", "chip1.reset", "chip1.queryInterface",
-                                  "module1.getModuleType"}));
+    EXPECT_EQ(
+        takeLog(),
+        (CallLog{"CreateInstance", "base.initialize", "base.getNumberOfChip", "base.getChipInterface 0", "chip0.reset",
+                 "chip0.queryInterface", "module0.getModuleType", "module0.release", "chip0.release",
+                 "base.getChipInterface 1", "chip1.reset", "chip1.queryInterface", "module1.getModuleType"}));
     EXPECT_EQ(base.referencesHeld(), 3);  // base, chip 1, module 1
 
     c86.reset();
@@ -130,8 +131,8 @@ TEST_F(RealChipTest, C86ctlConnectsToTheFirstYm2608Module)
     // Without an entry: the board is reset and every interface released.
     EXPECT_FALSE(c86.createInstance(nullptr));
     EXPECT_FALSE(c86.hasConnected());
-    EXPECT_EQ(takeLog(), (CallLog{"chip1.reset", "module1.release", "chip1.release", "base.deinitialize",
-                                  "base.release"}));
+    EXPECT_EQ(takeLog(),
+              (CallLog{"chip1.reset", "module1.release", "chip1.release", "base.deinitialize", "base.release"}));
     EXPECT_EQ(base.referencesHeld(), 0);
 
     // Not connected: a second one without an entry does nothing.
@@ -149,11 +150,11 @@ TEST_F(RealChipTest, C86ctlWithoutAYm2608ModuleReleasesTheBase)
     C86ctl c86;
     EXPECT_FALSE(c86.createInstance(RealChipEntry::of(fakeCreateInstance)));
     EXPECT_FALSE(c86.hasConnected());
-    EXPECT_EQ(takeLog(), (CallLog{"CreateInstance", "base.initialize", "base.getNumberOfChip",
-                                  "base.getChipInterface 0", "chip0.reset", "chip0.queryInterface",
-                                  "module0.getModuleType", "module0.release", "chip0.release",
-                                  "base.getChipInterface 1", "chip1.reset", "chip1.queryInterface",
-                                  "chip1.release", "base.deinitialize", "base.release"}));
+    EXPECT_EQ(takeLog(),
+              (CallLog{"CreateInstance", "base.initialize", "base.getNumberOfChip", "base.getChipInterface 0",
+                       "chip0.reset", "chip0.queryInterface", "module0.getModuleType", "module0.release",
+                       "chip0.release", "base.getChipInterface 1", "chip1.reset", "chip1.queryInterface",
+                       "chip1.release", "base.deinitialize", "base.release"}));
     EXPECT_EQ(base.referencesHeld(), 0);
 
     currentBase = nullptr;  // an entry that gives no base
@@ -183,11 +184,11 @@ TEST(C86ctlSsgVolumeTest, LevelsClampInsteadOfWrapping)
         double dB;
         int level;
     } cases[] = {
-        {0.0, 59}, {-3.0, 38}, {-2.9, 39}, {-3.1, 38}, {-10.0, 21}, {10.0, 129},
-        {-18.2, 0}, {28.0, 255}, {-30.0, 0}, {40.0, 255}, {-1000.0, 0}, {1e9, 255},
-        {std::nan(""), 0},
+        {0.0, 59},   {-3.0, 38}, {-2.9, 39},  {-3.1, 38},   {-10.0, 21}, {10.0, 129},       {-18.2, 0},
+        {28.0, 255}, {-30.0, 0}, {40.0, 255}, {-1000.0, 0}, {1e9, 255},  {std::nan(""), 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(C86ctl::ssgVolumeLevel(c.dB), c.level) << c.dB << " dB";
+    for (const auto& c : cases)
+        EXPECT_EQ(C86ctl::ssgVolumeLevel(c.dB), c.level) << c.dB << " dB";
 }
 
 namespace
@@ -237,7 +238,8 @@ TEST(RealChipLibraryTest, ConnectsThroughALoadedLibrary)
     }
     std::istringstream lines(takeLibraryLog());
     std::vector<std::string> calls;
-    for (std::string line; std::getline(lines, line);) calls.push_back(line);
+    for (std::string line; std::getline(lines, line);)
+        calls.push_back(line);
     ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls.front(), "CreateInstance");
     EXPECT_NE(std::find(calls.begin(), calls.end(), "module1.setSSGVolume 255"), calls.end());

@@ -66,8 +66,7 @@ TEST(VgmLoggerTest, WaitsByteForByte)
     };
     for (const Case& c : cases) {
         VgmLogger logger(YM2608, c.tickFrequency);
-        EXPECT_EQ(waitBytes(logger, c.samples), c.expected)
-            << c.samples << " samples at " << c.tickFrequency << " Hz";
+        EXPECT_EQ(waitBytes(logger, c.samples), c.expected) << c.samples << " samples at " << c.tickFrequency << " Hz";
         EXPECT_EQ(logger.getElapsedSampleCount(), c.samples);
     }
 }
@@ -208,7 +207,8 @@ TEST(VgmLoggerTest, DataBlockHoldsTheAdpcmImage)
     VgmLogger logger(YM2608, 60);
     EXPECT_EQ(logger.getElapsedSampleCount(), 0u);
     Bytes image(256);
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i);
     logger.elapse(5);  // the block does not flush the pending wait
     logger.setDataBlock(image);
     Bytes expected{0x67, 0x66, 0x81, 0x08, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
@@ -231,8 +231,10 @@ TEST(RegisterWriteLoggerTest, LoopPointFollowsWaitsUntilFixed)
 {
     for (int format = 0; format < 2; ++format) {
         std::unique_ptr<AbstractRegisterWriteLogger> logger;
-        if (format == 0) logger = std::make_unique<VgmLogger>(YM2608, 60);
-        else logger = std::make_unique<S98Logger>(YM2608);
+        if (format == 0)
+            logger = std::make_unique<VgmLogger>(YM2608, 60);
+        else
+            logger = std::make_unique<S98Logger>(YM2608);
         SCOPED_TRACE(format == 0 ? "VGM" : "S98");
 
         logger->setRegister(0x10, 0xBF);  // 3 bytes before the loop

@@ -11,12 +11,12 @@ using chip::LinearResampler;
 
 /// Interpolates the same source on both channels (the right one negated) and returns
 /// the left output; checks that the right one mirrors it.
-std::vector<int> run(LinearResampler& resampler, const std::vector<int>& source, std::size_t n,
-                     std::size_t srcCount)
+std::vector<int> run(LinearResampler& resampler, const std::vector<int>& source, std::size_t n, std::size_t srcCount)
 {
     std::vector<std::int32_t> left(source.begin(), source.end());
     std::vector<std::int32_t> right;
-    for (int v : source) right.push_back(-v);
+    for (int v : source)
+        right.push_back(-v);
     const auto out = resampler.interpolate({left.data(), right.data()}, n, srcCount);
     std::vector<int> result(out[0], out[0] + n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -48,8 +48,7 @@ TEST(LinearResamplerTest, InterpolatesInSinglePrecision)
     for (const Case& c : cases) {
         LinearResampler resampler;
         resampler.init(c.srcRate, c.destRate, 0);
-        EXPECT_EQ(run(resampler, c.source, c.n, c.source.size()), c.expected)
-            << c.srcRate << " to " << c.destRate;
+        EXPECT_EQ(run(resampler, c.source, c.n, c.source.size()), c.expected) << c.srcRate << " to " << c.destRate;
     }
 }
 

@@ -33,8 +33,7 @@ struct NibbleCase
 };
 
 class AdpcmADecoderStream : public testing::TestWithParam<NibbleCase>
-{
-};
+{};
 
 // Expected values worked out by hand from the published decoder: d = (2m + 1) x step / 8
 // truncated, signed by bit 3; a 12-bit wrapping accumulator; index moves
@@ -64,10 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {-30, -99, -264, -655, -1581, 329},
                    {9, 18, 27, 36, 45, 48}},
         // -(19 / 8) truncates to -2 (not -3); the index never drops below 0.
-        NibbleCase{"NegativeTruncatesTowardZero",
-                   {0x8, 0x8, 0xC, 0x8, 0x3},
-                   {-2, -4, -22, -24, -10},
-                   {0, 0, 2, 1, 0}},
+        NibbleCase{"NegativeTruncatesTowardZero", {0x8, 0x8, 0xC, 0x8, 0x3}, {-2, -4, -22, -24, -10}, {0, 0, 2, 1, 0}},
         NibbleCase{"EveryMagnitudeMovesTheIndex",
                    {0x7, 0x7, 0x1, 0x5, 0x6, 0xA, 0xB},
                    {30, 99, 132, 242, 453, 295, 94},
@@ -107,8 +103,7 @@ struct LevelCase
 };
 
 class RhythmLevel : public testing::TestWithParam<LevelCase>
-{
-};
+{};
 
 // Output = ((value x (15 - (v & 7))) >> (3 + (v >> 3))) x 4 in the 16-bit domain; v >= 63 is silent.
 TEST_P(RhythmLevel, FollowsTheMultiplyAndShiftLaw)
@@ -191,8 +186,7 @@ struct LengthCase
 };
 
 class RhythmVoiceLength : public testing::TestWithParam<LengthCase>
-{
-};
+{};
 
 // A voice plays its whole region once, one nibble per 3 FM samples (clock / 432) or per
 // 6 for TOM and RIM (clock / 864), then stops by itself.

@@ -71,8 +71,7 @@ struct ToneCase
 };
 
 class SsgTonePeriod : public testing::TestWithParam<ToneCase>
-{
-};
+{};
 
 // f = clock / (64 x period) with the output rendered at clock / 32: one cycle is
 // 2 x period ticks. Period 0 counts as 1; only 12 bits of the coarse/fine pair count.
@@ -136,8 +135,7 @@ TEST(SsgEngine, ChannelsHaveTheirOwnPeriods)
 }
 
 class SsgNoisePeriod : public testing::TestWithParam<int>
-{
-};
+{};
 
 // The LFSR shifts every 2 x NP ticks (NP 0 counts as 1), so the noise can only change
 // on that grid and its shift rate is clock / (64 x NP).
@@ -189,7 +187,13 @@ TEST(SsgEngine, NoiseIsTheSeventeenBitLfsr)
 }
 
 // Expected envelope indexes over three segments, from the published shape table.
-enum class Segment { Fall, Rise, Low, High };
+enum class Segment
+{
+    Fall,
+    Rise,
+    Low,
+    High
+};
 
 struct ShapeCase
 {
@@ -200,17 +204,20 @@ struct ShapeCase
 int segmentIndex(Segment segment, int step)
 {
     switch (segment) {
-    case Segment::Fall: return 31 - step;
-    case Segment::Rise: return step;
-    case Segment::Low: return 0;
-    case Segment::High: return 31;
+    case Segment::Fall:
+        return 31 - step;
+    case Segment::Rise:
+        return step;
+    case Segment::Low:
+        return 0;
+    case Segment::High:
+        return 31;
     }
     return -1;
 }
 
 class SsgEnvelopeShape : public testing::TestWithParam<ShapeCase>
-{
-};
+{};
 
 TEST_P(SsgEnvelopeShape, FollowsThe32StepShape)
 {
@@ -238,8 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{14, {S::Rise, S::Fall, S::Rise}}, ShapeCase{15, {S::Rise, S::Low, S::Low}}));
 
 class SsgEnvelopePeriod : public testing::TestWithParam<int>
-{
-};
+{};
 
 // One step every EP ticks, 32 steps a segment: a saw repeats every 32 x EP ticks,
 // i.e. at clock / (1024 x EP).
@@ -312,8 +318,8 @@ TEST(SsgEngine, LevelsFollowThePublishedCurve)
         int levelA, levelB, levelC;
         double expected;  // in full-channel units
     };
-    const std::vector<Case> cases{{15, 0, 0, 1.0}, {14, 0, 0, 0.7528}, {8, 0, 0, 0.1057},
-                                  {1, 0, 0, 0.0075}, {15, 15, 15, 3.0}, {13, 11, 0, 0.5196 + 0.2670}};
+    const std::vector<Case> cases{{15, 0, 0, 1.0},   {14, 0, 0, 0.7528}, {8, 0, 0, 0.1057},
+                                  {1, 0, 0, 0.0075}, {15, 15, 15, 3.0},  {13, 11, 0, 0.5196 + 0.2670}};
     for (const Case& c : cases) {
         SsgEngine ssg;
         ssg.writeRegister(0x07, mixerAllOff);
@@ -348,18 +354,18 @@ TEST(SsgEngine, SilentGeneratorsKeepTheirTiming)
         int tick;
         std::uint8_t address, value;
     };
-    const std::vector<Write> script{
-        // Everything silent; the envelope falls once and holds, so nothing forces a run.
-        {0, 0x00, 0x2D}, {0, 0x01, 0x01}, {0, 0x02, 0x71}, {0, 0x03, 0x01}, {0, 0x04, 0x33},
-        {0, 0x06, 0x0B}, {0, 0x0B, 0x01}, {0, 0x0D, 0x09}, {0, 0x07, 0xFF},
-        {5000, 0x08, 15}, {5000, 0x07, 0xFE},     // tone A after 16 unheard flips
-        {9000, 0x07, 0xF6},                       // its noise after hundreds of unheard shifts
-        {13000, 0x09, 0x10}, {13000, 0x07, 0xF4},  // tone B, on the held envelope
-        {17000, 0x0C, 0x01}, {17001, 0x0D, 0x0A},  // a slow triangle
-        {25000, 0x0D, 0x09},                      // falls and holds again
-        {30000, 0x08, 0}, {30000, 0x09, 0}, {30000, 0x07, 0xFF},
-        {130000, 0x09, 0x0F}, {130000, 0x07, 0xE5},  // after more than the longest skip
-        {130500, 0x04, 0x05}, {130501, 0x0A, 0x0C}};
+    const std::vector<Write> script{// Everything silent; the envelope falls once and holds, so nothing forces a run.
+                                    {0, 0x00, 0x2D},      {0, 0x01, 0x01},      {0, 0x02, 0x71},
+                                    {0, 0x03, 0x01},      {0, 0x04, 0x33},      {0, 0x06, 0x0B},
+                                    {0, 0x0B, 0x01},      {0, 0x0D, 0x09},      {0, 0x07, 0xFF},
+                                    {5000, 0x08, 15},     {5000, 0x07, 0xFE},  // tone A after 16 unheard flips
+                                    {9000, 0x07, 0xF6},  // its noise after hundreds of unheard shifts
+                                    {13000, 0x09, 0x10},  {13000, 0x07, 0xF4},  // tone B, on the held envelope
+                                    {17000, 0x0C, 0x01},  {17001, 0x0D, 0x0A},  // a slow triangle
+                                    {25000, 0x0D, 0x09},                        // falls and holds again
+                                    {30000, 0x08, 0},     {30000, 0x09, 0},     {30000, 0x07, 0xFF},
+                                    {130000, 0x09, 0x0F}, {130000, 0x07, 0xE5},  // after more than the longest skip
+                                    {130500, 0x04, 0x05}, {130501, 0x0A, 0x0C}};
     SsgEngine lazy;
     SsgEngine eager;
     std::size_t next = 0;

@@ -21,8 +21,7 @@ int samplesUntil(CoreDriver& driver, Predicate done, int limit = 100000)
 {
     for (int n = 1; n <= limit; ++n) {
         driver.render(1);
-        if (done())
-            return n;
+        if (done()) return n;
     }
     return -1;
 }

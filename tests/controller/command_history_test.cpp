@@ -51,7 +51,12 @@ private:
 class FailingCommand final : public AbstractCommand
 {
 public:
-    enum Fails { ON_REDO, ON_UNDO, ON_SECOND_REDO };
+    enum Fails
+    {
+        ON_REDO,
+        ON_UNDO,
+        ON_SECOND_REDO
+    };
     explicit FailingCommand(Fails fails) : AbstractCommand(CommandId::ERASE_STEP), fails(fails) {}
     void redo() override
     {
@@ -132,8 +137,7 @@ struct MergeCase
 };
 
 class CommandHistoryMergeRefusal : public CommandHistoryTest, public ::testing::WithParamInterface<MergeCase>
-{
-};
+{};
 
 TEST_P(CommandHistoryMergeRefusal, RecordsTheSecondCommandOnItsOwn)
 {
@@ -200,9 +204,11 @@ TEST_F(CommandHistoryTest, AnUndoneCommandTakesNoMoreDigits)
 TEST_F(CommandHistoryTest, KeepsEveryCommandWithoutLimit)
 {
     constexpr int kCommands = 5000;
-    for (int i = 0; i < kCommands; ++i) type(i % 3, i % 16, false);
+    for (int i = 0; i < kCommands; ++i)
+        type(i % 3, i % 16, false);
     EXPECT_EQ(history.getUndoCount(), static_cast<std::size_t>(kCommands));
-    for (int i = 0; i < kCommands; ++i) history.undo();
+    for (int i = 0; i < kCommands; ++i)
+        history.undo();
     EXPECT_EQ(*cells, (Cells{-1, -1, -1}));
 }
 

@@ -72,8 +72,8 @@ inline void fillSong(Song& song, int steps)
     };
     const char* const ids[] = {"0A", "04", "0P", "M3", "0V", "B0"};
     for (const TrackDescriptor& descriptor : song.getTrackDescriptors()) {
-        const int volumeLimit = descriptor.source == SoundSource::FM    ? 128
-                                : descriptor.source == SoundSource::SSG ? 16
+        const int volumeLimit = descriptor.source == SoundSource::FM       ? 128
+                                : descriptor.source == SoundSource::SSG    ? 16
                                 : descriptor.source == SoundSource::RHYTHM ? 32
                                                                            : 256;
         Pattern& pattern = song.getTrack(descriptor.number).getPatternFromOrder(0);

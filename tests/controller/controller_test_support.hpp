@@ -53,8 +53,7 @@ public:
     SetNoteCommand(std::weak_ptr<Module> module, int track, int step, int note)
         : AbstractCommand(CommandId::SET_KEY_ON_TO_STEP), module(std::move(module)), track(track), step(step),
           note(note), previous(target().getNoteNumber())
-    {
-    }
+    {}
     void redo() override { target().setNoteNumber(note); }
     void undo() override { target().setNoteNumber(previous); }
 
@@ -106,14 +105,12 @@ protected:
     }
 
     /// Appends an FM3ch expanded song and makes it current.
-    void selectExpandedSong()
-    {
-        core->setCurrentSongNumber(module().addSong(SongType::FM3CH_EXPANDED, "expanded"));
-    }
+    void selectExpandedSong() { core->setCurrentSongNumber(module().addSong(SongType::FM3CH_EXPANDED, "expanded")); }
 
     void ticks(int count)
     {
-        for (int i = 0; i < count; ++i) core->onStreamTick();
+        for (int i = 0; i < count; ++i)
+            core->onStreamTick();
     }
 };
 
@@ -125,10 +122,9 @@ protected:
 
     void SetUp() override
     {
-        auto chip = std::make_unique<chip::OPNA>(std::make_unique<opna_test::RecordingYm2608>(probe),
-                                                 opna_test::kClock, opna_test::kFMRate, 40, opna_test::kDRAMSize,
-                                                 std::make_unique<chip::LinearResampler>(),
-                                                 std::make_unique<chip::LinearResampler>());
+        auto chip = std::make_unique<chip::OPNA>(
+            std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock, opna_test::kFMRate, 40,
+            opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
         core = std::make_unique<HalvorQuintet>(config, std::move(chip));
         core->makeNewModule();
         probe->writes.clear();
@@ -148,7 +144,8 @@ protected:
     std::vector<int> takeValues(std::uint32_t address)
     {
         std::vector<int> values;
-        for (const opna_test::Write& write : takeWrites(address, address)) values.push_back(write.value);
+        for (const opna_test::Write& write : takeWrites(address, address))
+            values.push_back(write.value);
         return values;
     }
 
@@ -159,8 +156,8 @@ protected:
         instruments().createInstrument(number, InstrumentType::FM, "fm");
         const int envelope = instruments().getInstrumentFMEnvelope(number);
         instruments().setEnvelopeFMParameter(envelope, FMEnvelopeParameter::AL, 7);
-        for (auto tl : {FMEnvelopeParameter::TL1, FMEnvelopeParameter::TL2, FMEnvelopeParameter::TL3,
-                        FMEnvelopeParameter::TL4})
+        for (auto tl :
+             {FMEnvelopeParameter::TL1, FMEnvelopeParameter::TL2, FMEnvelopeParameter::TL3, FMEnvelopeParameter::TL4})
             instruments().setEnvelopeFMParameter(envelope, tl, 0);
         core->setCurrentInstrument(number);
     }

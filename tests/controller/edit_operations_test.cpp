@@ -153,8 +153,7 @@ TEST_F(EditOperationsTest, PastedCellsAreCutToThePatternAndTheTracks)
     try {
         core->arrangePastedCells(0, 0, 0, 0, 0, Rows{});
         ADD_FAILURE() << "cells without rows were cut";
-    }
-    catch (const std::out_of_range& error) {
+    } catch (const std::out_of_range& error) {
         EXPECT_STREQ(error.what(), "vector::_M_range_check: __n (which is 0) >= this->size() (which is 0)");
     }
 
@@ -183,7 +182,8 @@ TEST_F(EditOperationsTest, EachPasteWritesTheCutBlock)
 
 TEST_F(EditOperationsTest, PastedOrdersAreCutToTheSong)
 {
-    for (int order = 0; order < 3; ++order) song().insertOrderBelow(order);
+    for (int order = 0; order < 3; ++order)
+        song().insertOrderBelow(order);
     core->pasteCopiedDataToOrder(0, 14, 2, Rows{{"7", "8", "9"}, {"10", "11", "12"}, {"13", "14", "15"}});
     EXPECT_EQ(song().getTrack(14).getOrderCell(2).patternNumber, 7);
     EXPECT_EQ(song().getTrack(15).getOrderCell(3).patternNumber, 11);
@@ -203,13 +203,17 @@ TEST_F(EditOperationsTest, ARefusedEditLeavesTheModuleAndTheHistoryAlone)
     };
     const Case cases[] = {
         {"a paste at the end of the pattern", [&] { core->pasteCopiedDataToPattern(0, 0, 0, 0, 64, Rows{{"1"}}); }},
-        {"a paste of a bad cell", [&] { core->pasteMixCopiedDataToPattern(0, 0, 0, 0, 0, Rows{{"1", "x"}}); }},
+        {"a paste of a bad cell",
+         [&] {
+             core->pasteMixCopiedDataToPattern(0, 0, 0, 0, 0, Rows{{"1", "x"}});
+         }},
         {"a paste of orders past the song", [&] { core->pasteCopiedDataToOrder(0, 0, 1, Rows{{"1"}}); }},
         {"a paste of no orders", [&] { core->pasteCopiedDataToOrder(0, 0, 0, Rows{}); }},
         {"a step inserted at the end", [&] { core->insertStep(0, 0, 0, 64); }},
         {"the only order deleted", [&] { core->deleteOrder(0, 0); }},
         {"an echo buffer of 4", [&] { core->setEchoBufferAccess(0, 0, 0, 0, 4); }},
-        {"an instrument at a used number", [&] {
+        {"an instrument at a used number",
+         [&] {
              core->addInstrument(1, InstrumentType::FM, "a");
              core->undo();
              instruments().createInstrument(1, InstrumentType::FM, "b");
@@ -301,7 +305,8 @@ TEST_F(EditOperationsTest, EveryOperationRecordsOneCommand)
         edit();
         EXPECT_EQ(recorded(), ++count);
     }
-    for (std::size_t i = 0; i < count; ++i) core->undo();
+    for (std::size_t i = 0; i < count; ++i)
+        core->undo();
     EXPECT_EQ(Access::history(*core).getRedoCount(), count);
     EXPECT_FALSE(instruments().getInstrumentSharedPtr(1));
     EXPECT_EQ(song().getOrderSize(), 2u);

@@ -78,7 +78,8 @@ protected:
     {
         Song& song = this->song();
         song.setDefaultPatternSize(static_cast<std::size_t>(size));
-        for (int order = 1; order < orders; ++order) song.insertOrderBelow(order - 1);
+        for (int order = 1; order < orders; ++order)
+            song.insertOrderBelow(order - 1);
     }
 
     void place(const EffectAt& effect)
@@ -184,15 +185,15 @@ struct LoopPointCase
 };
 
 class LoopPoint : public ExportTest, public ::testing::WithParamInterface<LoopPointCase>
-{
-};
+{};
 
 TEST_P(LoopPoint, FollowsTheLastStepOfEachOrder)
 {
     const LoopPointCase& c = GetParam();
     makeSong(c.orders, 8);
     if (c.shortenedOrder >= 0) song().getTrack(4).getPatternFromOrder(c.shortenedOrder).changeSize(4);
-    for (const EffectAt& effect : c.effects) place(effect);
+    for (const EffectAt& effect : c.effects)
+        place(effect);
     int order = 99;
     int step = 99;
     HalvorQuintet::findLoopPoint(song(), order, step);
@@ -234,8 +235,7 @@ struct TickLengthCase
 };
 
 class WavTickLength : public ExportTest, public ::testing::WithParamInterface<TickLengthCase>
-{
-};
+{};
 
 TEST_P(WavTickLength, EachTickIsTheRateOverTheTickFrequencyInWholeFrames)
 {
@@ -267,8 +267,7 @@ struct LoopCountCase
 };
 
 class WavLoopCount : public ExportTest, public ::testing::WithParamInterface<LoopCountCase>
-{
-};
+{};
 
 TEST_P(WavLoopCount, RendersTheIntroAndTheLoopThatManyTimes)
 {
@@ -286,12 +285,9 @@ TEST_P(WavLoopCount, RendersTheIntroAndTheLoopThatManyTimes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, WavLoopCount,
     ::testing::Values(LoopCountCase{"WholeSongLoopedOnceIsTheSong", 0, 1, 4},
-                      LoopCountCase{"WholeSongLoopedNeverIsNothing", 0, 0, 0},
-                      LoopCountCase{"WholeSongTwice", 0, 2, 8},
-                      LoopCountCase{"IntroOnly", 1, 0, 2},
-                      LoopCountCase{"IntroAndLoopOnce", 1, 1, 4},
-                      LoopCountCase{"IntroAndLoopThrice", 1, 3, 8},
-                      LoopCountCase{"EndingSongIsRenderedOnce", -1, 3, 4},
+                      LoopCountCase{"WholeSongLoopedNeverIsNothing", 0, 0, 0}, LoopCountCase{"WholeSongTwice", 0, 2, 8},
+                      LoopCountCase{"IntroOnly", 1, 0, 2}, LoopCountCase{"IntroAndLoopOnce", 1, 1, 4},
+                      LoopCountCase{"IntroAndLoopThrice", 1, 3, 8}, LoopCountCase{"EndingSongIsRenderedOnce", -1, 3, 4},
                       LoopCountCase{"NegativeCountIsNone", 0, -1, 0}),
     [](const ::testing::TestParamInfo<LoopCountCase>& info) { return info.param.name; });
 
@@ -301,10 +297,22 @@ TEST_F(ExportTest, RefusesWhatItCannotRenderBeforeChangingAnything)
     core->setCurrentOrderNumber(0);
     const int rate = opna().getRate();
     const std::function<void()> calls[] = {
-        [&] { WavFile mono(44100, 1, 16); core->exportToWav(mono, 1, neverCancel); },
-        [&] { WavFile eightBit(44100, 2, 8); core->exportToWav(eightBit, 1, neverCancel); },
-        [&] { WavFile slow(500, 2, 16); core->exportToWav(slow, 1, neverCancel); },
-        [&] { ByteBuffer out; core->exportToS98(out, 1, false, S98Tag{}, 0, neverCancel); },
+        [&] {
+            WavFile mono(44100, 1, 16);
+            core->exportToWav(mono, 1, neverCancel);
+        },
+        [&] {
+            WavFile eightBit(44100, 2, 8);
+            core->exportToWav(eightBit, 1, neverCancel);
+        },
+        [&] {
+            WavFile slow(500, 2, 16);
+            core->exportToWav(slow, 1, neverCancel);
+        },
+        [&] {
+            ByteBuffer out;
+            core->exportToS98(out, 1, false, S98Tag{}, 0, neverCancel);
+        },
         [&] {
             module().setTickFrequency(0);
             ByteBuffer out;
@@ -320,8 +328,20 @@ TEST_F(ExportTest, RefusesWhatItCannotRenderBeforeChangingAnything)
 
 // ---- The state an export leaves ----
 
-enum class ExportKind { Wav, TrackWav, Vgm, S98 };
-enum class Ending { Cancelled, Thrown, EmptyCancelTest, Finished };
+enum class ExportKind
+{
+    Wav,
+    TrackWav,
+    Vgm,
+    S98
+};
+enum class Ending
+{
+    Cancelled,
+    Thrown,
+    EmptyCancelTest,
+    Finished
+};
 
 struct RestoreCase
 {
@@ -339,10 +359,14 @@ protected:
         ByteBuffer out;
         WavFile wav(22050, 2, 16);
         switch (GetParam().kind) {
-        case ExportKind::Wav: return core->exportToWav(wav, 1, cancel);
-        case ExportKind::TrackWav: return core->exportTrackToWav(wav, 4, 1, cancel);
-        case ExportKind::Vgm: return core->exportToVgm(out, 1, true, GD3Tag{}, cancel);
-        case ExportKind::S98: return core->exportToS98(out, 1, true, S98Tag{}, 1000, cancel);
+        case ExportKind::Wav:
+            return core->exportToWav(wav, 1, cancel);
+        case ExportKind::TrackWav:
+            return core->exportTrackToWav(wav, 4, 1, cancel);
+        case ExportKind::Vgm:
+            return core->exportToVgm(out, 1, true, GD3Tag{}, cancel);
+        case ExportKind::S98:
+            return core->exportToS98(out, 1, true, S98Tag{}, 1000, cancel);
         }
         return false;
     }
@@ -368,10 +392,18 @@ TEST_P(ExportRestores, FollowModeRateCursorMutesAndTheEmulator)
         return c.ending == Ending::Cancelled;
     };
     switch (c.ending) {
-    case Ending::Cancelled: EXPECT_FALSE(run(cancelAtThirdStep)); break;
-    case Ending::Finished: EXPECT_TRUE(run(cancelAtThirdStep)); break;
-    case Ending::Thrown: EXPECT_THROW(run(cancelAtThirdStep), std::runtime_error); break;
-    case Ending::EmptyCancelTest: EXPECT_THROW(run(nullptr), std::bad_function_call); break;
+    case Ending::Cancelled:
+        EXPECT_FALSE(run(cancelAtThirdStep));
+        break;
+    case Ending::Finished:
+        EXPECT_TRUE(run(cancelAtThirdStep));
+        break;
+    case Ending::Thrown:
+        EXPECT_THROW(run(cancelAtThirdStep), std::runtime_error);
+        break;
+    case Ending::EmptyCancelTest:
+        EXPECT_THROW(run(nullptr), std::bad_function_call);
+        break;
     }
     if (c.ending != Ending::EmptyCancelTest) {
         EXPECT_FALSE(followDuringExport);
@@ -383,7 +415,8 @@ TEST_P(ExportRestores, FollowModeRateCursorMutesAndTheEmulator)
     EXPECT_EQ(core->getCurrentOrderNumber(), 1);
     EXPECT_EQ(core->getCurrentStepNumber(), 3);
     EXPECT_EQ(opna().getRate(), rate);
-    for (int track = 0; track < 16; ++track) EXPECT_EQ(core->isMute(track), track == 7) << track;
+    for (int track = 0; track < 16; ++track)
+        EXPECT_EQ(core->isMute(track), track == 7) << track;
 
     // No logger holds the writes any more: playback reaches the emulator again.
     takeWrites();
@@ -420,8 +453,7 @@ struct TrackCase
 };
 
 class WavTrack : public ExportTest, public ::testing::WithParamInterface<TrackCase>
-{
-};
+{};
 
 TEST_P(WavTrack, LeavesOnlyTheSongTracksOfTheStandardTrackAudible)
 {
@@ -437,7 +469,8 @@ TEST_P(WavTrack, LeavesOnlyTheSongTracksOfTheStandardTrackAudible)
     });
     EXPECT_FALSE(finished);
     EXPECT_EQ(audible, c.audible);
-    for (int track = 0; track < trackCount; ++track) EXPECT_FALSE(core->isMute(track)) << track;
+    for (int track = 0; track < trackCount; ++track)
+        EXPECT_FALSE(core->isMute(track)) << track;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -453,7 +486,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExportTest, TrackNumbersOutsideTheStandardLayoutAreRefused)
 {
     WavFile wav(22050, 2, 16);
-    for (int track : {-1, 16}) EXPECT_THROW(core->exportTrackToWav(wav, track, 1, neverCancel), std::out_of_range);
+    for (int track : {-1, 16})
+        EXPECT_THROW(core->exportTrackToWav(wav, track, 1, neverCancel), std::out_of_range);
     EXPECT_EQ(wav.getImage().size(), WavFile::headerSize);
 }
 
@@ -533,13 +567,11 @@ TEST_P(LoggedLoop, VgmLoopsAtTheFirstArrivalAndEndsAtTheSecond)
         expectLoopBoundary(log, loopOffset, c.introTicks * perTick);
         EXPECT_EQ(read32(file, 0x20), (c.totalTicks - c.introTicks) * perTick);
         // The loop begins with the writes of its first step.
-        const auto first = std::find_if(log.writes.begin(), log.writes.end(), [&](const LoggedWrite& w) {
-            return w.time >= c.introTicks * perTick;
-        });
+        const auto first = std::find_if(log.writes.begin(), log.writes.end(),
+                                        [&](const LoggedWrite& w) { return w.time >= c.introTicks * perTick; });
         ASSERT_NE(first, log.writes.end());
         EXPECT_EQ(first->time, c.introTicks * perTick);
-    }
-    else {
+    } else {
         EXPECT_EQ(read32(file, 0x1C), 0u);
         EXPECT_EQ(read32(file, 0x20), 0u);
     }
@@ -564,8 +596,7 @@ TEST_P(LoggedLoop, S98LoopsAtTheFirstArrivalAndEndsAtTheSecond)
     EXPECT_EQ(log.endTime, c.totalTicks * perTick);
     if (c.loops) {
         expectLoopBoundary(log, read32(file, 0x18) - 0x80, c.introTicks * perTick);
-    }
-    else {
+    } else {
         EXPECT_EQ(read32(file, 0x18), 0u);
     }
 }
@@ -630,9 +661,8 @@ TEST_F(ExportTest, VgmCarriesTheSamplesAsItsDataBlockAndS98AsRegisterWrites)
                             [](std::uint8_t b) { return b == 0; }));
     EXPECT_TRUE(std::equal(secondBytes.begin(), secondBytes.end(), vgmLog.sampleMemory.begin() + 128));
     const auto memoryWrites = [](const CommandLog& log, std::uint8_t port1) {
-        return std::count_if(log.writes.begin(), log.writes.end(), [port1](const LoggedWrite& w) {
-            return w.command == port1 && w.address == 0x08;
-        });
+        return std::count_if(log.writes.begin(), log.writes.end(),
+                             [port1](const LoggedWrite& w) { return w.command == port1 && w.address == 0x08; });
     };
     EXPECT_EQ(memoryWrites(vgmLog, 0x57), 0);
 
@@ -658,7 +688,8 @@ TEST_F(ExportTest, TheTargetReachesTheLoggerAndTheHeader)
     CommandLog log;
     std::string error;
     ASSERT_TRUE(readVgmCommands(vgm, log, error)) << error;
-    EXPECT_TRUE(std::any_of(log.writes.begin(), log.writes.end(), [](const LoggedWrite& w) { return w.command == 0xA0; }));
+    EXPECT_TRUE(
+        std::any_of(log.writes.begin(), log.writes.end(), [](const LoggedWrite& w) { return w.command == 0xA0; }));
     EXPECT_EQ(vgm.at(0x78), 0x10);
     EXPECT_EQ(read32(vgm, 0x48), 7987200u);
 
@@ -671,12 +702,10 @@ TEST_F(ExportTest, TheTargetReachesTheLoggerAndTheHeader)
     EXPECT_EQ(read32(s98, 0x1C), 2u);
     CommandLog s98Log;
     ASSERT_TRUE(readS98Commands(s98, s98Log, error)) << error;
-    EXPECT_TRUE(std::any_of(s98Log.writes.begin(), s98Log.writes.end(), [](const LoggedWrite& w) {
-        return w.command == 0x02;
-    }));
-    EXPECT_TRUE(std::none_of(s98Log.writes.begin(), s98Log.writes.end(), [](const LoggedWrite& w) {
-        return w.command == 0x01;
-    }));
+    EXPECT_TRUE(std::any_of(s98Log.writes.begin(), s98Log.writes.end(),
+                            [](const LoggedWrite& w) { return w.command == 0x02; }));
+    EXPECT_TRUE(std::none_of(s98Log.writes.begin(), s98Log.writes.end(),
+                             [](const LoggedWrite& w) { return w.command == 0x01; }));
 }
 
 // ---- Round trip: the exported VGM through our core against the WAV export ----
@@ -732,11 +761,19 @@ protected:
         };
         if (!image.empty()) {
             const std::size_t stop = image.size() / 32 - 1;
-            const std::pair<std::uint8_t, std::uint8_t> setup[] = {
-                {0x00, 0x61}, {0x00, 0x60}, {0x01, 0x02}, {0x0C, 0xFF}, {0x0D, 0x1F}, {0x02, 0x00}, {0x03, 0x00},
-                {0x04, static_cast<std::uint8_t>(stop & 0xFF)}, {0x05, static_cast<std::uint8_t>(stop >> 8)}};
-            for (auto [address, value] : setup) write(address, value);
-            for (std::uint8_t byte : image) write(0x08, byte);
+            const std::pair<std::uint8_t, std::uint8_t> setup[] = {{0x00, 0x61},
+                                                                   {0x00, 0x60},
+                                                                   {0x01, 0x02},
+                                                                   {0x0C, 0xFF},
+                                                                   {0x0D, 0x1F},
+                                                                   {0x02, 0x00},
+                                                                   {0x03, 0x00},
+                                                                   {0x04, static_cast<std::uint8_t>(stop & 0xFF)},
+                                                                   {0x05, static_cast<std::uint8_t>(stop >> 8)}};
+            for (auto [address, value] : setup)
+                write(address, value);
+            for (std::uint8_t byte : image)
+                write(0x08, byte);
             write(0x00, 0x00);
         }
         model.reset();
@@ -779,21 +816,19 @@ TEST_P(VgmRoundTrip, TheExportedVgmPlaysBackAsTheWavExport)
     EXPECT_EQ(mismatch.first, played.end()) << "first difference at frame " << (mismatch.first - played.begin()) / 2;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cores, VgmRoundTrip,
-    ::testing::Values(CoreCase{"Block", 0, [] { return std::make_unique<chip::Mame2608>(); }},
-                      CoreCase{"SampleStep", 1, [] { return std::make_unique<chip::Nuked2608>(); }}),
-    [](const ::testing::TestParamInfo<CoreCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cores, VgmRoundTrip,
+                         ::testing::Values(CoreCase{"Block", 0, [] { return std::make_unique<chip::Mame2608>(); }},
+                                           CoreCase{"SampleStep", 1,
+                                                    [] { return std::make_unique<chip::Nuked2608>(); }}),
+                         [](const ::testing::TestParamInfo<CoreCase>& info) { return info.param.name; });
 
 /// A model that renders silence and records every register write with the FM sample
 /// before which it arrived.
 class TimedRecordingModel final : public chip::Ym2608Interface
 {
 public:
-    explicit TimedRecordingModel(std::shared_ptr<std::vector<chip::RegisterWrite>> writes)
-        : writes(std::move(writes))
-    {
-    }
+    explicit TimedRecordingModel(std::shared_ptr<std::vector<chip::RegisterWrite>> writes) : writes(std::move(writes))
+    {}
 
     int start(int clock, int& ssgRate, int) override
     {
@@ -833,10 +868,9 @@ protected:
 
     void SetUp() override
     {
-        auto chip = std::make_unique<chip::OPNA>(std::make_unique<TimedRecordingModel>(heard), 7987200,
-                                                 static_cast<int>(kFMRate), 40, 0x40000,
-                                                 std::make_unique<chip::LinearResampler>(),
-                                                 std::make_unique<chip::LinearResampler>());
+        auto chip = std::make_unique<chip::OPNA>(
+            std::make_unique<TimedRecordingModel>(heard), 7987200, static_cast<int>(kFMRate), 40, 0x40000,
+            std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
         core = std::make_unique<HalvorQuintet>(config, std::move(chip));
         core->makeNewModule();
         std::filesystem::create_directories(folder);
@@ -872,8 +906,9 @@ TEST_F(VgmWrites, TheVgmHoldsEveryWriteTheEmulatorHearsInAWavExportAtItsTick)
                  logged.end());
 
     ASSERT_EQ(logged.size(), wavWrites.size());
-    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const chip::RegisterWrite& w) { return w.address < 0x10; }))
-        << "the song has SSG writes";
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const chip::RegisterWrite& w) {
+        return w.address < 0x10;
+    })) << "the song has SSG writes";
     for (std::size_t i = 0; i < logged.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(logged[i].sample, wavWrites[i].sample);

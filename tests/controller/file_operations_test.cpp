@@ -246,7 +246,8 @@ TEST_F(FileOperationsTest, OrdersAndStepsReadThroughTheController)
     EXPECT_EQ(core->getPatternSizeFromOrderNumber(0, 0), 64u);
     EXPECT_EQ(core->getPatternSizeFromOrderNumber(0, 1), 0u);
     EXPECT_EQ(core->getOrderData(0, 0).size(), core->getSongLayout(0).tracks.size());
-    while (song().getOrderSize() < 255) song().insertOrderBelow(0);
+    while (song().getOrderSize() < 255)
+        song().insertOrderBelow(0);
     EXPECT_TRUE(core->canAddNewOrder(0));
     song().insertOrderBelow(0);
     EXPECT_EQ(core->getOrderSize(0), 256u);
@@ -286,7 +287,8 @@ TEST_F(FileOperationsTest, ChangingTheTypeOfTheCurrentSongRebindsItsLayout)
 
 TEST_F(FileOperationsTest, CleanUpsFindUnusedAndDuplicateInstruments)
 {
-    for (int n : {0, 1, 2}) instruments().createInstrument(n, InstrumentType::SSG, "ssg");
+    for (int n : {0, 1, 2})
+        instruments().createInstrument(n, InstrumentType::SSG, "ssg");
     step(6, 0, 0).setInstrumentNumber(0);
     step(6, 0, 1).setInstrumentNumber(2);
     EXPECT_EQ(core->getUnusedInstrumentIndices(), (std::vector<int>{1}));
@@ -338,4 +340,4 @@ TEST_F(FileOperationsTest, BookmarksAndKeySignaturesAreThoseOfTheSong)
     core->clearKeySignature(1);
     EXPECT_EQ(core->getKeySignatureSize(1), 1u);
 }
-}
+}  // namespace

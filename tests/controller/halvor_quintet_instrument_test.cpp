@@ -21,7 +21,8 @@ using namespace controller_test;
 TEST_F(ControllerTest, ListsTheInstrumentsAndFindsTheFirstFreeNumber)
 {
     EXPECT_EQ(core->findFirstFreeInstrumentNumber(), 0);
-    for (int n = 0; n < 128; ++n) instruments().createInstrument(n, InstrumentType::SSG, n == 5 ? "five" : "");
+    for (int n = 0; n < 128; ++n)
+        instruments().createInstrument(n, InstrumentType::SSG, n == 5 ? "five" : "");
     EXPECT_EQ(core->findFirstFreeInstrumentNumber(), -1);
     EXPECT_EQ(core->getInstrumentIndices().size(), 128u);
     EXPECT_EQ(core->getInstrumentNames()[5], "five");
@@ -41,8 +42,7 @@ struct AssignmentCase
 };
 
 class ControllerAssignment : public ControllerTest, public ::testing::WithParamInterface<AssignmentCase>
-{
-};
+{};
 
 TEST_P(ControllerAssignment, MovesTheInstrumentBetweenThePropertiesUsers)
 {
@@ -56,33 +56,32 @@ TEST_P(ControllerAssignment, MovesTheInstrumentBetweenThePropertiesUsers)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ControllerAssignment,
-    ::testing::Values(
-        AssignmentCase{"EnvelopeFM", InstrumentType::FM,
-                       [](HalvorQuintet& core, int n) { core.setInstrumentFMEnvelope(0, n); },
-                       [](HalvorQuintet& core, int n) { return core.getEnvelopeFMUsers(n); }},
-        AssignmentCase{"OperatorSequenceFM", InstrumentType::FM,
-                       [](HalvorQuintet& core, int n) {
-                           core.setInstrumentFMOperatorSequenceEnabled(0, FMEnvelopeParameter::TL2, true);
-                           core.setInstrumentFMOperatorSequence(0, FMEnvelopeParameter::TL2, n);
-                       },
-                       [](HalvorQuintet& core, int n) {
-                           return core.getOperatorSequenceFMUsers(FMEnvelopeParameter::TL2, n);
-                       }},
-        AssignmentCase{"WaveformSSG", InstrumentType::SSG,
-                       [](HalvorQuintet& core, int n) {
-                           core.setInstrumentSSGWaveformEnabled(0, true);
-                           core.setInstrumentSSGWaveform(0, n);
-                       },
-                       [](HalvorQuintet& core, int n) { return core.getWaveformSSGUsers(n); }},
-        AssignmentCase{"SampleADPCM", InstrumentType::ADPCM,
-                       [](HalvorQuintet& core, int n) { core.setInstrumentADPCMSample(0, n); },
-                       [](HalvorQuintet& core, int n) { return core.getSampleADPCMUsers(n); }},
-        AssignmentCase{"PanADPCM", InstrumentType::ADPCM,
-                       [](HalvorQuintet& core, int n) {
-                           core.setInstrumentADPCMPanEnabled(0, true);
-                           core.setInstrumentADPCMPan(0, n);
-                       },
-                       [](HalvorQuintet& core, int n) { return core.getPanADPCMUsers(n); }}),
+    ::testing::Values(AssignmentCase{"EnvelopeFM", InstrumentType::FM,
+                                     [](HalvorQuintet& core, int n) { core.setInstrumentFMEnvelope(0, n); },
+                                     [](HalvorQuintet& core, int n) { return core.getEnvelopeFMUsers(n); }},
+                      AssignmentCase{"OperatorSequenceFM", InstrumentType::FM,
+                                     [](HalvorQuintet& core, int n) {
+                                         core.setInstrumentFMOperatorSequenceEnabled(0, FMEnvelopeParameter::TL2, true);
+                                         core.setInstrumentFMOperatorSequence(0, FMEnvelopeParameter::TL2, n);
+                                     },
+                                     [](HalvorQuintet& core, int n) {
+                                         return core.getOperatorSequenceFMUsers(FMEnvelopeParameter::TL2, n);
+                                     }},
+                      AssignmentCase{"WaveformSSG", InstrumentType::SSG,
+                                     [](HalvorQuintet& core, int n) {
+                                         core.setInstrumentSSGWaveformEnabled(0, true);
+                                         core.setInstrumentSSGWaveform(0, n);
+                                     },
+                                     [](HalvorQuintet& core, int n) { return core.getWaveformSSGUsers(n); }},
+                      AssignmentCase{"SampleADPCM", InstrumentType::ADPCM,
+                                     [](HalvorQuintet& core, int n) { core.setInstrumentADPCMSample(0, n); },
+                                     [](HalvorQuintet& core, int n) { return core.getSampleADPCMUsers(n); }},
+                      AssignmentCase{"PanADPCM", InstrumentType::ADPCM,
+                                     [](HalvorQuintet& core, int n) {
+                                         core.setInstrumentADPCMPanEnabled(0, true);
+                                         core.setInstrumentADPCMPan(0, n);
+                                     },
+                                     [](HalvorQuintet& core, int n) { return core.getPanADPCMUsers(n); }}),
     [](const ::testing::TestParamInfo<AssignmentCase>& info) { return info.param.name; });
 
 TEST_F(ControllerTest, EnablingASequenceAddsTheInstrumentToItsUsersAndDisablingRemovesIt)
@@ -111,7 +110,8 @@ TEST_F(ControllerTest, NumbersOutsideTheTablesAreRefused)
 
 TEST_F(ControllerTest, RemovingTheUnitWhereTheReleaseBeginsResetsTheRelease)
 {
-    for (int value : {1, 2, 3}) core->addArpeggioSSGSequenceData(4, value);
+    for (int value : {1, 2, 3})
+        core->addArpeggioSSGSequenceData(4, value);
     core->setArpeggioSSGRelease(4, InstrumentSequenceRelease(FIXED_RELEASE, 3));
     core->removeArpeggioSSGSequenceData(4);
     EXPECT_EQ(instruments().getArpeggioSSGRelease(4).getType(), NO_RELEASE);
@@ -129,7 +129,8 @@ TEST_F(ControllerTest, SequenceEditsReachTheInstrumentsManager)
     EXPECT_EQ(instruments().getWaveformSSGSequence(1).at(0).data, 1);
     EXPECT_EQ(instruments().getOperatorSequenceFMSequence(FMEnvelopeParameter::AR1, 6).at(0).data, 21);
 
-    for (int i = 0; i < 3; ++i) core->addPanFMSequenceData(0, i);
+    for (int i = 0; i < 3; ++i)
+        core->addPanFMSequenceData(0, i);
     EXPECT_TRUE(core->addPanFMLoop(0, InstrumentSequenceLoop(1, 2, 3)));
     EXPECT_FALSE(core->addPanFMLoop(0, InstrumentSequenceLoop(0, 40, 2)));
     EXPECT_TRUE(core->changePanFMLoop(0, 1, 2, InstrumentSequenceLoop(0, 1, 2)));
@@ -161,7 +162,8 @@ TEST_F(ControllerInstrumentRegisters, EditsReachTheSplitThirdChannelsOperatorTra
     selectExpandedSong();
     makeCarrierInstrument(0);
     const int envelope = instruments().getInstrumentFMEnvelope(0);
-    for (JamKey key : {JamKey::LowC, JamKey::LowD, JamKey::LowE}) core->jamKeyOn(key, false);  // E on 2, 6, 7, 8
+    for (JamKey key : {JamKey::LowC, JamKey::LowD, JamKey::LowE})
+        core->jamKeyOn(key, false);  // E on 2, 6, 7, 8
     core->jamKeyOff(JamKey::LowC);
     core->jamKeyOff(JamKey::LowD);
     takeWrites();
@@ -173,7 +175,8 @@ TEST_F(ControllerInstrumentRegisters, EditsReachTheSplitThirdChannelsOperatorTra
     // Operator 4 leaves the keyed set of the split channel.
     const std::vector<int> keyed = takeValues(0x28);
     ASSERT_FALSE(keyed.empty());
-    for (int value : keyed) EXPECT_EQ(value, 0x72);
+    for (int value : keyed)
+        EXPECT_EQ(value, 0x72);
 
     core->setInstrumentFMLFOEnabled(0, true);
     const int lfo = instruments().getInstrumentFMLFO(0);
@@ -239,8 +242,7 @@ struct SampleSelectionCase
 };
 
 class ControllerSampleSelection : public ControllerTest, public ::testing::WithParamInterface<SampleSelectionCase>
-{
-};
+{};
 
 // Sample 0 is used by an instrument; sample 5 was edited but nothing uses it.
 TEST_P(ControllerSampleSelection, WritesOnlyUsedSamplesWhenAsked)

@@ -29,8 +29,7 @@ struct StartCase
 };
 
 class ControllerStart : public ControllerTest, public ::testing::WithParamInterface<StartCase>
-{
-};
+{};
 
 TEST_P(ControllerStart, StartsWhereAskedAndMovesTheCursorInFollowMode)
 {
@@ -82,8 +81,7 @@ struct MarkerCase
 };
 
 class ControllerMarker : public ControllerTest, public ::testing::WithParamInterface<MarkerCase>
-{
-};
+{};
 
 // One order whose shortest pattern ends at step 7: a pattern break there on the
 // second track cuts the order to eight steps.
@@ -105,7 +103,8 @@ TEST_P(ControllerMarker, PlaysFromTheMarkerOnlyWhenItLiesInsideTheSong)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControllerMarker,
-                         ::testing::Values(MarkerCase{"None", -1, -1, false}, MarkerCase{"BehindLastOrder", 1, 0, false},
+                         ::testing::Values(MarkerCase{"None", -1, -1, false},
+                                           MarkerCase{"BehindLastOrder", 1, 0, false},
                                            MarkerCase{"BehindShortestPattern", 0, 8, false},
                                            MarkerCase{"LastStepOfShortestPattern", 0, 7, true},
                                            MarkerCase{"FirstStep", 0, 0, true}),
@@ -189,8 +188,7 @@ struct JamNoteCase
 };
 
 class ControllerJamNote : public ControllerTest, public ::testing::WithParamInterface<JamNoteCase>
-{
-};
+{};
 
 TEST_P(ControllerJamNote, PlaysTheKeysNoteInTheCurrentOctaveWithinTheChipsRange)
 {
@@ -259,7 +257,7 @@ TEST_F(ControllerJamRegisters, ANoteOnAnOperatorTrackKeysThatOperatorAlone)
 {
     selectExpandedSong();
     makeCarrierInstrument(0);
-    core->toggleJamMode();  // monophonic: the note takes the cursor track's channel
+    core->toggleJamMode();     // monophonic: the note takes the cursor track's channel
     core->setCurrentTrack(3);  // channel 6, the second operator
     takeWrites();
 
@@ -273,7 +271,8 @@ TEST_F(ControllerJamRegisters, ANoteBeyondTheFreeChannelsTakesTheOldestOnesChann
 {
     makeCarrierInstrument(0);
     const JamKey keys[] = {JamKey::LowC, JamKey::LowD, JamKey::LowE, JamKey::LowF, JamKey::LowG, JamKey::LowA};
-    for (JamKey key : keys) core->jamKeyOn(key, false);
+    for (JamKey key : keys)
+        core->jamKeyOn(key, false);
     takeWrites();
 
     core->jamKeyOn(JamKey::LowB, false);
@@ -291,8 +290,7 @@ struct FMVolumeCase
 };
 
 class ControllerJamFMVolume : public RecordedControllerTest, public ::testing::WithParamInterface<FMVolumeCase>
-{
-};
+{};
 
 TEST_P(ControllerJamFMVolume, SendsTheCurrentVolumeInTheConfiguredOrder)
 {
@@ -310,7 +308,8 @@ TEST_P(ControllerJamFMVolume, SendsTheCurrentVolumeInTheConfiguredOrder)
     for (const opna_test::Write& write : takeWrites(0x40, 0x4F))
         if ((write.address & 3) == 0) levels[write.address] = write.value;
     ASSERT_EQ(levels.size(), 4u);
-    for (const auto& [address, level] : levels) EXPECT_EQ(level, c.sent) << std::hex << address;
+    for (const auto& [address, level] : levels)
+        EXPECT_EQ(level, c.sent) << std::hex << address;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControllerJamFMVolume,

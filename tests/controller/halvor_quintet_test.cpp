@@ -23,8 +23,7 @@ struct EmulatorCase
 };
 
 class ControllerEmulatorChoice : public ::testing::TestWithParam<EmulatorCase>
-{
-};
+{};
 
 TEST_P(ControllerEmulatorChoice, ReportsTheEmulatorItUses)
 {
@@ -35,12 +34,11 @@ TEST_P(ControllerEmulatorChoice, ReportsTheEmulatorItUses)
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), GetParam().expectedLines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, ControllerEmulatorChoice,
-    ::testing::Values(EmulatorCase{0, "Using emulator: HQ-OPNA block core\n"},
-                      EmulatorCase{1, "Using emulator: HQ-OPNA sample-step core\n"},
-                      EmulatorCase{7, "Unknown emulator choice. Using the default.\n"
-                                      "Using emulator: HQ-OPNA block core\n"}));
+INSTANTIATE_TEST_SUITE_P(Choices, ControllerEmulatorChoice,
+                         ::testing::Values(EmulatorCase{0, "Using emulator: HQ-OPNA block core\n"},
+                                           EmulatorCase{1, "Using emulator: HQ-OPNA sample-step core\n"},
+                                           EmulatorCase{7, "Unknown emulator choice. Using the default.\n"
+                                                           "Using emulator: HQ-OPNA block core\n"}));
 
 TEST(ControllerConstruction, StartsWithTheDefaultEditingStateAndNoMuteBits)
 {
@@ -91,7 +89,8 @@ TEST_F(ControllerLifeCycle, MuteBitsFollowTheLayoutOfTheSelectedSong)
     anyMuted = false;
     EXPECT_EQ(muteSizes(*core, &anyMuted), standard);
     EXPECT_FALSE(anyMuted);
-    for (int channel = 0; channel < 6; ++channel) EXPECT_FALSE(opna().isMute(SoundSource::FM, channel));
+    for (int channel = 0; channel < 6; ++channel)
+        EXPECT_FALSE(opna().isMute(SoundSource::FM, channel));
 }
 
 TEST_F(ControllerLifeCycle, SelectingASongResetsTheCursorAndMarkerButKeepsTheEditingChoices)
@@ -198,7 +197,8 @@ int renderPeak(HalvorQuintet& core)
     core.jamKeyOff(JamKey::LowA);
     core.killSound();
     int peak = 0;
-    for (std::int16_t sample : buffer) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    for (std::int16_t sample : buffer)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
     return peak;
 }
 
@@ -231,7 +231,8 @@ TEST_F(ControllerFollowMode, StepTicksMoveTheCursorToThePlayingPositionAndPlainT
     EXPECT_EQ(core->getCurrentStepNumber(), 0);
 
     core->setCurrentStepNumber(40);
-    for (int i = 0; i < 5; ++i) EXPECT_GT(core->onStreamTick(), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_GT(core->onStreamTick(), 0);
     EXPECT_EQ(core->getCurrentStepNumber(), 40);
 
     EXPECT_EQ(core->onStreamTick(), 0);
@@ -285,7 +286,8 @@ TEST_F(ControllerFollowMode, RenderingAfterTicksGivesSound)
     for (int tick = 0; tick < 6; ++tick) {
         core->onStreamTick();
         core->renderStreamSamples(buffer.data(), buffer.size() / 2);
-        for (std::int16_t sample : buffer) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        for (std::int16_t sample : buffer)
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
     }
     EXPECT_GT(peak, 1000);
 }

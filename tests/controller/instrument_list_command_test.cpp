@@ -19,10 +19,7 @@
 
 namespace
 {
-std::set<int> usersOf(const std::multiset<int>& users)
-{
-    return {users.begin(), users.end()};
-}
+std::set<int> usersOf(const std::multiset<int>& users) { return {users.begin(), users.end()}; }
 
 class InstrumentListCommandTest : public ::testing::Test
 {

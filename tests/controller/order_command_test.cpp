@@ -26,7 +26,8 @@ protected:
     /// The song grows to `count` orders; order n names pattern n on every track.
     void makeOrders(int count)
     {
-        for (int order = 1; order < count; ++order) song().insertOrderBelow(order - 1);
+        for (int order = 1; order < count; ++order)
+            song().insertOrderBelow(order - 1);
     }
 
     int patternAt(int track, int order) { return this->track(track).getOrderCell(order).patternNumber; }
@@ -280,8 +281,7 @@ TEST_F(OrderCommandTest, APasteWithAnyBadTextRegistersNothing)
     EXPECT_EQ(history.getUndoCount(), 0u);
     try {
         run<PasteCopiedDataToOrderCommand>(0, 0, 0, Rows{{"x"}});
-    }
-    catch (const std::invalid_argument& error) {
+    } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "stoi");
     }
 }

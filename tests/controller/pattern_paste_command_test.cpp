@@ -28,10 +28,14 @@ enum class Paste
 const char* nameOf(Paste paste)
 {
     switch (paste) {
-    case Paste::PLAIN: return "paste";
-    case Paste::MIX: return "mix";
-    case Paste::OVERWRITE: return "overwrite";
-    case Paste::INSERT: return "insert";
+    case Paste::PLAIN:
+        return "paste";
+    case Paste::MIX:
+        return "mix";
+    case Paste::OVERWRITE:
+        return "overwrite";
+    case Paste::INSERT:
+        return "insert";
     }
     return "";
 }
@@ -42,10 +46,18 @@ protected:
     void paste(Paste kind, int track, int column, int step, const CellBlock& cells)
     {
         switch (kind) {
-        case Paste::PLAIN: run<PasteCopiedDataToPatternCommand>(0, track, column, 0, step, cells); break;
-        case Paste::MIX: run<PasteMixCopiedDataToPatternCommand>(0, track, column, 0, step, cells); break;
-        case Paste::OVERWRITE: run<PasteOverwriteCopiedDataToPatternCommand>(0, track, column, 0, step, cells); break;
-        case Paste::INSERT: run<PasteInsertCopiedDataToPatternCommand>(0, track, column, 0, step, cells); break;
+        case Paste::PLAIN:
+            run<PasteCopiedDataToPatternCommand>(0, track, column, 0, step, cells);
+            break;
+        case Paste::MIX:
+            run<PasteMixCopiedDataToPatternCommand>(0, track, column, 0, step, cells);
+            break;
+        case Paste::OVERWRITE:
+            run<PasteOverwriteCopiedDataToPatternCommand>(0, track, column, 0, step, cells);
+            break;
+        case Paste::INSERT:
+            run<PasteInsertCopiedDataToPatternCommand>(0, track, column, 0, step, cells);
+            break;
         }
     }
 };
@@ -92,8 +104,7 @@ TEST_F(PatternPasteTest, EmptyCellsEraseOnlyWithThePlainPaste)
         if (kind == Paste::PLAIN) {
             EXPECT_EQ(describe(step(0, 0)), "-1 -1 -1 --:-1 --:-1 04:52 --:-1");
             EXPECT_EQ(describe(step(0, 1)), "-1 -1 -1 --:-1 --:-1 04:52 --:-1");
-        }
-        else {
+        } else {
             EXPECT_EQ(state(), filled);
         }
         history.undo();
@@ -112,20 +123,47 @@ TEST_F(PatternPasteTest, MixFillsOnlyEmptyCellsAndOverwriteOnlyFromFullOnes)
         const char* after;
     };
     const Case cases[] = {
-        {"mix keeps a key off", Paste::MIX, {{"50"}}, [](Step& s) { s.setNoteNumber(-2); },
+        {"mix keeps a key off",
+         Paste::MIX,
+         {{"50"}},
+         [](Step& s) { s.setNoteNumber(-2); },
          "-2 -1 -1 --:-1 --:-1 --:-1 --:-1"},
-        {"mix writes a key off into an empty note", Paste::MIX, {{"-2"}}, [](Step&) {},
+        {"mix writes a key off into an empty note",
+         Paste::MIX,
+         {{"-2"}},
+         [](Step&) {},
          "-2 -1 -1 --:-1 --:-1 --:-1 --:-1"},
-        {"mix keeps an echo note", Paste::MIX, {{"50"}}, [](Step& s) { s.setNoteNumber(-4); },
+        {"mix keeps an echo note",
+         Paste::MIX,
+         {{"50"}},
+         [](Step& s) { s.setNoteNumber(-4); },
          "-4 -1 -1 --:-1 --:-1 --:-1 --:-1"},
-        {"mix puts an id over a value", Paste::MIX, {{"-1", "-1", "-1", "0P", "7"}},
-         [](Step& s) { s.setEffectValue(0, 0x20); }, "-1 -1 -1 0P:32 --:-1 --:-1 --:-1"},
-        {"mix puts a value under an id", Paste::MIX, {{"0P", "7"}}, [](Step& s) { s.setEffectId(0, "0A"); },
+        {"mix puts an id over a value",
+         Paste::MIX,
+         {{"-1", "-1", "-1", "0P", "7"}},
+         [](Step& s) { s.setEffectValue(0, 0x20); },
+         "-1 -1 -1 0P:32 --:-1 --:-1 --:-1"},
+        {"mix puts a value under an id",
+         Paste::MIX,
+         {{"0P", "7"}},
+         [](Step& s) { s.setEffectId(0, "0A"); },
          "-1 -1 -1 0A:7 --:-1 --:-1 --:-1"},
-        {"overwrite keeps an id under an empty one", Paste::OVERWRITE, {{"--", "5"}},
-         [](Step& s) { s.setEffectId(0, "0A"); s.setEffectValue(0, 1); }, "-1 -1 -1 0A:5 --:-1 --:-1 --:-1"},
-        {"overwrite replaces what is there", Paste::OVERWRITE, {{"20", "-1", "9"}},
-         [](Step& s) { s.setNoteNumber(-2); s.setInstrumentNumber(4); }, "20 4 9 --:-1 --:-1 --:-1 --:-1"},
+        {"overwrite keeps an id under an empty one",
+         Paste::OVERWRITE,
+         {{"--", "5"}},
+         [](Step& s) {
+             s.setEffectId(0, "0A");
+             s.setEffectValue(0, 1);
+         },
+         "-1 -1 -1 0A:5 --:-1 --:-1 --:-1"},
+        {"overwrite replaces what is there",
+         Paste::OVERWRITE,
+         {{"20", "-1", "9"}},
+         [](Step& s) {
+             s.setNoteNumber(-2);
+             s.setInstrumentNumber(4);
+         },
+         "20 4 9 --:-1 --:-1 --:-1 --:-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,8 +185,7 @@ TEST_F(PatternPasteTest, NumberCellsReadLikeTheStandardConversion)
     try {
         paste(Paste::PLAIN, 0, 0, 1, {{"ab"}});
         ADD_FAILURE() << "letters pasted as a number";
-    }
-    catch (const std::invalid_argument& error) {
+    } catch (const std::invalid_argument& error) {
         EXPECT_STREQ(error.what(), "stoi");
     }
     EXPECT_THROW(paste(Paste::PLAIN, 0, 0, 1, {{"99999999999"}}), std::out_of_range);
@@ -202,7 +239,8 @@ TEST_F(PatternPasteTest, ABlockThatCannotBePastedWholeChangesNothing)
 
 TEST_F(PatternPasteTest, InsertPushesTheColumnsCellsDownToThePlayedLength)
 {
-    for (int index = 0; index < 10; ++index) step(0, index).setNoteNumber(index);
+    for (int index = 0; index < 10; ++index)
+        step(0, index).setNoteNumber(index);
     step(0, 7).setEffectId(0, "0D");  // a pattern break: the track plays 8 steps
     step(0, 7).setEffectValue(0, 0);
     step(1, 4).setNoteNumber(44);
@@ -210,7 +248,8 @@ TEST_F(PatternPasteTest, InsertPushesTheColumnsCellsDownToThePlayedLength)
 
     paste(Paste::INSERT, 0, 0, 4, {{"20"}, {"21"}});
     const int expected[] = {0, 1, 2, 3, 20, 21, 4, 5, 8, 9};
-    for (int index = 0; index < 10; ++index) EXPECT_EQ(step(0, index).getNoteNumber(), expected[index]) << index;
+    for (int index = 0; index < 10; ++index)
+        EXPECT_EQ(step(0, index).getNoteNumber(), expected[index]) << index;
     EXPECT_EQ(step(0, 7).getEffectId(0), "0D");  // outside the pasted column: it stays
     EXPECT_EQ(step(1, 4).getNoteNumber(), 44);
     history.undo();

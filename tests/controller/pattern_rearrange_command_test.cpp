@@ -23,12 +23,14 @@ protected:
     /// The volumes of track 1 from step 2 on.
     void setVolumes(const std::vector<int>& volumes)
     {
-        for (std::size_t i = 0; i < volumes.size(); ++i) step(1, 2 + static_cast<int>(i)).setVolume(volumes[i]);
+        for (std::size_t i = 0; i < volumes.size(); ++i)
+            step(1, 2 + static_cast<int>(i)).setVolume(volumes[i]);
     }
     std::vector<int> volumes(int count)
     {
         std::vector<int> found;
-        for (int i = 0; i < count; ++i) found.push_back(step(1, 2 + i).getVolume());
+        for (int i = 0; i < count; ++i)
+            found.push_back(step(1, 2 + i).getVolume());
         return found;
     }
 
@@ -67,7 +69,11 @@ TEST_F(PatternRearrangeTest, ExpandingAndShrinkingMoveRowsApartAndTogether)
             onVolumes<ExpandPatternCommand>(rows);
         else
             onVolumes<ShrinkPatternCommand>(rows);
-        EXPECT_EQ(volumes(rows + 1), [&] { Volumes v = c.after; v.push_back(99); return v; }());
+        EXPECT_EQ(volumes(rows + 1), [&] {
+            Volumes v = c.after;
+            v.push_back(99);
+            return v;
+        }());
         history.undo();
         EXPECT_EQ(state(), before);
     }
@@ -133,7 +139,8 @@ TEST_F(PatternRearrangeTest, InterpolationJudgesEveryColumnByItsOwnEnds)
 TEST_F(PatternRearrangeTest, ReversingTurnsOnlyTheSelectedCellsAndTwiceRestores)
 {
     setVolumes({1, 2, 3, 4, 5});
-    for (int i = 0; i < 5; ++i) step(1, 2 + i).setNoteNumber(i == 1 ? -2 : 10 + i);
+    for (int i = 0; i < 5; ++i)
+        step(1, 2 + i).setNoteNumber(i == 1 ? -2 : 10 + i);
     const std::string before = state();
     onVolumes<ReversePatternCommand>(5);
     EXPECT_EQ(volumes(5), (std::vector<int>{5, 4, 3, 2, 1}));

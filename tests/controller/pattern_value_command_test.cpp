@@ -35,7 +35,8 @@ protected:
 
 TEST_F(PatternValueCommandTest, AnEraseAcrossTracksEmptiesExactlyTheSpan)
 {
-    for (int track = 0; track <= 4; ++track) setAll(track, 2, 20, 1, 2, 3);
+    for (int track = 0; track <= 4; ++track)
+        setAll(track, 2, 20, 1, 2, 3);
     const std::string before = state();
     run<EraseCellsInPatternCommand>(0, 1, 5, 0, 2, 3, 2, 2);
     EXPECT_EQ(describe(step(0, 2)), "20 1 2 0A:3 0A:3 0A:3 0A:3");
@@ -50,13 +51,15 @@ TEST_F(PatternValueCommandTest, AnEraseAcrossTracksEmptiesExactlyTheSpan)
 TEST_F(PatternValueCommandTest, TransposingClampsNotesAndLeavesOtherNoteValues)
 {
     const int notes[] = {94, 3, -2, -3, -6, -1, 50};
-    for (int index = 0; index < 7; ++index) step(1, index).setNoteNumber(notes[index]);
+    for (int index = 0; index < 7; ++index)
+        step(1, index).setNoteNumber(notes[index]);
     step(2, 0).setNoteNumber(94);
     const std::string before = state();
 
     run<TransposeNoteInPatternCommand>(0, 1, 0, 0, 1, 6, 12);
     const int up[] = {95, 15, -2, -3, -6, -1, 62};
-    for (int index = 0; index < 7; ++index) EXPECT_EQ(step(1, index).getNoteNumber(), up[index]) << index;
+    for (int index = 0; index < 7; ++index)
+        EXPECT_EQ(step(1, index).getNoteNumber(), up[index]) << index;
     EXPECT_EQ(step(2, 0).getNoteNumber(), 94);
     history.undo();
     EXPECT_EQ(state(), before);

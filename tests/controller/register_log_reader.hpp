@@ -16,7 +16,7 @@ namespace export_test
 {
 struct LoggedWrite
 {
-    std::uint64_t time = 0;  // in the file's unit: VGM samples at 44100 Hz, S98 syncs
+    std::uint64_t time = 0;    // in the file's unit: VGM samples at 44100 Hz, S98 syncs
     std::uint8_t command = 0;  // VGM command byte, S98 device byte
     std::uint8_t address = 0;
     std::uint8_t value = 0;
@@ -50,7 +50,14 @@ inline bool readVgmCommands(const std::vector<std::uint8_t>& file, CommandLog& l
         log.timeAtOffset[at - start] = time;
         const std::uint8_t command = file[at];
         switch (command) {
-        case 0x52: case 0x53: case 0x55: case 0x56: case 0x57: case 0x58: case 0x59: case 0xA0:
+        case 0x52:
+        case 0x53:
+        case 0x55:
+        case 0x56:
+        case 0x57:
+        case 0x58:
+        case 0x59:
+        case 0xA0:
             if (at + 2 >= file.size()) break;
             log.writes.push_back({time, command, file[at + 1], file[at + 2]});
             at += 3;
@@ -61,8 +68,16 @@ inline bool readVgmCommands(const std::vector<std::uint8_t>& file, CommandLog& l
             log.waitCommands.push_back(command);
             at += 3;
             continue;
-        case 0x62: time += 735; log.waitCommands.push_back(command); ++at; continue;
-        case 0x63: time += 882; log.waitCommands.push_back(command); ++at; continue;
+        case 0x62:
+            time += 735;
+            log.waitCommands.push_back(command);
+            ++at;
+            continue;
+        case 0x63:
+            time += 882;
+            log.waitCommands.push_back(command);
+            ++at;
+            continue;
         case 0x66:
             log.endTime = time;
             return true;

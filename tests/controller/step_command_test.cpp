@@ -59,14 +59,10 @@ TEST_F(StepCommandTest, KeyOnStoresTheVolumeReversedAndWithinTheSourcesRange)
         int stored;
     };
     const Case cases[] = {
-        {kFMTrack, 32, true, 95},
-        {kFMTrack, 0, true, 127},
-        {kFMTrack, 127, true, 0},
-        {kFMTrack, 130, true, 127},  // 128 and up are not reversed, and FM ends at 127
-        {kFMTrack, 32, false, 32},
-        {kSSGTrack, 127, false, 15},
-        {kRhythmTrack, 40, false, 31},
-        {kADPCMTrack, 200, false, 200},
+        {kFMTrack, 32, true, 95},      {kFMTrack, 0, true, 127},
+        {kFMTrack, 127, true, 0},      {kFMTrack, 130, true, 127},  // 128 and up are not reversed, and FM ends at 127
+        {kFMTrack, 32, false, 32},     {kSSGTrack, 127, false, 15},
+        {kRhythmTrack, 40, false, 31}, {kADPCMTrack, 200, false, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "track " << c.track << " volume " << c.volume);
@@ -187,9 +183,9 @@ TEST_F(StepCommandTest, ADigitThatCannotMergeStartsACommandOfItsOwn)
     struct Case
     {
         const char* name;
-        int secondStep;   // where the second digit goes
-        bool secondEntry; // whether it comes as a second character
-        bool thirdDigit;  // a third digit follows into the first cell
+        int secondStep;    // where the second digit goes
+        bool secondEntry;  // whether it comes as a second character
+        bool thirdDigit;   // a third digit follows into the first cell
     };
     const Case cases[] = {
         {"second digit into another cell", 1, true, false},
@@ -208,8 +204,7 @@ TEST_F(StepCommandTest, ADigitThatCannotMergeStartsACommandOfItsOwn)
             EXPECT_EQ(step(kFMTrack, 0).getInstrumentNumber(), 3);
             history.undo();
             EXPECT_EQ(step(kFMTrack, 0).getInstrumentNumber(), 0x12);
-        }
-        else {
+        } else {
             EXPECT_EQ(history.getUndoCount(), 2u);
             EXPECT_EQ(step(kFMTrack, c.secondStep).getInstrumentNumber(), 2);
             if (c.secondStep != 0) {
@@ -294,7 +289,7 @@ TEST_F(StepCommandTest, EffectValuesAreConvertedAsTheyAreWritten)
         int shownMerged;
     };
     const Case cases[] = {
-        {2, 0, 1, 0, 255}, {2, 1, 0, 255, 240}, {2, 0, 0, 0, 0},
+        {2, 0, 1, 0, 255},   {2, 1, 0, 255, 240}, {2, 0, 0, 0, 0},
         {1, 1, 0, 126, 111}, {1, 8, 0, 119, 128}, {0, 0xA, 0xB, 0xA, 0xAB},
     };
     for (const Case& c : cases) {
@@ -392,7 +387,8 @@ TEST_F(StepCommandTest, StepsAreInsertedAndDeletedOnlyInsideThePattern)
 
 TEST_F(StepCommandTest, DeletingMovesTheLaterStepsUpAndUndoMovesThemBack)
 {
-    for (int index = 0; index < 64; ++index) step(kFMTrack, index).setNoteNumber(index);
+    for (int index = 0; index < 64; ++index)
+        step(kFMTrack, index).setNoteNumber(index);
     step(kFMTrack, 4).setEffectId(1, "04");
     step(kFMTrack, 4).setEffectValue(1, 0x21);
     const std::string before = state();

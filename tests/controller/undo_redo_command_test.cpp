@@ -114,8 +114,7 @@ std::vector<Case> everyCommand()
 }
 
 class UndoRedoCommandTest : public ::testing::TestWithParam<Case>
-{
-};
+{};
 
 TEST_P(UndoRedoCommandTest, UndoRestoresTheSongAndRedoRepeatsTheFirstRedo)
 {

@@ -28,84 +28,82 @@ using Manager = std::shared_ptr<InstrumentsManager>;
 
 std::vector<char> stateOf(const InstrumentsManager& manager)
 {
-	ByteBuffer image;
-	io::writeInstrumentSection(image, manager, manager.getInstrumentIndices(), FileType::Module);
-	io::writePropertySection(image, manager);
-	return image.toVector();
+    ByteBuffer image;
+    io::writeInstrumentSection(image, manager, manager.getInstrumentIndices(), FileType::Module);
+    io::writePropertySection(image, manager);
+    return image.toVector();
 }
 
 void fill(InstrumentsManager& manager)
 {
-	manager.createInstrument(0, InstrumentType::FM, "fm");
-	manager.createInstrument(1, InstrumentType::SSG, "ssg");
-	manager.createInstrument(2, InstrumentType::ADPCM, "adpcm");
-	manager.setInstrumentFMArpeggioEnabled(0, FMOperatorTarget::ALL, true);
-	manager.setArpeggioFMSequenceData(1, 0, 3);  // edited, unused
-	manager.storeSampleADPCMRawSample(5, {1, 2});
+    manager.createInstrument(0, InstrumentType::FM, "fm");
+    manager.createInstrument(1, InstrumentType::SSG, "ssg");
+    manager.createInstrument(2, InstrumentType::ADPCM, "adpcm");
+    manager.setInstrumentFMArpeggioEnabled(0, FMOperatorTarget::ALL, true);
+    manager.setArpeggioFMSequenceData(1, 0, 3);  // edited, unused
+    manager.storeSampleADPCMRawSample(5, {1, 2});
 }
 
 std::vector<char> saved(const Manager& manager, int number)
 {
-	ByteBuffer image;
-	io::HqiIO().save(image, manager, number);
-	return image.toVector();
+    ByteBuffer image;
+    io::HqiIO().save(image, manager, number);
+    return image.toVector();
 }
 
 // Adds what was loaded and checks that it survives a trip through its own file.
 void checkRoundTrip(const Manager& manager, std::unique_ptr<AbstractInstrument> loaded)
 {
-	if (!loaded || loaded->getNumber() != loadedNumber || loaded->getOwner() != manager.get()) std::abort();
-	manager->adoptInstrument(std::move(loaded));
-	const std::vector<char> first = saved(manager, loadedNumber);
-	ByteBuffer image;
-	image.appendVector(first);
-	const Manager again = std::make_shared<InstrumentsManager>(true);
-	again->adoptInstrument(io::HqiIO().load(image, "", again, loadedNumber));
-	if (saved(again, loadedNumber) != first) std::abort();
-	manager->detachInstrument(loadedNumber);
+    if (!loaded || loaded->getNumber() != loadedNumber || loaded->getOwner() != manager.get()) std::abort();
+    manager->adoptInstrument(std::move(loaded));
+    const std::vector<char> first = saved(manager, loadedNumber);
+    ByteBuffer image;
+    image.appendVector(first);
+    const Manager again = std::make_shared<InstrumentsManager>(true);
+    again->adoptInstrument(io::HqiIO().load(image, "", again, loadedNumber));
+    if (saved(again, loadedNumber) != first) std::abort();
+    manager->detachInstrument(loadedNumber);
 }
 
 // Runs one load; a failure must change nothing.
 template <class Load>
 void attempt(const Manager& manager, Load load)
 {
-	const std::vector<char> before = stateOf(*manager);
-	std::unique_ptr<AbstractInstrument> loaded;
-	try {
-		loaded = load();
-	}
-	catch (const io::FileIOError&) {
-		if (stateOf(*manager) != before) std::abort();
-		return;
-	}
-	checkRoundTrip(manager, std::move(loaded));
+    const std::vector<char> before = stateOf(*manager);
+    std::unique_ptr<AbstractInstrument> loaded;
+    try {
+        loaded = load();
+    } catch (const io::FileIOError&) {
+        if (stateOf(*manager) != before) std::abort();
+        return;
+    }
+    checkRoundTrip(manager, std::move(loaded));
 }
-}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if (size == 0) return 0;
-	const bool bank = (data[0] & 1) != 0;
-	const Manager manager = std::make_shared<InstrumentsManager>((data[0] & 2) != 0);
-	if (data[0] & 4) fill(*manager);
-	ByteBuffer file;
-	file.appendArray(data + 1, size - 1);
+    if (size == 0) return 0;
+    const bool bank = (data[0] & 1) != 0;
+    const Manager manager = std::make_shared<InstrumentsManager>((data[0] & 2) != 0);
+    if (data[0] & 4) fill(*manager);
+    ByteBuffer file;
+    file.appendArray(data + 1, size - 1);
 
-	if (!bank) {
-		attempt(manager, [&] { return io::HqiIO().load(file, "", manager, loadedNumber); });
-		return 0;
-	}
-	std::unique_ptr<AbstractBank> loaded;
-	try {
-		loaded = io::HqbIO().load(file);
-	}
-	catch (const io::FileIOError&) {
-		return 0;
-	}
-	for (size_t i = 0; i < loaded->getNumInstruments() && i < importsPerBank; ++i) {
-		loaded->getInstrumentIdentifier(i);
-		loaded->getInstrumentName(i);
-		attempt(manager, [&] { return loaded->loadInstrument(i, manager, loadedNumber); });
-	}
-	return 0;
+    if (!bank) {
+        attempt(manager, [&] { return io::HqiIO().load(file, "", manager, loadedNumber); });
+        return 0;
+    }
+    std::unique_ptr<AbstractBank> loaded;
+    try {
+        loaded = io::HqbIO().load(file);
+    } catch (const io::FileIOError&) {
+        return 0;
+    }
+    for (size_t i = 0; i < loaded->getNumInstruments() && i < importsPerBank; ++i) {
+        loaded->getInstrumentIdentifier(i);
+        loaded->getInstrumentName(i);
+        attempt(manager, [&] { return loaded->loadInstrument(i, manager, loadedNumber); });
+    }
+    return 0;
 }

@@ -16,26 +16,24 @@
 namespace
 {
 const uint32_t versions[] = {0x10000, 0x10001, 0x10100, 0x10200, 0x10201, 0x10202, 0x10300,
-							 0x10301, 0x10302, 0x10400, 0x10401, 0x10500, 0x10600};
+                             0x10301, 0x10302, 0x10400, 0x10401, 0x10500, 0x10600};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-	if (size == 0) return 0;
-	const uint32_t version = versions[(data[0] & 0x7F) % (sizeof(versions) / sizeof(versions[0]))];
-	const bool instruments = (data[0] & 0x80) != 0;
-	ByteBuffer content;
-	content.appendArray(data + 1, size - 1);
+    if (size == 0) return 0;
+    const uint32_t version = versions[(data[0] & 0x7F) % (sizeof(versions) / sizeof(versions[0]))];
+    const bool instruments = (data[0] & 0x80) != 0;
+    ByteBuffer content;
+    content.appendArray(data + 1, size - 1);
 
-	InstrumentsManager manager(true);
-	try {
-		io::BoundedReader section(content, FileType::Module);
-		if (instruments)
-			io::readInstrumentSection(section, manager, io::InstrumentSectionRules::forModuleVersion(version));
-		else
-			io::readPropertySection(section, manager, io::PropertyReadRules::forModuleVersion(version));
-	}
-	catch (const io::FileIOError&) {
-	}
-	return 0;
+    InstrumentsManager manager(true);
+    try {
+        io::BoundedReader section(content, FileType::Module);
+        if (instruments)
+            io::readInstrumentSection(section, manager, io::InstrumentSectionRules::forModuleVersion(version));
+        else
+            io::readPropertySection(section, manager, io::PropertyReadRules::forModuleVersion(version));
+    } catch (const io::FileIOError&) {}
+    return 0;
 }

@@ -13,8 +13,7 @@ void expectError(const std::function<void()>& call, const std::string& text)
     try {
         call();
         ADD_FAILURE() << "expected an exception with \"" << text << "\"";
-    }
-    catch (const E& error) {
+    } catch (const E& error) {
         EXPECT_EQ(text, error.what());
     }
 }
@@ -30,8 +29,7 @@ inline std::string mapAtText()
 {
     try {
         std::unordered_map<int, int>().at(0);
-    }
-    catch (const std::out_of_range& error) {
+    } catch (const std::out_of_range& error) {
         return error.what();
     }
     return {};

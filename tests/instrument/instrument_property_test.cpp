@@ -12,7 +12,7 @@ using P = FMEnvelopeParameter;
 int paramOf(const char* name, int op)
 {
     // AR of operator n is 2 + 9 (n - 1); the others follow in the order AR..DT.
-    static const std::string order[] = { "AR", "DR", "SR", "RR", "SL", "TL", "KS", "ML", "DT" };
+    static const std::string order[] = {"AR", "DR", "SR", "RR", "SL", "TL", "KS", "ML", "DT"};
     for (int i = 0; i < 9; ++i) {
         if (order[i] == name) return 2 + 9 * (op - 1) + i;
     }
@@ -122,17 +122,17 @@ TEST(SampleADPCMTest, EditedIgnoresTheChipAddresses)
     EXPECT_EQ(60, sample.getRootKeyNumber());
     EXPECT_EQ(0x49CD, sample.getRootDeltaN());
     EXPECT_FALSE(sample.isRepeatable());
-    EXPECT_EQ(std::vector<std::uint8_t>{ 0 }, sample.getSamples());
+    EXPECT_EQ(std::vector<std::uint8_t>{0}, sample.getSamples());
     EXPECT_FALSE(sample.isEdited());
 
     sample.setStartAddress(0x20);
     sample.setStopAddress(0x40);
     EXPECT_FALSE(sample.isEdited());
 
-    sample.storeSamples({ 1 });
+    sample.storeSamples({1});
     EXPECT_TRUE(sample.isEdited());
     EXPECT_EQ(0x20u, sample.getStartAddress()) << "storing keeps the placement";
-    sample.storeSamples({ 0 });
+    sample.storeSamples({0});
     EXPECT_FALSE(sample.isEdited());
     sample.storeSamples({});
     EXPECT_TRUE(sample.isEdited()) << "an empty sample is not the default one";
@@ -156,14 +156,14 @@ TEST(SampleADPCMTest, EditedIgnoresTheChipAddresses)
 TEST(SampleADPCMTest, EqualityComparesSoundNotPlacement)
 {
     SampleADPCM a(1), b(2);
-    a.storeSamples({ 1, 2, 3 });
-    b.storeSamples({ 1, 2, 3 });
+    a.storeSamples({1, 2, 3});
+    b.storeSamples({1, 2, 3});
     a.setStartAddress(5);
     b.setStartAddress(900);
     EXPECT_TRUE(a == b);
-    b.storeSamples({ 1, 2 });
+    b.storeSamples({1, 2});
     EXPECT_FALSE(a == b);
-    b.storeSamples({ 1, 2, 3 });
+    b.storeSamples({1, 2, 3});
     b.setRepeatEnabled(true);
     EXPECT_FALSE(a == b);
 
@@ -181,12 +181,12 @@ TEST(PropertyUsersTest, UsersAreAMultisetOfUses)
     lfo.registerUserInstrument(5);
     lfo.registerUserInstrument(2);
     lfo.registerUserInstrument(5);
-    EXPECT_EQ((std::multiset<int>{ 2, 5, 5 }), lfo.getUserInstruments());
+    EXPECT_EQ((std::multiset<int>{2, 5, 5}), lfo.getUserInstruments());
 
     lfo.deregisterUserInstrument(5);
-    EXPECT_EQ((std::multiset<int>{ 2, 5 }), lfo.getUserInstruments());
+    EXPECT_EQ((std::multiset<int>{2, 5}), lfo.getUserInstruments());
     lfo.deregisterUserInstrument(9);  // not a user: nothing happens
-    EXPECT_EQ((std::multiset<int>{ 2, 5 }), lfo.getUserInstruments());
+    EXPECT_EQ((std::multiset<int>{2, 5}), lfo.getUserInstruments());
 
     lfo.deregisterUserInstrument(5);
     lfo.deregisterUserInstrument(2);

@@ -18,7 +18,8 @@ std::shared_ptr<BaseSequence> makeArpeggio(int number = 0)
 std::vector<int> dataOf(const BaseSequence& seq)
 {
     std::vector<int> data;
-    for (const auto& unit : seq.getSequence()) data.push_back(unit.data);
+    for (const auto& unit : seq.getSequence())
+        data.push_back(unit.data);
     return data;
 }
 }  // namespace
@@ -27,7 +28,7 @@ TEST(InstrumentSequencePropertyTest, FreshSequenceIsItsDefaultUnitAlone)
 {
     auto seq = makeArpeggio(4);
     EXPECT_EQ(4, seq->getNumber());
-    EXPECT_EQ(std::vector<int>{ 48 }, dataOf(*seq));
+    EXPECT_EQ(std::vector<int>{48}, dataOf(*seq));
     EXPECT_EQ(ABSOLUTE_SEQUENCE, seq->getType());
     EXPECT_EQ(0, seq->getLoopRoot().getBegin());
     EXPECT_EQ(0, seq->getLoopRoot().getEnd());
@@ -48,10 +49,16 @@ TEST(InstrumentSequencePropertyTest, AnyContentChangeIsAnEditUntilCleared)
         void (*edit)(BaseSequence&);
     };
     const Case cases[] = {
-        { "second unit", [](BaseSequence& s) { s.addSequenceData(Base(48)); } },
-        { "other first unit", [](BaseSequence& s) { s.setSequenceData(0, Base(49)); } },
-        { "loop", [](BaseSequence& s) { s.addLoop({ 0, 0, 2 }); } },
-        { "release", [](BaseSequence& s) { s.setRelease({ FIXED_RELEASE, 0 }); } },
+        {"second unit", [](BaseSequence& s) { s.addSequenceData(Base(48)); }},
+        {"other first unit", [](BaseSequence& s) { s.setSequenceData(0, Base(49)); }},
+        {"loop",
+         [](BaseSequence& s) {
+             s.addLoop({0, 0, 2});
+         }},
+        {"release",
+         [](BaseSequence& s) {
+             s.setRelease({FIXED_RELEASE, 0});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +92,7 @@ TEST(InstrumentSequencePropertyTest, RootFollowsTheUnits)
     seq->removeSequenceData();
     EXPECT_EQ(0, seq->getLoopRoot().getEnd());
     seq->removeSequenceData();  // the last unit stays
-    EXPECT_EQ(std::vector<int>{ 48 }, dataOf(*seq));
+    EXPECT_EQ(std::vector<int>{48}, dataOf(*seq));
 }
 
 TEST(InstrumentSequencePropertyTest, RemovingAUnitTrimsLoopsAndTheReleaseOnIt)
@@ -96,23 +103,23 @@ TEST(InstrumentSequencePropertyTest, RemovingAUnitTrimsLoopsAndTheReleaseOnIt)
         int releaseBegin;
         int expectedReleaseType;
     };
-    const Case cases[] = { { "release on the removed unit", 2, NO_RELEASE },
-                           { "release before it", 1, FIXED_RELEASE } };
+    const Case cases[] = {{"release on the removed unit", 2, NO_RELEASE}, {"release before it", 1, FIXED_RELEASE}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto seq = makeArpeggio();
         seq->addSequenceData(Base(49));
         seq->addSequenceData(Base(50));
-        seq->setRelease({ FIXED_RELEASE, c.releaseBegin });
+        seq->setRelease({FIXED_RELEASE, c.releaseBegin});
         seq->removeSequenceData();
-        EXPECT_EQ((std::vector<int>{ 48, 49 }), dataOf(*seq));
+        EXPECT_EQ((std::vector<int>{48, 49}), dataOf(*seq));
         EXPECT_EQ(c.expectedReleaseType, seq->getRelease().getType());
     }
 
     auto seq = makeArpeggio();
-    for (int i = 0; i < 5; ++i) seq->addSequenceData(Base(i));
-    ASSERT_TRUE(seq->addLoop({ 2, 3, 2 }));
-    ASSERT_TRUE(seq->addLoop({ 4, 5, 2 }));
+    for (int i = 0; i < 5; ++i)
+        seq->addSequenceData(Base(i));
+    ASSERT_TRUE(seq->addLoop({2, 3, 2}));
+    ASSERT_TRUE(seq->addLoop({4, 5, 2}));
     seq->removeSequenceData();
     seq->removeSequenceData();
     auto loops = seq->getLoopRoot().getAllNestedLoops();
@@ -131,7 +138,7 @@ TEST(InstrumentSequencePropertyTest, SettingAUnitOutsideRaisesAndChangesNothing)
     expectError<std::out_of_range>([&] { seq->setSequenceData(2, Base(1)); },
                                    "vector::_M_range_check: __n (which is 2) >= this->size() (which is 2)");
     EXPECT_THROW(seq->setSequenceData(-1, Base(1)), std::out_of_range);
-    EXPECT_EQ((std::vector<int>{ 48, 49 }), dataOf(*seq));
+    EXPECT_EQ((std::vector<int>{48, 49}), dataOf(*seq));
 }
 
 TEST(InstrumentSequencePropertyTest, EqualityIgnoresNumberUsersAndDefaults)
@@ -141,9 +148,9 @@ TEST(InstrumentSequencePropertyTest, EqualityIgnoresNumberUsersAndDefaults)
         seq->setSequenceData(0, Base(40));
         seq->addSequenceData(Base(41));
         seq->addSequenceData(Base(42));
-        seq->addLoop({ 0, 2, 2 });
-        seq->addLoop({ 1, 2, 3 });
-        seq->setRelease({ FIXED_RELEASE, 2 });
+        seq->addLoop({0, 2, 2});
+        seq->addLoop({1, 2, 3});
+        seq->setRelease({FIXED_RELEASE, 2});
         return seq;
     };
     auto a = build(1, 48);
@@ -157,12 +164,18 @@ TEST(InstrumentSequencePropertyTest, EqualityIgnoresNumberUsersAndDefaults)
         void (*apply)(BaseSequence&);
     };
     const Change changes[] = {
-        { "type", [](BaseSequence& s) { s.setType(FIXED_SEQUENCE); } },
-        { "unit", [](BaseSequence& s) { s.setSequenceData(1, Base(0)); } },
-        { "length", [](BaseSequence& s) { s.addSequenceData(Base(0)); } },
-        { "loop times", [](BaseSequence& s) { s.addLoop({ 1, 2, 4 }); } },
-        { "loop nesting", [](BaseSequence& s) { s.removeLoop(1, 2); } },
-        { "release", [](BaseSequence& s) { s.setRelease({ ABSOLUTE_RELEASE, 2 }); } },
+        {"type", [](BaseSequence& s) { s.setType(FIXED_SEQUENCE); }},
+        {"unit", [](BaseSequence& s) { s.setSequenceData(1, Base(0)); }},
+        {"length", [](BaseSequence& s) { s.addSequenceData(Base(0)); }},
+        {"loop times",
+         [](BaseSequence& s) {
+             s.addLoop({1, 2, 4});
+         }},
+        {"loop nesting", [](BaseSequence& s) { s.removeLoop(1, 2); }},
+        {"release",
+         [](BaseSequence& s) {
+             s.setRelease({ABSOLUTE_RELEASE, 2});
+         }},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.name);
@@ -176,14 +189,14 @@ TEST(InstrumentSequencePropertyTest, CloneHasItsOwnLoopTree)
 {
     auto seq = makeArpeggio(5);
     seq->addSequenceData(Base(1));
-    seq->addLoop({ 0, 1, 2 });
+    seq->addLoop({0, 1, 2});
     seq->registerUserInstrument(1);
     auto copy = seq->clone();
     EXPECT_EQ(5, copy->getNumber());
     EXPECT_FALSE(copy->isUserInstrument());
     EXPECT_TRUE(*copy == *seq);
 
-    copy->addLoop({ 1, 1, 3 });
+    copy->addLoop({1, 1, 3});
     EXPECT_EQ(1u, seq->getLoopRoot().getAllNestedLoops().size());
     seq->clearLoops();
     EXPECT_EQ(2u, copy->getLoopRoot().getAllNestedLoops().size());

@@ -25,12 +25,12 @@ TEST(InstrumentSequenceUnitTest, SubdataEncodings)
         int encoded;
     };
     const Case cases[] = {
-        { "plain", Unit::fromData(4), 0, -1 },
-        { "raw", Unit::fromRawSubdata(4, 500), 1, 500 },
-        { "ratio", Unit::fromRatioSubdata(4, 2, 3), 2, 0x10203 },
-        { "positive shift", Unit::fromShiftSubdata(4, 5), 3, 0x20005 },
-        { "zero shift", Unit::fromShiftSubdata(4, 0), 3, 0x30000 },
-        { "negative shift", Unit::fromShiftSubdata(4, -3), 3, 0x30003 },
+        {"plain", Unit::fromData(4), 0, -1},
+        {"raw", Unit::fromRawSubdata(4, 500), 1, 500},
+        {"ratio", Unit::fromRatioSubdata(4, 2, 3), 2, 0x10203},
+        {"positive shift", Unit::fromShiftSubdata(4, 5), 3, 0x20005},
+        {"zero shift", Unit::fromShiftSubdata(4, 0), 3, 0x30000},
+        {"negative shift", Unit::fromShiftSubdata(4, -3), 3, 0x30003},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +47,7 @@ TEST(InstrumentSequenceUnitTest, SubdataEncodings)
 
 TEST(InstrumentSequenceUnitTest, EncodedSubdataTellsItsTypeFromTheFlags)
 {
-    const std::pair<int, int> cases[] = { { 0x10203, 2 }, { 0x20005, 3 }, { 0x30003, 3 }, { 500, 1 }, { 0, 1 } };
+    const std::pair<int, int> cases[] = {{0x10203, 2}, {0x20005, 3}, {0x30003, 3}, {500, 1}, {0, 1}};
     for (auto [encoded, type] : cases) {
         SCOPED_TRACE(encoded);
         Unit unit = Unit::fromEncodedSubdata(9, encoded);

@@ -28,11 +28,10 @@ TEST(InstrumentTest, NewFMInstrumentHasEverythingOffAtNumberZero)
         EXPECT_FALSE(fm.getEnvelopeResetEnabled(target));
     }
     for (int p = 38; p <= 41; ++p) {
-        expectError<std::out_of_range>(
-            [&] { fm.getOperatorSequenceEnabled(static_cast<FMEnvelopeParameter>(p)); }, MAP_AT_TEXT);
+        expectError<std::out_of_range>([&] { fm.getOperatorSequenceEnabled(static_cast<FMEnvelopeParameter>(p)); },
+                                       MAP_AT_TEXT);
     }
-    expectError<std::out_of_range>([&] { fm.setArpeggioNumber(static_cast<FMOperatorTarget>(5), 1); },
-                                   MAP_AT_TEXT);
+    expectError<std::out_of_range>([&] { fm.setArpeggioNumber(static_cast<FMOperatorTarget>(5), 1); }, MAP_AT_TEXT);
 }
 
 TEST(InstrumentTest, NewSSGAndADPCMInstrumentsHaveEverythingOff)
@@ -40,10 +39,10 @@ TEST(InstrumentTest, NewSSGAndADPCMInstrumentsHaveEverythingOff)
     InstrumentSSG ssg(1, "", nullptr);
     EXPECT_EQ(SoundSource::SSG, ssg.getSoundSource());
     EXPECT_EQ(InstrumentType::SSG, ssg.getType());
-    const bool ssgFlags[] = { ssg.getWaveformEnabled(), ssg.getToneNoiseEnabled(), ssg.getEnvelopeEnabled(),
-                              ssg.getArpeggioEnabled(), ssg.getPitchEnabled() };
-    const int ssgNumbers[] = { ssg.getWaveformNumber(), ssg.getToneNoiseNumber(), ssg.getEnvelopeNumber(),
-                               ssg.getArpeggioNumber(), ssg.getPitchNumber() };
+    const bool ssgFlags[] = {ssg.getWaveformEnabled(), ssg.getToneNoiseEnabled(), ssg.getEnvelopeEnabled(),
+                             ssg.getArpeggioEnabled(), ssg.getPitchEnabled()};
+    const int ssgNumbers[] = {ssg.getWaveformNumber(), ssg.getToneNoiseNumber(), ssg.getEnvelopeNumber(),
+                              ssg.getArpeggioNumber(), ssg.getPitchNumber()};
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(ssgFlags[i]);
         EXPECT_EQ(0, ssgNumbers[i]);
@@ -53,8 +52,8 @@ TEST(InstrumentTest, NewSSGAndADPCMInstrumentsHaveEverythingOff)
     EXPECT_EQ(SoundSource::ADPCM, adpcm.getSoundSource());
     EXPECT_EQ(InstrumentType::ADPCM, adpcm.getType());
     EXPECT_EQ(0, adpcm.getSampleNumber());
-    EXPECT_FALSE(adpcm.getEnvelopeEnabled() || adpcm.getArpeggioEnabled() || adpcm.getPitchEnabled()
-                 || adpcm.getPanEnabled());
+    EXPECT_FALSE(adpcm.getEnvelopeEnabled() || adpcm.getArpeggioEnabled() || adpcm.getPitchEnabled() ||
+                 adpcm.getPanEnabled());
 
     InstrumentDrumkit kit(3, "", nullptr);
     EXPECT_EQ(SoundSource::ADPCM, kit.getSoundSource());
@@ -70,7 +69,7 @@ TEST(InstrumentTest, DrumkitKeys)
     kit.setSampleNumber(36, 5);
     kit.setPitch(36, 2);
     kit.setPan(36, 1);
-    EXPECT_EQ((std::vector<int>{ 36, 40 }), kit.getAssignedKeys());
+    EXPECT_EQ((std::vector<int>{36, 40}), kit.getAssignedKeys());
     EXPECT_EQ(5, kit.getSampleNumber(36));
 
     kit.setKeyEnabled(36, true);  // assigning again starts the key afresh
@@ -83,12 +82,12 @@ TEST(InstrumentTest, DrumkitKeys)
     kit.setPitch(50, 1);
     EXPECT_FALSE(kit.isAssignedKey(50)) << "setters leave unassigned keys alone";
     kit.setKeyEnabled(51, false);
-    EXPECT_EQ((std::vector<int>{ 36, 40 }), kit.getAssignedKeys());
+    EXPECT_EQ((std::vector<int>{36, 40}), kit.getAssignedKeys());
     expectError<std::out_of_range>([&] { kit.getPan(50); }, MAP_AT_TEXT);
     expectError<std::out_of_range>([&] { kit.getSampleNumber(50); }, MAP_AT_TEXT);
 
     kit.setKeyEnabled(40, false);
-    EXPECT_EQ(std::vector<int>{ 36 }, kit.getAssignedKeys());
+    EXPECT_EQ(std::vector<int>{36}, kit.getAssignedKeys());
 }
 
 TEST(InstrumentTest, CloneIsAnIndependentCopyWithTheSameOwner)
@@ -115,7 +114,7 @@ TEST(InstrumentTest, CloneIsAnIndependentCopyWithTheSameOwner)
     kit.setKeyEnabled(36, true);
     auto kitCopy = kit.clone();
     static_cast<InstrumentDrumkit&>(*kitCopy).setKeyEnabled(38, true);
-    EXPECT_EQ(std::vector<int>{ 36 }, kit.getAssignedKeys());
+    EXPECT_EQ(std::vector<int>{36}, kit.getAssignedKeys());
 }
 
 TEST(InstrumentTest, SoundQuestionsAreAnsweredByTheOwnerWithTheInstrumentsNumbers)
@@ -142,10 +141,10 @@ TEST(InstrumentTest, SoundQuestionsAreAnsweredByTheOwnerWithTheInstrumentsNumber
     manager.createInstrument(1, InstrumentType::DRUMKIT, "kit");
     manager.setInstrumentDrumkitSampleEnabled(1, 36, true);
     manager.setInstrumentDrumkitSample(1, 36, 4);
-    manager.storeSampleADPCMRawSample(4, { 9, 9 });
+    manager.storeSampleADPCMRawSample(4, {9, 9});
     manager.setSampleADPCMStartAddress(4, 32);
     auto kit = std::static_pointer_cast<InstrumentDrumkit>(manager.getInstrumentSharedPtr(1));
-    EXPECT_EQ((std::vector<std::uint8_t>{ 9, 9 }), kit->getRawSample(36));
+    EXPECT_EQ((std::vector<std::uint8_t>{9, 9}), kit->getRawSample(36));
     EXPECT_EQ(32u, kit->getSampleStartAddress(36));
     expectError<std::out_of_range>([&] { kit->getSampleRootKeyNumber(37); }, MAP_AT_TEXT);
 }

@@ -22,22 +22,22 @@ struct Assignment
     std::function<int(const M&, int)> getNumber;
 };
 
-#define ASSIGNMENT(NAME, TYPE, TABLE)                                                                       \
-    Assignment                                                                                              \
-    {                                                                                                       \
-        #NAME, InstrumentType::TYPE, TABLE, [](M& m, int i, bool b) { m.setInstrument##NAME##Enabled(i, b); }, \
+#define ASSIGNMENT(NAME, TYPE, TABLE)                                                                                  \
+    Assignment                                                                                                         \
+    {                                                                                                                  \
+#NAME, InstrumentType::TYPE, TABLE, [](M& m, int i, bool b) { m.setInstrument##NAME##Enabled(i, b); }, \
             [](const M& m, int i) { return m.getInstrument##NAME##Enabled(i); },                            \
             [](M& m, int i, int n) { m.setInstrument##NAME(i, n); },                                        \
-            [](const M& m, int i) { return m.getInstrument##NAME(i); }                                      \
+            [](const M& m, int i) { return m.getInstrument##NAME(i); }               \
     }
 
-#define KEYED_ASSIGNMENT(NAME, KEY, TABLE)                                                                  \
-    Assignment                                                                                              \
-    {                                                                                                       \
-        #NAME, InstrumentType::FM, TABLE, [](M& m, int i, bool b) { m.setInstrument##NAME##Enabled(i, KEY, b); }, \
+#define KEYED_ASSIGNMENT(NAME, KEY, TABLE)                                                                             \
+    Assignment                                                                                                         \
+    {                                                                                                                  \
+#NAME, InstrumentType::FM, TABLE, [](M& m, int i, bool b) { m.setInstrument##NAME##Enabled(i, KEY, b); }, \
             [](const M& m, int i) { return m.getInstrument##NAME##Enabled(i, KEY); },                       \
             [](M& m, int i, int n) { m.setInstrument##NAME(i, KEY, n); },                                   \
-            [](const M& m, int i) { return m.getInstrument##NAME(i, KEY); }                                 \
+            [](const M& m, int i) { return m.getInstrument##NAME(i, KEY); }            \
     }
 
 const Assignment ASSIGNMENTS[] = {
@@ -60,8 +60,8 @@ const Assignment ASSIGNMENTS[] = {
 // What a new instrument of the type is always listed in (envelope or sample).
 Uses alwaysUsed(InstrumentType type)
 {
-    if (type == InstrumentType::FM) return { { "envFM 0", 1 } };
-    if (type == InstrumentType::ADPCM) return { { "sampADPCM 0", 1 } };
+    if (type == InstrumentType::FM) return {{"envFM 0", 1}};
+    if (type == InstrumentType::ADPCM) return {{"sampADPCM 0", 1}};
     return {};
 }
 }  // namespace
@@ -117,17 +117,17 @@ TEST(InstrumentsManagerAssignmentTest, EnvelopeAndSampleAlwaysMoveTheirUse)
     m.createInstrument(1, InstrumentType::ADPCM, "");
     m.setInstrumentFMEnvelope(0, 9);
     m.setInstrumentADPCMSample(1, 9);
-    EXPECT_EQ((Uses{ { "envFM 9", 1 } }), usesOf(m, 0));
-    EXPECT_EQ((Uses{ { "sampADPCM 9", 1 } }), usesOf(m, 1));
+    EXPECT_EQ((Uses{{"envFM 9", 1}}), usesOf(m, 0));
+    EXPECT_EQ((Uses{{"sampADPCM 9", 1}}), usesOf(m, 1));
     EXPECT_EQ(9, m.getInstrumentFMEnvelope(0));
     EXPECT_EQ(9, m.getInstrumentADPCMSample(1));
     expectError<std::out_of_range>([&] { m.setInstrumentFMEnvelope(0, 128); }, arrayAtText(128));
-    EXPECT_EQ((Uses{ { "envFM 9", 1 } }), usesOf(m, 0));
+    EXPECT_EQ((Uses{{"envFM 9", 1}}), usesOf(m, 0));
 
     m.setInstrumentFMEnvelopeResetEnabled(0, T::OP2, true);
     auto fm = std::static_pointer_cast<InstrumentFM>(m.getInstrumentSharedPtr(0));
     EXPECT_TRUE(fm->getEnvelopeResetEnabled(T::OP2));
-    EXPECT_EQ((Uses{ { "envFM 9", 1 } }), usesOf(m, 0));
+    EXPECT_EQ((Uses{{"envFM 9", 1}}), usesOf(m, 0));
 }
 
 TEST(InstrumentsManagerAssignmentTest, FMTargetsAndParametersEachHoldTheirOwnEntry)
@@ -138,19 +138,18 @@ TEST(InstrumentsManagerAssignmentTest, FMTargetsAndParametersEachHoldTheirOwnEnt
     m.setInstrumentFMArpeggio(2, T::OP1, 5);
     m.setInstrumentFMArpeggioEnabled(2, T::ALL, true);
     m.setInstrumentFMArpeggioEnabled(2, T::OP1, true);
-    EXPECT_EQ((std::multiset<int>{ 2, 2 }), m.getArpeggioFMUsers(5));
+    EXPECT_EQ((std::multiset<int>{2, 2}), m.getArpeggioFMUsers(5));
     m.setInstrumentFMArpeggioEnabled(2, T::OP1, false);
-    EXPECT_EQ((std::multiset<int>{ 2 }), m.getArpeggioFMUsers(5));
+    EXPECT_EQ((std::multiset<int>{2}), m.getArpeggioFMUsers(5));
 
     m.setInstrumentFMOperatorSequenceEnabled(2, FMEnvelopeParameter::AR1, true);
     m.setInstrumentFMOperatorSequenceEnabled(2, FMEnvelopeParameter::AR2, true);
-    EXPECT_EQ((std::multiset<int>{ 2 }), m.getOperatorSequenceFMUsers(FMEnvelopeParameter::AR1, 0));
-    EXPECT_EQ((std::multiset<int>{ 2 }), m.getOperatorSequenceFMUsers(FMEnvelopeParameter::AR2, 0));
+    EXPECT_EQ((std::multiset<int>{2}), m.getOperatorSequenceFMUsers(FMEnvelopeParameter::AR1, 0));
+    EXPECT_EQ((std::multiset<int>{2}), m.getOperatorSequenceFMUsers(FMEnvelopeParameter::AR2, 0));
 
     auto before = usesOf(m, 2);
     expectError<std::out_of_range>(
-        [&] { m.setInstrumentFMOperatorSequenceEnabled(2, static_cast<FMEnvelopeParameter>(38), true); },
-        MAP_AT_TEXT);
+        [&] { m.setInstrumentFMOperatorSequenceEnabled(2, static_cast<FMEnvelopeParameter>(38), true); }, MAP_AT_TEXT);
     expectError<std::out_of_range>([&] { m.setInstrumentFMPitch(2, static_cast<T>(5), 1); }, MAP_AT_TEXT);
     EXPECT_EQ(before, usesOf(m, 2));
 }
@@ -166,14 +165,14 @@ TEST(InstrumentsManagerAssignmentTest, DrumkitKeysUseTheirSampleOncePerKey)
     EXPECT_EQ(0, m.getInstrumentDrumkitSample(3, 10));
     EXPECT_EQ(0, kit->getPitch(10));
     EXPECT_EQ(3, kit->getPan(10));
-    EXPECT_EQ((Uses{ { "sampADPCM 0", 1 } }), usesOf(m, 3));
+    EXPECT_EQ((Uses{{"sampADPCM 0", 1}}), usesOf(m, 3));
 
     m.setInstrumentDrumkitSampleEnabled(3, 11, true);
     m.setInstrumentDrumkitSample(3, 10, 2);
     m.setInstrumentDrumkitSample(3, 11, 2);
-    EXPECT_EQ((Uses{ { "sampADPCM 2", 2 } }), usesOf(m, 3));
+    EXPECT_EQ((Uses{{"sampADPCM 2", 2}}), usesOf(m, 3));
     m.setInstrumentDrumkitSample(3, 10, 4);
-    EXPECT_EQ((Uses{ { "sampADPCM 2", 1 }, { "sampADPCM 4", 1 } }), usesOf(m, 3));
+    EXPECT_EQ((Uses{{"sampADPCM 2", 1}, {"sampADPCM 4", 1}}), usesOf(m, 3));
 
     m.setInstrumentDrumkitPitch(3, 10, -5);
     m.setInstrumentDrumkitPan(3, 10, 1);
@@ -182,12 +181,12 @@ TEST(InstrumentsManagerAssignmentTest, DrumkitKeysUseTheirSampleOncePerKey)
 
     // Assigning an assigned key again starts it afresh on sample 0.
     m.setInstrumentDrumkitSampleEnabled(3, 10, true);
-    EXPECT_EQ((Uses{ { "sampADPCM 2", 1 }, { "sampADPCM 0", 1 } }), usesOf(m, 3));
+    EXPECT_EQ((Uses{{"sampADPCM 2", 1}, {"sampADPCM 0", 1}}), usesOf(m, 3));
     EXPECT_EQ(0, kit->getPitch(10));
 
     m.setInstrumentDrumkitSampleEnabled(3, 10, false);
     EXPECT_FALSE(m.getInstrumentDrumkitSampleEnabled(3, 10));
-    EXPECT_EQ((Uses{ { "sampADPCM 2", 1 } }), usesOf(m, 3));
+    EXPECT_EQ((Uses{{"sampADPCM 2", 1}}), usesOf(m, 3));
 
     // Unassigned keys: plain values are ignored, samples refused.
     m.setInstrumentDrumkitPitch(3, 50, 1);
@@ -197,6 +196,6 @@ TEST(InstrumentsManagerAssignmentTest, DrumkitKeysUseTheirSampleOncePerKey)
     expectError<std::out_of_range>([&] { m.setInstrumentDrumkitSampleEnabled(3, 50, false); }, MAP_AT_TEXT);
     expectError<std::out_of_range>([&] { m.getInstrumentDrumkitSample(3, 50); }, MAP_AT_TEXT);
     expectError<std::out_of_range>([&] { m.setInstrumentDrumkitSample(3, 11, 128); }, arrayAtText(128));
-    EXPECT_EQ((Uses{ { "sampADPCM 2", 1 } }), usesOf(m, 3));
-    EXPECT_EQ((std::vector<int>{ 11 }), kit->getAssignedKeys());
+    EXPECT_EQ((Uses{{"sampADPCM 2", 1}}), usesOf(m, 3));
+    EXPECT_EQ((std::vector<int>{11}), kit->getAssignedKeys());
 }

@@ -25,7 +25,7 @@ void makeRichFM(M& m)
     m.setInstrumentFMLFOEnabled(0, true);
     m.setInstrumentFMOperatorSequence(0, FMEnvelopeParameter::AR3, 4);
     m.setInstrumentFMOperatorSequenceEnabled(0, FMEnvelopeParameter::AR3, true);
-    for (auto target : { T::ALL, T::OP2 }) {
+    for (auto target : {T::ALL, T::OP2}) {
         m.setInstrumentFMArpeggio(0, target, 3);
         m.setInstrumentFMArpeggioEnabled(0, target, true);
     }
@@ -35,16 +35,16 @@ void makeRichFM(M& m)
     m.setInstrumentFMPanEnabled(0, true);
     m.setInstrumentFMEnvelopeResetEnabled(0, T::OP3, true);
     m.addArpeggioFMSequenceData(3, 55);
-    m.addArpeggioFMLoop(3, { 0, 1, 2 });
+    m.addArpeggioFMLoop(3, {0, 1, 2});
 }
 
-const Uses RICH_USES = { { "envFM 0", 1 }, { "lfoFM 2", 1 }, { "opSeqFM20 4", 1 },
-                         { "arpFM 3", 2 }, { "ptFM 6", 1 },  { "panFM 1", 1 } };
+const Uses RICH_USES = {{"envFM 0", 1}, {"lfoFM 2", 1}, {"opSeqFM20 4", 1},
+                        {"arpFM 3", 2}, {"ptFM 6", 1},  {"panFM 1", 1}};
 }  // namespace
 
 TEST(InstrumentsManagerCreationTest, FirstFMInstrumentsTakeTheLowestFreeNumbers)
 {
-    for (bool flag : { false, true }) {
+    for (bool flag : {false, true}) {
         SCOPED_TRACE(flag);
         M m(flag);
         m.createInstrument(0, InstrumentType::FM, "first");
@@ -55,12 +55,13 @@ TEST(InstrumentsManagerCreationTest, FirstFMInstrumentsTakeTheLowestFreeNumbers)
         EXPECT_EQ(0, fm->getEnvelopeNumber());
         EXPECT_EQ(0, fm->getLFONumber());
         EXPECT_FALSE(fm->getLFOEnabled());
-        for (auto param : operatorSequenceParameters()) EXPECT_EQ(0, fm->getOperatorSequenceNumber(param));
+        for (auto param : operatorSequenceParameters())
+            EXPECT_EQ(0, fm->getOperatorSequenceNumber(param));
         for (auto target : fmOperatorTargets()) {
             EXPECT_EQ(0, fm->getArpeggioNumber(target));
             EXPECT_EQ(0, fm->getPitchNumber(target));
         }
-        EXPECT_EQ((Uses{ { "envFM 0", 1 } }), usesOf(m, 0));
+        EXPECT_EQ((Uses{{"envFM 0", 1}}), usesOf(m, 0));
 
         m.createInstrument(1, InstrumentType::FM, "second");
         EXPECT_EQ(1, fmAt(m, 1)->getEnvelopeNumber());
@@ -85,7 +86,7 @@ TEST(InstrumentsManagerCreationTest, OtherKindsTakeTheirNumbersToo)
     auto adpcm = std::static_pointer_cast<InstrumentADPCM>(m.getInstrumentSharedPtr(5));
     EXPECT_EQ(1, adpcm->getSampleNumber());
     EXPECT_EQ(1, adpcm->getEnvelopeNumber());
-    EXPECT_EQ((Uses{ { "sampADPCM 1", 1 } }), usesOf(m, 5));
+    EXPECT_EQ((Uses{{"sampADPCM 1", 1}}), usesOf(m, 5));
 
     auto before = allUsers(m);
     m.createInstrument(6, InstrumentType::DRUMKIT, "kit");
@@ -119,7 +120,7 @@ TEST(InstrumentsManagerCreationTest, FullTablesShareTheirLastProperty)
     EXPECT_EQ(-1, m.findFirstFreeSampleADPCM());
     m.createInstrument(1, InstrumentType::ADPCM, "");
     EXPECT_EQ(127, m.getInstrumentADPCMSample(1));
-    EXPECT_EQ((std::multiset<int>{ 0, 1 }), m.getSampleADPCMUsers(127));
+    EXPECT_EQ((std::multiset<int>{0, 1}), m.getSampleADPCMUsers(127));
 }
 
 TEST(InstrumentsManagerCreationTest, SharedCloneUsesExactlyTheSourcesProperties)
@@ -137,8 +138,8 @@ TEST(InstrumentsManagerCreationTest, SharedCloneUsesExactlyTheSourcesProperties)
     EXPECT_EQ(src->getArpeggioNumber(T::OP4), clone->getArpeggioNumber(T::OP4)) << "disabled numbers too";
     EXPECT_TRUE(clone->getEnvelopeResetEnabled(T::OP3));
     EXPECT_FALSE(clone->getEnvelopeResetEnabled(T::OP2));
-    EXPECT_EQ(std::vector<int>{ 1 }, m.getUsedOrEditedPanFMIndices());
-    EXPECT_EQ((std::multiset<int>{ 0, 1 }), m.getEnvelopeFMUsers(0));
+    EXPECT_EQ(std::vector<int>{1}, m.getUsedOrEditedPanFMIndices());
+    EXPECT_EQ((std::multiset<int>{0, 1}), m.getEnvelopeFMUsers(0));
     EXPECT_TRUE(m.getEnvelopeFMUsers(1).empty()) << "the envelope the new instrument got first is free again";
 }
 
@@ -150,11 +151,11 @@ TEST(InstrumentsManagerCreationTest, SharedCloneOfADPCMAndDrumkit)
     m.setInstrumentADPCMPan(0, 2);
     m.setInstrumentADPCMPanEnabled(0, true);
     m.cloneInstrumentShared(1, 0);
-    EXPECT_EQ((Uses{ { "sampADPCM 4", 1 }, { "panADPCM 2", 1 } }), usesOf(m, 1));
+    EXPECT_EQ((Uses{{"sampADPCM 4", 1}, {"panADPCM 2", 1}}), usesOf(m, 1));
     EXPECT_TRUE(m.getInstrumentADPCMPanEnabled(1));
 
     m.createInstrument(2, InstrumentType::DRUMKIT, "kit");
-    for (auto [key, pitch] : { std::pair{ 36, 2 }, std::pair{ 38, -1 } }) {
+    for (auto [key, pitch] : {std::pair{36, 2}, std::pair{38, -1}}) {
         m.setInstrumentDrumkitSampleEnabled(2, key, true);
         m.setInstrumentDrumkitSample(2, key, 5);
         m.setInstrumentDrumkitPitch(2, key, pitch);
@@ -162,12 +163,12 @@ TEST(InstrumentsManagerCreationTest, SharedCloneOfADPCMAndDrumkit)
     m.setInstrumentDrumkitPan(2, 38, 1);
     m.cloneInstrumentShared(3, 2);
     auto kit = std::static_pointer_cast<InstrumentDrumkit>(m.getInstrumentSharedPtr(3));
-    EXPECT_EQ((std::vector<int>{ 36, 38 }), kit->getAssignedKeys());
+    EXPECT_EQ((std::vector<int>{36, 38}), kit->getAssignedKeys());
     EXPECT_EQ(2, kit->getPitch(36));
     EXPECT_EQ(-1, kit->getPitch(38));
     EXPECT_EQ(3, kit->getPan(36));
     EXPECT_EQ(1, kit->getPan(38));
-    EXPECT_EQ((Uses{ { "sampADPCM 5", 2 } }), usesOf(m, 3));
+    EXPECT_EQ((Uses{{"sampADPCM 5", 2}}), usesOf(m, 3));
 }
 
 TEST(InstrumentsManagerCreationTest, DeepCloneCopiesEachUsedPropertyOnce)
@@ -182,19 +183,21 @@ TEST(InstrumentsManagerCreationTest, DeepCloneCopiesEachUsedPropertyOnce)
     auto clone = fmAt(m, 1);
     const int arpeggio = clone->getArpeggioNumber(T::ALL);
     EXPECT_NE(3, arpeggio);
-    for (auto target : fmOperatorTargets()) EXPECT_EQ(arpeggio, clone->getArpeggioNumber(target));
-    EXPECT_EQ((std::multiset<int>{ 1, 1, 1, 1, 1 }), m.getArpeggioFMUsers(arpeggio));
+    for (auto target : fmOperatorTargets())
+        EXPECT_EQ(arpeggio, clone->getArpeggioNumber(target));
+    EXPECT_EQ((std::multiset<int>{1, 1, 1, 1, 1}), m.getArpeggioFMUsers(arpeggio));
 
     Uses uses = usesOf(m, 1);
     EXPECT_EQ(6u, uses.size());
-    for (const auto& [where, times] : uses) EXPECT_EQ(0, usesOf(m, 0).count(where)) << where << " is shared";
+    for (const auto& [where, times] : uses)
+        EXPECT_EQ(0, usesOf(m, 0).count(where)) << where << " is shared";
     EXPECT_EQ(3, m.getEnvelopeFMParameter(clone->getEnvelopeNumber(), FMEnvelopeParameter::FB));
     EXPECT_TRUE(clone->getEnvelopeResetEnabled(T::OP3));
-    EXPECT_EQ((std::unordered_map<int, int>{ { 1, 0 } }), m.findDuplicateInstruments())
+    EXPECT_EQ((std::unordered_map<int, int>{{1, 0}}), m.findDuplicateInstruments())
         << "the copy plays exactly like its source";
 
     m.clearArpeggioFMLoops(arpeggio);
-    m.addArpeggioFMLoop(arpeggio, { 1, 1, 5 });
+    m.addArpeggioFMLoop(arpeggio, {1, 1, 5});
     auto loops = m.getArpeggioFMLoopRoot(3).getAllNestedLoops();
     ASSERT_EQ(1u, loops.size());
     EXPECT_EQ(0, loops[0].getBegin()) << "the source's loops are its own";
@@ -208,25 +211,26 @@ TEST(InstrumentsManagerCreationTest, DeepCloneOfEveryOtherKind)
     m.setInstrumentSSGPitchEnabled(0, true);
     m.addEnvelopeSSGSequenceData(0, InstrumentSequenceExtendUnit::fromShiftSubdata(3, -2));
     m.cloneInstrumentDeep(1, 0);
-    EXPECT_EQ((Uses{ { "envSSG 1", 1 }, { "ptSSG 1", 1 } }), usesOf(m, 1));
+    EXPECT_EQ((Uses{{"envSSG 1", 1}, {"ptSSG 1", 1}}), usesOf(m, 1));
     EXPECT_EQ(m.getEnvelopeSSGSequence(0), m.getEnvelopeSSGSequence(1));
 
     m.createInstrument(2, InstrumentType::ADPCM, "");
-    m.storeSampleADPCMRawSample(0, { 1, 2, 3 });
+    m.storeSampleADPCMRawSample(0, {1, 2, 3});
     m.setInstrumentADPCMArpeggioEnabled(2, true);
     m.cloneInstrumentDeep(3, 2);
-    EXPECT_EQ((Uses{ { "sampADPCM 1", 1 }, { "arpADPCM 1", 1 } }), usesOf(m, 3));
-    EXPECT_EQ((std::vector<std::uint8_t>{ 1, 2, 3 }), m.getSampleADPCMRawSample(1));
+    EXPECT_EQ((Uses{{"sampADPCM 1", 1}, {"arpADPCM 1", 1}}), usesOf(m, 3));
+    EXPECT_EQ((std::vector<std::uint8_t>{1, 2, 3}), m.getSampleADPCMRawSample(1));
 
     m.createInstrument(4, InstrumentType::DRUMKIT, "");
-    for (int key : { 36, 38, 40 }) m.setInstrumentDrumkitSampleEnabled(4, key, true);
+    for (int key : {36, 38, 40})
+        m.setInstrumentDrumkitSampleEnabled(4, key, true);
     m.setInstrumentDrumkitSample(4, 36, 5);
     m.setInstrumentDrumkitSample(4, 38, 5);
     m.setInstrumentDrumkitPitch(4, 38, 4);
     m.setInstrumentDrumkitPan(4, 36, 2);
     m.cloneInstrumentDeep(5, 4);
     auto kit = std::static_pointer_cast<InstrumentDrumkit>(m.getInstrumentSharedPtr(5));
-    EXPECT_EQ((std::vector<int>{ 36, 38, 40 }), kit->getAssignedKeys());
+    EXPECT_EQ((std::vector<int>{36, 38, 40}), kit->getAssignedKeys());
     EXPECT_EQ(kit->getSampleNumber(36), kit->getSampleNumber(38));
     EXPECT_NE(5, kit->getSampleNumber(36));
     EXPECT_NE(kit->getSampleNumber(36), kit->getSampleNumber(40));
@@ -263,7 +267,7 @@ TEST(InstrumentsManagerCreationTest, CloneRefusalsChangeNothing)
     expectError<std::out_of_range>([&] { m.cloneInstrumentDeep(1, -1); }, arrayAtText(static_cast<std::size_t>(-1)));
     EXPECT_THROW(m.cloneInstrumentShared(1, 9), std::invalid_argument);
     EXPECT_EQ(before, allUsers(m));
-    EXPECT_EQ(std::vector<int>{ 0 }, m.getInstrumentIndices());
+    EXPECT_EQ(std::vector<int>{0}, m.getInstrumentIndices());
 }
 
 TEST(InstrumentsManagerCreationTest, DeepCloneRefusesWhenATableHasNoRoomForTheCopies)
@@ -277,7 +281,7 @@ TEST(InstrumentsManagerCreationTest, DeepCloneRefusesWhenATableHasNoRoomForTheCo
         m.setInstrumentFMArpeggioEnabled(n, T::ALL, true);
     }
     m.createInstrument(8, InstrumentType::FM, "");
-    const int others[] = { 0, 1, 2, 4, 5 };
+    const int others[] = {0, 1, 2, 4, 5};
     for (int i = 0; i < 5; ++i) {
         m.setInstrumentFMArpeggio(8, static_cast<T>(i), others[i]);
         m.setInstrumentFMArpeggioEnabled(8, static_cast<T>(i), true);

@@ -33,14 +33,15 @@ template <class It>
 int countPlayed(It it)
 {
     int played = it->front() == -1 ? 0 : 1;
-    while (it->next() != -1) ++played;
+    while (it->next() != -1)
+        ++played;
     return played;
 }
 
-#define FAMILY(K, UNIT)                                                                                      \
-    Family                                                                                                   \
-    {                                                                                                        \
-        #K, [](M& m, int n) { m.add##K##SequenceData(n, UNIT); },                                            \
+#define FAMILY(K, UNIT)                                                                                                \
+    Family                                                                                                             \
+    {                                                                                                                  \
+#K, [](M& m, int n) { m.add##K##SequenceData(n, UNIT); },                                            \
             [](M& m, int n) { m.remove##K##SequenceData(n); },                                               \
             [](M& m, int n, int i) { m.set##K##SequenceData(n, i, UNIT); },                                  \
             [](const M& m, int n) { return m.get##K##Sequence(n).size(); },                                  \
@@ -52,7 +53,7 @@ int countPlayed(It it)
             [](M& m, int n, const InstrumentSequenceRelease& r) { m.set##K##Release(n, r); },                \
             [](const M& m, int n) { return m.get##K##Release(n); },                                          \
             [](const M& m, int n) { return countPlayed(m.get##K##Iterator(n)); },                            \
-            [](const M& m) { return m.getUsedOrEdited##K##Indices(); }                                       \
+            [](const M& m) { return m.getUsedOrEdited##K##Indices(); }                 \
     }
 
 // The operator-sequence family, fixed on one parameter.
@@ -110,27 +111,27 @@ TEST(InstrumentsManagerPropertiesTest, EverySequenceFamilyEditsItsOwnTable)
         EXPECT_EQ(1u, family.length(m, 6));
         for (const auto& other : families) {
             bool same = other.name == family.name;
-            EXPECT_EQ(same ? std::vector<int>{ 5 } : std::vector<int>{}, other.usedOrEdited(m)) << other.name;
+            EXPECT_EQ(same ? std::vector<int>{5} : std::vector<int>{}, other.usedOrEdited(m)) << other.name;
         }
         EXPECT_TRUE(m.getUsedOrEditedOperatorSequenceFMIndices(P::ML4).empty());
 
         EXPECT_EQ(3, family.playedUnits(m, 5));
-        EXPECT_TRUE(family.addLoop(m, 5, { 1, 2, 2 }));
-        EXPECT_FALSE(family.addLoop(m, 5, { 1, 3, 2 })) << "past the units";
+        EXPECT_TRUE(family.addLoop(m, 5, {1, 2, 2}));
+        EXPECT_FALSE(family.addLoop(m, 5, {1, 3, 2})) << "past the units";
         EXPECT_EQ(5, family.playedUnits(m, 5));
-        EXPECT_TRUE(family.changeLoop(m, 5, 1, 2, { 1, 2, 3 }));
+        EXPECT_TRUE(family.changeLoop(m, 5, 1, 2, {1, 2, 3}));
         EXPECT_EQ(7, family.playedUnits(m, 5));
-        EXPECT_FALSE(family.changeLoop(m, 5, 0, 2, { 0, 1, 3 }));
+        EXPECT_FALSE(family.changeLoop(m, 5, 0, 2, {0, 1, 3}));
         family.removeLoop(m, 5, 1, 2);
         EXPECT_EQ(0u, family.loopCount(m, 5));
-        family.addLoop(m, 5, { 0, 1, 2 });
+        family.addLoop(m, 5, {0, 1, 2});
         family.clearLoops(m, 5);
         EXPECT_EQ(0u, family.loopCount(m, 5));
 
-        family.setRelease(m, 5, { FIXED_RELEASE, 2 });
+        family.setRelease(m, 5, {FIXED_RELEASE, 2});
         EXPECT_EQ(2, family.getRelease(m, 5).getBegin());
         EXPECT_EQ(2, family.playedUnits(m, 5)) << "stops at the release point";
-        EXPECT_THROW(family.setRelease(m, 5, { FIXED_RELEASE, 3 }), std::out_of_range);
+        EXPECT_THROW(family.setRelease(m, 5, {FIXED_RELEASE, 3}), std::out_of_range);
         family.removeUnit(m, 5);
         EXPECT_EQ(NO_RELEASE, family.getRelease(m, 5).getType());
 
@@ -161,7 +162,7 @@ TEST(InstrumentsManagerPropertiesTest, TypesOfArpeggioAndPitchKinds)
     EXPECT_TRUE(m.getUsedOrEditedArpeggioFMIndices().empty()) << "a type alone is no edit";
 
     m.setArpeggioFMSequenceData(0, 0, 49);
-    EXPECT_EQ(std::vector<int>{ 0 }, m.getUsedOrEditedArpeggioFMIndices());
+    EXPECT_EQ(std::vector<int>{0}, m.getUsedOrEditedArpeggioFMIndices());
     m.setArpeggioFMSequenceData(0, 0, 48);
     EXPECT_TRUE(m.getUsedOrEditedArpeggioFMIndices().empty());
 }
@@ -169,7 +170,7 @@ TEST(InstrumentsManagerPropertiesTest, TypesOfArpeggioAndPitchKinds)
 TEST(InstrumentsManagerPropertiesTest, OperatorSequenceParameterIsCheckedBeforeTheNumber)
 {
     M m(false);
-    for (int p : { 38, 41, 42, -1 }) {
+    for (int p : {38, 41, 42, -1}) {
         SCOPED_TRACE(p);
         expectError<std::out_of_range>([&] { m.getOperatorSequenceFMSequence(static_cast<P>(p), 0); }, MAP_AT_TEXT);
         expectError<std::out_of_range>([&] { m.addOperatorSequenceFMSequenceData(static_cast<P>(p), 500, 1); },
@@ -186,10 +187,10 @@ TEST(InstrumentsManagerPropertiesTest, EnvelopeAndLFOAccessors)
     EXPECT_EQ(31, m.getEnvelopeFMParameter(2, P::AR2));
     m.setEnvelopeFMOperatorEnabled(4, 3, false);
     EXPECT_FALSE(m.getEnvelopeFMOperatorEnabled(4, 3));
-    EXPECT_EQ((std::vector<int>{ 3, 4 }), m.getEditedEnvelopeFMIndices());
+    EXPECT_EQ((std::vector<int>{3, 4}), m.getEditedEnvelopeFMIndices());
     m.setLFOFMParameter(7, LFOFMParameter::FREQ, 5);
     EXPECT_EQ(5, m.getLFOFMParameter(7, LFOFMParameter::FREQ));
-    EXPECT_EQ(std::vector<int>{ 7 }, m.getEditedLFOFMIndices());
+    EXPECT_EQ(std::vector<int>{7}, m.getEditedLFOFMIndices());
 
     expectError<std::out_of_range>([&] { m.getEnvelopeFMParameter(128, P::AL); }, arrayAtText(128));
     expectError<std::out_of_range>([&] { m.getEnvelopeFMParameter(0, static_cast<P>(42)); }, MAP_AT_TEXT);
@@ -206,12 +207,12 @@ TEST(InstrumentsManagerPropertiesTest, SampleAccessorsKeepOrResetThePlacement)
     M m(false);
     m.setSampleADPCMStartAddress(2, 64);
     m.setSampleADPCMStopAddress(2, 95);
-    m.storeSampleADPCMRawSample(2, std::vector<std::uint8_t>{ 1, 2, 3 });
+    m.storeSampleADPCMRawSample(2, std::vector<std::uint8_t>{1, 2, 3});
     EXPECT_EQ(64u, m.getSampleADPCMStartAddress(2));
     EXPECT_EQ(95u, m.getSampleADPCMStopAddress(2));
-    std::vector<std::uint8_t> given{ 4, 5 };
+    std::vector<std::uint8_t> given{4, 5};
     m.storeSampleADPCMRawSample(2, std::move(given));
-    EXPECT_EQ((std::vector<std::uint8_t>{ 4, 5 }), m.getSampleADPCMRawSample(2));
+    EXPECT_EQ((std::vector<std::uint8_t>{4, 5}), m.getSampleADPCMRawSample(2));
     EXPECT_EQ(64u, m.getSampleADPCMStartAddress(2));
 
     m.setSampleADPCMRootKeyNumber(3, 50);
@@ -220,13 +221,13 @@ TEST(InstrumentsManagerPropertiesTest, SampleAccessorsKeepOrResetThePlacement)
     EXPECT_EQ(50, m.getSampleADPCMRootKeyNumber(3));
     EXPECT_EQ(100, m.getSampleADPCMRootDeltaN(4));
     EXPECT_TRUE(m.getSampleADPCMRepeatEnabled(5));
-    EXPECT_EQ((std::vector<int>{ 2, 3, 4, 5 }), m.getEditedSampleADPCMIndices());
+    EXPECT_EQ((std::vector<int>{2, 3, 4, 5}), m.getEditedSampleADPCMIndices());
 
     m.clearSampleADPCMRawSample(2);
     EXPECT_EQ(0u, m.getSampleADPCMStartAddress(2));
     EXPECT_EQ(0u, m.getSampleADPCMStopAddress(2));
-    EXPECT_EQ(std::vector<std::uint8_t>{ 0 }, m.getSampleADPCMRawSample(2));
-    EXPECT_EQ((std::vector<int>{ 3, 4, 5 }), m.getEditedSampleADPCMIndices());
+    EXPECT_EQ(std::vector<std::uint8_t>{0}, m.getSampleADPCMRawSample(2));
+    EXPECT_EQ((std::vector<int>{3, 4, 5}), m.getEditedSampleADPCMIndices());
 }
 
 TEST(InstrumentsManagerPropertiesTest, IteratorOutlivesTheReplacementOfItsProperty)
@@ -239,9 +240,9 @@ TEST(InstrumentsManagerPropertiesTest, IteratorOutlivesTheReplacementOfItsProper
         void (*replace)(M&);
     };
     const Case cases[] = {
-        { "clean-up of unused properties", [](M& m) { m.clearUnusedInstrumentProperties(); } },
-        { "clearing everything", [](M& m) { m.clearAll(); } },
-        { "a deep clone copying into the number", [](M& m) { m.cloneInstrumentDeep(1, 0); } },
+        {"clean-up of unused properties", [](M& m) { m.clearUnusedInstrumentProperties(); }},
+        {"clearing everything", [](M& m) { m.clearAll(); }},
+        {"a deep clone copying into the number", [](M& m) { m.cloneInstrumentDeep(1, 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -249,8 +250,9 @@ TEST(InstrumentsManagerPropertiesTest, IteratorOutlivesTheReplacementOfItsProper
         m.createInstrument(0, InstrumentType::SSG, "");
         m.setInstrumentSSGArpeggio(0, 1);
         m.setInstrumentSSGArpeggioEnabled(0, true);
-        for (int data : { 50, 51, 52 }) m.addArpeggioSSGSequenceData(0, data);
-        m.addArpeggioSSGLoop(0, { 1, 3, 1 });
+        for (int data : {50, 51, 52})
+            m.addArpeggioSSGSequenceData(0, data);
+        m.addArpeggioSSGLoop(0, {1, 3, 1});
         auto it = m.getArpeggioSSGIterator(0);
         it->front();
         c.replace(m);
@@ -260,7 +262,7 @@ TEST(InstrumentsManagerPropertiesTest, IteratorOutlivesTheReplacementOfItsProper
             it->next();
             heard.push_back(it->getCurrentUnit().data);
         }
-        EXPECT_EQ((std::vector<int>{ 50, 51, 52, 50, 51 }), heard);
+        EXPECT_EQ((std::vector<int>{50, 51, 52, 50, 51}), heard);
     }
 }
 
@@ -269,10 +271,10 @@ TEST(InstrumentsManagerPropertiesTest, LoopRootCopySharesTheInnerLoops)
     M m(false);
     m.addPanFMSequenceData(0, 1);
     m.addPanFMSequenceData(0, 2);
-    m.addPanFMLoop(0, { 0, 2, 2 });
+    m.addPanFMLoop(0, {0, 2, 2});
     auto root = m.getPanFMLoopRoot(0);
     EXPECT_EQ(2, root.getEnd());
-    m.addPanFMLoop(0, { 1, 1, 3 });
+    m.addPanFMLoop(0, {1, 1, 3});
     ASSERT_EQ(1u, root.getInnerLoops().size());
     EXPECT_TRUE(root.getInnerLoops().begin()->second->hasInnerLoops());
 }

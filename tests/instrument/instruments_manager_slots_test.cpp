@@ -26,12 +26,12 @@ std::unique_ptr<InstrumentFM> fmUsing(int number, InstrumentsManager* owner)
     return fm;
 }
 
-const Uses FM_USES = { { "envFM 4", 1 }, { "lfoFM 2", 1 }, { "opSeqFM7 3", 1 }, { "arpFM 6", 2 }, { "panFM 1", 1 } };
+const Uses FM_USES = {{"envFM 4", 1}, {"lfoFM 2", 1}, {"opSeqFM7 3", 1}, {"arpFM 6", 2}, {"panFM 1", 1}};
 }  // namespace
 
 TEST(InstrumentsManagerSlotsTest, NewManagerIsEmptyWithDefaultPropertiesEverywhere)
 {
-    for (bool flag : { false, true }) {
+    for (bool flag : {false, true}) {
         SCOPED_TRACE(flag);
         InstrumentsManager m(flag);
         EXPECT_TRUE(m.getInstrumentIndices().empty());
@@ -47,7 +47,7 @@ TEST(InstrumentsManagerSlotsTest, NewManagerIsEmptyWithDefaultPropertiesEverywhe
         for (auto param : operatorSequenceParameters())
             EXPECT_TRUE(m.getUsedOrEditedOperatorSequenceFMIndices(param).empty());
 
-        for (int n : { 0, 127 }) {
+        for (int n : {0, 127}) {
             SCOPED_TRACE(n);
             auto firstData = [](const auto& units) { return units.size() == 1 ? units[0].data : -100; };
             EXPECT_EQ(48, firstData(m.getArpeggioFMSequence(n)));
@@ -72,7 +72,7 @@ TEST(InstrumentsManagerSlotsTest, AdoptRegistersEveryUseAndDetachReleasesThem)
     InstrumentsManager m(false);
     m.adoptInstrument(fmUsing(9, &m));
     EXPECT_EQ(FM_USES, usesOf(m, 9));
-    EXPECT_EQ(std::vector<int>{ 9 }, m.getInstrumentIndices());
+    EXPECT_EQ(std::vector<int>{9}, m.getInstrumentIndices());
     EXPECT_EQ("fm", m.getInstrumentName(9));
 
     auto held = m.getInstrumentSharedPtr(9);
@@ -96,14 +96,14 @@ TEST(InstrumentsManagerSlotsTest, AdoptRegistersEachKind)
     ssg->setWaveformNumber(5);
     ssg->setPitchNumber(6);
     m.adoptInstrument(std::move(ssg));
-    EXPECT_EQ((Uses{ { "wfSSG 5", 1 } }), usesOf(m, 1));
+    EXPECT_EQ((Uses{{"wfSSG 5", 1}}), usesOf(m, 1));
 
     auto adpcm = std::make_unique<InstrumentADPCM>(2, "", &m);
     adpcm->setSampleNumber(3);
     adpcm->setPanEnabled(true);
     adpcm->setPanNumber(4);
     m.adoptInstrument(std::move(adpcm));
-    EXPECT_EQ((Uses{ { "sampADPCM 3", 1 }, { "panADPCM 4", 1 } }), usesOf(m, 2));
+    EXPECT_EQ((Uses{{"sampADPCM 3", 1}, {"panADPCM 4", 1}}), usesOf(m, 2));
 
     auto kit = std::make_unique<InstrumentDrumkit>(3, "", &m);
     kit->setKeyEnabled(36, true);
@@ -112,7 +112,7 @@ TEST(InstrumentsManagerSlotsTest, AdoptRegistersEachKind)
     kit->setSampleNumber(36, 5);
     kit->setSampleNumber(38, 5);
     m.adoptInstrument(std::move(kit));
-    EXPECT_EQ((Uses{ { "sampADPCM 0", 1 }, { "sampADPCM 5", 2 } }), usesOf(m, 3));
+    EXPECT_EQ((Uses{{"sampADPCM 0", 1}, {"sampADPCM 5", 2}}), usesOf(m, 3));
 }
 
 TEST(InstrumentsManagerSlotsTest, RefusedAdoptionChangesNothing)
@@ -134,7 +134,7 @@ TEST(InstrumentsManagerSlotsTest, RefusedAdoptionChangesNothing)
                                    arrayAtText(static_cast<std::size_t>(-1)));
 
     EXPECT_EQ(FM_USES, usesOf(m, 9)) << "the instrument in the slot is still the old one";
-    EXPECT_EQ(std::vector<int>{ 9 }, m.getInstrumentIndices());
+    EXPECT_EQ(std::vector<int>{9}, m.getInstrumentIndices());
 }
 
 TEST(InstrumentsManagerSlotsTest, AdoptionOfAnUnknownKindChangesNothing)
@@ -145,22 +145,21 @@ TEST(InstrumentsManagerSlotsTest, AdoptionOfAnUnknownKindChangesNothing)
     {
         Stranger(int number, InstrumentType type, InstrumentsManager* owner)
             : AbstractInstrument(number, SoundSource::FM, type, "stranger", owner)
-        {
-        }
+        {}
         std::unique_ptr<AbstractInstrument> clone() const override { return std::make_unique<Stranger>(*this); }
     };
 
     InstrumentsManager m(false);
     m.adoptInstrument(fmUsing(9, &m));
-    for (auto type : { static_cast<InstrumentType>(4), InstrumentType::FM, InstrumentType::DRUMKIT }) {
+    for (auto type : {static_cast<InstrumentType>(4), InstrumentType::FM, InstrumentType::DRUMKIT}) {
         SCOPED_TRACE(static_cast<int>(type));
-        for (int number : { 9, 10 }) {
-            expectError<std::invalid_argument>(
-                [&] { m.adoptInstrument(std::make_unique<Stranger>(number, type, &m)); }, "invalid instrument type");
+        for (int number : {9, 10}) {
+            expectError<std::invalid_argument>([&] { m.adoptInstrument(std::make_unique<Stranger>(number, type, &m)); },
+                                               "invalid instrument type");
         }
     }
     EXPECT_EQ(FM_USES, usesOf(m, 9));
-    EXPECT_EQ(std::vector<int>{ 9 }, m.getInstrumentIndices());
+    EXPECT_EQ(std::vector<int>{9}, m.getInstrumentIndices());
     EXPECT_EQ("fm", m.getInstrumentName(9));
 }
 
@@ -198,14 +197,14 @@ TEST(InstrumentsManagerSlotsTest, SwapExchangesNumbersAndRegistrations)
     EXPECT_EQ("drums", m.getInstrumentName(2));
     EXPECT_EQ(7, m.getInstrumentSharedPtr(7)->getNumber());
     EXPECT_EQ(FM_USES, usesOf(m, 7));
-    EXPECT_EQ((Uses{ { "sampADPCM 3", 1 } }), usesOf(m, 2));
+    EXPECT_EQ((Uses{{"sampADPCM 3", 1}}), usesOf(m, 2));
 
     m.swapInstruments(7, 20);  // into an empty slot: a move
     EXPECT_FALSE(m.getInstrumentSharedPtr(7));
     EXPECT_EQ(FM_USES, usesOf(m, 20));
     EXPECT_TRUE(usesOf(m, 7).empty());
     EXPECT_THROW(m.swapInstruments(2, 128), std::out_of_range);
-    EXPECT_EQ((std::vector<int>{ 2, 20 }), m.getInstrumentIndices());
+    EXPECT_EQ((std::vector<int>{2, 20}), m.getInstrumentIndices());
 }
 
 TEST(InstrumentsManagerSlotsTest, ClearAllEmptiesEverythingButLeavesHeldObjectsAlone)
@@ -236,10 +235,11 @@ TEST(InstrumentsManagerSlotsTest, SlotLookUpsAndNames)
     m.createInstrument(4, InstrumentType::SSG, "b");
     m.createInstrument(1, InstrumentType::FM, "a");
     m.setInstrumentName(4, "c");
-    EXPECT_EQ((std::vector<std::string>{ "a", "c" }), m.getInstrumentNameList());
-    EXPECT_EQ((std::vector<int>{ 1, 4 }), m.getInstrumentIndices());
+    EXPECT_EQ((std::vector<std::string>{"a", "c"}), m.getInstrumentNameList());
+    EXPECT_EQ((std::vector<int>{1, 4}), m.getInstrumentIndices());
     EXPECT_EQ(0, m.findFirstFreeInstrument());
 
-    for (int n = 0; n < 128; ++n) m.createInstrument(n, InstrumentType::DRUMKIT, "");
+    for (int n = 0; n < 128; ++n)
+        m.createInstrument(n, InstrumentType::DRUMKIT, "");
     EXPECT_EQ(-1, m.findFirstFreeInstrument());
 }

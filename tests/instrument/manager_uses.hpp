@@ -12,25 +12,25 @@ inline std::map<std::string, std::multiset<int>> allUsers(const InstrumentsManag
 {
     using Getter = std::function<std::multiset<int>(int)>;
     std::vector<std::pair<std::string, Getter>> tables = {
-        { "envFM", [&](int n) { return m.getEnvelopeFMUsers(n); } },
-        { "lfoFM", [&](int n) { return m.getLFOFMUsers(n); } },
-        { "arpFM", [&](int n) { return m.getArpeggioFMUsers(n); } },
-        { "ptFM", [&](int n) { return m.getPitchFMUsers(n); } },
-        { "panFM", [&](int n) { return m.getPanFMUsers(n); } },
-        { "wfSSG", [&](int n) { return m.getWaveformSSGUsers(n); } },
-        { "tnSSG", [&](int n) { return m.getToneNoiseSSGUsers(n); } },
-        { "envSSG", [&](int n) { return m.getEnvelopeSSGUsers(n); } },
-        { "arpSSG", [&](int n) { return m.getArpeggioSSGUsers(n); } },
-        { "ptSSG", [&](int n) { return m.getPitchSSGUsers(n); } },
-        { "sampADPCM", [&](int n) { return m.getSampleADPCMUsers(n); } },
-        { "envADPCM", [&](int n) { return m.getEnvelopeADPCMUsers(n); } },
-        { "arpADPCM", [&](int n) { return m.getArpeggioADPCMUsers(n); } },
-        { "ptADPCM", [&](int n) { return m.getPitchADPCMUsers(n); } },
-        { "panADPCM", [&](int n) { return m.getPanADPCMUsers(n); } },
+        {"envFM", [&](int n) { return m.getEnvelopeFMUsers(n); }},
+        {"lfoFM", [&](int n) { return m.getLFOFMUsers(n); }},
+        {"arpFM", [&](int n) { return m.getArpeggioFMUsers(n); }},
+        {"ptFM", [&](int n) { return m.getPitchFMUsers(n); }},
+        {"panFM", [&](int n) { return m.getPanFMUsers(n); }},
+        {"wfSSG", [&](int n) { return m.getWaveformSSGUsers(n); }},
+        {"tnSSG", [&](int n) { return m.getToneNoiseSSGUsers(n); }},
+        {"envSSG", [&](int n) { return m.getEnvelopeSSGUsers(n); }},
+        {"arpSSG", [&](int n) { return m.getArpeggioSSGUsers(n); }},
+        {"ptSSG", [&](int n) { return m.getPitchSSGUsers(n); }},
+        {"sampADPCM", [&](int n) { return m.getSampleADPCMUsers(n); }},
+        {"envADPCM", [&](int n) { return m.getEnvelopeADPCMUsers(n); }},
+        {"arpADPCM", [&](int n) { return m.getArpeggioADPCMUsers(n); }},
+        {"ptADPCM", [&](int n) { return m.getPitchADPCMUsers(n); }},
+        {"panADPCM", [&](int n) { return m.getPanADPCMUsers(n); }},
     };
     for (auto param : operatorSequenceParameters()) {
-        tables.push_back({ "opSeqFM" + std::to_string(static_cast<int>(param)),
-                           [&m, param](int n) { return m.getOperatorSequenceFMUsers(param, n); } });
+        tables.push_back({"opSeqFM" + std::to_string(static_cast<int>(param)),
+                          [&m, param](int n) { return m.getOperatorSequenceFMUsers(param, n); }});
     }
     std::map<std::string, std::multiset<int>> users;
     for (const auto& [name, get] : tables) {

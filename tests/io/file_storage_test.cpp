@@ -11,100 +11,101 @@ namespace
 {
 ByteBuffer patternBuffer(size_t size, uint8_t seed)
 {
-	ByteBuffer buffer;
-	for (size_t i = 0; i < size; ++i) buffer.appendUint8(static_cast<uint8_t>(seed + i * 7));
-	return buffer;
+    ByteBuffer buffer;
+    for (size_t i = 0; i < size; ++i)
+        buffer.appendUint8(static_cast<uint8_t>(seed + i * 7));
+    return buffer;
 }
 
 std::vector<char> fileBytes(const QString& path)
 {
-	QFile file(path);
-	if (!file.open(QIODevice::ReadOnly)) return {};
-	QByteArray all = file.readAll();
-	return std::vector<char>(all.begin(), all.end());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray all = file.readAll();
+    return std::vector<char>(all.begin(), all.end());
 }
 
 // Makes every write beyond `limit` bytes per file fail, as a full disk would.
 class FileSizeLimit
 {
 public:
-	explicit FileSizeLimit(rlim_t limit)
-	{
-		getrlimit(RLIMIT_FSIZE, &saved_);
-		oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-		rlimit limited = saved_;
-		limited.rlim_cur = limit;
-		active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-	}
-	~FileSizeLimit()
-	{
-		setrlimit(RLIMIT_FSIZE, &saved_);
-		std::signal(SIGXFSZ, oldHandler_);
-	}
-	bool active() const { return active_; }
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = limit;
+        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    bool active() const { return active_; }
 
 private:
-	rlimit saved_{};
-	void (*oldHandler_)(int) = nullptr;
-	bool active_ = false;
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+    bool active_ = false;
 };
-}
+}  // namespace
 
 TEST(FileStorageTest, WritesReplaceTheFileAndReadBackWhole)
 {
-	QTemporaryDir dir;
-	ASSERT_TRUE(dir.isValid());
-	const std::string path = dir.filePath("song.hqm").toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.filePath("song.hqm").toStdString();
 
-	ByteBuffer first = patternBuffer(100000, 3);
-	std::string error;
-	ASSERT_TRUE(io::writeFileAtomically(path, first, &error)) << error;
-	ByteBuffer second = patternBuffer(10, 9);
-	ASSERT_TRUE(io::writeFileAtomically(path, second, &error)) << error;
+    ByteBuffer first = patternBuffer(100000, 3);
+    std::string error;
+    ASSERT_TRUE(io::writeFileAtomically(path, first, &error)) << error;
+    ByteBuffer second = patternBuffer(10, 9);
+    ASSERT_TRUE(io::writeFileAtomically(path, second, &error)) << error;
 
-	auto read = io::readWholeFile(path, &error);
-	ASSERT_TRUE(read.has_value()) << error;
-	EXPECT_EQ(read->toVector(), second.toVector());
-	EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.hqm"});
+    auto read = io::readWholeFile(path, &error);
+    ASSERT_TRUE(read.has_value()) << error;
+    EXPECT_EQ(read->toVector(), second.toVector());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.hqm"});
 
-	ByteBuffer empty;
-	ASSERT_TRUE(io::writeFileAtomically(path, empty, &error)) << error;
-	EXPECT_EQ(io::readWholeFile(path)->size(), 0u);
+    ByteBuffer empty;
+    ASSERT_TRUE(io::writeFileAtomically(path, empty, &error)) << error;
+    EXPECT_EQ(io::readWholeFile(path)->size(), 0u);
 }
 
 TEST(FileStorageTest, FailedWritesLeaveTheOldFileAndNoTemporaryFile)
 {
-	QTemporaryDir dir;
-	ASSERT_TRUE(dir.isValid());
-	const QString path = dir.filePath("song.hqm");
-	ByteBuffer original = patternBuffer(1000, 1);
-	ASSERT_TRUE(io::writeFileAtomically(path.toStdString(), original));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("song.hqm");
+    ByteBuffer original = patternBuffer(1000, 1);
+    ASSERT_TRUE(io::writeFileAtomically(path.toStdString(), original));
 
-	{
-		FileSizeLimit diskFull(4096);
-		ASSERT_TRUE(diskFull.active());
-		std::string error;
-		EXPECT_FALSE(io::writeFileAtomically(path.toStdString(), patternBuffer(1 << 20, 5), &error));
-		EXPECT_FALSE(error.empty());
-	}
-	EXPECT_EQ(fileBytes(path), original.toVector());
-	EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.hqm"});
+    {
+        FileSizeLimit diskFull(4096);
+        ASSERT_TRUE(diskFull.active());
+        std::string error;
+        EXPECT_FALSE(io::writeFileAtomically(path.toStdString(), patternBuffer(1 << 20, 5), &error));
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_EQ(fileBytes(path), original.toVector());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.hqm"});
 
-	std::string error;
-	EXPECT_FALSE(io::writeFileAtomically(dir.filePath("missing/song.hqm").toStdString(), original, &error));
-	EXPECT_FALSE(error.empty());
+    std::string error;
+    EXPECT_FALSE(io::writeFileAtomically(dir.filePath("missing/song.hqm").toStdString(), original, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(FileStorageTest, ReadingRefusesMissingAndOversizedFiles)
 {
-	QTemporaryDir dir;
-	ASSERT_TRUE(dir.isValid());
-	std::string error;
-	EXPECT_FALSE(io::readWholeFile(dir.filePath("none.hqm").toStdString(), &error).has_value());
-	EXPECT_FALSE(error.empty());
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::string error;
+    EXPECT_FALSE(io::readWholeFile(dir.filePath("none.hqm").toStdString(), &error).has_value());
+    EXPECT_FALSE(error.empty());
 
-	const std::string path = dir.filePath("big.wav").toStdString();
-	ASSERT_TRUE(io::writeFileAtomically(path, patternBuffer(5000, 0)));
-	EXPECT_FALSE(io::readWholeFile(path, nullptr, 4999).has_value());
-	EXPECT_EQ(io::readWholeFile(path, nullptr, 5000)->size(), 5000u);
+    const std::string path = dir.filePath("big.wav").toStdString();
+    ASSERT_TRUE(io::writeFileAtomically(path, patternBuffer(5000, 0)));
+    EXPECT_FALSE(io::readWholeFile(path, nullptr, 4999).has_value());
+    EXPECT_EQ(io::readWholeFile(path, nullptr, 5000)->size(), 5000u);
 }

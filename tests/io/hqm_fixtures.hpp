@@ -15,17 +15,17 @@ namespace hqm_fixtures
 class Bytes
 {
 public:
-	Bytes& u8(int v);
-	Bytes& i8(int v) { return u8(v & 0xFF); }
-	Bytes& u16(int v);
-	Bytes& u32(uint32_t v);
-	Bytes& str(const std::string& s);
-	Bytes& text(const std::string& s) { return u32(static_cast<uint32_t>(s.size())).str(s); }
-	// A length field of 1, 2 or 4 bytes around what `content` appends.
-	Bytes& framed(int width, const std::function<void(Bytes&)>& content);
-	size_t size() const { return buffer.size(); }
+    Bytes& u8(int v);
+    Bytes& i8(int v) { return u8(v & 0xFF); }
+    Bytes& u16(int v);
+    Bytes& u32(uint32_t v);
+    Bytes& str(const std::string& s);
+    Bytes& text(const std::string& s) { return u32(static_cast<uint32_t>(s.size())).str(s); }
+    // A length field of 1, 2 or 4 bytes around what `content` appends.
+    Bytes& framed(int width, const std::function<void(Bytes&)>& content);
+    size_t size() const { return buffer.size(); }
 
-	ByteBuffer buffer;
+    ByteBuffer buffer;
 };
 
 // magic, size field, version, then the sections.
@@ -40,12 +40,12 @@ void songBlock(Bytes& b, int number, int type, uint32_t version, const std::func
 // A track block: number, orders, the effect display width when the version
 // has it, then the patterns.
 void trackBlock(Bytes& b, int number, const std::vector<int>& orders, uint32_t version,
-				const std::function<void(Bytes&)>& patterns = {});
+                const std::function<void(Bytes&)>& patterns = {});
 
 struct Loaded
 {
-	std::shared_ptr<Module> module = std::make_shared<Module>();
-	std::shared_ptr<InstrumentsManager> instruments = std::make_shared<InstrumentsManager>(true);
+    std::shared_ptr<Module> module = std::make_shared<Module>();
+    std::shared_ptr<InstrumentsManager> instruments = std::make_shared<InstrumentsManager>(true);
 };
 // Loads an image into a fresh module and manager (throws what the reader throws).
 Loaded load(const ByteBuffer& image);
@@ -64,4 +64,4 @@ std::string testNameOf(const char* description);
 
 void expectSameModule(const Module& expected, const Module& actual);
 void expectSameInstruments(const InstrumentsManager& expected, const InstrumentsManager& actual);
-}
+}  // namespace hqm_fixtures

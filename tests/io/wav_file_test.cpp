@@ -8,195 +8,196 @@ namespace
 {
 struct Format
 {
-	uint16_t code = 1;
-	uint16_t channels = 2;
-	uint32_t rate = 44100;
-	uint32_t byteRate = 176400;
-	uint16_t blockAlign = 4;
-	uint16_t bits = 16;
+    uint16_t code = 1;
+    uint16_t channels = 2;
+    uint32_t rate = 44100;
+    uint32_t byteRate = 176400;
+    uint16_t blockAlign = 4;
+    uint16_t bits = 16;
 };
 
 void appendChunk(ByteBuffer& file, const std::string& id, const ByteBuffer& body)
 {
-	file.appendString(id);
-	file.appendUint32(static_cast<uint32_t>(body.size()));
-	file.appendByteBuffer(body);
+    file.appendString(id);
+    file.appendUint32(static_cast<uint32_t>(body.size()));
+    file.appendByteBuffer(body);
 }
 
 ByteBuffer formatBody(const Format& f)
 {
-	ByteBuffer body;
-	body.appendUint16(f.code);
-	body.appendUint16(f.channels);
-	body.appendUint32(f.rate);
-	body.appendUint32(f.byteRate);
-	body.appendUint16(f.blockAlign);
-	body.appendUint16(f.bits);
-	return body;
+    ByteBuffer body;
+    body.appendUint16(f.code);
+    body.appendUint16(f.channels);
+    body.appendUint32(f.rate);
+    body.appendUint32(f.byteRate);
+    body.appendUint16(f.blockAlign);
+    body.appendUint16(f.bits);
+    return body;
 }
 
 ByteBuffer bytesBody(std::initializer_list<uint8_t> bytes)
 {
-	ByteBuffer body;
-	for (uint8_t b : bytes) body.appendUint8(b);
-	return body;
+    ByteBuffer body;
+    for (uint8_t b : bytes)
+        body.appendUint8(b);
+    return body;
 }
 
 // "RIFF", the size field fixed up to match, "WAVE", then the chunks.
 ByteBuffer riff(const std::function<void(ByteBuffer&)>& chunks)
 {
-	ByteBuffer file;
-	file.appendString("RIFF");
-	file.appendUint32(0);
-	file.appendString("WAVE");
-	chunks(file);
-	file.writeUint32(4, static_cast<uint32_t>(file.size() - 8));
-	return file;
+    ByteBuffer file;
+    file.appendString("RIFF");
+    file.appendUint32(0);
+    file.appendString("WAVE");
+    chunks(file);
+    file.writeUint32(4, static_cast<uint32_t>(file.size() - 8));
+    return file;
 }
 
 ByteBuffer standardFile(const Format& f = {})
 {
-	return riff([&](ByteBuffer& file) {
-		appendChunk(file, "fmt ", formatBody(f));
-		appendChunk(file, "data", bytesBody({1, 2, 3, 4, 5, 6, 7, 8}));
-	});
+    return riff([&](ByteBuffer& file) {
+        appendChunk(file, "fmt ", formatBody(f));
+        appendChunk(file, "data", bytesBody({1, 2, 3, 4, 5, 6, 7, 8}));
+    });
 }
 
 uint64_t readFailurePosition(const ByteBuffer& file)
 {
-	try {
-		WavFile wav(file);
-	}
-	catch (const io::FileCorruptionError& e) {
-		EXPECT_EQ(e.getFileType(), FileType::Wav);
-		return e.getFailedPosition();
-	}
-	ADD_FAILURE() << "the file was accepted";
-	return UINT64_MAX;
+    try {
+        WavFile wav(file);
+    } catch (const io::FileCorruptionError& e) {
+        EXPECT_EQ(e.getFileType(), FileType::Wav);
+        return e.getFailedPosition();
+    }
+    ADD_FAILURE() << "the file was accepted";
+    return UINT64_MAX;
 }
-}
+}  // namespace
 
 TEST(WavFileTest, WriterHeaderAndStoredSamples)
 {
-	WavFile wav(44100, 2, 16);
-	const ByteBuffer& image = wav.getImage();
-	ASSERT_EQ(image.size(), 44u);
-	EXPECT_EQ(image.readString(0, 4), "RIFF");
-	EXPECT_EQ(image.readUint32(4), 36u);
-	EXPECT_EQ(image.readString(8, 8), "WAVEfmt ");
-	EXPECT_EQ(image.readUint32(16), 16u);
-	EXPECT_EQ(image.readUint16(20), 1);
-	EXPECT_EQ(image.readUint16(22), 2);
-	EXPECT_EQ(image.readUint32(24), 44100u);
-	EXPECT_EQ(image.readUint32(28), 176400u);
-	EXPECT_EQ(image.readUint16(32), 4);
-	EXPECT_EQ(image.readUint16(34), 16);
-	EXPECT_EQ(image.readString(36, 4), "data");
-	EXPECT_EQ(image.readUint32(40), 0u);
+    WavFile wav(44100, 2, 16);
+    const ByteBuffer& image = wav.getImage();
+    ASSERT_EQ(image.size(), 44u);
+    EXPECT_EQ(image.readString(0, 4), "RIFF");
+    EXPECT_EQ(image.readUint32(4), 36u);
+    EXPECT_EQ(image.readString(8, 8), "WAVEfmt ");
+    EXPECT_EQ(image.readUint32(16), 16u);
+    EXPECT_EQ(image.readUint16(20), 1);
+    EXPECT_EQ(image.readUint16(22), 2);
+    EXPECT_EQ(image.readUint32(24), 44100u);
+    EXPECT_EQ(image.readUint32(28), 176400u);
+    EXPECT_EQ(image.readUint16(32), 4);
+    EXPECT_EQ(image.readUint16(34), 16);
+    EXPECT_EQ(image.readString(36, 4), "data");
+    EXPECT_EQ(image.readUint32(40), 0u);
 
-	int16_t frames[20];
-	for (int i = 0; i < 20; ++i) frames[i] = static_cast<int16_t>(i * 1000 - 9000);
-	wav.storeSample(frames, 10);
-	EXPECT_EQ(wav.getImage().size(), 84u);
-	EXPECT_EQ(wav.getImage().readUint32(4), 76u);
-	EXPECT_EQ(wav.getImage().readUint32(40), 40u);
-	ByteBuffer sample = wav.getSample();
-	ASSERT_EQ(sample.size(), 40u);
-	EXPECT_EQ(sample.readInt16(0), -9000);
-	EXPECT_EQ(sample.readInt16(38), 10000);
+    int16_t frames[20];
+    for (int i = 0; i < 20; ++i)
+        frames[i] = static_cast<int16_t>(i * 1000 - 9000);
+    wav.storeSample(frames, 10);
+    EXPECT_EQ(wav.getImage().size(), 84u);
+    EXPECT_EQ(wav.getImage().readUint32(4), 76u);
+    EXPECT_EQ(wav.getImage().readUint32(40), 40u);
+    ByteBuffer sample = wav.getSample();
+    ASSERT_EQ(sample.size(), 40u);
+    EXPECT_EQ(sample.readInt16(0), -9000);
+    EXPECT_EQ(sample.readInt16(38), 10000);
 }
 
 TEST(WavFileTest, ReaderKeepsFormatAndSkipsOtherChunks)
 {
-	WavFile plain(standardFile({1, 1, 22050, 44100, 2, 16}));
-	EXPECT_EQ(plain.getChannelCount(), 1);
-	EXPECT_EQ(plain.getSampleRate(), 22050u);
-	EXPECT_EQ(plain.getSample().toVector(), (std::vector<char>{1, 2, 3, 4, 5, 6, 7, 8}));
-	EXPECT_EQ(plain.getImage().readUint32(4), 44u);
-	EXPECT_EQ(plain.getImage().readUint32(40), 8u);
+    WavFile plain(standardFile({1, 1, 22050, 44100, 2, 16}));
+    EXPECT_EQ(plain.getChannelCount(), 1);
+    EXPECT_EQ(plain.getSampleRate(), 22050u);
+    EXPECT_EQ(plain.getSample().toVector(), (std::vector<char>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(plain.getImage().readUint32(4), 44u);
+    EXPECT_EQ(plain.getImage().readUint32(40), 8u);
 
-	// A LIST chunk in between, a format chunk with extra bytes, and two data chunks.
-	ByteBuffer longFormat = formatBody({});
-	longFormat.appendUint16(0);
-	ByteBuffer file = riff([&](ByteBuffer& f) {
-		appendChunk(f, "fmt ", longFormat);
-		appendChunk(f, "LIST", bytesBody({'I', 'N', 'F', 'O', 0}));
-		appendChunk(f, "data", bytesBody({1, 2, 3, 4}));
-		appendChunk(f, "data", bytesBody({5, 6, 7, 8, 9, 10, 11, 12}));
-	});
-	WavFile wav(file);
-	EXPECT_EQ(wav.getChannelCount(), 2);
-	EXPECT_EQ(wav.getSample().toVector(), (std::vector<char>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-	EXPECT_EQ(wav.getImage().readUint32(40), 8u);
-	EXPECT_EQ(wav.getImage().readUint32(4), 48u);
-	EXPECT_EQ(wav.getImage().readUint32(16), 16u);
+    // A LIST chunk in between, a format chunk with extra bytes, and two data chunks.
+    ByteBuffer longFormat = formatBody({});
+    longFormat.appendUint16(0);
+    ByteBuffer file = riff([&](ByteBuffer& f) {
+        appendChunk(f, "fmt ", longFormat);
+        appendChunk(f, "LIST", bytesBody({'I', 'N', 'F', 'O', 0}));
+        appendChunk(f, "data", bytesBody({1, 2, 3, 4}));
+        appendChunk(f, "data", bytesBody({5, 6, 7, 8, 9, 10, 11, 12}));
+    });
+    WavFile wav(file);
+    EXPECT_EQ(wav.getChannelCount(), 2);
+    EXPECT_EQ(wav.getSample().toVector(), (std::vector<char>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(wav.getImage().readUint32(40), 8u);
+    EXPECT_EQ(wav.getImage().readUint32(4), 48u);
+    EXPECT_EQ(wav.getImage().readUint32(16), 16u);
 }
 
 TEST(WavFileTest, DamagedFilesAreRefusedAtTheFailingField)
 {
-	const size_t fmt = 12;  // position of the format chunk in standardFile
-	ByteBuffer wrongRiffSize = standardFile();
-	wrongRiffSize.writeUint32(4, static_cast<uint32_t>(wrongRiffSize.size() - 9));
-	ByteBuffer hugeRiffSize = standardFile();
-	hugeRiffSize.writeUint32(4, 0xFFFFFFFFu);
-	ByteBuffer notRiff = standardFile();
-	notRiff.writeString(0, "RIFX");
-	ByteBuffer notWave = standardFile();
-	notWave.writeString(8, "AVI ");
-	ByteBuffer dataPastEnd = standardFile();
-	const size_t data = fmt + 8 + 16;
-	dataPastEnd.writeUint32(data + 4, 9);
-	ByteBuffer cutFormat = riff([](ByteBuffer& f) {
-		f.appendString("fmt ");
-		f.appendUint32(16);
-		f.appendUint16(1);
-		f.appendUint16(2);
-	});
-	ByteBuffer cutChunkHeader = riff([](ByteBuffer& f) {
-		appendChunk(f, "fmt ", formatBody({}));
-		f.appendString("da");
-	});
-	ByteBuffer noFormat = riff([](ByteBuffer& f) { appendChunk(f, "data", bytesBody({1, 2})); });
+    const size_t fmt = 12;  // position of the format chunk in standardFile
+    ByteBuffer wrongRiffSize = standardFile();
+    wrongRiffSize.writeUint32(4, static_cast<uint32_t>(wrongRiffSize.size() - 9));
+    ByteBuffer hugeRiffSize = standardFile();
+    hugeRiffSize.writeUint32(4, 0xFFFFFFFFu);
+    ByteBuffer notRiff = standardFile();
+    notRiff.writeString(0, "RIFX");
+    ByteBuffer notWave = standardFile();
+    notWave.writeString(8, "AVI ");
+    ByteBuffer dataPastEnd = standardFile();
+    const size_t data = fmt + 8 + 16;
+    dataPastEnd.writeUint32(data + 4, 9);
+    ByteBuffer cutFormat = riff([](ByteBuffer& f) {
+        f.appendString("fmt ");
+        f.appendUint32(16);
+        f.appendUint16(1);
+        f.appendUint16(2);
+    });
+    ByteBuffer cutChunkHeader = riff([](ByteBuffer& f) {
+        appendChunk(f, "fmt ", formatBody({}));
+        f.appendString("da");
+    });
+    ByteBuffer noFormat = riff([](ByteBuffer& f) { appendChunk(f, "data", bytesBody({1, 2})); });
 
-	struct Case
-	{
-		const char* what;
-		ByteBuffer file;
-		uint64_t position;
-	};
-	const Case cases[] = {
-		{"not RIFF", notRiff, 0},
-		{"RIFF size one short", wrongRiffSize, 4},
-		{"RIFF size at the top of the range", hugeRiffSize, 4},
-		{"not WAVE", notWave, 8},
-		{"not PCM", standardFile({3, 2, 44100, 176400, 4, 16}), fmt + 8},
-		{"zero channels", standardFile({1, 0, 44100, 0, 0, 16}), fmt + 10},
-		{"zero rate", standardFile({1, 2, 0, 0, 4, 16}), fmt + 12},
-		{"byte rate not rate times block align", standardFile({1, 2, 44100, 176000, 4, 16}), fmt + 20},
-		{"8-bit samples", standardFile({1, 2, 44100, 88200, 2, 8}), fmt + 22},
-		{"block align not twice the channels", standardFile({1, 1, 44100, 176400, 4, 16}), fmt + 22},
-		{"data past the end", dataPastEnd, data + 4},
-		{"format fields cut off", cutFormat, fmt + 12},
-		{"chunk header cut off", cutChunkHeader, fmt + 24},
-		{"no format chunk", noFormat, 12},
-		{"only a header", ByteBuffer(), 0},
-	};
-	for (const Case& c : cases) {
-		SCOPED_TRACE(c.what);
-		EXPECT_EQ(readFailurePosition(c.file), c.position);
-	}
+    struct Case
+    {
+        const char* what;
+        ByteBuffer file;
+        uint64_t position;
+    };
+    const Case cases[] = {
+        {"not RIFF", notRiff, 0},
+        {"RIFF size one short", wrongRiffSize, 4},
+        {"RIFF size at the top of the range", hugeRiffSize, 4},
+        {"not WAVE", notWave, 8},
+        {"not PCM", standardFile({3, 2, 44100, 176400, 4, 16}), fmt + 8},
+        {"zero channels", standardFile({1, 0, 44100, 0, 0, 16}), fmt + 10},
+        {"zero rate", standardFile({1, 2, 0, 0, 4, 16}), fmt + 12},
+        {"byte rate not rate times block align", standardFile({1, 2, 44100, 176000, 4, 16}), fmt + 20},
+        {"8-bit samples", standardFile({1, 2, 44100, 88200, 2, 8}), fmt + 22},
+        {"block align not twice the channels", standardFile({1, 1, 44100, 176400, 4, 16}), fmt + 22},
+        {"data past the end", dataPastEnd, data + 4},
+        {"format fields cut off", cutFormat, fmt + 12},
+        {"chunk header cut off", cutChunkHeader, fmt + 24},
+        {"no format chunk", noFormat, 12},
+        {"only a header", ByteBuffer(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readFailurePosition(c.file), c.position);
+    }
 }
 
 TEST(WavFileTest, ChunkLengthsNearTheTopOfTheRangeEndTheWalk)
 {
-	// The junk chunk starts at 48; in 32 bits 48 + 8 + 0xFFFFFFD4 wraps to 12,
-	// the first chunk again, and the walk would never end.
-	ByteBuffer file = riff([](ByteBuffer& f) {
-		appendChunk(f, "fmt ", formatBody({}));
-		appendChunk(f, "data", bytesBody({1, 2, 3, 4}));
-		f.appendString("junk");
-		f.appendUint32(0xFFFFFFD4u);
-	});
-	WavFile wav(file);
-	EXPECT_EQ(wav.getSample().size(), 4u);
+    // The junk chunk starts at 48; in 32 bits 48 + 8 + 0xFFFFFFD4 wraps to 12,
+    // the first chunk again, and the walk would never end.
+    ByteBuffer file = riff([](ByteBuffer& f) {
+        appendChunk(f, "fmt ", formatBody({}));
+        appendChunk(f, "data", bytesBody({1, 2, 3, 4}));
+        f.appendString("junk");
+        f.appendUint32(0xFFFFFFD4u);
+    });
+    WavFile wav(file);
+    EXPECT_EQ(wav.getSample().size(), 4u);
 }

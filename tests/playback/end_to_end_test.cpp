@@ -78,7 +78,8 @@ struct Rendered
 double rms(const std::vector<int>& samples)
 {
     double sum = 0.0;
-    for (int sample : samples) sum += static_cast<double>(sample) * sample;
+    for (int sample : samples)
+        sum += static_cast<double>(sample) * sample;
     return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
@@ -90,8 +91,8 @@ double measuredFrequency(const std::vector<int>& samples)
     int crossings = 0;
     for (std::size_t i = 1; i < samples.size(); ++i) {
         if (samples[i - 1] < 0 && samples[i] >= 0) {
-            const double at = static_cast<double>(i - 1)
-                              + static_cast<double>(-samples[i - 1]) / static_cast<double>(samples[i] - samples[i - 1]);
+            const double at = static_cast<double>(i - 1) +
+                              static_cast<double>(-samples[i - 1]) / static_cast<double>(samples[i] - samples[i - 1]);
             if (first < 0.0) first = at;
             last = at;
             ++crossings;
@@ -102,8 +103,7 @@ double measuredFrequency(const std::vector<int>& samples)
 }
 
 class EndToEnd : public ::testing::TestWithParam<int>
-{
-};
+{};
 
 TEST_P(EndToEnd, ASmallModulePlaysIntoSound)
 {
@@ -118,7 +118,8 @@ TEST_P(EndToEnd, ASmallModulePlaysIntoSound)
     manager.setEnvelopeFMParameter(0, P::FB, 0);
     manager.setEnvelopeFMParameter(0, P::TL1, 0);
     manager.setEnvelopeFMParameter(0, P::ML1, 1);
-    for (P silent : {P::TL2, P::TL3, P::TL4}) manager.setEnvelopeFMParameter(0, silent, 127);
+    for (P silent : {P::TL2, P::TL3, P::TL4})
+        manager.setEnvelopeFMParameter(0, silent, 127);
     // SSG 1: the default square wave.
     rig.instrument(1, InstrumentType::SSG);
     // ADPCM 2: a 500 Hz sine recorded at the sample's root rate (about 16 kHz).
@@ -140,8 +141,10 @@ TEST_P(EndToEnd, ASmallModulePlaysIntoSound)
     rig.note(kFM1, 1, 0, -2);
     rig.note(kSSG1, 1, 0, 60, 1, 15);
     rig.note(kSSG1, 2, 0, -2);
-    for (int step : {0, 4}) rig.note(kBassDrum, 2, step, 0);
-    for (int step : {2, 6}) rig.note(kSnareDrum, 2, step, 0);
+    for (int step : {0, 4})
+        rig.note(kBassDrum, 2, step, 0);
+    for (int step : {2, 6})
+        rig.note(kSnareDrum, 2, step, 0);
     rig.note(kADPCM, 3, 0, 60, 2);
     rig.note(kADPCM, 4, 0, -2);
     rig.note(kFM1, 4, 0, 57);
@@ -196,7 +199,8 @@ Writes writeEveryRegister(Rig& rig, int& lastStep)
             }
         }
     }
-    for (const TrackDescriptor& track : tracks) rig.note(track.number, 0, 0, 48);
+    for (const TrackDescriptor& track : tracks)
+        rig.note(track.number, 0, 0, 48);
     return sent;
 }
 
@@ -235,8 +239,7 @@ TEST_P(EndToEnd, EveryRegisterAModuleCanWriteLeavesTheChipWorking)
     rig.opna->mixSamples(frames.data(), kFramesPerTick);
 }
 
-INSTANTIATE_TEST_SUITE_P(Emulators, EndToEnd, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == 0 ? std::string("Block") : std::string("SampleStep");
-                         });
+INSTANTIATE_TEST_SUITE_P(Emulators, EndToEnd, ::testing::Values(0, 1), [](const ::testing::TestParamInfo<int>& info) {
+    return info.param == 0 ? std::string("Block") : std::string("SampleStep");
+});
 }  // namespace

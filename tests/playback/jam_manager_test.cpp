@@ -18,17 +18,20 @@ constexpr SoundSource SSG = SoundSource::SSG;
 constexpr SoundSource ADPCM = SoundSource::ADPCM;
 constexpr int kMidi = static_cast<int>(JamKey::MidiKey);
 
-JamKey key(int k)
-{
-    return static_cast<JamKey>(k);
-}
+JamKey key(int k) { return static_cast<JamKey>(k); }
 
 /// One action of a table row and what it must answer: the channel played and,
 /// for a key on, the key (or -1) to key off first with its channel; for a key off
 /// the channel freed (-1 when nothing sounded).
 struct Action
 {
-    enum Kind { ON, OFF, RESET_POLY, RESET_MONO } kind;
+    enum Kind
+    {
+        ON,
+        OFF,
+        RESET_POLY,
+        RESET_MONO
+    } kind;
     int key = 0;
     SoundSource source = FM;
     int callerChannel = 0;
@@ -46,18 +49,9 @@ Action midiOn(int note, SoundSource source, int channel, int offChannel = -1)
 {
     return {Action::ON, kMidi, source, 0, note, channel, offChannel < 0 ? -1 : kMidi, offChannel};
 }
-Action off(int k, int channel, int keyNumber = 60)
-{
-    return {Action::OFF, k, FM, 0, keyNumber, channel};
-}
-Action resetPoly()
-{
-    return {Action::RESET_POLY};
-}
-Action resetMono()
-{
-    return {Action::RESET_MONO};
-}
+Action off(int k, int channel, int keyNumber = 60) { return {Action::OFF, k, FM, 0, keyNumber, channel}; }
+Action resetPoly() { return {Action::RESET_POLY}; }
+Action resetMono() { return {Action::RESET_MONO}; }
 
 struct AllocationCase
 {
@@ -66,8 +60,7 @@ struct AllocationCase
 };
 
 class JamAllocation : public ::testing::TestWithParam<AllocationCase>
-{
-};
+{};
 
 TEST_P(JamAllocation, GivesChannelsAndTakesOverTheOldest)
 {
@@ -86,8 +79,7 @@ TEST_P(JamAllocation, GivesChannelsAndTakesOverTheOldest)
             EXPECT_EQ(result[0].source, action.source);
             if (action.expectedOffKey < 0) {
                 EXPECT_EQ(result.size(), 1u);
-            }
-            else {
+            } else {
                 ASSERT_EQ(result.size(), 2u);
                 EXPECT_EQ(static_cast<int>(result[1].key), action.expectedOffKey);
                 EXPECT_EQ(result[1].channelInSource, action.expectedOffChannel);
@@ -115,13 +107,12 @@ TEST_P(JamAllocation, GivesChannelsAndTakesOverTheOldest)
 const AllocationCase kAllocationCases[] = {
     {"SeventhFMKeyTakesTheOldestChannel",
      {on(0, FM, 0), on(1, FM, 1), on(2, FM, 2), on(3, FM, 3), on(4, FM, 4), on(5, FM, 5), on(6, FM, 0, 0, 0)}},
-    {"ReleasedChannelIsGivenOutFirst", {on(5, FM, 0), off(5, 0), on(7, FM, 0), on(8, FM, 1), off(7, 0),
-                                        on(9, FM, 0)}},
+    {"ReleasedChannelIsGivenOutFirst", {on(5, FM, 0), off(5, 0), on(7, FM, 0), on(8, FM, 1), off(7, 0), on(9, FM, 0)}},
     {"SameKeyAgainRekeysItsChannel", {on(3, SSG, 0), on(4, SSG, 1), on(3, SSG, 0, 3, 0)}},
     {"SameKeyAgainWhenEveryChannelIsTaken",
      {on(0, SSG, 0), on(1, SSG, 1), on(2, SSG, 2), on(1, SSG, 1, 1, 1), off(1, 1), off(1, -1)}},
-    {"SourcesHaveTheirOwnChannels", {on(0, FM, 0), on(1, SSG, 0), on(2, ADPCM, 0), on(3, ADPCM, 0, 2, 0),
-                                     on(4, FM, 1)}},
+    {"SourcesHaveTheirOwnChannels",
+     {on(0, FM, 0), on(1, SSG, 0), on(2, ADPCM, 0), on(3, ADPCM, 0, 2, 0), on(4, FM, 1)}},
     {"TwoMidiKeysOfOneNoteTakeTwoChannels",
      {midiOn(60, FM, 0), midiOn(60, FM, 1), off(kMidi, 0, 60), off(kMidi, 1, 60), off(kMidi, -1, 60)}},
     {"MidiKeysAreReleasedByNote", {midiOn(60, SSG, 0), midiOn(62, SSG, 1), off(kMidi, 1, 62), off(kMidi, 0, 60)}},
@@ -134,8 +125,8 @@ const AllocationCase kAllocationCases[] = {
     {"HeldKeyKeepsTheMonophonicToken",
      {on(0, SSG, 0), resetMono(), on(1, SSG, 0, 0, 0, 0), off(1, 0), on(2, SSG, 1, -1, -1, 1)}},
     {"MonophonicTakesOverTheKeyOnItsChannel",
-     {on(0, FM, 0), on(1, FM, 1), resetMono(), on(2, FM, 1, 1, 1, 1), off(0, 0), on(3, FM, 1, 2, 1, 1),
-      off(3, 1), on(4, FM, 4, -1, -1, 4)}},
+     {on(0, FM, 0), on(1, FM, 1), resetMono(), on(2, FM, 1, 1, 1, 1), off(0, 0), on(3, FM, 1, 2, 1, 1), off(3, 1),
+      on(4, FM, 4, -1, -1, 4)}},
     {"BackToPolyphonicAfterMonophonic",
      {resetMono(), on(0, FM, 3, -1, -1, 3), resetPoly(), on(1, FM, 0), off(0, 3), on(2, FM, 3)}},
 };
@@ -161,8 +152,8 @@ TEST(JamKeyToNote, MapsBothRowsOfTheKeyboard)
         int octave;
         int note;
     };
-    const Case cases[] = {{0, 4, 0},  {11, 4, 11}, {12, 5, 0}, {14, 5, 2}, {15, 5, 0},
-                          {16, 5, 1}, {17, 5, 2},  {18, 5, 3}, {26, 5, 11}, {27, 6, 0}, {29, 6, 2}};
+    const Case cases[] = {{0, 4, 0},  {11, 4, 11}, {12, 5, 0},  {14, 5, 2}, {15, 5, 0}, {16, 5, 1},
+                          {17, 5, 2}, {18, 5, 3},  {26, 5, 11}, {27, 6, 0}, {29, 6, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         const NotePitch pitch = jamKeyToNote(4, key(c.key));

@@ -29,8 +29,8 @@ Writes selectData(const Writes& writes, bool memoryData)
     return selected;
 }
 
-const Writes kUploadOpening = {{0x110, 0x80}, {0x100, 0x61}, {0x100, 0x60}, {0x101, 0x02},
-                               {0x10C, 0xFF}, {0x10D, 0x1F}};
+const Writes kUploadOpening = {{0x110, 0x80}, {0x100, 0x61}, {0x100, 0x60},
+                               {0x101, 0x02}, {0x10C, 0xFF}, {0x10D, 0x1F}};
 const Writes kUploadClosing = {{0x100, 0x00}, {0x110, 0x80}};
 
 TEST(ADPCMMemory, SamplesArePackedInWholeBlocks)
@@ -143,16 +143,24 @@ TEST_F(ADPCMTest, KeyOnStartsTheSampleAfterLevelAndDeltaN)
     opna->setInstrumentADPCM(instrument(0, sample(4, 7, true)));
     EXPECT_TRUE(opna.take().empty());
     opna->keyOnADPCM(note(5, 0));  // the root key
-    EXPECT_EQ(opna.take(), (Writes{{0x10B, 255}, {0x109, 0xCD}, {0x10A, 0x49},
-                                   {0x101, 0x02}, {0x100, 0xA1}, {0x100, 0x31},
-                                   {0x102, 4}, {0x103, 0}, {0x104, 7}, {0x105, 0},
-                                   {0x100, 0xB0}, {0x101, 0xC2}}));
+    EXPECT_EQ(opna.take(), (Writes{{0x10B, 255},
+                                   {0x109, 0xCD},
+                                   {0x10A, 0x49},
+                                   {0x101, 0x02},
+                                   {0x100, 0xA1},
+                                   {0x100, 0x31},
+                                   {0x102, 4},
+                                   {0x103, 0},
+                                   {0x104, 7},
+                                   {0x105, 0},
+                                   {0x100, 0xB0},
+                                   {0x101, 0xC2}}));
     EXPECT_TRUE(opna->isKeyOnADPCM());
 
     // The address pairs are written only when they change.
     opna->keyOnADPCM(note(5, 0));
-    EXPECT_EQ(opna.takeOf(0x100, 0x105), (Writes{{0x101, 0x02}, {0x100, 0xA1}, {0x100, 0x31}, {0x100, 0xB0},
-                                                 {0x101, 0xC2}}));
+    EXPECT_EQ(opna.takeOf(0x100, 0x105),
+              (Writes{{0x101, 0x02}, {0x100, 0xA1}, {0x100, 0x31}, {0x100, 0xB0}, {0x101, 0xC2}}));
 }
 
 TEST_F(ADPCMTest, DeltaNFollowsTheNoteFromTheRootKey)
@@ -165,8 +173,7 @@ TEST_F(ADPCMTest, DeltaNFollowsTheNoteFromTheRootKey)
         int deltaN;
     };
     const Case cases[] = {
-        {note(6, 0), 0, kRootDeltaN, 0x939A},
-        {note(6, 0), 5, kRootDeltaN, 0x939F},
+        {note(6, 0), 0, kRootDeltaN, 0x939A}, {note(6, 0), 5, kRootDeltaN, 0x939F},
         {note(4, 0), 0, kRootDeltaN, 0x24E7},  // 9446.5, rounded away from zero
         {note(6, 0), 0, 0xC000, 0xFFFF},       // would wrap to a low pitch
         {note(0, 0), -500, 0x100, 0},
@@ -260,10 +267,19 @@ TEST_F(ADPCMTest, DrumKitPlaysTheSampleOfEachKey)
     opna->keyOnADPCM(note(5, 0));
     // Pitch 2 of the key: two semitones above the sample's root rate.
     const int deltaN = static_cast<int>(std::lround(std::pow(2.0, 64 / 384.0) * kRootDeltaN));
-    EXPECT_EQ(opna.take(), (Writes{{0x10B, 255}, {0x101, 0x42}, {0x109, deltaN & 0xFF}, {0x10A, deltaN >> 8},
-                                   {0x101, 0x02}, {0x100, 0xA1}, {0x100, 0x21},
-                                   {0x102, 8}, {0x103, 0}, {0x104, 9}, {0x105, 0},
-                                   {0x100, 0xA0}, {0x101, 0x42}}));
+    EXPECT_EQ(opna.take(), (Writes{{0x10B, 255},
+                                   {0x101, 0x42},
+                                   {0x109, deltaN & 0xFF},
+                                   {0x10A, deltaN >> 8},
+                                   {0x101, 0x02},
+                                   {0x100, 0xA1},
+                                   {0x100, 0x21},
+                                   {0x102, 8},
+                                   {0x103, 0},
+                                   {0x104, 9},
+                                   {0x105, 0},
+                                   {0x100, 0xA0},
+                                   {0x101, 0x42}}));
 
     // A key the kit does not have starts nothing, but the note counts as keyed on.
     opna->keyOnADPCM(note(5, 1));
@@ -299,7 +315,8 @@ TEST_F(ADPCMTest, TunedEffectsDoNothingOnADrumKit)
     EXPECT_FALSE(opna->isTonePortamentoADPCM());
     opna->keyOnADPCM(note(5, 0));
     opna.take();
-    for (int tick = 0; tick < 4; ++tick) opna->tickEvent(SoundSource::ADPCM, 0);
+    for (int tick = 0; tick < 4; ++tick)
+        opna->tickEvent(SoundSource::ADPCM, 0);
     EXPECT_TRUE(opna.take().empty());
 
     // The tremolo works on kits as well.
@@ -311,7 +328,8 @@ TEST_F(ADPCMTest, TunedEffectsDoNothingOnADrumKit)
 TEST_F(ADPCMTest, EchoNotesAndRetrigger)
 {
     opna->setInstrumentADPCM(instrument(0, sample(0, 1)));
-    for (int octave = 1; octave <= 5; ++octave) opna->keyOnADPCM(note(octave, 0));
+    for (int octave = 1; octave <= 5; ++octave)
+        opna->keyOnADPCM(note(octave, 0));
     opna->keyOnADPCMByEchoBuffer(3);
     EXPECT_EQ(opna->getLastNoteADPCM().octave, 2);
     opna->keyOnADPCMByEchoBuffer(4);

@@ -64,7 +64,8 @@ protected:
         instruments.manager->setInstrumentFMOperatorSequenceEnabled(number, param, true);
         auto it = data.begin();
         instruments.manager->setOperatorSequenceFMSequenceData(param, sequence, 0, *it);
-        for (++it; it != data.end(); ++it) instruments.manager->addOperatorSequenceFMSequenceData(param, sequence, *it);
+        for (++it; it != data.end(); ++it)
+            instruments.manager->addOperatorSequenceFMSequenceData(param, sequence, *it);
         edit(sequence);
         return fm;
     }
@@ -134,7 +135,8 @@ TEST_F(FMTest, OperatorTrackVolumeRewritesOnlyItsOperator)
     auto fm = instrument(0);
     setParameter(*fm, P::AL, 0);  // only operator 4 is a carrier; the split channel ignores that
     setLevels(*fm, 10, 20, 30, 40);
-    for (int track : {2, 6, 7, 8}) split->setInstrumentFM(track, fm);
+    for (int track : {2, 6, 7, 8})
+        split->setInstrumentFM(track, fm);
     split.take();
 
     split->setVolumeFM(7, 5);
@@ -246,7 +248,8 @@ TEST_F(FMTest, EchoBufferReplaysTheLastFourNotes)
     opna->keyOnFMByEchoBuffer(0, -1);
     EXPECT_EQ(opna->getLastNoteFM(0).octave, 2);
 
-    for (int octave = 3; octave <= 5; ++octave) opna->keyOnFM(0, note(octave, 0));
+    for (int octave = 3; octave <= 5; ++octave)
+        opna->keyOnFM(0, note(octave, 0));
     // Held now, newest first: 5, 4, 3, 2.
     opna.take();
     opna->keyOnFMByEchoBuffer(0, 3);
@@ -336,7 +339,8 @@ TEST_F(FMTest, EnvelopeResetOfAnOperatorTrackTouchesItsOperatorOnly)
     RecordedController split(SongType::FM3CH_EXPANDED);
     auto fm = instrument(0);
     instruments.manager->setInstrumentFMEnvelopeResetEnabled(0, FMOperatorTarget::OP3, true);
-    for (int track : {2, 6, 7, 8}) split->setInstrumentFM(track, fm);
+    for (int track : {2, 6, 7, 8})
+        split->setInstrumentFM(track, fm);
     EXPECT_FALSE(split->isFMEnvelopeResetEnabled(2));
     EXPECT_TRUE(split->isFMEnvelopeResetEnabled(7));
     split.take();
@@ -455,7 +459,8 @@ TEST_F(FMTest, TonePortamentoGlidesWithoutKeyingOn)
     EXPECT_TRUE(std::none_of(writes.begin(), writes.end(), [](const Write& w) { return w.address == 0x28; }));
 
     auto fnumberAt = [](int index) {
-        return Writes{{0xA4, pitch_tables::getFNumber(index, 0) >> 8}, {0xA0, pitch_tables::getFNumber(index, 0) & 0xFF}};
+        return Writes{{0xA4, pitch_tables::getFNumber(index, 0) >> 8},
+                      {0xA0, pitch_tables::getFNumber(index, 0) & 0xFF}};
     };
     const int start = note(4, 0).pitchIndex();
     EXPECT_EQ(Writes(writes.end() - 2, writes.end()), fnumberAt(start + 16));
@@ -480,8 +485,8 @@ TEST_F(FMTest, LFOStartCountHoldsTheModulationForItsTicks)
         return selected;
     };
     const Writes held = {{0xB4, 0xC0}, {0x60, 0}, {0x68, 0}, {0x64, 0}, {0x6C, 0}};
-    const Writes running = {{0x22, 0x0B}, {0xB4, 0xC0 | 0x25}, {0xB4, 0xC0 | 0x25},
-                            {0x60, 0x80}, {0x68, 0}, {0x64, 0}, {0x6C, 0}};
+    const Writes running = {{0x22, 0x0B}, {0xB4, 0xC0 | 0x25}, {0xB4, 0xC0 | 0x25}, {0x60, 0x80}, {0x68, 0}, {0x64, 0},
+                            {0x6C, 0}};
 
     opna->keyOnFM(0, note(4, 0));
     EXPECT_EQ(lfoWrites(), held);
@@ -664,7 +669,8 @@ TEST_F(FMTest, ChannelKeepsPlayingAfterTheManagerDropsItsInstrumentAndProperties
     instruments.manager->detachInstrument(0);
     instruments.manager->clearAll();
     opna.take();
-    for (int tick = 0; tick < 7; ++tick) opna->tickEvent(SoundSource::FM, 0);
+    for (int tick = 0; tick < 7; ++tick)
+        opna->tickEvent(SoundSource::FM, 0);
     Writes levels = opna.takeOf(0x40);
     ASSERT_EQ(levels.size(), 7u);
     EXPECT_EQ(levels[2].value, 8);

@@ -41,14 +41,16 @@ std::vector<double> render(OPNAController& controller, std::size_t frames)
         const std::size_t count = std::min(kPiece, frames - done);
         controller.mixSamples(buffer.data() + 2 * done, count);
     }
-    for (std::size_t i = 0; i < frames; ++i) left[i] = buffer[2 * i];
+    for (std::size_t i = 0; i < frames; ++i)
+        left[i] = buffer[2 * i];
     return left;
 }
 
 double rms(const std::vector<double>& signal)
 {
     double sum = 0.0;
-    for (double v : signal) sum += v * v;
+    for (double v : signal)
+        sum += v * v;
     return std::sqrt(sum / static_cast<double>(signal.size()));
 }
 
@@ -57,9 +59,11 @@ double rms(const std::vector<double>& signal)
 double measuredFrequency(std::vector<double> signal)
 {
     double mean = 0.0;
-    for (double v : signal) mean += v;
+    for (double v : signal)
+        mean += v;
     mean /= static_cast<double>(signal.size());
-    for (double& v : signal) v -= mean;
+    for (double& v : signal)
+        v -= mean;
 
     double first = -1.0, last = -1.0;
     int crossings = 0;
@@ -79,7 +83,8 @@ double measuredFrequency(std::vector<double> signal)
 double crossingRate(const std::vector<double>& signal)
 {
     double mean = 0.0;
-    for (double v : signal) mean += v;
+    for (double v : signal)
+        mean += v;
     mean /= static_cast<double>(signal.size());
     int crossings = 0;
     for (std::size_t i = 1; i < signal.size(); ++i)
@@ -107,7 +112,8 @@ std::shared_ptr<InstrumentFM> sineInstrument(Instruments& instruments)
     const int e = fm->getEnvelopeNumber();
     manager.setEnvelopeFMParameter(e, P::AL, 7);
     manager.setEnvelopeFMParameter(e, P::FB, 0);
-    for (P tl : {P::TL1, P::TL2, P::TL3}) manager.setEnvelopeFMParameter(e, tl, 127);
+    for (P tl : {P::TL1, P::TL2, P::TL3})
+        manager.setEnvelopeFMParameter(e, tl, 127);
     manager.setEnvelopeFMParameter(e, P::TL4, 0);
     manager.setEnvelopeFMParameter(e, P::ML4, 1);
     return fm;
@@ -193,8 +199,7 @@ std::vector<std::uint8_t> encodeADPCM(const std::vector<int>& samples)
         delta = std::clamp(delta * kScale[static_cast<std::size_t>(best & 7)] / 64, 127, 24576);
         if (i % 2 == 0) {
             pending = static_cast<std::uint8_t>(best << 4);
-        }
-        else {
+        } else {
             bytes.push_back(static_cast<std::uint8_t>(pending | best));
         }
     }

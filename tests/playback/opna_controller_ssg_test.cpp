@@ -23,8 +23,9 @@ protected:
         const int n = manager().findFirstFreeWaveformSSG();
         manager().setInstrumentSSGWaveform(number, n);
         manager().setInstrumentSSGWaveformEnabled(number, true);
-        fill(units, [&](int i, const Unit& u) { manager().setWaveformSSGSequenceData(n, i, u); },
-             [&](const Unit& u) { manager().addWaveformSSGSequenceData(n, u); });
+        fill(
+            units, [&](int i, const Unit& u) { manager().setWaveformSSGSequenceData(n, i, u); },
+            [&](const Unit& u) { manager().addWaveformSSGSequenceData(n, u); });
         return ssg;
     }
     std::shared_ptr<InstrumentSSG> withEnvelope(int number, std::initializer_list<Unit> units,
@@ -34,8 +35,9 @@ protected:
         const int n = manager().findFirstFreeEnvelopeSSG();
         manager().setInstrumentSSGEnvelope(number, n);
         manager().setInstrumentSSGEnvelopeEnabled(number, true);
-        fill(units, [&](int i, const Unit& u) { manager().setEnvelopeSSGSequenceData(n, i, u); },
-             [&](const Unit& u) { manager().addEnvelopeSSGSequenceData(n, u); });
+        fill(
+            units, [&](int i, const Unit& u) { manager().setEnvelopeSSGSequenceData(n, i, u); },
+            [&](const Unit& u) { manager().addEnvelopeSSGSequenceData(n, u); });
         manager().setEnvelopeSSGRelease(n, release);
         return ssg;
     }
@@ -45,8 +47,9 @@ protected:
         const int n = manager().findFirstFreeToneNoiseSSG();
         manager().setInstrumentSSGToneNoise(number, n);
         manager().setInstrumentSSGToneNoiseEnabled(number, true);
-        fill(data, [&](int i, int d) { manager().setToneNoiseSSGSequenceData(n, i, d); },
-             [&](int d) { manager().addToneNoiseSSGSequenceData(n, d); });
+        fill(
+            data, [&](int i, int d) { manager().setToneNoiseSSGSequenceData(n, i, d); },
+            [&](int d) { manager().addToneNoiseSSGSequenceData(n, d); });
         return ssg;
     }
 
@@ -55,7 +58,8 @@ protected:
     {
         auto it = units.begin();
         set(0, *it);
-        for (++it; it != units.end(); ++it) add(*it);
+        for (++it; it != units.end(); ++it)
+            add(*it);
     }
 };
 
@@ -173,7 +177,8 @@ TEST_F(SSGTest, HardwareEnvelopePeriodFollowsTheTonePeriodByRatio)
         fresh->setFineDetuneSSG(0, -1);
         fresh->keyOnSSG(0, note(4, 0));
         const Writes writes = fresh.take();
-        EXPECT_EQ(Writes(writes.end() - 4, writes.end()), (Writes{{0x00, 0xDE}, {0x01, 0x01}, {0x0B, c.period}, {0x0C, 0}}))
+        EXPECT_EQ(Writes(writes.end() - 4, writes.end()),
+                  (Writes{{0x00, 0xDE}, {0x01, 0x01}, {0x0B, c.period}, {0x0C, 0}}))
             << c.data;
     }
 }
@@ -233,7 +238,8 @@ TEST_F(SSGTest, EchoBufferAndJamSkip)
     EXPECT_TRUE(opna.take().empty());
     EXPECT_EQ(opna->getLastNoteSSG(0).pitchIndex(), note(4, 0).pitchIndex());
 
-    for (int octave = 1; octave <= 5; ++octave) opna->keyOnSSG(0, note(octave, 0));
+    for (int octave = 1; octave <= 5; ++octave)
+        opna->keyOnSSG(0, note(octave, 0));
     opna->keyOnSSGByEchoBuffer(0, 3);
     EXPECT_EQ(opna->getLastNoteSSG(0).octave, 2);
     opna->keyOnSSGByEchoBuffer(0, 4);

@@ -13,12 +13,9 @@ namespace
 using namespace opna_test;
 
 const Writes kInitialisation = {
-    {0x29, 0x80},
-    {0x27, 0x00},
-    {0xB4, 0xC0}, {0xB5, 0xC0}, {0xB6, 0xC0}, {0x1B4, 0xC0}, {0x1B5, 0xC0}, {0x1B6, 0xC0},
-    {0x07, 0xFF}, {0x06, 0x00},
-    {0x11, 0x3F}, {0x18, 0xDF}, {0x19, 0xDF}, {0x1A, 0xDF}, {0x1B, 0xDF}, {0x1C, 0xDF}, {0x1D, 0xDF},
-    {0x100, 0xA1}, {0x10C, 0xFF}, {0x10D, 0x1F},
+    {0x29, 0x80},  {0x27, 0x00}, {0xB4, 0xC0}, {0xB5, 0xC0},  {0xB6, 0xC0},  {0x1B4, 0xC0}, {0x1B5, 0xC0},
+    {0x1B6, 0xC0}, {0x07, 0xFF}, {0x06, 0x00}, {0x11, 0x3F},  {0x18, 0xDF},  {0x19, 0xDF},  {0x1A, 0xDF},
+    {0x1B, 0xDF},  {0x1C, 0xDF}, {0x1D, 0xDF}, {0x100, 0xA1}, {0x10C, 0xFF}, {0x10D, 0x1F},
 };
 
 TEST(OPNAControllerStructure, ConstructionAndResetWriteTheInitialisationTrace)
@@ -49,7 +46,8 @@ TEST(OPNAControllerStructure, ModeSelectsChannelThreeSpecialModeAndOperatorTrack
     EXPECT_EQ(opna->getMode(), SongType::FM3CH_EXPANDED);
 
     // Tracks 2, 6, 7, 8 drive operators 1 to 4 of channel 3: each keys its own bit.
-    for (int track : {2, 6, 7, 8}) opna->setInstrumentFM(track, instrument);
+    for (int track : {2, 6, 7, 8})
+        opna->setInstrumentFM(track, instrument);
     opna.take();
     opna->keyOnFM(6, note(4, 0));
     EXPECT_EQ(opna.takeOf(0x28), (Writes{{0x28, 0x22}}));
@@ -80,8 +78,7 @@ TEST(OPNAControllerStructure, UnknownModeThrowsAfterTheChannelPart)
         {
             try {
                 opna->setMode(static_cast<SongType>(5));
-            }
-            catch (const std::invalid_argument& error) {
+            } catch (const std::invalid_argument& error) {
                 EXPECT_STREQ(error.what(), "Invalid SongType.");
                 throw;
             }
@@ -169,15 +166,15 @@ TEST(OPNAControllerStructure, UnknownSourcesAreRefusedOrIgnored)
         {
             try {
                 opna->isMute(static_cast<SoundSource>(3), 0);
-            }
-            catch (const std::invalid_argument& error) {
+            } catch (const std::invalid_argument& error) {
                 EXPECT_STREQ(error.what(), "Invalid sound source");
                 throw;
             }
         },
         std::invalid_argument);
     opna->setMuteState(static_cast<SoundSource>(16), 0, true);
-    for (int n = 0; n < 6; ++n) opna->tickEvent(SoundSource::RHYTHM, n);
+    for (int n = 0; n < 6; ++n)
+        opna->tickEvent(SoundSource::RHYTHM, n);
     opna->tickEvent(static_cast<SoundSource>(3), 0);
     EXPECT_TRUE(opna.take().empty());
 }
@@ -203,14 +200,16 @@ TEST(OPNAControllerHistory, StartsAndResetsToZeros)
     std::array<std::int16_t, OPNAController::kHistorySamples> history;
     history.fill(7);
     opna->getOutputHistory(history.data());
-    for (std::int16_t sample : history) ASSERT_EQ(sample, 0);
+    for (std::int16_t sample : history)
+        ASSERT_EQ(sample, 0);
 
     std::vector<std::int16_t> buffer(2 * 300);
     opna->mixSamples(buffer.data(), 300);
     opna->reset();
     history.fill(7);
     opna->getOutputHistory(history.data());
-    for (std::int16_t sample : history) ASSERT_EQ(sample, 0);
+    for (std::int16_t sample : history)
+        ASSERT_EQ(sample, 0);
 
     // The ring was emptied as well: the next output follows zeros, not old frames.
     opna.probe->nextFMSample = 1000;

@@ -13,10 +13,11 @@ using Sequence = InstrumentSequenceProperty<InstrumentSequenceBaseUnit>;
 
 std::shared_ptr<Sequence> sequence(int type, std::initializer_list<int> data, int defaultUnit)
 {
-    auto property = std::make_shared<Sequence>(0, type, InstrumentSequenceBaseUnit(defaultUnit),
-                                               InstrumentSequenceBaseUnit(-1), 1);
+    auto property =
+        std::make_shared<Sequence>(0, type, InstrumentSequenceBaseUnit(defaultUnit), InstrumentSequenceBaseUnit(-1), 1);
     property->setSequenceData(0, InstrumentSequenceBaseUnit(*data.begin()));
-    for (auto it = data.begin() + 1; it != data.end(); ++it) property->addSequenceData(InstrumentSequenceBaseUnit(*it));
+    for (auto it = data.begin() + 1; it != data.end(); ++it)
+        property->addSequenceData(InstrumentSequenceBaseUnit(*it));
     return property;
 }
 
@@ -130,7 +131,8 @@ TEST(ApplyPortamento, PlainPortamentoSlidesWithoutLimit)
     BaseIteratorSlot noArpeggio;
     NotePitch base = at(4, 0);
     bool changed = false;
-    for (int tick = 0; tick < 3; ++tick) applyPortamento(noArpeggio, -12, true, false, {}, base, changed);
+    for (int tick = 0; tick < 3; ++tick)
+        applyPortamento(noArpeggio, -12, true, false, {}, base, changed);
     EXPECT_TRUE(changed);
     EXPECT_EQ(normalized(base).pitchIndex(), at(4, 0).pitchIndex() - 36);
 }
@@ -196,7 +198,8 @@ TEST(ApplyPitchSequence, AbsoluteSetsRelativeAccumulatesFixedIgnored)
 TEST(EchoBuffer, KeepsTheFourNewestNewestFirst)
 {
     EchoBuffer echo;
-    for (int n = 0; n < 5; ++n) pushEchoNote(echo, at(n, 0));
+    for (int n = 0; n < 5; ++n)
+        pushEchoNote(echo, at(n, 0));
     ASSERT_EQ(echo.size(), 4u);
     EXPECT_EQ(echo.front().octave, 4);
     EXPECT_EQ(echo.back().octave, 1);

@@ -23,17 +23,10 @@ struct TellingRow
 // (tone f = M / (64 p)), an octave below a table built with M / 128: the SSG
 // periods of index i here are that table's periods of index i - 384.
 const TellingRow kRows[] = {
-    {0, 618, 4095, 477, 239},      // the tone period clamps at the register's 12 bits
-    {384, 1236, 3816, 239, 119},
-    {640, 1963, 2404, 150, 75},
-    {672, 3088, 2269, 142, 71},
-    {1024, 4011, 1202, 75, 38},
-    {1056, 5136, 1135, 71, 35},
-    {1536, 7380, 477, 30, 15},
-    {1824, 9232, 284, 18, 9},      // A4: 440 Hz
-    {1920, 9428, 239, 15, 7},
-    {2208, 11280, 142, 9, 4},
-    {3071, 15570, 30, 2, 1},
+    {0, 618, 4095, 477, 239},  // the tone period clamps at the register's 12 bits
+    {384, 1236, 3816, 239, 119}, {640, 1963, 2404, 150, 75}, {672, 3088, 2269, 142, 71}, {1024, 4011, 1202, 75, 38},
+    {1056, 5136, 1135, 71, 35},  {1536, 7380, 477, 30, 15},  {1824, 9232, 284, 18, 9},  // A4: 440 Hz
+    {1920, 9428, 239, 15, 7},    {2208, 11280, 142, 9, 4},   {3071, 15570, 30, 2, 1},
 };
 
 TEST(PitchTables, TellingRowsOfAllFourTables)
@@ -97,7 +90,8 @@ TEST(PitchTables, EnvelopeTablesAreTheToneTableFourAndFiveOctavesUp)
 TEST(PitchTables, ToneTableClampsOnlyWhereThePitchIsBelowTheRegistersReach)
 {
     // 124800 / 4095 Hz lies between indices 344 and 345.
-    for (int i = 0; i <= 344; ++i) ASSERT_EQ(getSSGTonePeriod(i, 0), kMaxSSGTonePeriod) << i;
+    for (int i = 0; i <= 344; ++i)
+        ASSERT_EQ(getSSGTonePeriod(i, 0), kMaxSSGTonePeriod) << i;
     EXPECT_EQ(getSSGTonePeriod(345, 0), 4094);
     for (int i = 345; i < kTableSize; ++i) {
         ASSERT_LT(getSSGTonePeriod(i, 0), kMaxSSGTonePeriod) << i;
@@ -155,9 +149,9 @@ TEST(NotePitch, NormalisingCarriesAndClamps)
         int wantOctave, wantNote, wantFine;
     };
     const Case cases[] = {
-        {3, 14, 0, 4, 2, 0},     {3, -1, 0, 2, 11, 0},     {4, 0, -5, 4, 0, -5},   {0, 0, -1, 0, 0, 0},
-        {0, 1, -40, 0, 0, 0},    {7, 11, 32, 7, 11, 31},   {-1, 11, 31, 0, 0, 0},  {4, 0, 70, 4, 2, 6},
-        {4, 0, -70, 3, 10, -6},  {3, -25, 0, 0, 11, 0},    {0, 0, 1 << 24, 7, 11, 31},
+        {3, 14, 0, 4, 2, 0},    {3, -1, 0, 2, 11, 0},   {4, 0, -5, 4, 0, -5},       {0, 0, -1, 0, 0, 0},
+        {0, 1, -40, 0, 0, 0},   {7, 11, 32, 7, 11, 31}, {-1, 11, 31, 0, 0, 0},      {4, 0, 70, 4, 2, 6},
+        {4, 0, -70, 3, 10, -6}, {3, -25, 0, 0, 11, 0},  {0, 0, 1 << 24, 7, 11, 31},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.octave << " " << c.note << " " << c.fine);

@@ -19,7 +19,8 @@ protected:
 
     void makeOrders(int orders)
     {
-        for (int order = 1; order < orders; ++order) song().insertOrderBelow(order - 1);
+        for (int order = 1; order < orders; ++order)
+            song().insertOrderBelow(order - 1);
         ASSERT_EQ(song().getOrderSize(), static_cast<std::size_t>(orders));
     }
 
@@ -102,12 +103,9 @@ TEST_F(SongLengthTest, SpeedTempoAndGrooveChangeTheDuration)
         double expected;
     };
     const Case cases[] = {
-        {"speed 3", "0F", 3, 3.2},
-        {"equal speed, never a tempo", "0F", 6, 6.4},
-        {"tempo 75", "0F", 75, 12.8},
-        {"speed 0 plays as 1", "0F", 0, 64.0 / 60.0},
-        {"groove 0 {6, 6}", "0O", 0, 6.4},
-        {"missing groove", "0O", 3, 6.4},
+        {"speed 3", "0F", 3, 3.2},         {"equal speed, never a tempo", "0F", 6, 6.4},
+        {"tempo 75", "0F", 75, 12.8},      {"speed 0 plays as 1", "0F", 0, 64.0 / 60.0},
+        {"groove 0 {6, 6}", "0O", 0, 6.4}, {"missing groove", "0O", 3, 6.4},
     };
     for (const Case& c : cases) {
         Module fresh;

@@ -23,8 +23,7 @@ struct RetrievalCase
 };
 
 class SongPlayerRetrieval : public ::testing::TestWithParam<RetrievalCase>
-{
-};
+{};
 
 std::shared_ptr<InstrumentFM> fmOf(Rig& rig, int number)
 {
@@ -60,7 +59,8 @@ const RetrievalCase kRetrievalCases[] = {
          r.note(kFM1, 0, 0, 48, 0, 0x20);
          r.effect(kFM1, 0, 0, 0, "08", 1);
      },
-     {0, 0}, nullptr},
+     {0, 0},
+     nullptr},
     {"LatestVolumeAndInstrument",
      [](Rig& r) {
          r.note(kFM1, 0, 0, 48, 0, 0x20);
@@ -76,13 +76,15 @@ const RetrievalCase kRetrievalCases[] = {
          r.note(kFM1, 0, 0, 48, 0, 0x20);
          r.note(kFM1, 1, 0, 48, 1, 0x30);
      },
-     {1, 0}, nullptr},
+     {1, 0},
+     nullptr},
     {"InstrumentOfAnotherSourceIsPassedOver",
      [](Rig& r) {
          r.note(kFM1, 0, 1, 48, 1);
          r.note(kFM1, 1, 3, 48, 2);
      },
-     {2, 0}, [](OPNAController& c, Rig& r) { c.setInstrumentFM(0, fmOf(r, 1)); }},
+     {2, 0},
+     [](OPNAController& c, Rig& r) { c.setInstrumentFM(0, fmOf(r, 1)); }},
     {"LastingEffectsNewestFirst",
      [](Rig& r) {
          r.effect(kFM1, 0, 0, 0, "08", 1);
@@ -108,20 +110,23 @@ const RetrievalCase kRetrievalCases[] = {
          r.effect(kSSG1, 0, 1, 1, "0X", 0x28);
          r.effect(kSSG1, 0, 1, 2, "0Z", 0xF0);
      },
-     {1, 0}, nullptr},
+     {1, 0},
+     nullptr},
     {"ControlsSetTheirMarkEvenWhenRefused",
      [](Rig& r) {
          r.effect(kFM1, 0, 0, 0, "FB", 3);
          r.effect(kFM1, 0, 1, 0, "FB", 9);
          r.effect(kFM1, 0, 0, 1, "B0", 0x85);
      },
-     {1, 0}, [](OPNAController& c, Rig&) { c.setBrightnessFM(0, 5); }},
+     {1, 0},
+     [](OPNAController& c, Rig&) { c.setBrightnessFM(0, 5); }},
     {"NoisePitchOnceForAllSSGChannels",
      [](Rig& r) {
          r.effect(kSSG1, 0, 1, 0, "0W", 0x03);
          r.effect(kSSG2, 0, 2, 0, "0W", 0x07);
      },
-     {1, 0}, [](OPNAController& c, Rig&) { c.setNoisePitchSSG(1, 0x07); }},
+     {1, 0},
+     [](OPNAController& c, Rig&) { c.setNoisePitchSSG(1, 0x07); }},
     {"SSGStates",
      [](Rig& r) {
          r.note(kSSG1, 0, 0, 48, 2, 0x0C);
@@ -159,8 +164,7 @@ const RetrievalCase kRetrievalCases[] = {
      {1, 0},
      [](OPNAController& c, Rig& r) {
          c.setPanADPCM(1);
-         c.setInstrumentDrumkit(
-             std::dynamic_pointer_cast<InstrumentDrumkit>(r.instruments->getInstrumentSharedPtr(4)));
+         c.setInstrumentDrumkit(std::dynamic_pointer_cast<InstrumentDrumkit>(r.instruments->getInstrumentSharedPtr(4)));
          c.setVolumeADPCM(0x80);
      }},
 };
@@ -178,8 +182,7 @@ struct TimingRetrievalCase
 };
 
 class SongPlayerTimingRetrieval : public ::testing::TestWithParam<TimingRetrievalCase>
-{
-};
+{};
 
 TEST_P(SongPlayerTimingRetrieval, RestoresTheLatestTiming)
 {
@@ -239,7 +242,8 @@ TEST(SongPlayerRetrievalSetting, RestoredSequencesAndEffectsWaitForTheNextNote)
     rig.fmInstrument(0);
     rig.instruments->setInstrumentFMPanEnabled(0, true);
     rig.instruments->setInstrumentFMPan(0, 0);
-    for (int pan : {1, 2, 3}) rig.instruments->addPanFMSequenceData(0, pan);
+    for (int pan : {1, 2, 3})
+        rig.instruments->addPanFMSequenceData(0, pan);
     rig.note(kFM1, 0, 0, 48, 0);
     rig.effect(kFM1, 0, 0, 0, "04", 0x48);  // vibrato
     rig.effect(kFM1, 0, 1, 0, "01", 0x10);  // portamento up

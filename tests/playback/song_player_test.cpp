@@ -45,8 +45,7 @@ constexpr Position kStopped{-1, -1};
 void playFromStart(SongPlayer& player) { player.playFromStart(); }
 
 class SongPlayerPositions : public ::testing::TestWithParam<PositionCase>
-{
-};
+{};
 
 TEST_P(SongPlayerPositions, FollowTheSongAndItsPositionEffects)
 {
@@ -59,49 +58,76 @@ TEST_P(SongPlayerPositions, FollowTheSongAndItsPositionEffects)
 }
 
 const PositionCase kPositionCases[] = {
-    {"LastStepOfTheLastOrderGoesOnAtTheStart", 2, nullptr, playFromStart,
+    {"LastStepOfTheLastOrderGoesOnAtTheStart",
+     2,
+     nullptr,
+     playFromStart,
      {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 0}, {0, 1}}},
-    {"SongEndStopsAtTheNextStepTick", 2, [](Rig& r) { r.effect(kFM1, 1, 0, 0, "0C", 0); }, playFromStart,
+    {"SongEndStopsAtTheNextStepTick",
+     2,
+     [](Rig& r) { r.effect(kFM1, 1, 0, 0, "0C", 0); },
+     playFromStart,
      {{0, 0}, {0, 1}, {1, 0}, kStopped, kStopped}},
-    {"SongEndIsIgnoredInPatternLoop", 2, [](Rig& r) { r.effect(kFM1, 1, 1, 0, "0C", 0); },
-     [](SongPlayer& p) { p.playPattern(1); }, {{1, 0}, {1, 1}, {1, 0}, {1, 1}}},
-    {"JumpToAMissingOrderIsIgnored", 3, [](Rig& r) { r.effect(kFM1, 0, 1, 0, "0B", 3); }, playFromStart,
+    {"SongEndIsIgnoredInPatternLoop",
+     2,
+     [](Rig& r) { r.effect(kFM1, 1, 1, 0, "0C", 0); },
+     [](SongPlayer& p) { p.playPattern(1); },
+     {{1, 0}, {1, 1}, {1, 0}, {1, 1}}},
+    {"JumpToAMissingOrderIsIgnored",
+     3,
+     [](Rig& r) { r.effect(kFM1, 0, 1, 0, "0B", 3); },
+     playFromStart,
      {{0, 0}, {0, 1}, {1, 0}}},
-    {"JumpGoesToStepZeroOfTheOrder", 3, [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0B", 2); }, playFromStart,
+    {"JumpGoesToStepZeroOfTheOrder",
+     3,
+     [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0B", 2); },
+     playFromStart,
      {{0, 0}, {2, 0}, {2, 1}, {0, 0}}},
-    {"BreakBeyondTheNextPatternIsIgnored", 2,
+    {"BreakBeyondTheNextPatternIsIgnored",
+     2,
      [](Rig& r) {
          r.setOrderSize(0, 4);
          r.setOrderSize(1, 8);
          r.effect(kSSG1, 0, 3, 0, "0D", 10);
      },
-     playFromStart, {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}}},
-    {"BreakOnTheLastOrderGoesToTheFirst", 2,
+     playFromStart,
+     {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}}},
+    {"BreakOnTheLastOrderGoesToTheFirst",
+     2,
      [](Rig& r) {
          r.setOrderSize(0, 8);
          r.effect(kADPCM, 1, 0, 0, "0D", 4);
      },
-     [](SongPlayer& p) { p.playSong(1); }, {{1, 0}, {0, 4}, {0, 5}}},
-    {"LaterTrackJumpWins", 3,
+     [](SongPlayer& p) { p.playSong(1); },
+     {{1, 0}, {0, 4}, {0, 5}}},
+    {"LaterTrackJumpWins",
+     3,
      [](Rig& r) {
          r.effect(kFM1, 0, 0, 0, "0B", 1);
          r.effect(kFM2, 0, 0, 0, "0B", 2);
      },
-     playFromStart, {{0, 0}, {2, 0}}},
-    {"BreakAfterJumpWins", 3,
+     playFromStart,
+     {{0, 0}, {2, 0}}},
+    {"BreakAfterJumpWins",
+     3,
      [](Rig& r) {
          r.effect(kFM1, 0, 0, 0, "0B", 2);
          r.effect(kBassDrum, 0, 0, 0, "0D", 1);
      },
-     playFromStart, {{0, 0}, {1, 1}}},
-    {"PatternLoopStaysOnItsOrder", 3, [](Rig& r) { r.effect(kFM1, 1, 1, 0, "0B", 0); },
-     [](SongPlayer& p) { p.playPattern(1); }, {{1, 0}, {1, 1}, {1, 0}, {1, 1}}},
-    {"PlayFromPositionStartsThere", 2, nullptr, [](SongPlayer& p) { p.playFromPosition(1, 1); },
-     {{1, 1}, {0, 0}}},
-    {"StartBeyondThePatternBeginsAtTheNextOrder", 2, nullptr, [](SongPlayer& p) { p.playFromPosition(0, 9); },
+     playFromStart,
+     {{0, 0}, {1, 1}}},
+    {"PatternLoopStaysOnItsOrder",
+     3,
+     [](Rig& r) { r.effect(kFM1, 1, 1, 0, "0B", 0); },
+     [](SongPlayer& p) { p.playPattern(1); },
+     {{1, 0}, {1, 1}, {1, 0}, {1, 1}}},
+    {"PlayFromPositionStartsThere", 2, nullptr, [](SongPlayer& p) { p.playFromPosition(1, 1); }, {{1, 1}, {0, 0}}},
+    {"StartBeyondThePatternBeginsAtTheNextOrder",
+     2,
+     nullptr,
+     [](SongPlayer& p) { p.playFromPosition(0, 9); },
      {{1, 0}, {1, 1}}},
-    {"StartOnAMissingOrderBeginsAtTheStart", 2, nullptr, [](SongPlayer& p) { p.playSong(7); },
-     {{0, 0}, {0, 1}}},
+    {"StartOnAMissingOrderBeginsAtTheStart", 2, nullptr, [](SongPlayer& p) { p.playSong(7); }, {{0, 0}, {0, 1}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerPositions, ::testing::ValuesIn(kPositionCases),
@@ -211,8 +237,7 @@ struct TimingCase
 };
 
 class SongPlayerTiming : public ::testing::TestWithParam<TimingCase>
-{
-};
+{};
 
 TEST_P(SongPlayerTiming, SpeedTempoAndGrooveEffectsRetimeTheirOwnStep)
 {
@@ -224,7 +249,8 @@ TEST_P(SongPlayerTiming, SpeedTempoAndGrooveEffectsRetimeTheirOwnStep)
     rig.player->playFromStart();
 
     std::vector<int> results;
-    for (std::size_t i = 0; i < c.expectedResults.size(); ++i) results.push_back(rig.tick());
+    for (std::size_t i = 0; i < c.expectedResults.size(); ++i)
+        results.push_back(rig.tick());
     EXPECT_EQ(results, c.expectedResults);
     EXPECT_EQ(rig.tickCounter->getSpeed(), c.expectedSpeed);
     EXPECT_EQ(rig.tickCounter->getTempo(), c.expectedTempo);
@@ -241,7 +267,10 @@ const TimingCase kTimingCases[] = {
          r.effect(kFM1, 0, 0, 0, "0F", 0x03);
          r.effect(kSSG1, 0, 0, 0, "0F", 0x96);
      },
-     6, 0x96, false, {0, 5}},
+     6,
+     0x96,
+     false,
+     {0, 5}},
     {"GrooveEffect", [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0O", 1); }, 6, 150, true, {0, 1, 0, 2, 1, 0}},
     {"MissingGrooveIsIgnored", [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0O", 2); }, 6, 150, false, {0, 5}},
     {"TempoInForceChangesNothing",
@@ -249,14 +278,20 @@ const TimingCase kTimingCases[] = {
          r.song().setSpeed(3);
          r.effect(kFM1, 0, 0, 0, "0F", 150);
      },
-     3, 150, false, {0, 2, 1, 0}},
+     3,
+     150,
+     false,
+     {0, 2, 1, 0}},
     {"TempoInGrooveModeSwitchesToTempo",
      [](Rig& r) {
          r.song().toggleTempoOrGroove(false);
          r.song().setGroove(1);
          r.effect(kFM1, 0, 1, 0, "0F", 150);
      },
-     6, 150, false, {0, 1, 0, 5}},
+     6,
+     150,
+     false,
+     {0, 1, 0, 5}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerTiming, ::testing::ValuesIn(kTimingCases),

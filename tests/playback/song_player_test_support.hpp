@@ -48,10 +48,9 @@ inline std::ostream& operator<<(std::ostream& out, const Position& position)
 
 inline std::shared_ptr<OPNAController> makeRecordedController(std::shared_ptr<opna_test::ModelProbe> probe)
 {
-    auto chip = std::make_unique<chip::OPNA>(std::make_unique<opna_test::RecordingYm2608>(std::move(probe)),
-                                             opna_test::kClock, opna_test::kFMRate, 40, opna_test::kDRAMSize,
-                                             std::make_unique<chip::LinearResampler>(),
-                                             std::make_unique<chip::LinearResampler>());
+    auto chip = std::make_unique<chip::OPNA>(
+        std::make_unique<opna_test::RecordingYm2608>(std::move(probe)), opna_test::kClock, opna_test::kFMRate, 40,
+        opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
     return std::make_shared<OPNAController>(std::move(chip));
 }
 
@@ -73,7 +72,8 @@ struct Rig
         Song& s = song();
         if (type != SongType::STANDARD) s.changeSongType(type);
         s.setDefaultPatternSize(static_cast<std::size_t>(patternSize));
-        for (int order = 1; order < orders; ++order) s.insertOrderBelow(order - 1);
+        for (int order = 1; order < orders; ++order)
+            s.insertOrderBelow(order - 1);
         opna->setMode(type);
         player = std::make_unique<SongPlayer>(opna, instruments, tickCounter, module, false);
         probe->writes.clear();
@@ -107,7 +107,8 @@ struct Rig
     int tick() { return player->onStreamTick(); }
     void ticks(int count)
     {
-        for (int i = 0; i < count; ++i) tick();
+        for (int i = 0; i < count; ++i)
+            tick();
     }
     Position position() const { return {player->getPlayingOrderNumber(), player->getPlayingStepNumber()}; }
     /// The position after each of the next `count` ticks.

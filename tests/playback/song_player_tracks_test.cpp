@@ -42,8 +42,7 @@ struct DelayCase
 };
 
 class SongPlayerNoteDelay : public ::testing::TestWithParam<DelayCase>
-{
-};
+{};
 
 TEST_P(SongPlayerNoteDelay, KeysTheNoteOnWhenTheDelayRunsOut)
 {
@@ -56,10 +55,14 @@ TEST_P(SongPlayerNoteDelay, KeysTheNoteOnWhenTheDelayRunsOut)
 
     const int keyedAt = firstTickWhere(rig, 6, [&c](Rig& r, const Writes& writes) {
         switch (c.track) {
-        case kFM1: return r.opna->isKeyOnFM(0);
-        case kSSG1: return r.opna->isKeyOnSSG(0);
-        case kADPCM: return r.opna->isKeyOnADPCM();
-        default: return rhythmStruck(writes, 0);
+        case kFM1:
+            return r.opna->isKeyOnFM(0);
+        case kSSG1:
+            return r.opna->isKeyOnSSG(0);
+        case kADPCM:
+            return r.opna->isKeyOnADPCM();
+        default:
+            return rhythmStruck(writes, 0);
         }
     });
     EXPECT_EQ(keyedAt, c.expectedTick);
@@ -94,7 +97,8 @@ TEST(SongPlayerTracks, DelayedStepAppliesItsEffectsAndWritesWithTheNote)
     const std::vector<Writes> perTick = rig.tickWrites(3);
     auto panWrites = [](const Writes& writes) {
         int count = 0;
-        for (const Write& write : writes) count += write.address == 0xB4 ? 1 : 0;
+        for (const Write& write : writes)
+            count += write.address == 0xB4 ? 1 : 0;
         return count;
     };
     EXPECT_EQ(panWrites(perTick[0]), 0);
@@ -115,8 +119,7 @@ struct EventCase
 };
 
 class SongPlayerDelayedEvents : public ::testing::TestWithParam<EventCase>
-{
-};
+{};
 
 TEST_P(SongPlayerDelayedEvents, FireOnceWhenTheirCountRunsOut)
 {
@@ -125,7 +128,8 @@ TEST_P(SongPlayerDelayedEvents, FireOnceWhenTheirCountRunsOut)
     c.prepare(rig);
     rig.player->playFromStart();
     const std::vector<Writes> perTick = rig.tickWrites(6);
-    for (int tick = 1; tick < 6; ++tick) EXPECT_EQ(contains(perTick[tick], c.sign), tick == c.expectedTick) << tick;
+    for (int tick = 1; tick < 6; ++tick)
+        EXPECT_EQ(contains(perTick[tick], c.sign), tick == c.expectedTick) << tick;
 }
 
 const EventCase kEventCases[] = {
@@ -134,33 +138,38 @@ const EventCase kEventCases[] = {
          r.note(kFM1, 0, 0, 48);
          r.effect(kFM1, 0, 0, 0, "0S", 3);
      },
-     {0x28, 0x00}, 3},
+     {0x28, 0x00},
+     3},
     // A drum has nothing to cut: it is struck again.
     {"NoteCutStrikesTheDrumAgain",
      [](Rig& r) {
          r.note(kBassDrum, 0, 0, 0);
          r.effect(kBassDrum, 0, 0, 0, "0S", 3);
      },
-     {0x10, 0x01}, 3},
+     {0x10, 0x01},
+     3},
     {"EnvelopeResetKeysOff",
      [](Rig& r) {
          r.note(kFM1, 0, 0, 48);
          r.effect(kFM1, 0, 0, 0, "ES", 2);
      },
-     {0x28, 0x00}, 2},
+     {0x28, 0x00},
+     2},
     // Level 5 with both outputs on.
     {"VolumeDelayOnRhythm",
      [](Rig& r) {
          r.note(kBassDrum, 0, 0, 0);
          r.effect(kBassDrum, 0, 0, 0, "M2", 0x05);
      },
-     {0x18, 0xC5}, 2},
+     {0x18, 0xC5},
+     2},
     {"VolumeDelayOfNoTicksIsIgnoredOnRhythm",
      [](Rig& r) {
          r.note(kBassDrum, 0, 0, 0);
          r.effect(kBassDrum, 0, 0, 0, "M0", 0x05);
      },
-     {0x18, 0xC5}, kNoTick},
+     {0x18, 0xC5},
+     kNoTick},
     // The new note keys the old one off on its step tick (2); the cut never comes.
     {"NewNoteEndsTheCountsOfTheOldOne",
      [](Rig& r) {
@@ -169,14 +178,16 @@ const EventCase kEventCases[] = {
          r.effect(kFM1, 0, 0, 0, "0S", 3);
          r.note(kFM1, 0, 1, 50);
      },
-     {0x28, 0x00}, 2},
+     {0x28, 0x00},
+     2},
     {"CountsRunAcrossStepsWithoutNote",
      [](Rig& r) {
          r.song().setSpeed(2);
          r.note(kFM1, 0, 0, 48);
          r.effect(kFM1, 0, 0, 0, "0S", 3);
      },
-     {0x28, 0x00}, 3},
+     {0x28, 0x00},
+     3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerDelayedEvents, ::testing::ValuesIn(kEventCases),
@@ -239,15 +250,15 @@ std::vector<Writes> writesOfOneStep(int track, int note, const std::function<voi
 TEST(SongPlayerTracks, TransposeDelayMovesThePitchAfterItsCount)
 {
     // FM: 0x93 is one tick, three semitones down.
-    const auto transposed = writesOfOneStep(kFM1, 48, [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0T", 0x93); }, 2,
-                                            0xA0, 0xA4);
+    const auto transposed = writesOfOneStep(
+        kFM1, 48, [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0T", 0x93); }, 2, 0xA0, 0xA4);
     const auto lower = writesOfOneStep(kFM1, 45, nullptr, 1, 0xA0, 0xA4);
     ASSERT_FALSE(lower[0].empty());
     EXPECT_EQ(transposed[1], lower[0]);
 
     // The ADPCM channel takes the semitones from the count digit: one down.
-    const auto adpcm = writesOfOneStep(kADPCM, 48, [](Rig& r) { r.effect(kADPCM, 0, 0, 0, "0T", 0x93); }, 2,
-                                       0x109, 0x10A);
+    const auto adpcm = writesOfOneStep(
+        kADPCM, 48, [](Rig& r) { r.effect(kADPCM, 0, 0, 0, "0T", 0x93); }, 2, 0x109, 0x10A);
     const auto adpcmLower = writesOfOneStep(kADPCM, 47, nullptr, 1, 0x109, 0x10A);
     ASSERT_FALSE(adpcmLower[0].empty());
     EXPECT_EQ(adpcm[1], adpcmLower[0]);
@@ -262,8 +273,7 @@ struct SameTraceCase
 };
 
 class SongPlayerSameTrace : public ::testing::TestWithParam<SameTraceCase>
-{
-};
+{};
 
 TEST_P(SongPlayerSameTrace, PlaysLikeItsReference)
 {
@@ -302,8 +312,7 @@ const SameTraceCase kSameTraceCases[] = {
     {"VolumeSlideWithBothDigitsIsIgnored", kSSG1, [](Rig& r) { r.effect(kSSG1, 0, 0, 0, "0A", 0x21); }, nullptr},
     {"FMVolumeOfTheLimitIsIgnored", kFM1, [](Rig& r) { r.step(kFM1, 0, 0).setVolume(128); }, nullptr},
     {"SSGVolumeOfTheLimitIsIgnored", kSSG1, [](Rig& r) { r.step(kSSG1, 0, 0).setVolume(16); }, nullptr},
-    {"RhythmVolumeOfTheLimitIsIgnored", kBassDrum, [](Rig& r) { r.step(kBassDrum, 0, 0).setVolume(32); },
-     nullptr},
+    {"RhythmVolumeOfTheLimitIsIgnored", kBassDrum, [](Rig& r) { r.step(kBassDrum, 0, 0).setVolume(32); }, nullptr},
     {"EmptyInstrumentSlotOnADPCMIsIgnored", kADPCM, [](Rig& r) { r.step(kADPCM, 0, 0).setInstrumentNumber(9); },
      nullptr},
     {"FMInstrumentOnSSGIsIgnored", kSSG1, [](Rig& r) { r.step(kSSG1, 0, 0).setInstrumentNumber(0); }, nullptr},
@@ -345,8 +354,7 @@ struct RegisterCase
 };
 
 class SongPlayerDirectWrites : public ::testing::TestWithParam<RegisterCase>
-{
-};
+{};
 
 TEST_P(SongPlayerDirectWrites, AreSentLastInTheStepTheyStandIn)
 {
@@ -416,8 +424,7 @@ struct LookAheadCase
 };
 
 class SongPlayerLookAhead : public ::testing::TestWithParam<LookAheadCase>
-{
-};
+{};
 
 TEST_P(SongPlayerLookAhead, CutsTheEnvelopeOnTheLastTickBeforeANewNote)
 {
@@ -430,7 +437,8 @@ TEST_P(SongPlayerLookAhead, CutsTheEnvelopeOnTheLastTickBeforeANewNote)
     rig.player->playFromStart();
 
     const std::vector<Writes> perTick = rig.tickWrites(6);
-    for (int tick = 1; tick < 5; ++tick) EXPECT_TRUE(keyWritesOf(perTick[tick], 0).empty()) << tick;
+    for (int tick = 1; tick < 5; ++tick)
+        EXPECT_TRUE(keyWritesOf(perTick[tick], 0).empty()) << tick;
     EXPECT_EQ(contains(perTick[5], {0x28, 0x00}), c.cutsTheEnvelope);
     EXPECT_EQ(writesReleaseRates(perTick[5]), c.cutsTheEnvelope);
 }

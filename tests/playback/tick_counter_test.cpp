@@ -30,8 +30,7 @@ std::vector<int> stepLengths(TickCounter& counter, int steps)
         if (result == 0) {
             lengths.push_back(length);
             length = 1;
-        }
-        else {
+        } else {
             ++length;
         }
     }
@@ -44,7 +43,8 @@ TEST(TickCounterTest, TickResultsAtDefaultTempo)
     TickCounter counter;
     startTempoMode(counter, 150, 6);
     std::vector<int> results;
-    for (int i = 0; i < 8; ++i) results.push_back(counter.advance());
+    for (int i = 0; i < 8; ++i)
+        results.push_back(counter.advance());
     EXPECT_EQ(results, (std::vector<int>{0, 5, 4, 3, 2, 1, 0, 5}));
 }
 
@@ -82,7 +82,8 @@ TEST(TickCounterTest, StoppedCounterReportsStoppedAndKeepsItsPlace)
     EXPECT_EQ(counter.advance(), 0);
     EXPECT_EQ(counter.advance(), 5);
     counter.setPlayState(false);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(counter.advance(), -1);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(counter.advance(), -1);
     counter.setPlayState(true);
     EXPECT_EQ(counter.advance(), 4);
 }
@@ -94,7 +95,8 @@ TEST(TickCounterTest, TickRateChangeShowsFromTheNextReload)
     EXPECT_EQ(counter.advance(), 0);
     counter.setTickRate(120);  // 12 ticks per step from the next step on
     std::vector<int> results;
-    for (int i = 0; i < 7; ++i) results.push_back(counter.advance());
+    for (int i = 0; i < 7; ++i)
+        results.push_back(counter.advance());
     EXPECT_EQ(results, (std::vector<int>{5, 4, 3, 2, 1, 0, 11}));
 }
 
@@ -106,7 +108,8 @@ TEST(TickCounterTest, SpeedChangeReloadsTheCurrentStep)
     // A speed effect is read on the step tick: the step under way takes the new length.
     counter.setSpeed(3);
     std::vector<int> results;
-    for (int i = 0; i < 6; ++i) results.push_back(counter.advance());
+    for (int i = 0; i < 6; ++i)
+        results.push_back(counter.advance());
     EXPECT_EQ(results, (std::vector<int>{2, 1, 0, 2, 1, 0}));
 }
 
@@ -122,7 +125,8 @@ TEST(TickCounterTest, GrooveModes)
     counter.setGrooveState(1);
     EXPECT_TRUE(counter.isUsedGroove());
     std::vector<int> results;
-    for (int i = 0; i < 10; ++i) results.push_back(counter.advance());
+    for (int i = 0; i < 10; ++i)
+        results.push_back(counter.advance());
     EXPECT_EQ(results, (std::vector<int>{1, 0, 3, 2, 1, 0, 2, 1, 0, 1}));
 
     // Mode 0 keeps the current step at groove[0] and takes groove[0] again next.
@@ -132,7 +136,8 @@ TEST(TickCounterTest, GrooveModes)
     EXPECT_EQ(second.advance(), 0);
     second.setGrooveState(0);
     results.clear();
-    for (int i = 0; i < 8; ++i) results.push_back(second.advance());
+    for (int i = 0; i < 8; ++i)
+        results.push_back(second.advance());
     EXPECT_EQ(results, (std::vector<int>{1, 0, 1, 0, 3, 2, 1, 0}));
 }
 
@@ -144,7 +149,8 @@ TEST(TickCounterTest, GrooveOfTwoSixesAlternates)
     EXPECT_EQ(counter.advance(), 0);
     counter.setGrooveState(1);
     std::vector<int> results;
-    for (int i = 0; i < 12; ++i) results.push_back(counter.advance());
+    for (int i = 0; i < 12; ++i)
+        results.push_back(counter.advance());
     EXPECT_EQ(results, (std::vector<int>{5, 4, 3, 2, 1, 0, 5, 4, 3, 2, 1, 0}));
 }
 
@@ -164,8 +170,7 @@ TEST(TickCounterTest, ReloadingTwiceInOneTickEqualsReloadingOnce)
         if (counter.advance() == 0) {
             lengths.push_back(length);
             length = 1;
-        }
-        else {
+        } else {
             ++length;
         }
     }
@@ -180,13 +185,15 @@ TEST(TickCounterTest, GrooveModeClearsTheCarriedFraction)
     EXPECT_EQ(counter.advance(), 0);  // fraction 0.5 from here
     counter.setGrooveState(1);
     std::vector<int> results;
-    for (int i = 0; i < 6; ++i) results.push_back(counter.advance());
+    for (int i = 0; i < 6; ++i)
+        results.push_back(counter.advance());
     EXPECT_EQ(results, (std::vector<int>{5, 4, 3, 2, 1, 0}));
     // Back to tempo mode on this step tick: the fraction was cleared, so 7 comes
     // first (with the 0.5 kept it would have been 8).
     counter.setGrooveState(2);
     results.clear();
-    for (int i = 0; i < 8; ++i) results.push_back(counter.advance());
+    for (int i = 0; i < 8; ++i)
+        results.push_back(counter.advance());
     EXPECT_EQ(results, (std::vector<int>{6, 5, 4, 3, 2, 1, 0, 7}));
 }
 
@@ -217,7 +224,8 @@ TEST(TickCounterTest, ValuesThatCannotTimeAStepAreRefused)
     counter.setGrooveState(1);
     EXPECT_TRUE(counter.isUsedGroove());
     std::vector<int> results;
-    for (int i = 0; i < 6; ++i) results.push_back(counter.advance());
+    for (int i = 0; i < 6; ++i)
+        results.push_back(counter.advance());
     EXPECT_EQ(results, (std::vector<int>{2, 1, 0, 2, 1, 0}));
 }
 
@@ -229,7 +237,8 @@ TEST(TickCounterTest, GrooveEntriesOfZeroLastOneTick)
         counter.setGroove({0, -2});
         EXPECT_EQ(counter.advance(), 0);
         counter.setGrooveState(state);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(counter.advance(), 0) << "mode " << state;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(counter.advance(), 0) << "mode " << state;
     }
 }
 

@@ -8,99 +8,103 @@ namespace
 {
 std::shared_ptr<Configuration> configurationWithLayout(KeyboardLayout layout)
 {
-	auto config = std::make_shared<Configuration>();
-	config->setNoteEntryLayout(static_cast<int>(layout));
-	return config;
+    auto config = std::make_shared<Configuration>();
+    config->setNoteEntryLayout(static_cast<int>(layout));
+    return config;
 }
 
 TEST(KeyboardLayoutTest, LooksUpKeysOfEachBuiltInLayout)
 {
-	struct Case { KeyboardLayout layout; int key; JamKey expected; };
-	const Case cases[] = {
-		{ KeyboardLayout::QWERTY, Qt::Key_Z, JamKey::LowC },
-		{ KeyboardLayout::QWERTY, Qt::Key_Q, JamKey::HighC },
-		{ KeyboardLayout::QWERTY, Qt::Key_Comma, JamKey::LowHighC },
-		{ KeyboardLayout::QWERTY, Qt::Key_9, JamKey::HighHighCS },
-		{ KeyboardLayout::QWERTY, Qt::Key_Y, JamKey::HighA },
-		{ KeyboardLayout::QWERTZ, Qt::Key_Y, JamKey::LowC },
-		{ KeyboardLayout::QWERTZ, Qt::Key_Z, JamKey::HighA },
-		{ KeyboardLayout::QWERTZ, Qt::Key_Period, JamKey::LowHighD },
-		{ KeyboardLayout::AZERTY, Qt::Key_W, JamKey::LowC },
-		{ KeyboardLayout::AZERTY, Qt::Key_Comma, JamKey::LowB },
-		{ KeyboardLayout::AZERTY, Qt::Key_Semicolon, JamKey::LowHighC },
-		{ KeyboardLayout::AZERTY, Qt::Key_A, JamKey::HighC },
-		{ KeyboardLayout::AZERTY, Qt::Key_Eacute, JamKey::HighCS },
-		{ KeyboardLayout::AZERTY, Qt::Key_QuoteDbl, JamKey::HighDS },
-		{ KeyboardLayout::AZERTY, Qt::Key_ParenLeft, JamKey::HighFS },
-		{ KeyboardLayout::AZERTY, Qt::Key_Minus, JamKey::HighGS },
-		{ KeyboardLayout::AZERTY, Qt::Key_Egrave, JamKey::HighAS },
-		{ KeyboardLayout::AZERTY, Qt::Key_Ccedilla, JamKey::HighHighCS },
-	};
-	for (const auto& c : cases) {
-		EXPECT_EQ(lookUpJamKey(c.key, configurationWithLayout(c.layout)), c.expected)
-			<< "layout " << static_cast<int>(c.layout) << " key " << std::hex << c.key;
-	}
+    struct Case
+    {
+        KeyboardLayout layout;
+        int key;
+        JamKey expected;
+    };
+    const Case cases[] = {
+        {KeyboardLayout::QWERTY, Qt::Key_Z, JamKey::LowC},
+        {KeyboardLayout::QWERTY, Qt::Key_Q, JamKey::HighC},
+        {KeyboardLayout::QWERTY, Qt::Key_Comma, JamKey::LowHighC},
+        {KeyboardLayout::QWERTY, Qt::Key_9, JamKey::HighHighCS},
+        {KeyboardLayout::QWERTY, Qt::Key_Y, JamKey::HighA},
+        {KeyboardLayout::QWERTZ, Qt::Key_Y, JamKey::LowC},
+        {KeyboardLayout::QWERTZ, Qt::Key_Z, JamKey::HighA},
+        {KeyboardLayout::QWERTZ, Qt::Key_Period, JamKey::LowHighD},
+        {KeyboardLayout::AZERTY, Qt::Key_W, JamKey::LowC},
+        {KeyboardLayout::AZERTY, Qt::Key_Comma, JamKey::LowB},
+        {KeyboardLayout::AZERTY, Qt::Key_Semicolon, JamKey::LowHighC},
+        {KeyboardLayout::AZERTY, Qt::Key_A, JamKey::HighC},
+        {KeyboardLayout::AZERTY, Qt::Key_Eacute, JamKey::HighCS},
+        {KeyboardLayout::AZERTY, Qt::Key_QuoteDbl, JamKey::HighDS},
+        {KeyboardLayout::AZERTY, Qt::Key_ParenLeft, JamKey::HighFS},
+        {KeyboardLayout::AZERTY, Qt::Key_Minus, JamKey::HighGS},
+        {KeyboardLayout::AZERTY, Qt::Key_Egrave, JamKey::HighAS},
+        {KeyboardLayout::AZERTY, Qt::Key_Ccedilla, JamKey::HighHighCS},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lookUpJamKey(c.key, configurationWithLayout(c.layout)), c.expected)
+            << "layout " << static_cast<int>(c.layout) << " key " << std::hex << c.key;
+    }
 }
 
 TEST(KeyboardLayoutTest, BuiltInLayoutsGiveEveryJamKeyItsOwnText)
 {
-	const auto& layouts = builtInKeyboardLayouts();
-	for (const auto& [layout, keys] : layouts) {
-		ASSERT_EQ(keys.size(), 30u) << "two jam keys share a text in layout " << static_cast<int>(layout);
-		for (const auto& [text, key] : keys) {
-			EXPECT_EQ(builtInKeyText(layout, key), text);
-			// Every text is a single key, so that a key press can match it exactly.
-			EXPECT_EQ(QKeySequence(QString::fromUtf8(text.c_str()), QKeySequence::NativeText).count(), 1) << text;
-		}
-	}
+    const auto& layouts = builtInKeyboardLayouts();
+    for (const auto& [layout, keys] : layouts) {
+        ASSERT_EQ(keys.size(), 30u) << "two jam keys share a text in layout " << static_cast<int>(layout);
+        for (const auto& [text, key] : keys) {
+            EXPECT_EQ(builtInKeyText(layout, key), text);
+            // Every text is a single key, so that a key press can match it exactly.
+            EXPECT_EQ(QKeySequence(QString::fromUtf8(text.c_str()), QKeySequence::NativeText).count(), 1) << text;
+        }
+    }
 
-	int differences = 0;
-	for (int32_t i = 0; i < keyboardJamKeyCount; ++i) {
-		const auto key = static_cast<JamKey>(i);
-		if (builtInKeyText(KeyboardLayout::QWERTY, key) != builtInKeyText(KeyboardLayout::QWERTZ, key)) ++differences;
-	}
-	EXPECT_EQ(differences, 2);  // only the swapped Y and Z
-	EXPECT_EQ(builtInKeyText(KeyboardLayout::AZERTY, JamKey::HighCS), "\xC3\x89");  // É, two UTF-8 bytes
-	EXPECT_THROW(builtInKeyText(KeyboardLayout::QWERTY, JamKey::MidiKey), std::out_of_range);
-	EXPECT_THROW(builtInKeyText(KeyboardLayout::Custom, JamKey::LowC), std::out_of_range);
+    int differences = 0;
+    for (int32_t i = 0; i < keyboardJamKeyCount; ++i) {
+        const auto key = static_cast<JamKey>(i);
+        if (builtInKeyText(KeyboardLayout::QWERTY, key) != builtInKeyText(KeyboardLayout::QWERTZ, key)) ++differences;
+    }
+    EXPECT_EQ(differences, 2);                                                      // only the swapped Y and Z
+    EXPECT_EQ(builtInKeyText(KeyboardLayout::AZERTY, JamKey::HighCS), "\xC3\x89");  // É, two UTF-8 bytes
+    EXPECT_THROW(builtInKeyText(KeyboardLayout::QWERTY, JamKey::MidiKey), std::out_of_range);
+    EXPECT_THROW(builtInKeyText(KeyboardLayout::Custom, JamKey::LowC), std::out_of_range);
 }
 
 TEST(KeyboardLayoutTest, ReportsUnmappedKeysAndLayouts)
 {
-	const auto expectUnmappedKey = [](const std::shared_ptr<Configuration>& config, int key) {
-		try {
-			lookUpJamKey(key, config);
-			ADD_FAILURE() << "key " << std::hex << key << " was mapped";
-		}
-		catch (const std::invalid_argument& e) {
-			EXPECT_STREQ(e.what(), "Unmapped key");
-		}
-	};
+    const auto expectUnmappedKey = [](const std::shared_ptr<Configuration>& config, int key) {
+        try {
+            lookUpJamKey(key, config);
+            ADD_FAILURE() << "key " << std::hex << key << " was mapped";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "Unmapped key");
+        }
+    };
 
-	// The custom layout stays empty until the settings file or the dialog fills it.
-	const auto fresh = configurationWithLayout(KeyboardLayout::Custom);
-	for (int key : { Qt::Key_Z, Qt::Key_Q, Qt::Key_Comma, Qt::Key_Space }) expectUnmappedKey(fresh, key);
-	expectUnmappedKey(configurationWithLayout(KeyboardLayout::QWERTY), Qt::Key_F1);
+    // The custom layout stays empty until the settings file or the dialog fills it.
+    const auto fresh = configurationWithLayout(KeyboardLayout::Custom);
+    for (int key : {Qt::Key_Z, Qt::Key_Q, Qt::Key_Comma, Qt::Key_Space})
+        expectUnmappedKey(fresh, key);
+    expectUnmappedKey(configurationWithLayout(KeyboardLayout::QWERTY), Qt::Key_F1);
 
-	// Only an exact match counts: a text with a modifier or naming two keys never matches
-	// the bare key code the callers pass.
-	const auto custom = configurationWithLayout(KeyboardLayout::Custom);
-	custom->setCustomLayout({ { "Ctrl+Z", JamKey::LowC }, { "X, C", JamKey::LowD }, { "", JamKey::LowE },
-							  { "M", JamKey::LowB } });
-	expectUnmappedKey(custom, Qt::Key_Z);
-	expectUnmappedKey(custom, Qt::Key_X);
-	EXPECT_EQ(lookUpJamKey(Qt::Key_M, custom), JamKey::LowB);
+    // Only an exact match counts: a text with a modifier or naming two keys never matches
+    // the bare key code the callers pass.
+    const auto custom = configurationWithLayout(KeyboardLayout::Custom);
+    custom->setCustomLayout(
+        {{"Ctrl+Z", JamKey::LowC}, {"X, C", JamKey::LowD}, {"", JamKey::LowE}, {"M", JamKey::LowB}});
+    expectUnmappedKey(custom, Qt::Key_Z);
+    expectUnmappedKey(custom, Qt::Key_X);
+    EXPECT_EQ(lookUpJamKey(Qt::Key_M, custom), JamKey::LowB);
 
-	for (int layout : { 4, -1 }) {
-		auto config = std::make_shared<Configuration>();
-		config->setNoteEntryLayout(layout);
-		try {
-			lookUpJamKey(Qt::Key_Z, config);
-			ADD_FAILURE() << "layout " << layout << " was found";
-		}
-		catch (const std::out_of_range& e) {
-			EXPECT_STREQ(e.what(), "Unmapped Layout");
-		}
-	}
+    for (int layout : {4, -1}) {
+        auto config = std::make_shared<Configuration>();
+        config->setNoteEntryLayout(layout);
+        try {
+            lookUpJamKey(Qt::Key_Z, config);
+            ADD_FAILURE() << "layout " << layout << " was found";
+        } catch (const std::out_of_range& e) {
+            EXPECT_STREQ(e.what(), "Unmapped Layout");
+        }
+    }
 }
 }  // namespace

@@ -67,8 +67,7 @@ public:
 private:
     Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
         : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0)
-    {
-    }
+    {}
     double b0_, b1_, b2_, a1_, a2_;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
@@ -101,13 +100,10 @@ class MetalSource
 {
 public:
     MetalSource(std::uint32_t seed, double metalCutoff, double airCutoff, double airLevel)
-        : noise_(seed),
-          metalFirst_(Biquad::highPass(DrumSynth::fullRate, metalCutoff, 0.9)),
+        : noise_(seed), metalFirst_(Biquad::highPass(DrumSynth::fullRate, metalCutoff, 0.9)),
           metalSecond_(Biquad::highPass(DrumSynth::fullRate, metalCutoff, 0.6)),
-          air_(Biquad::highPass(DrumSynth::fullRate, airCutoff, 0.7)),
-          airLevel_(airLevel)
-    {
-    }
+          air_(Biquad::highPass(DrumSynth::fullRate, airCutoff, 0.7)), airLevel_(airLevel)
+    {}
     double next(double t)
     {
         const double metal = metalSecond_.process(metalFirst_.process(metallic(t, DrumSynth::fullRate)));

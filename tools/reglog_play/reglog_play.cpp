@@ -45,8 +45,7 @@ int main(int argc, char** argv)
             files.emplace_back(argv[i]);
         }
     }
-    if (files.size() != 2)
-        return usage();
+    if (files.size() != 2) return usage();
 
     std::ifstream in(files[0]);
     if (!in) {
@@ -74,8 +73,9 @@ int main(int argc, char** argv)
     adaptor->reset();
 
     // By default: up to the last write and two seconds on, for the release tails.
-    const std::uint64_t samples = seconds > 0 ? static_cast<std::uint64_t>(seconds * fmRate)
-                                              : (log.empty() ? 0 : log.back().sample) + 2 * static_cast<std::uint64_t>(fmRate);
+    const std::uint64_t samples = seconds > 0
+                                      ? static_cast<std::uint64_t>(seconds * fmRate)
+                                      : (log.empty() ? 0 : log.back().sample) + 2 * static_cast<std::uint64_t>(fmRate);
     chip::RegisterLogPlayer player(*adaptor, fmRate, ssgRate);
     std::vector<std::int16_t> stereo;
     player.play(log, samples, &stereo);

@@ -48,7 +48,8 @@ FAKE_REAL_CHIP_EXPORT const char* fakeRealChipTakeLog()
 {
     static std::string text;
     text.clear();
-    for (const std::string& call : callLog()) text += call + "\n";
+    for (const std::string& call : callLog())
+        text += call + "\n";
     text += "held " + std::to_string(c86Base().referencesHeld() + scciManager().lentChips()) + "\n";
     callLog().clear();
     return text.c_str();

@@ -139,8 +139,7 @@ public:
     C86Chip(CallLog& calls, int number, int moduleType)
         : refs(calls, "chip" + std::to_string(number)), module(calls, "module" + std::to_string(number), moduleType),
           hasModule(moduleType >= 0)
-    {
-    }
+    {}
 
     std::int32_t queryInterface(const C86ctlGuid& iid, void** object) override
     {
@@ -217,7 +216,8 @@ public:
     int referencesHeld() const
     {
         int held = refs.held();
-        for (const auto& chip : chips) held += chip->refs.held() + chip->module.refs.held();
+        for (const auto& chip : chips)
+            held += chip->refs.held() + chip->module.refs.held();
         return held;
     }
 
