@@ -1,0 +1,96 @@
+#include "gui/support/gui_test_support.hpp"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace gui_test
+{
+void ScriptedDialogs::answerWith(int result)
+{
+    answer([result](QDialog&) { return result; });
+}
+
+int ScriptedDialogs::run(QDialog& dialog)
+{
+    SeenDialog seen{dialog.metaObject()->className(), dialog.windowTitle(), {}, {}, {}};
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        seen.text = box->text();
+        seen.informativeText = box->informativeText();
+        seen.detailedText = box->detailedText();
+    }
+    seen_.push_back(seen);
+    if (answers_.empty()) {
+        ++unexpected_;
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            QAbstractButton* escape = box->escapeButton();
+            return escape ? box->standardButton(escape) : QMessageBox::NoButton;
+        }
+        return QDialog::Rejected;
+    }
+    Answer answer = std::move(answers_.front());
+    answers_.pop_front();
+    return answer(dialog);
+}
+
+void ScriptedFileDialogs::answer(QStringList paths, QString selectedFilter)
+{
+    answers_.emplace_back(std::move(paths), std::move(selectedFilter));
+}
+
+QStringList ScriptedFileDialogs::next(const char* kind, const QString& caption, const QString& dir,
+                                      const QString& filter, QString* selectedFilter)
+{
+    calls_.push_back({kind, caption, dir, filter});
+    if (answers_.empty()) return {};
+    auto [paths, chosenFilter] = std::move(answers_.front());
+    answers_.pop_front();
+    if (selectedFilter && !chosenFilter.isEmpty()) *selectedFilter = chosenFilter;
+    return paths;
+}
+
+QString ScriptedFileDialogs::getOpenFileName(QWidget*, const QString& caption, const QString& dir,
+                                             const QString& filter, QString* selectedFilter, QFileDialog::Options)
+{
+    const QStringList paths = next("open", caption, dir, filter, selectedFilter);
+    return paths.isEmpty() ? QString() : paths.front();
+}
+
+QStringList ScriptedFileDialogs::getOpenFileNames(QWidget*, const QString& caption, const QString& dir,
+                                                  const QString& filter, QString* selectedFilter, QFileDialog::Options)
+{
+    return next("openMany", caption, dir, filter, selectedFilter);
+}
+
+QString ScriptedFileDialogs::getSaveFileName(QWidget*, const QString& caption, const QString& dir,
+                                             const QString& filter, QString* selectedFilter, QFileDialog::Options)
+{
+    const QStringList paths = next("save", caption, dir, filter, selectedFilter);
+    return paths.isEmpty() ? QString() : paths.front();
+}
+
+QString ScriptedFileDialogs::getExistingDirectory(QWidget*, const QString& caption, const QString& dir,
+                                                  QFileDialog::Options)
+{
+    const QStringList paths = next("directory", caption, dir, {}, nullptr);
+    return paths.isEmpty() ? QString() : paths.front();
+}
+
+QString grabFolder()
+{
+    const QString folder = QStringLiteral(HQ_GRAB_DIR);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString saveGrab(QWidget& widget, const QString& name)
+{
+    const QString path = grabFolder() + "/" + name + ".png";
+    const QPixmap image = widget.grab();
+    EXPECT_FALSE(image.isNull()) << name.toStdString();
+    EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
+    return path;
+}
+}  // namespace gui_test

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <vector>
+#include "gui/seams/clipboard_seam.hpp"
+#include "gui/seams/dialog_seam.hpp"
+#include "gui/seams/file_dialog_seam.hpp"
+
+class QWidget;
+
+namespace gui_test
+{
+/// A clipboard that is a plain string; installed for its lifetime.
+class FakeClipboard : public ClipboardSeam
+{
+public:
+    FakeClipboard() { ClipboardSeam::install(this); }
+    ~FakeClipboard() override { ClipboardSeam::install(nullptr); }
+    QString text() const override { return text_; }
+    void setText(const QString& text) override { text_ = text; }
+
+private:
+    QString text_;
+};
+
+/// What a scripted runner saw of one dialog it was handed.
+struct SeenDialog
+{
+    QString className;  ///< metaObject()->className()
+    QString title;
+    QString text;  ///< a message box's text, else empty
+    QString informativeText;
+    QString detailedText;
+};
+
+/// Answers modal dialogs without a person: each dialog handed to it goes to the next
+/// scripted answer (a function that may look at and change the dialog and returns the
+/// exec() result). With no answer left it rejects (or presses Escape's button) and
+/// records the dialog as unexpected. Installed for its lifetime.
+class ScriptedDialogs : public DialogSeam
+{
+public:
+    using Answer = std::function<int(QDialog&)>;
+    ScriptedDialogs() { DialogSeam::install(this); }
+    ~ScriptedDialogs() override { DialogSeam::install(nullptr); }
+
+    void answer(Answer answer) { answers_.push_back(std::move(answer)); }
+    /// Answers the next dialog with a fixed result (a QMessageBox::StandardButton or a
+    /// QDialog::DialogCode).
+    void answerWith(int result);
+    int run(QDialog& dialog) override;
+
+    const std::vector<SeenDialog>& seen() const { return seen_; }
+    int unexpected() const { return unexpected_; }
+    std::size_t pending() const { return answers_.size(); }
+
+private:
+    std::deque<Answer> answers_;
+    std::vector<SeenDialog> seen_;
+    int unexpected_ = 0;
+};
+
+/// Answers file dialogs with prepared paths, in order; records every call's caption,
+/// folder and filter. With nothing prepared the user "cancels".
+class ScriptedFileDialogs : public FileDialogSeam
+{
+public:
+    struct Call
+    {
+        QString kind;  ///< "open", "openMany", "save" or "directory"
+        QString caption;
+        QString dir;
+        QString filter;
+    };
+    ScriptedFileDialogs() { FileDialogSeam::install(this); }
+    ~ScriptedFileDialogs() override { FileDialogSeam::install(nullptr); }
+
+    /// The next answer: one path (or several for getOpenFileNames); an empty list cancels.
+    /// selectedFilter, when not empty, is written to the caller's selected filter.
+    void answer(QStringList paths, QString selectedFilter = {});
+
+    QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                            QString* selectedFilter, QFileDialog::Options options) override;
+    QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                                 QString* selectedFilter, QFileDialog::Options options) override;
+    QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                            QString* selectedFilter, QFileDialog::Options options) override;
+    QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir,
+                                 QFileDialog::Options options) override;
+
+    const std::vector<Call>& calls() const { return calls_; }
+
+private:
+    QStringList next(const char* kind, const QString& caption, const QString& dir, const QString& filter,
+                     QString* selectedFilter);
+    std::deque<std::pair<QStringList, QString>> answers_;
+    std::vector<Call> calls_;
+};
+
+/// The folder under the build tree where GUI tests save their grabs (made on demand).
+QString grabFolder();
+/// Grabs the widget (QWidget::grab) to <grabFolder>/<name>.png and returns the image's
+/// path; fails the current test when the file cannot be written.
+QString saveGrab(QWidget& widget, const QString& name);
+}  // namespace gui_test

@@ -1,0 +1,42 @@
+#include <QLabel>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+#include "gui/support/gui_test_support.hpp"
+
+// The seams answer without a person, and grabs land in the build folder.
+TEST(GuiSupportTest, ScriptedDialogsAnswerAndRecordMessageBoxes)
+{
+    gui_test::ScriptedDialogs dialogs;
+    dialogs.answerWith(QMessageBox::Yes);
+    QMessageBox box(QMessageBox::Warning, "Warning", "Really?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(DialogSeam::exec(box), QMessageBox::Yes);
+    QMessageBox second(QMessageBox::Warning, "Warning", "Again?", QMessageBox::Yes | QMessageBox::No);
+    second.setEscapeButton(QMessageBox::No);
+    EXPECT_EQ(DialogSeam::exec(second), QMessageBox::No);
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[0].text, "Really?");
+    EXPECT_EQ(dialogs.unexpected(), 1);
+}
+
+TEST(GuiSupportTest, FakeClipboardAndFileDialogsStandInForTheSystem)
+{
+    gui_test::FakeClipboard clipboard;
+    ClipboardSeam::instance().setText("PATTERN_COPY:");
+    EXPECT_EQ(clipboard.text(), "PATTERN_COPY:");
+    gui_test::ScriptedFileDialogs files;
+    files.answer({"/tmp/a.hqm"}, "Module (*.hqm)");
+    QString filter;
+    EXPECT_EQ(FileDialogSeam::instance().getOpenFileName(nullptr, "Open", "/tmp", "Module (*.hqm)", &filter),
+              "/tmp/a.hqm");
+    EXPECT_EQ(filter, "Module (*.hqm)");
+    EXPECT_TRUE(FileDialogSeam::instance().getSaveFileName(nullptr, "Save", "/tmp", "").isEmpty());
+    EXPECT_EQ(files.calls().size(), 2u);
+}
+
+TEST(GuiSupportTest, GrabsAreSavedAsPng)
+{
+    QLabel label("grab");
+    label.resize(80, 20);
+    const QString path = gui_test::saveGrab(label, "support_smoke_label");
+    EXPECT_FALSE(QImage(path).isNull());
+}

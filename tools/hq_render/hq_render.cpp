@@ -1,0 +1,194 @@
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTimer>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include "audio/audio_stream_rtaudio.hpp"
+#include "controller/halvor_quintet.hpp"
+#include "io/byte_buffer.hpp"
+#include "io/file_io_error.hpp"
+#include "io/file_storage.hpp"
+#include "io/gd3_tag.hpp"
+#include "io/s98_tag.hpp"
+#include "io/wav_file.hpp"
+#include "settings/configuration.hpp"
+#include "settings/configuration_store.hpp"
+
+// hq_render: a developer's command-line player and exporter of module files. It uses
+// the same controller, engine and settings as the editor window, so a module can be
+// heard or rendered to WAV, VGM or S98 without opening the window.
+
+namespace
+{
+constexpr const char* usageText = "Usage:\n"
+                                  "  hq_render MODULE.hqm [--song N]            play a song on the audio device\n"
+                                  "  hq_render --wav OUT.wav MODULE.hqm [--song N] [--loops N] [--rate HZ]\n"
+                                  "  hq_render --vgm OUT.vgm MODULE.hqm [--song N]\n"
+                                  "  hq_render --s98 OUT.s98 MODULE.hqm [--song N]\n";
+
+std::atomic<bool> interrupted{false};
+
+void onInterrupt(int) { interrupted = true; }
+
+struct Options
+{
+    QString modulePath;
+    QString outputPath;
+    QString exportKind;  // empty: play
+    int song = 0;
+    int loops = 1;
+    int rate = 44100;
+};
+
+bool parseOptions(const QStringList& arguments, Options& options)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        bool numberOk = true;
+        if ((argument == "--wav" || argument == "--vgm" || argument == "--s98") && hasValue) {
+            options.exportKind = argument.mid(2);
+            options.outputPath = arguments[++i];
+        } else if (argument == "--song" && hasValue)
+            options.song = arguments[++i].toInt(&numberOk);
+        else if (argument == "--loops" && hasValue)
+            options.loops = arguments[++i].toInt(&numberOk);
+        else if (argument == "--rate" && hasValue)
+            options.rate = arguments[++i].toInt(&numberOk);
+        else if (!argument.startsWith("--") && options.modulePath.isEmpty())
+            options.modulePath = argument;
+        else
+            return false;
+        if (!numberOk) return false;
+    }
+    return !options.modulePath.isEmpty();
+}
+
+bool loadModule(HalvorQuintet& controller, const Options& options)
+{
+    std::string error;
+    auto bytes = io::readWholeFile(options.modulePath.toStdString(), &error);
+    if (!bytes) {
+        std::fprintf(stderr, "Cannot read %s: %s\n", qPrintable(options.modulePath), error.c_str());
+        return false;
+    }
+    controller.loadModule(*bytes);
+    controller.setModulePath(options.modulePath.toStdString());
+    if (options.song < 0 || static_cast<std::size_t>(options.song) >= controller.getSongCount()) {
+        std::fprintf(stderr, "The module has no song %d.\n", options.song);
+        return false;
+    }
+    controller.setCurrentSongNumber(options.song);
+    return true;
+}
+
+bool exportSong(HalvorQuintet& controller, const Options& options)
+{
+    const auto cancel = [] { return interrupted.load(); };
+    ByteBuffer image;
+    bool finished = false;
+    if (options.exportKind == "wav") {
+        WavFile wav(static_cast<std::uint32_t>(options.rate), 2, 16);
+        finished = controller.exportToWav(wav, options.loops, cancel);
+        image = wav.getImage();
+    } else if (options.exportKind == "vgm") {
+        GD3Tag tag;
+        finished = controller.exportToVgm(image, 0x01, false, tag, cancel);
+    } else {
+        S98Tag tag;
+        finished = controller.exportToS98(image, 0x01, false, tag, 1000, cancel);
+    }
+    if (!finished) {
+        std::fputs("Export cancelled.\n", stderr);
+        return false;
+    }
+    std::string error;
+    if (!io::writeFileAtomically(options.outputPath.toStdString(), image, &error)) {
+        std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(options.outputPath), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int playSong(QCoreApplication& application, HalvorQuintet& controller, const Configuration& configuration)
+{
+    AudioStreamRtAudio stream;
+    stream.setTickFunction([](void* payload) { return static_cast<HalvorQuintet*>(payload)->onStreamTick(); },
+                           &controller);
+    stream.setGenerateFunction(
+        [](std::int16_t* output, std::size_t frames, void* payload) {
+            static_cast<HalvorQuintet*>(payload)->renderStreamSamples(output, frames);
+        },
+        &controller);
+
+    const QString backend = QString::fromStdString(configuration.getSoundAPI());
+    QString device = QString::fromStdString(configuration.getSoundDevice());
+    stream.setBackend(backend);
+    if (device.isEmpty() || !stream.getAvailableDevices().contains(device)) device = stream.getDefaultOutputDevice();
+    QString error;
+    if (!stream.initialize(configuration.getSampleRate(), static_cast<std::uint32_t>(configuration.getBufferLength()),
+                           static_cast<std::uint32_t>(controller.getModuleTickFrequency()), stream.getCurrentBackend(),
+                           device, &error)) {
+        std::fprintf(stderr, "Cannot open the audio device: %s\n", qPrintable(error));
+        return 1;
+    }
+    controller.setStreamRate(configuration.getSampleRate());
+
+    // The song player ticks on the audio thread; stop when it reports that it has
+    // stopped (the song ended) or on Ctrl-C.
+    QObject::connect(
+        &stream, &AudioStream::streamInterrupted, &application,
+        [&](int state) {
+            if (state == -1 && !controller.isPlaySong()) application.quit();
+        },
+        Qt::QueuedConnection);
+    QTimer interruptPoll;
+    QObject::connect(&interruptPoll, &QTimer::timeout, &application, [&] {
+        if (interrupted) application.quit();
+    });
+    interruptPoll.start(100);
+
+    controller.playFromStart();
+    if (!stream.start()) {
+        std::fputs("Cannot start the audio device.\n", stderr);
+        return 1;
+    }
+    std::fprintf(stderr, "Playing song %d of %s (Ctrl-C stops).\n", controller.getCurrentSongNumber(),
+                 qPrintable(QString::fromStdString(controller.getModuleTitle())));
+    application.exec();
+    controller.stopPlayback();
+    stream.stop();
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setOrganizationName("HalvorQuintet");
+    QCoreApplication::setApplicationName("HalvorQuintet");
+
+    Options options;
+    if (!parseOptions(application.arguments(), options)) {
+        std::fputs(usageText, stderr);
+        return 2;
+    }
+    std::signal(SIGINT, onInterrupt);
+
+    auto configuration = std::make_shared<Configuration>();
+    ConfigurationStore::loadConfiguration(configuration);
+    try {
+        HalvorQuintet controller(configuration);
+        if (!loadModule(controller, options)) return 1;
+        if (!options.exportKind.isEmpty()) return exportSong(controller, options) ? 0 : 1;
+        return playSong(application, controller, *configuration);
+    } catch (const io::FileIOError& error) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(options.modulePath), error.what());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "An unknown error occurred.\n%s\n", error.what());
+    }
+    return 1;
+}
