@@ -172,8 +172,7 @@ TEST(HqmIOTest, ManagerReadsAndWritesThroughTheModuleFormat)
 TEST(HqmIOTest, TheFuzzSeedsAreModulesThatLoadAndSaveUnchanged)
 {
     // The seeds sit in the source tree beside this test's folder.
-    const std::string here = __FILE__;
-    const QDir seeds(QString::fromStdString(here.substr(0, here.rfind('/'))) + "/../fuzz/corpus/module_reader");
+    const QDir seeds(QStringLiteral(HQ_TESTS_SOURCE_DIR "/fuzz/corpus/module_reader"));
     const QStringList files = seeds.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty()) << seeds.path().toStdString();
     for (const QString& file : files) {

@@ -1,0 +1,19 @@
+# Sourced by the test scripts: a scratch HOME and XDG folders (no test touches the user's
+# settings), the offscreen Qt platform and a private headless JACK server, all removed on exit.
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+# Tests never see the user's settings: every per-user folder points into a scratch folder.
+scratch=$(mktemp -d)
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
+       XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# A private JACK server with a dummy driver: real audio callbacks and MIDI ports, no sound card.
+export JACK_DEFAULT_SERVER="hq-test-$$" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 44100 -p 512 >"$scratch/jackd.log" 2>&1 &
+jack_pid=$!
+cleanup() { kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true; rm -rf "$scratch"; }
+trap cleanup EXIT
+jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null 2>>"$scratch/jackd.log" || { cat "$scratch/jackd.log"; echo "JACK did not start"; exit 1; }
+
