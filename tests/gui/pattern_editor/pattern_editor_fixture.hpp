@@ -5,6 +5,7 @@
 // distinct so that probes tell what was painted where.
 
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <QUndoStack>
 #include <gtest/gtest.h>
