@@ -53,7 +53,6 @@ SongPlayer::SongPlayer(std::shared_ptr<OPNAController> opnaController, std::weak
       nextStep(-1), playFlags(0), positionSetByEffect(false), retrieveChannelState(retrieveChannelState)
 {
     speedEffects.reserve(kListReserve);
-    positionEffects.reserve(kListReserve);
     if (module.expired()) {
         moduleRef = std::move(module);
         resizeChannelStates(fmChannelCountOf(SongType::STANDARD));
@@ -360,27 +359,8 @@ bool SongPlayer::executeGlobalEffects()
 {
     bool isPositionSet = false;
     if (!hasFlag(kPatternLoop)) {
-        for (const StepEffect& effect : positionEffects) {
-            switch (effect.type) {
-            case EffectKind::SONG_END:
-                nextOrder = -1;
-                nextStep = -1;
-                isPositionSet = true;
-                break;
-            case EffectKind::PATTERN_BREAK:
-                if (patternBreak(effect.value)) isPositionSet = true;
-                break;
-            case EffectKind::POSITION_JUMP:
-                if (effect.value >= 0 && effect.value < orderCount()) {
-                    nextOrder = effect.value;
-                    nextStep = 0;
-                    isPositionSet = true;
-                }
-                break;
-            default:
-                break;
-            }
-        }
+        isPositionSet = positionEffects.apply(
+            playingOrder, orderCount(), [this](int order) { return patternSizeOf(order); }, nextOrder, nextStep);
     }
     positionEffects.clear();
 
@@ -397,24 +377,6 @@ bool SongPlayer::executeGlobalEffects()
     speedEffects.clear();
 
     return isPositionSet;
-}
-
-bool SongPlayer::patternBreak(int step)
-{
-    if (step < 0) return false;
-    const int order = playingOrder;
-    if (order == orderCount() - 1 && step < patternSizeOf(0)) {
-        nextOrder = 0;
-        nextStep = step;
-        return true;
-    }
-    // On the last order the order after it does not exist: its size is 0.
-    if (step < patternSizeOf(order + 1)) {
-        nextOrder = order + 1;
-        nextStep = step;
-        return true;
-    }
-    return false;
 }
 
 void SongPlayer::setTempoByEffect(int tempo)

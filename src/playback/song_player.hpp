@@ -9,6 +9,7 @@
 #include "model/song_type.hpp"
 #include "model/sound_source.hpp"
 #include "model/step_effect.hpp"
+#include "playback/position_effects.hpp"
 
 class InstrumentsManager;
 class Module;
@@ -155,7 +156,7 @@ private:
     bool retrieveChannelState;
 
     std::vector<StepEffect> speedEffects;
-    std::vector<StepEffect> positionEffects;
+    PositionEffects positionEffects;
     // Indexed by channel within the source; FM has 6 or 9 entries.
     std::vector<ChannelState> fmChannels;
     std::vector<ChannelState> ssgChannels;
@@ -179,7 +180,6 @@ private:
     void checkValidPosition();
     void findNextStep();
     bool executeGlobalEffects();
-    bool patternBreak(int step);
     void setTempoByEffect(int tempo);
     void setSpeedByEffect(int speed);
     void setGrooveByEffect(int groove);
