@@ -172,6 +172,11 @@ void SongPlayer::startAt(int order, int step, std::uint8_t flags, bool findsNext
 void SongPlayer::playFromStart()
 {
     std::lock_guard<std::mutex> lock(mutex);
+    playFromStartLocked();
+}
+
+void SongPlayer::playFromStartLocked()
+{
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
@@ -181,6 +186,11 @@ void SongPlayer::playFromStart()
 void SongPlayer::playSong(int order)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    playSongLocked(order);
+}
+
+void SongPlayer::playSongLocked(int order)
+{
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
@@ -190,6 +200,11 @@ void SongPlayer::playSong(int order)
 void SongPlayer::playPattern(int order)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    playPatternLocked(order);
+}
+
+void SongPlayer::playPatternLocked(int order)
+{
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
@@ -199,6 +214,11 @@ void SongPlayer::playPattern(int order)
 void SongPlayer::playFromPosition(int order, int step)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    playFromPositionLocked(order, step);
+}
+
+void SongPlayer::playFromPositionLocked(int order, int step)
+{
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
@@ -208,6 +228,11 @@ void SongPlayer::playFromPosition(int order, int step)
 void SongPlayer::playStep(int order, int step)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    playStepLocked(order, step);
+}
+
+void SongPlayer::playStepLocked(int order, int step)
+{
     SessionScope scope(*this);
     if (!scope) return;
     // A second single step in a row keeps the chip, the timing and the restored

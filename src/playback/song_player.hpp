@@ -80,6 +80,14 @@ public:
     void playStep(int order, int step);
     void stopPlayback();
 
+    // The same starts for a caller that holds lockPlayback() already, so that what it
+    // does right after (the track mutes) comes before the first tick.
+    void playFromStartLocked();
+    void playSongLocked(int order);
+    void playPatternLocked(int order);
+    void playFromPositionLocked(int order, int step);
+    void playStepLocked(int order, int step);
+
     /// One tick, under the lock: -1 while stopped, 0 on a step tick, above 0 on a
     /// plain tick. Never throws: a model that could not be read stops playback.
     int onStreamTick();
