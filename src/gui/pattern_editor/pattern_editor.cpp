@@ -60,8 +60,7 @@ PatternEditor::PatternEditor(QWidget* parent) : QFrame(parent)
     connect(panel, &PatternEditorPanel::volumeEntered, this, &PatternEditor::volumeEntered);
     connect(panel, &PatternEditorPanel::effectEntered, this, &PatternEditor::effectEntered);
     connect(horizontalScrollBar, &QScrollBar::valueChanged, panel, &PatternEditorPanel::onHScrollBarChanged);
-    connect(horizontalScrollBar, &QScrollBar::sliderPressed, this,
-            [this] { panel->setFocus(Qt::OtherFocusReason); });
+    connect(horizontalScrollBar, &QScrollBar::sliderPressed, this, [this] { panel->setFocus(Qt::OtherFocusReason); });
     connect(verticalScrollBar, &QScrollBar::valueChanged, panel, &PatternEditorPanel::onVScrollBarChanged);
     connect(verticalScrollBar, &QScrollBar::sliderPressed, this, [this] { panel->setFocus(Qt::OtherFocusReason); });
 }
@@ -95,7 +94,10 @@ void PatternEditor::followControllerPosition(bool afterPlaybackStart)
     panel->followControllerPosition(afterPlaybackStart, false, false);
 }
 
-void PatternEditor::jumpToCurrentPosition(bool trackChanged) { panel->followControllerPosition(false, true, trackChanged); }
+void PatternEditor::jumpToCurrentPosition(bool trackChanged)
+{
+    panel->followControllerPosition(false, true, trackChanged);
+}
 
 void PatternEditor::updateMarker() { panel->updateMarker(); }
 
@@ -182,8 +184,11 @@ bool PatternEditor::eventFilter(QObject* watched, QEvent* event)
             emit focusOut();
             break;
         case QEvent::HoverEnter:
-        case QEvent::HoverLeave: panel->redrawForHoverChange(); break;
-        default: break;
+        case QEvent::HoverLeave:
+            panel->redrawForHoverChange();
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -194,8 +199,10 @@ bool PatternEditor::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
-        case QEvent::DragMove: return core && core->isPlaySong() && core->isFollowPlay();
-        default: return false;
+        case QEvent::DragMove:
+            return core && core->isPlaySong() && core->isFollowPlay();
+        default:
+            return false;
         }
     }
     return QFrame::eventFilter(watched, event);

@@ -39,10 +39,14 @@ int PatternEditorMetrics::cellLeft(int column) const
     const int w = charWidth;
     const int s = w / 5;
     switch (column) {
-    case 0: return 0;
-    case 1: return 4 * s + 3 * w;
-    case 2: return 8 * s + 5 * w;
-    default: break;
+    case 0:
+        return 0;
+    case 1:
+        return 4 * s + 3 * w;
+    case 2:
+        return 8 * s + 5 * w;
+    default:
+        break;
     }
     const int k = (column - 3) / 2;
     const int id = 12 * s + 7 * w + k * extraEffectWidth;
@@ -54,10 +58,13 @@ int PatternEditorMetrics::cellWidth(int column) const
     const int w = charWidth;
     const int s = w / 5;
     switch (column) {
-    case 0: return 4 * s + 3 * w;
+    case 0:
+        return 4 * s + 3 * w;
     case 1:
-    case 2: return 4 * s + 2 * w;
-    default: return 2 * s + 2 * w;
+    case 2:
+        return 4 * s + 2 * w;
+    default:
+        return 2 * s + 2 * w;
     }
 }
 

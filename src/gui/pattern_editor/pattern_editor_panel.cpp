@@ -120,8 +120,7 @@ void PatternEditorPanel::setConfiguration(std::shared_ptr<Configuration> config)
 
 void PatternEditorPanel::setColorPalette(std::shared_ptr<ColorPalette> palette) { palette_ = std::move(palette); }
 
-void PatternEditorPanel::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily,
-                                  int rowsSize)
+void PatternEditorPanel::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize)
 {
     headerFont_ = QFont(headerFamily, headerSize);
     rowFont_ = QFont(rowsFamily, rowsSize);
@@ -311,10 +310,7 @@ int PatternEditorPanel::patternSize(int order) const
     return static_cast<int>(core_->getPatternSizeFromOrderNumber(songNumber_, order));
 }
 
-bool PatternEditorPanel::isPlayingInFollowMode() const
-{
-    return core_ && core_->isPlaySong() && core_->isFollowPlay();
-}
+bool PatternEditorPanel::isPlayingInFollowMode() const { return core_ && core_->isPlaySong() && core_->isFollowPlay(); }
 
 void PatternEditorPanel::keepCursorInPattern()
 {

@@ -107,9 +107,14 @@ void PatternEditorPanel::mouseReleaseEvent(QMouseEvent* event)
         else
             openPatternContextMenu(pressCell_, event->position().toPoint());
         break;
-    case Qt::BackButton: goToNeighbourOrder(false); break;
-    case Qt::ForwardButton: goToNeighbourOrder(true); break;
-    default: break;
+    case Qt::BackButton:
+        goToNeighbourOrder(false);
+        break;
+    case Qt::ForwardButton:
+        goToNeighbourOrder(true);
+        break;
+    default:
+        break;
     }
     pressCell_ = releaseCell_ = PatternCell::none();
 }

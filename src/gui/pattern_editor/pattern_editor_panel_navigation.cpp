@@ -13,10 +13,15 @@
 bool PatternEditorPanel::event(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress: return keyPressed(static_cast<QKeyEvent*>(event));
-    case QEvent::KeyRelease: return keyReleased(static_cast<QKeyEvent*>(event));
-    case QEvent::HoverMove: updateHover(static_cast<QHoverEvent*>(event)->position().toPoint()); return true;
-    default: return QWidget::event(event);
+    case QEvent::KeyPress:
+        return keyPressed(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        return keyReleased(static_cast<QKeyEvent*>(event));
+    case QEvent::HoverMove:
+        updateHover(static_cast<QHoverEvent*>(event)->position().toPoint());
+        return true;
+    default:
+        return QWidget::event(event);
     }
 }
 
@@ -24,10 +29,17 @@ bool PatternEditorPanel::keyPressed(QKeyEvent* event)
 {
     if (!core_ || !songReady_) return false;
     switch (event->key()) {
-    case Qt::Key_Tab: moveByTab(true); return true;
-    case Qt::Key_Backtab: moveByTab(false); return true;
-    case Qt::Key_Shift: shiftAnchor_ = cursorCell_; return true;
-    default: break;
+    case Qt::Key_Tab:
+        moveByTab(true);
+        return true;
+    case Qt::Key_Backtab:
+        moveByTab(false);
+        return true;
+    case Qt::Key_Shift:
+        shiftAnchor_ = cursorCell_;
+        return true;
+    default:
+        break;
     }
     if (enterStepEditKey(event)) return true;
     if (core_->isJamMode()) return false;
@@ -288,13 +300,20 @@ void PatternEditorPanel::onSelectPressed(int type)
         else
             setSelectionArea({0, 0, order, 0}, {last, 10, order, lastStep});
         return;
-    case 2: setSelectionArea({0, 0, order, cursorCell_.step}, {last, 10, order, cursorCell_.step}); break;
+    case 2:
+        setSelectionArea({0, 0, order, cursorCell_.step}, {last, 10, order, cursorCell_.step});
+        break;
     case 3:
         setSelectionArea({track, cursorCell_.column, order, 0}, {track, cursorCell_.column, order, lastStep});
         break;
-    case 4: setSelectionArea({track, 0, order, 0}, {track, 10, order, lastStep}); break;
-    case 5: setSelectionArea({0, 0, order, 0}, {last, 10, order, lastStep}); break;
-    default: return;
+    case 4:
+        setSelectionArea({track, 0, order, 0}, {track, 10, order, lastStep});
+        break;
+    case 5:
+        setSelectionArea({0, 0, order, 0}, {last, 10, order, lastStep});
+        break;
+    default:
+        return;
     }
     selectAllPhase_ = -1;
 }

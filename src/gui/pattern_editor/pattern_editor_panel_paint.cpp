@@ -24,10 +24,14 @@ QString hex2(int value) { return QString("%1").arg(value, 2, 16, QChar('0')).toU
 int volumeLimit(SoundSource source)
 {
     switch (source) {
-    case SoundSource::FM: return 128;
-    case SoundSource::SSG: return 16;
-    case SoundSource::RHYTHM: return 32;
-    case SoundSource::ADPCM: return 256;
+    case SoundSource::FM:
+        return 128;
+    case SoundSource::SSG:
+        return 16;
+    case SoundSource::RHYTHM:
+        return 32;
+    case SoundSource::ADPCM:
+        return 256;
     }
     return 256;
 }
@@ -67,8 +71,7 @@ struct PatternEditorPanel::RowPaint
     QPainter* background = nullptr;
     QPainter* text = nullptr;
 
-    RowPaint(const ColorPalette::PatternEditorColors& colors, PatternSizeCache sizeCache,
-             const std::vector<int>& extra)
+    RowPaint(const ColorPalette::PatternEditorColors& colors, PatternSizeCache sizeCache, const std::vector<int>& extra)
         : colors(colors), sizes(std::move(sizeCache)), walk(extra, sizes)
     {
         instrumentSources.fill(-2);
@@ -151,9 +154,9 @@ void PatternEditorPanel::paintPattern(const QRect& rect)
         --paintsInProgress_;
         paintAllowed_ = true;
     });
-    const bool viewChanged =
-        composedImage_.isNull() || composedImage_.deviceIndependentSize().toSize() != rect.size() ||
-        !qFuzzyCompare(layerRatio_, devicePixelRatioF());
+    const bool viewChanged = composedImage_.isNull() ||
+                             composedImage_.deviceIndependentSize().toSize() != rect.size() ||
+                             !qFuzzyCompare(layerRatio_, devicePixelRatioF());
     if (viewChanged) {
         setUpView();
         markDirty(ALL_LAYERS);
@@ -181,8 +184,8 @@ void PatternEditorPanel::renderLayers(int maxWidth)
         // Scrolling moves whole device pixels only; at a ratio such as 1.5 the rows
         // are drawn in full.
         const qreal scrollPixels = pendingScrollRows_ * metrics_.rowHeight * layerRatio_;
-        const bool scrollable = pendingScrollRows_ > 0 && !followModeDirty_ &&
-                                std::abs(scrollPixels - std::round(scrollPixels)) < 1e-6;
+        const bool scrollable =
+            pendingScrollRows_ > 0 && !followModeDirty_ && std::abs(scrollPixels - std::round(scrollPixels)) < 1e-6;
         if (followModeDirty_) dirty_ |= ROW_LAYERS;
         if (scrollable) {
             scrollDrawRows(paint, maxWidth);
@@ -324,10 +327,9 @@ void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, un
         else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
             numberColor = colors.highlightedStep1Number;
         text.setPen(numberColor);
-        text.drawText(1, baseline,
-                      QString("%1")
-                          .arg(row.step, metrics_.rowNumberDigits, metrics_.rowNumberRadix, QChar('0'))
-                          .toUpper());
+        text.drawText(
+            1, baseline,
+            QString("%1").arg(row.step, metrics_.rowNumberDigits, metrics_.rowNumberRadix, QChar('0')).toUpper());
     }
     int x = metrics_.rowNumberWidth;
     for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()) && x < maxWidth; ++visIdx) {
@@ -349,11 +351,10 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
         const bool onRow = row.order == cursorCell_.order && row.step == cursorCell_.step;
         if (onRow && visIdx == cursorCell_.track && column == cursorCell_.column)
             background.fillRect(cell, colors.currentCellBackground);
-        const bool hovered =
-            (hoverCell_.track == visIdx && hoverCell_.column == column && hoverCell_.order == row.order &&
-             hoverCell_.step == row.step) ||
-            (hoverCell_.order == -2 && hoverCell_.track == visIdx) ||
-            (hoverCell_.track == -2 && hoverCell_.order == row.order && hoverCell_.step == row.step);
+        const bool hovered = (hoverCell_.track == visIdx && hoverCell_.column == column &&
+                              hoverCell_.order == row.order && hoverCell_.step == row.step) ||
+                             (hoverCell_.order == -2 && hoverCell_.track == visIdx) ||
+                             (hoverCell_.track == -2 && hoverCell_.order == row.order && hoverCell_.step == row.step);
         if (hovered) background.fillRect(cell, colors.hoveredCellBackground);
         if (selection_.contains(visIdx, column, row.order, row.step))
             background.fillRect(cell, colors.selectionBackground);

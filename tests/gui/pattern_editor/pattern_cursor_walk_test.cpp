@@ -34,10 +34,10 @@ TEST(PatternCursorWalkTest, StepsWrapAcrossOrdersOrInsideThePattern)
         PatternRow expected;
     };
     const Case cases[] = {
-        {{0, 7}, 1, true, {1, 0}},   {{0, 7}, 1, false, {0, 0}},  {{2, 5}, 1, true, {0, 0}},
-        {{2, 5}, 1, false, {2, 0}},  {{0, 0}, -1, true, {2, 5}},  {{0, 0}, -1, false, {0, 7}},
-        {{0, 6}, 4, true, {1, 2}},   {{0, 6}, 7, true, {2, 1}},   {{1, 1}, -4, false, {1, 1}},
-        {{1, 1}, -4, true, {0, 5}},  {{0, 2}, 20, true, {0, 4}},  {{2, 3}, 0, true, {2, 3}},
+        {{0, 7}, 1, true, {1, 0}},  {{0, 7}, 1, false, {0, 0}}, {{2, 5}, 1, true, {0, 0}},
+        {{2, 5}, 1, false, {2, 0}}, {{0, 0}, -1, true, {2, 5}}, {{0, 0}, -1, false, {0, 7}},
+        {{0, 6}, 4, true, {1, 2}},  {{0, 6}, 7, true, {2, 1}},  {{1, 1}, -4, false, {1, 1}},
+        {{1, 1}, -4, true, {0, 5}}, {{0, 2}, 20, true, {0, 4}}, {{2, 3}, 0, true, {2, 3}},
     };
     for (const Case& c : cases) {
         const PatternRow to = walk.moveSteps(c.from, c.n, c.warp);
@@ -80,7 +80,7 @@ TEST(PatternCursorWalkTest, ColumnsWrapOrStopAtTheEnds)
         PatternCursorWalk::Column expected;
     };
     const Case cases[] = {
-        {{0, 4}, 1, true, {1, 0}}, {{1, 6}, 1, true, {0, 0}}, {{1, 6}, 1, false, {1, 6}},
+        {{0, 4}, 1, true, {1, 0}},  {{1, 6}, 1, true, {0, 0}},   {{1, 6}, 1, false, {1, 6}},
         {{0, 0}, -1, true, {1, 6}}, {{0, 0}, -1, false, {0, 0}}, {{1, 0}, -1, false, {0, 4}},
         {{0, 2}, 12, true, {0, 2}}, {{0, 3}, 5, false, {1, 3}},
     };

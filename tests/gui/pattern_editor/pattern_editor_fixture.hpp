@@ -142,9 +142,19 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
         editor->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));
-        editor->onSongLoaded();
+        load();
         panel->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
+    }
+
+    /// Loads the current song with every track shown, as the window does.
+    void load()
+    {
+        editor->onSongLoaded();
+        std::vector<int> tracks;
+        for (const TrackDescriptor& track : core->getSongLayout(core->getCurrentSongNumber()).tracks)
+            tracks.push_back(track.number);
+        editor->setVisibleTracks(tracks);
     }
 
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -156,8 +166,7 @@ protected:
     /// The cursor as the controller keeps it: track number, order, step.
     std::tuple<int, int, int> controllerCursor() const
     {
-        return {core->getCurrentTrackDescriptor().number, core->getCurrentOrderNumber(),
-                core->getCurrentStepNumber()};
+        return {core->getCurrentTrackDescriptor().number, core->getCurrentOrderNumber(), core->getCurrentStepNumber()};
     }
     void placeCursor(int order, int step)
     {

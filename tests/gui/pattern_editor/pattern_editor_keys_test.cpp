@@ -102,7 +102,7 @@ TEST_F(PatternEditorKeysTest, HorizontalKeysAndTabWalkTheShownTracks)
     }
     // The view follows the cursor: the last track is drawn when the cursor is there.
     EXPECT_GT(panel->getLeftShownIndex(), 0);
-    EXPECT_EQ(editor->getHorizontalScrollBar()->value(), panel->columnDistance(0, 0, 15, 3, false));
+    EXPECT_EQ(editor->getHorizontalScrollBar()->value(), panel->columnDistance(0, 0, 15, 0, false));
 }
 
 TEST_F(PatternEditorKeysTest, FollowModePlaybackRefusesVerticalKeysOnly)

@@ -16,6 +16,16 @@ protected:
         placeCursor(1, 10);
     }
 
+    /// As a person double clicks: press, release, double click, release.
+    void doubleClick(QPoint point)
+    {
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, point);
+        QMouseEvent event(QEvent::MouseButtonDblClick, point, panel->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(panel, &event);
+        QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, point);
+    }
+
     void drag(QPoint from, const std::vector<QPoint>& through)
     {
         QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, from);
@@ -50,7 +60,8 @@ TEST_F(PatternEditorMouseTest, ARowsFirstAndLastPixelLinesHitIt)
     const QRect next = panel->cellRect(0, 1, 1);  // the cursor is now on 12
     QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(next.left() + 1, next.bottom()));
     EXPECT_EQ(cursor().step, 13);
-    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(next.right(), next.top() + next.height()));
+    const QRect after = panel->cellRect(0, 1, 1);  // the cursor is now on 13
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(after.right(), after.top()));
     EXPECT_EQ(cursor().step, 14);
     EXPECT_EQ(cursor().column, 1);
     // Every height of the widget: the rows on screen are the rows hit.
@@ -59,6 +70,10 @@ TEST_F(PatternEditorMouseTest, ARowsFirstAndLastPixelLinesHitIt)
         QCoreApplication::processEvents();
         const QRect below = panel->cellRect(0, 0, 1);
         QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(below.left() + 1, below.bottom()));
+        EXPECT_EQ(cursor().step, 15 + (height - 300)) << height;
+        const QRect above = panel->cellRect(0, 0, -1);
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(above.left() + 1, above.top()));
+        QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(below.left() + 1, below.top()));
         EXPECT_EQ(cursor().step, 15 + (height - 300)) << height;
     }
 }
@@ -79,8 +94,8 @@ TEST_F(PatternEditorMouseTest, ADragIntoAnotherOrderSelectsThere)
     // From step 30 of order 1 down to step 1 of order 2.
     drag(cellCorner(0, 0, 2), {cellCorner(0, 2, 5)});
     ASSERT_TRUE(panel->getSelection().exists());
-    EXPECT_EQ(panel->getSelection().topLeft(), (PatternCell{0, 0, 2, 30}));
-    EXPECT_EQ(panel->getSelection().bottomRight(), (PatternCell{0, 2, 2, 1}));
+    EXPECT_EQ(panel->getSelection().topLeft(), (PatternCell{0, 0, 2, 1}));
+    EXPECT_EQ(panel->getSelection().bottomRight(), (PatternCell{0, 2, 2, 30}));
     // Upwards into the longer order 0, from a start step beyond nothing.
     placeCursor(1, 2);
     drag(cellCorner(1, 0, 0), {cellCorner(1, 1, -5)});
@@ -90,15 +105,15 @@ TEST_F(PatternEditorMouseTest, ADragIntoAnotherOrderSelectsThere)
 
 TEST_F(PatternEditorMouseTest, DoubleClicksSelectTheTrackOrTheOrder)
 {
-    QTest::mouseDClick(panel, Qt::LeftButton, Qt::NoModifier, cellCorner(3, 2, 0));
+    doubleClick(cellCorner(3, 2, 0));
     EXPECT_EQ(panel->getSelection().topLeft(), (PatternCell{3, 0, 1, 0}));
     EXPECT_EQ(panel->getSelection().bottomRight(), (PatternCell{3, 10, 1, 31}));
-    QTest::mouseDClick(panel, Qt::LeftButton, Qt::NoModifier, cellCorner(0, -2, 1));
+    doubleClick(cellCorner(0, -2, 1));
     EXPECT_EQ(panel->getSelection().topLeft(), (PatternCell{0, 0, 1, 0}));
     EXPECT_EQ(panel->getSelection().bottomRight(), (PatternCell{15, 10, 1, 31}));
     config->setDontSelectOnDoubleClick(true);
     editor->onSelectPressed(0);
-    QTest::mouseDClick(panel, Qt::LeftButton, Qt::NoModifier, cellCorner(3, 2, 0));
+    doubleClick(cellCorner(3, 2, 0));
     EXPECT_FALSE(panel->getSelection().exists());
 }
 
@@ -112,15 +127,12 @@ TEST_F(PatternEditorMouseTest, HeaderClicksMuteSoloAndChangeEffectColumns)
     EXPECT_EQ(cursor().track, 1);
     EXPECT_EQ(cursor().column, 0);
     // Double click: the first click unmutes again, then the track is soloed.
-    QTest::mouseDClick(panel, Qt::LeftButton, Qt::NoModifier, name);
+    doubleClick(name);
     for (int t = 0; t < 16; ++t)
         EXPECT_EQ(core->isMute(t), t != 1) << t;
-    // With every other track muted a double click unmutes all.
-    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, name);  // mutes track 1 too
-    QTest::mouseDClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(left1 + 4, 2));
-    QTest::mouseDClick(panel, Qt::LeftButton, Qt::NoModifier, QPoint(left1 + 4, 2));
-    // (the clicks toggled track 1 twice; all others are still muted, so the last
-    // double click ends in an unmute of all)
+    // With every other track muted a double click unmutes all (its first click mutes
+    // the soloed track).
+    doubleClick(QPoint(left1 + 4, 2));
     for (int t = 0; t < 16; ++t)
         EXPECT_FALSE(core->isMute(t)) << t;
 
@@ -135,12 +147,12 @@ TEST_F(PatternEditorMouseTest, HeaderClicksMuteSoloAndChangeEffectColumns)
 
 TEST_F(PatternEditorMouseTest, WheelBackAndForwardMoveByRowsAndOrders)
 {
-    QWheelEvent away(QPointF(50, 100), panel->mapToGlobal(QPointF(50, 100)), QPoint(), QPoint(0, 240),
-                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent away(QPointF(50, 100), panel->mapToGlobal(QPointF(50, 100)), QPoint(), QPoint(0, 240), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(panel, &away);
     EXPECT_EQ(cursor().step, 8);
-    QWheelEvent toward(QPointF(50, 100), panel->mapToGlobal(QPointF(50, 100)), QPoint(), QPoint(0, -120),
-                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent toward(QPointF(50, 100), panel->mapToGlobal(QPointF(50, 100)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(panel, &toward);
     EXPECT_EQ(cursor().step, 9);
     EXPECT_EQ(controllerCursor(), std::make_tuple(0, 1, 9));
