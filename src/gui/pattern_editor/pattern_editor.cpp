@@ -109,12 +109,14 @@ void PatternEditor::freeze()
 {
     setUpdatesEnabled(false);
     frozen = true;
+    panel->setInputFrozen(true);
     panel->waitForPaints();
 }
 
 void PatternEditor::unfreeze()
 {
     frozen = false;
+    panel->setInputFrozen(false);
     setUpdatesEnabled(true);
 }
 

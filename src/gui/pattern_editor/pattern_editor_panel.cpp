@@ -50,7 +50,10 @@ void PatternEditorPanel::createShortcuts()
     const auto add = [this](const QKeySequence& key, auto action) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, action);
+        // Shortcuts pass the frame's event filter; a frozen panel drops them itself.
+        connect(shortcut, &QShortcut::activated, this, [this, action] {
+            if (!inputFrozen_) action();
+        });
         return shortcut;
     };
     const auto stepMove = [this] { return editableStep_ == 0 ? 1 : editableStep_; };

@@ -62,6 +62,8 @@ public:
 
     /// Waits for a paint that is still rendering, then puts the cursor at the start.
     void waitForPaints();
+    /// While frozen the panel's own shortcuts do nothing (the frame filters the rest).
+    void setInputFrozen(bool frozen) { inputFrozen_ = frozen; }
 
     // Cursor and view.
     void moveCursorColumns(int n);
@@ -157,6 +159,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    friend class PatternEditorPanelTestAccess;
+
     enum Layer : unsigned
     {
         BACKGROUND = 1,
@@ -199,6 +203,7 @@ private:
     PatternCell shiftAnchor_;
     PatternCell doubleClickCell_;
     PatternCell markerRow_;
+    bool inputFrozen_ = false;
     bool suppressScrollBarSync_ = false;
     bool suppressOrderListSync_ = false;
     bool plusPressed_ = false;

@@ -127,6 +127,13 @@ protected:
         step(track, order, size - 1).setEffectValue(0, 0);
     }
 
+    /// Appends an FM3ch expanded song and makes it current.
+    void selectExpandedSong()
+    {
+        core->addSong(SongType::FM3CH_EXPANDED, "expanded");
+        core->setCurrentSongNumber(static_cast<int>(core->getSongCount()) - 1);
+    }
+
     /// Builds the frame at the size, shows it with the focus on the panel and loads the song.
     void show(QSize size = {900, 420})
     {
@@ -175,8 +182,11 @@ protected:
         editor->jumpToCurrentPosition(false);
     }
 
-    QImage grab(const QString& name) { return QImage(gui_test::saveGrab(*panel, name)); }
-    QImage grabNow() { return panel->grab().toImage(); }
+    QImage grab(const QString& name)
+    {
+        return QImage(gui_test::saveGrab(*panel, name)).convertToFormat(QImage::Format_RGB32);
+    }
+    QImage grabNow() { return panel->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     qreal ratio() const { return panel->devicePixelRatioF(); }
     QColor pixel(const QImage& image, QPoint point) const
     {
