@@ -36,7 +36,9 @@ protected:
 
     void SetUp() override
     {
-        folder = std::filesystem::path(::testing::TempDir()) / "hq_render_test";
+        // Its own folder per test: ctest runs them at the same time.
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 (std::string("hq_render_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "home");
     }
