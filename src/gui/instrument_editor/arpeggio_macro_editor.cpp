@@ -17,7 +17,8 @@ ArpeggioMacroEditor::ArpeggioMacroEditor(QWidget* parent) : VisualizedInstrument
     setMaximumDisplayedRowCount(15);
     setDefaultRow(48);
     setLabelsOmitted(true);
-    for (int row = 0; row < 96; ++row) addRow(offsetLabel(row), false);
+    for (int row = 0; row < 96; ++row)
+        addRow(offsetLabel(row), false);
     updateLabelWidth();
     setUpperRow(55);
     setValueOffset(-48);

@@ -5,6 +5,7 @@
 QString formatUserInstruments(const std::set<int>& users)
 {
     QStringList numbers;
-    for (int number : users) numbers << QString("%1").arg(number, 2, 16, QChar('0'));
+    for (int number : users)
+        numbers << QString("%1").arg(number, 2, 16, QChar('0'));
     return numbers.join(",").toUpper();
 }

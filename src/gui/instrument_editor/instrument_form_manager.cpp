@@ -77,18 +77,18 @@ void InstrumentFormManager::renumber(int instNum)
 {
     QWidget* form = map_.at(instNum).get();
     switch (static_cast<InstrumentType>(form->property("Type").toInt())) {
-        case InstrumentType::FM:
-            qobject_cast<InstrumentEditorFMForm*>(form)->setInstrumentNumber(instNum);
-            break;
-        case InstrumentType::SSG:
-            qobject_cast<InstrumentEditorSSGForm*>(form)->setInstrumentNumber(instNum);
-            break;
-        case InstrumentType::ADPCM:
-            qobject_cast<InstrumentEditorADPCMForm*>(form)->setInstrumentNumber(instNum);
-            break;
-        case InstrumentType::DRUMKIT:
-            qobject_cast<InstrumentEditorDrumkitForm*>(form)->setInstrumentNumber(instNum);
-            break;
+    case InstrumentType::FM:
+        qobject_cast<InstrumentEditorFMForm*>(form)->setInstrumentNumber(instNum);
+        break;
+    case InstrumentType::SSG:
+        qobject_cast<InstrumentEditorSSGForm*>(form)->setInstrumentNumber(instNum);
+        break;
+    case InstrumentType::ADPCM:
+        qobject_cast<InstrumentEditorADPCMForm*>(form)->setInstrumentNumber(instNum);
+        break;
+    case InstrumentType::DRUMKIT:
+        qobject_cast<InstrumentEditorDrumkitForm*>(form)->setInstrumentNumber(instNum);
+        break;
     }
 }
 
@@ -116,7 +116,8 @@ void InstrumentFormManager::swap(int a, int b)
 
 void InstrumentFormManager::closeAll()
 {
-    for (auto& entry : map_) entry.second->close();
+    for (auto& entry : map_)
+        entry.second->close();
 }
 
 void InstrumentFormManager::clearAll()
@@ -129,17 +130,17 @@ void InstrumentFormManager::updateByConfiguration()
 {
     for (auto& [number, form] : map_) {
         switch (static_cast<InstrumentType>(form->property("Type").toInt())) {
-            case InstrumentType::FM:
-                qobject_cast<InstrumentEditorFMForm*>(form.get())->updateConfigurationForDisplay();
-                break;
-            case InstrumentType::SSG:
-                qobject_cast<InstrumentEditorSSGForm*>(form.get())->updateConfigurationForDisplay();
-                break;
-            case InstrumentType::ADPCM:
-                qobject_cast<InstrumentEditorADPCMForm*>(form.get())->updateConfigurationForDisplay();
-                break;
-            case InstrumentType::DRUMKIT:
-                break;
+        case InstrumentType::FM:
+            qobject_cast<InstrumentEditorFMForm*>(form.get())->updateConfigurationForDisplay();
+            break;
+        case InstrumentType::SSG:
+            qobject_cast<InstrumentEditorSSGForm*>(form.get())->updateConfigurationForDisplay();
+            break;
+        case InstrumentType::ADPCM:
+            qobject_cast<InstrumentEditorADPCMForm*>(form.get())->updateConfigurationForDisplay();
+            break;
+        case InstrumentType::DRUMKIT:
+            break;
         }
     }
 }

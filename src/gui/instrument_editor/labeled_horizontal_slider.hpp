@@ -9,8 +9,8 @@ class LabeledHorizontalSlider : public LabeledSlider
 
 public:
     explicit LabeledHorizontalSlider(QWidget* parent = nullptr) : LabeledHorizontalSlider("", "", "", parent) {}
-    LabeledHorizontalSlider(const QString& text, const QString& prefix, const QString& suffix, QWidget* parent = nullptr)
+    LabeledHorizontalSlider(const QString& text, const QString& prefix, const QString& suffix,
+                            QWidget* parent = nullptr)
         : LabeledSlider(Qt::Horizontal, "LabeledHorizontalSlider", text, prefix, suffix, parent)
-    {
-    }
+    {}
 };

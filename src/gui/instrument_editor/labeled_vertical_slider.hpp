@@ -11,6 +11,5 @@ public:
     explicit LabeledVerticalSlider(QWidget* parent = nullptr) : LabeledVerticalSlider("", "", "", parent) {}
     LabeledVerticalSlider(const QString& text, const QString& prefix, const QString& suffix, QWidget* parent = nullptr)
         : LabeledSlider(Qt::Vertical, "LabeledVerticalSlider", text, prefix, suffix, parent)
-    {
-    }
+    {}
 };

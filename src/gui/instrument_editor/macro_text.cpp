@@ -8,14 +8,14 @@ namespace
 const char* releaseMark(int type)
 {
     switch (type) {
-        case FIXED_RELEASE:
-            return "| ";
-        case ABSOLUTE_RELEASE:
-            return "/ ";
-        case RELATIVE_RELEASE:
-            return ": ";
-        default:
-            return "";
+    case FIXED_RELEASE:
+        return "| ";
+    case ABSOLUTE_RELEASE:
+        return "/ ";
+    case RELATIVE_RELEASE:
+        return ": ";
+    default:
+        return "";
     }
 }
 

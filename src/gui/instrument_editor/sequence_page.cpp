@@ -22,7 +22,8 @@ SequencePage::SequencePage(const Widgets& widgets, SequencePageBinding binding, 
     w_.usersLineEdit->setReadOnly(true);
     w_.usersLineEdit->setFocusPolicy(Qt::NoFocus);
     if (w_.typeComboBox && w_.typeComboBox->count() == 0) {
-        for (const auto& [text, type] : binding_.typeItems) w_.typeComboBox->addItem(text, type);
+        for (const auto& [text, type] : binding_.typeItems)
+            w_.typeComboBox->addItem(text, type);
     }
 
     connect(w_.numSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, &SequencePage::onNumberChanged);
@@ -52,7 +53,8 @@ SequencePage::SequencePage(const Widgets& widgets, SequencePageBinding binding, 
             [this] { edit([&](HalvorQuintet& core, int n) { return binding_.clearLoops(core, n), true; }); });
     connect(editor, &VisualizedInstrumentMacroEditor::loopChanged, this,
             [this](int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop) {
-                edit([&](HalvorQuintet& core, int n) { return binding_.changeLoop(core, n, prevBegin, prevEnd, loop); });
+                edit(
+                    [&](HalvorQuintet& core, int n) { return binding_.changeLoop(core, n, prevBegin, prevEnd, loop); });
             });
     connect(editor, &VisualizedInstrumentMacroEditor::releaseChanged, this,
             [this](const InstrumentSequenceRelease& release) {

@@ -26,7 +26,7 @@ struct SequencePageSnapshot
 {
     bool enabled = false;
     int number = 0;
-    std::vector<SequenceData> units;  ///< value, sub-data (-1 without) and an empty text
+    std::vector<SequenceData> units;            ///< value, sub-data (-1 without) and an empty text
     std::vector<InstrumentSequenceLoop> loops;  ///< an enclosing loop before its inner loops
     InstrumentSequenceRelease release;
     int type = 0;  ///< SequenceType; 0 for kinds without one

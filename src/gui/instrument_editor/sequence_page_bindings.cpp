@@ -33,7 +33,8 @@ SequencePageSnapshot snapshotOf(bool enabled, int number, const std::vector<Unit
     SequencePageSnapshot snapshot;
     snapshot.enabled = enabled;
     snapshot.number = number;
-    for (const Unit& unit : units) snapshot.units.push_back(dataOf(unit));
+    for (const Unit& unit : units)
+        snapshot.units.push_back(dataOf(unit));
     snapshot.loops = root.getAllNestedLoops();
     snapshot.release = release;
     snapshot.type = type;
@@ -44,7 +45,8 @@ QString text(const char* source) { return QCoreApplication::translate("SequenceP
 
 std::vector<std::pair<QString, int>> arpeggioTypes()
 {
-    return {{text("Absolute"), ABSOLUTE_SEQUENCE}, {text("Fixed"), FIXED_SEQUENCE}, {text("Relative"), RELATIVE_SEQUENCE}};
+    return {
+        {text("Absolute"), ABSOLUTE_SEQUENCE}, {text("Fixed"), FIXED_SEQUENCE}, {text("Relative"), RELATIVE_SEQUENCE}};
 }
 
 std::vector<std::pair<QString, int>> pitchTypes()
@@ -82,12 +84,14 @@ std::vector<std::pair<QString, int>> pitchTypes()
 // Binding and reading of an FM property chosen by a selector.
 #define HQ_PAGE_SELECTED_BINDING(b, Prop, select)                                                                      \
     b.bind = [select](HalvorQuintet& c, int inst, int n) { c.setInstrumentFM##Prop(inst, select(), n); };              \
-    b.enable = [select](HalvorQuintet& c, int inst, bool on) { c.setInstrumentFM##Prop##Enabled(inst, select(), on); }; \
+    b.enable = [select](HalvorQuintet& c, int inst, bool on) {                                                         \
+        c.setInstrumentFM##Prop##Enabled(inst, select(), on);                                                          \
+    };                                                                                                                 \
     b.read = [select](const AbstractInstrument& instrument) -> std::optional<SequencePageSnapshot> {                   \
         const auto* i = dynamic_cast<const InstrumentFM*>(&instrument);                                                \
         if (!i) return std::nullopt;                                                                                   \
         const auto s = select();                                                                                       \
-        return snapshotOf(i->get##Prop##Enabled(s), i->get##Prop##Number(s), i->get##Prop##Sequence(s),               \
+        return snapshotOf(i->get##Prop##Enabled(s), i->get##Prop##Number(s), i->get##Prop##Sequence(s),                \
                           i->get##Prop##LoopRoot(s), i->get##Prop##Release(s), TYPE_OF(Prop));                         \
     }
 
@@ -98,7 +102,9 @@ SequencePageBinding fmOperatorSequence(std::function<FMEnvelopeParameter()> para
     HQ_PAGE_SELECTED_BINDING(b, OperatorSequence, parameter);
 #undef TYPE_OF
     b.users = [parameter](const HalvorQuintet& c, int n) { return c.getOperatorSequenceFMUsers(parameter(), n); };
-    b.addUnit = [parameter](HalvorQuintet& c, int n, int v, int) { c.addOperatorSequenceFMSequenceData(parameter(), n, v); };
+    b.addUnit = [parameter](HalvorQuintet& c, int n, int v, int) {
+        c.addOperatorSequenceFMSequenceData(parameter(), n, v);
+    };
     b.removeUnit = [parameter](HalvorQuintet& c, int n) { c.removeOperatorSequenceFMSequenceData(parameter(), n); };
     b.setUnit = [parameter](HalvorQuintet& c, int n, int i, int v, int) {
         c.setOperatorSequenceFMSequenceData(parameter(), n, i, v);

@@ -19,7 +19,8 @@ ToneNoiseMacroEditor::ToneNoiseMacroEditor(QWidget* parent) : VisualizedInstrume
     setDefaultRow(0);
     addRow(tr("Tone"), false);
     addRow(tr("Noise"), false);
-    for (int period = 0; period < 32; ++period) addRow(QString::number(period), false);
+    for (int period = 0; period < 32; ++period)
+        addRow(QString::number(period), false);
     updateLabelWidth();
 }
 
@@ -36,9 +37,11 @@ void ToneNoiseMacroEditor::drawField()
     p.setPen(colors().instSeqLabelText);
     if (n > 2) {
         if (labelsOmitted()) {
-            for (int d : {0, n / 2, n - 3}) p.drawText(1, baseline(d), rowLabels()[upper - d]);
+            for (int d : {0, n / 2, n - 3})
+                p.drawText(1, baseline(d), rowLabels()[upper - d]);
         } else {
-            for (int d = 0; d <= n - 3; ++d) p.drawText(1, baseline(d), rowLabels()[upper - d]);
+            for (int d = 0; d <= n - 3; ++d)
+                p.drawText(1, baseline(d), rowLabels()[upper - d]);
         }
     }
     p.setPen(colors().instSeqNoiseText);
@@ -52,7 +55,8 @@ void ToneNoiseMacroEditor::drawField()
         if (!hasNoise(value)) continue;
         p.fillRect(cellRect(i, noiseRow), colors().instSeqNoise);
         const int periodRow = (value - 1) % 32 + 2;
-        if (upper >= periodRow && periodRow - 2 > upper - n) p.fillRect(cellRect(i, upper - periodRow), colors().instSeqCell);
+        if (upper >= periodRow && periodRow - 2 > upper - n)
+            p.fillRect(cellRect(i, upper - periodRow), colors().instSeqCell);
     }
     drawHoverCell();
 }

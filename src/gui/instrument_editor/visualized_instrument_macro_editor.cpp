@@ -99,7 +99,12 @@ VisualizedInstrumentMacroEditor::VisualizedInstrumentMacroEditor(QWidget* parent
     panel_->installEventFilter(this);
 }
 
-VisualizedInstrumentMacroEditor::~VisualizedInstrumentMacroEditor() = default;
+VisualizedInstrumentMacroEditor::~VisualizedInstrumentMacroEditor()
+{
+    // Hiding the window on destruction takes the focus from the line edit, which would
+    // read its text back into a half-destroyed editor.
+    lineEdit_->disconnect(this);
+}
 
 // ---- Setup ----
 
@@ -127,7 +132,8 @@ void VisualizedInstrumentMacroEditor::updateLabelWidth()
 {
     const QFontMetrics metrics(QApplication::font());
     int width = metrics.horizontalAdvance(tr("Release") + " ");
-    for (const QString& label : labels_) width = std::max(width, metrics.horizontalAdvance(label + " "));
+    for (const QString& label : labels_)
+        width = std::max(width, metrics.horizontalAdvance(label + " "));
     labelWidth_ = width;
     updateColumnWidths();
 }
@@ -169,7 +175,8 @@ void VisualizedInstrumentMacroEditor::setRowLabel(int row, const QString& label)
 
 void VisualizedInstrumentMacroEditor::clearRowLabelTexts()
 {
-    for (QString& label : labels_) label.clear();
+    for (QString& label : labels_)
+        label.clear();
     updateLabelWidth();
     panel_->update();
 }
@@ -388,10 +395,12 @@ void VisualizedInstrumentMacroEditor::drawField()
     p.setPen(palette_->instSeqLabelText);
     if (labelsOmitted_) {
         if (n > 0) {
-            for (int d : {0, n / 2, n - 1}) p.drawText(1, baseline(d), labels_[upperRow_ - d]);
+            for (int d : {0, n / 2, n - 1})
+                p.drawText(1, baseline(d), labels_[upperRow_ - d]);
         }
     } else {
-        for (int d = 0; d < n; ++d) p.drawText(1, baseline(d), labels_[upperRow_ - d]);
+        for (int d = 0; d < n; ++d)
+            p.drawText(1, baseline(d), labels_[upperRow_ - d]);
     }
     drawOddColumnStripes(fieldHeight_);
     p.setPen(palette_->instSeqCellText);
@@ -456,7 +465,8 @@ void VisualizedInstrumentMacroEditor::drawBorder()
     QPainter& p = painter();
     p.setPen(palette_->instSeqBorder);
     p.drawLine(labelWidth_, 0, labelWidth_, panel_->height());
-    for (int d = 1; d < displayedRows(); ++d) p.drawLine(labelWidth_, rowTop(d), panel_->width(), rowTop(d));
+    for (int d = 1; d < displayedRows(); ++d)
+        p.drawLine(labelWidth_, rowTop(d), panel_->width(), rowTop(d));
 }
 
 // ---- Events ----
@@ -465,44 +475,44 @@ bool VisualizedInstrumentMacroEditor::eventFilter(QObject* watched, QEvent* even
 {
     if (watched != panel_) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (isEnabled()) pressPanel(static_cast<QMouseEvent*>(event));
-            return false;
-        case QEvent::MouseButtonRelease:
-            if (isEnabled()) releasePanel(static_cast<QMouseEvent*>(event));
-            return false;
-        case QEvent::MouseMove:
-            trackHover(static_cast<QMouseEvent*>(event)->position());
-            if (isEnabled()) dragPanel();
-            return true;
-        case QEvent::HoverMove:
-            trackHover(static_cast<QHoverEvent*>(event)->position());
-            return false;
-        case QEvent::Leave:
-            hovCol_ = -1;
-            hovRow_ = -1;
-            panel_->update();
-            return false;
-        case QEvent::Paint:
-            paintPanel(static_cast<QPaintEvent*>(event)->rect());
-            return false;
-        case QEvent::Resize:
-            onPanelResized();
-            return false;
-        case QEvent::Wheel: {
-            if (seq_.length() == 0) return false;
-            EventGuard guard(scrolling_);
-            const int rows = static_cast<int>(labels_.size());
-            const int value = macro_scroll::wheelBarValue(
-                scrollBar_->value(), static_cast<QWheelEvent*>(event)->angleDelta().y(), rows, maxDispRowCnt_);
-            upperRow_ = macro_scroll::upperRowForBarValue(scrollBar_->maximum(), getRowCountShown(), value);
-            panel_->update();
-            scrollBar_->setValue(value);
-            return false;
-        }
-        default:
-            return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (isEnabled()) pressPanel(static_cast<QMouseEvent*>(event));
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (isEnabled()) releasePanel(static_cast<QMouseEvent*>(event));
+        return false;
+    case QEvent::MouseMove:
+        trackHover(static_cast<QMouseEvent*>(event)->position());
+        if (isEnabled()) dragPanel();
+        return true;
+    case QEvent::HoverMove:
+        trackHover(static_cast<QHoverEvent*>(event)->position());
+        return false;
+    case QEvent::Leave:
+        hovCol_ = -1;
+        hovRow_ = -1;
+        panel_->update();
+        return false;
+    case QEvent::Paint:
+        paintPanel(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    case QEvent::Resize:
+        onPanelResized();
+        return false;
+    case QEvent::Wheel: {
+        if (seq_.length() == 0) return false;
+        EventGuard guard(scrolling_);
+        const int rows = static_cast<int>(labels_.size());
+        const int value = macro_scroll::wheelBarValue(
+            scrollBar_->value(), static_cast<QWheelEvent*>(event)->angleDelta().y(), rows, maxDispRowCnt_);
+        upperRow_ = macro_scroll::upperRowForBarValue(scrollBar_->maximum(), getRowCountShown(), value);
+        panel_->update();
+        scrollBar_->setValue(value);
+        return false;
+    }
+    default:
+        return false;
     }
 }
 
@@ -577,17 +587,17 @@ void VisualizedInstrumentMacroEditor::applyLoopEdit(const MacroLoopEdit& edit)
     if (edit.kind == MacroLoopEdit::NONE) return;
     updateText();
     switch (edit.kind) {
-        case MacroLoopEdit::ADDED:
-            emit loopAdded(edit.loop.toLoop());
-            break;
-        case MacroLoopEdit::CHANGED:
-            emit loopChanged(edit.prevBegin, edit.prevEnd, edit.loop.toLoop());
-            break;
-        case MacroLoopEdit::REMOVED:
-            emit loopRemoved(edit.prevBegin, edit.prevEnd);
-            break;
-        default:
-            break;
+    case MacroLoopEdit::ADDED:
+        emit loopAdded(edit.loop.toLoop());
+        break;
+    case MacroLoopEdit::CHANGED:
+        emit loopChanged(edit.prevBegin, edit.prevEnd, edit.loop.toLoop());
+        break;
+    case MacroLoopEdit::REMOVED:
+        emit loopRemoved(edit.prevBegin, edit.prevEnd);
+        break;
+    default:
+        break;
     }
 }
 
@@ -661,6 +671,9 @@ void VisualizedInstrumentMacroEditor::on_verticalScrollBar_valueChanged(int valu
 
 void VisualizedInstrumentMacroEditor::on_lineEdit_editingFinished()
 {
+    // Focus leaving an untouched line also finishes editing; rereading it would rebuild
+    // the whole sequence (and restart what plays it) for nothing.
+    if (!lineEdit_->isModified()) return;
     interpretText();
     updateText();
 }
@@ -695,7 +708,8 @@ void VisualizedInstrumentMacroEditor::interpretText()
     const auto kept = [&](std::size_t i, const SequenceData& value) {
         return i < before.size() && before[i].row == value.row ? before[i] : value;
     };
-    while (seq_.length() >= 2) removeSequenceData();
+    while (seq_.length() >= 2)
+        removeSequenceData();
     const SequenceData first = kept(0, reading->values.front());
     setSequenceData(first.row, 0, first.text, first.subdata);
     for (std::size_t i = 1; i < reading->values.size(); ++i) {

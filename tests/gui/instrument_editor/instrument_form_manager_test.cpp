@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QTest>
 #include <gtest/gtest.h>
 #include "gui/instrument_editor/adpcm/instrument_editor_adpcm_form.hpp"
 #include "gui/instrument_editor/drumkit/instrument_editor_drumkit_form.hpp"
@@ -96,8 +97,9 @@ TEST_F(InstrumentFormManagerTest, RemoveDropsTheFormAndRefreshesEveryUsersLine)
     auto kit = addKit(3);
     manager.remove(1);
     EXPECT_TRUE(ssg.expired());
-    EXPECT_EQ(take(*fm), QStringList({"onEnvelopeNumberChanged", "onLFONumberChanged", "onOperatorSequenceNumberChanged",
-                                      "onArpeggioNumberChanged", "onPitchNumberChanged", "onPanNumberChanged"}));
+    EXPECT_EQ(take(*fm),
+              QStringList({"onEnvelopeNumberChanged", "onLFONumberChanged", "onOperatorSequenceNumberChanged",
+                           "onArpeggioNumberChanged", "onPitchNumberChanged", "onPanNumberChanged"}));
     EXPECT_EQ(take(*adpcm), QStringList({"onSampleNumberChanged", "onEnvelopeNumberChanged", "onArpeggioNumberChanged",
                                          "onPitchNumberChanged", "onPanNumberChanged"}));
     EXPECT_EQ(take(*kit), QStringList({"onSampleNumberChanged"}));

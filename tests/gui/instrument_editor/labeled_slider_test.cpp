@@ -18,8 +18,8 @@ QString valueText(LabeledSlider& slider) { return slider.findChild<QLabel*>("val
 
 void wheel(QSlider* slider, QPoint angle)
 {
-    QWheelEvent event(QPointF(5, 5), slider->mapToGlobal(QPointF(5, 5)), {}, angle, Qt::NoButton, {},
-                      Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(5, 5), slider->mapToGlobal(QPointF(5, 5)), {}, angle, Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
     QApplication::sendEvent(slider, &event);
 }
 }  // namespace

@@ -26,7 +26,8 @@ protected:
     void SetUp() override
     {
         editor.setMaximumDisplayedRowCount(16);
-        for (int i = 0; i < 16; ++i) editor.addRow(QString::number(i));
+        for (int i = 0; i < 16; ++i)
+            editor.addRow(QString::number(i));
         fill(editor, std::vector<int>(8, 0));
         showEditor(editor);
         log = std::make_unique<SignalLog>(editor);
@@ -60,7 +61,8 @@ TEST(MacroEditorViewTest, ManyRowsScrollFromTheLowestRows)
 {
     VisualizedInstrumentMacroEditor editor;
     editor.setMaximumDisplayedRowCount(15);
-    for (int i = 0; i < 96; ++i) editor.addRow(QString::number(i));
+    for (int i = 0; i < 96; ++i)
+        editor.addRow(QString::number(i));
     auto* bar = editor.findChild<QScrollBar*>("verticalScrollBar");
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->isHidden());
@@ -85,7 +87,8 @@ TEST(MacroEditorViewTest, ManyRowsScrollFromTheLowestRows)
 
     VisualizedInstrumentMacroEditor few;
     few.setMaximumDisplayedRowCount(15);
-    for (int i = 0; i < 15; ++i) few.addRow(QString::number(i));
+    for (int i = 0; i < 15; ++i)
+        few.addRow(QString::number(i));
     EXPECT_TRUE(few.findChild<QScrollBar*>("verticalScrollBar")->isHidden());
     EXPECT_EQ(few.getUpperRow(), 14);
 }
@@ -93,7 +96,8 @@ TEST(MacroEditorViewTest, ManyRowsScrollFromTheLowestRows)
 TEST(MacroEditorViewTest, ColumnButtonsKeepOneColumnAndTrimLoopsSilently)
 {
     VisualizedInstrumentMacroEditor editor;
-    for (int i = 0; i < 4; ++i) editor.addRow(QString::number(i));
+    for (int i = 0; i < 4; ++i)
+        editor.addRow(QString::number(i));
     editor.setDefaultRow(2);
     fill(editor, {1});
     SignalLog log(editor);
@@ -160,7 +164,8 @@ TEST_F(MacroEditorMouseTest, NestedLoopEdgesStayInside)
     EXPECT_EQ(log->take(), QStringList({"loopChanged 2 3 -> 1 3 2"}));
     drag(loopEdge(4, false), loopAt(2));  // the outer end may not cut into the inner loop
     EXPECT_TRUE(log->take().isEmpty());
-    for (const MacroLoop& loop : editor.sequence().loops) EXPECT_LE(loop.begin, loop.end);
+    for (const MacroLoop& loop : editor.sequence().loops)
+        EXPECT_LE(loop.begin, loop.end);
 }
 
 TEST_F(MacroEditorMouseTest, ReleaseClicksAndDrag)
@@ -170,7 +175,8 @@ TEST_F(MacroEditorMouseTest, ReleaseClicksAndDrag)
     click(releaseAt(5));  // one release type: nothing
     EXPECT_TRUE(log->take().isEmpty());
     editor.setMultipleReleaseState(true);
-    for (int i = 0; i < 3; ++i) click(releaseAt(6));
+    for (int i = 0; i < 3; ++i)
+        click(releaseAt(6));
     EXPECT_EQ(log->take(), QStringList({"release 2 4", "release 3 4", "release 1 4"}));
     click(releaseAt(2), Qt::RightButton);  // left of the release
     EXPECT_TRUE(log->take().isEmpty());
@@ -185,7 +191,8 @@ TEST_F(MacroEditorMouseTest, ReleaseClicksAndDrag)
 TEST_F(MacroEditorMouseTest, GridDragSetsEachColumnEnteredOnce)
 {
     QTest::mousePress(panel(), Qt::LeftButton, {}, cell(1, 5));
-    for (int col = 2; col <= 5; ++col) QTest::mouseMove(panel(), cell(col, 5));
+    for (int col = 2; col <= 5; ++col)
+        QTest::mouseMove(panel(), cell(col, 5));
     QTest::mouseMove(panel(), cell(5, 5) + QPoint(1, 0));
     QTest::mouseMove(panel(), cell(5, 5));
     QTest::mouseRelease(panel(), Qt::LeftButton, {}, cell(5, 5));
@@ -217,8 +224,8 @@ TEST(MacroEditorVariantTest, PanAndToneNoiseClicksToggleOneSide)
     showEditor(tn);
     EXPECT_EQ(tn.getUpperRow(), 15);
     EXPECT_EQ(tn.findChild<QScrollBar*>("verticalScrollBar")->maximum(), 18);
-    QTest::mouseClick(tn.panel(), Qt::LeftButton, {}, tn.cellRect(0, 15).center());  // tone row
-    QTest::mouseClick(tn.panel(), Qt::LeftButton, {}, tn.cellRect(1, 14).center());  // noise row
+    QTest::mouseClick(tn.panel(), Qt::LeftButton, {}, tn.cellRect(0, 15).center());      // tone row
+    QTest::mouseClick(tn.panel(), Qt::LeftButton, {}, tn.cellRect(1, 14).center());      // noise row
     QTest::mouseClick(tn.panel(), Qt::LeftButton, {}, tn.cellRect(2, 15 - 9).center());  // period 7
     EXPECT_EQ(tn.lineEdit()->text(), "4tn 0tn 7tn ");
 }
@@ -236,14 +243,15 @@ TEST(MacroEditorGrabTest, EditorsDrawCellsLoopsReleaseAndTheDisabledMask)
     };
     auto plain = std::make_unique<VisualizedInstrumentMacroEditor>();
     plain->setMaximumDisplayedRowCount(16);
-    for (int i = 0; i < 16; ++i) plain->addRow(QString::number(i));
+    for (int i = 0; i < 16; ++i)
+        plain->addRow(QString::number(i));
     std::vector<Kind> kinds;
     kinds.push_back({std::move(plain), "macro_editor_plain", 15});
     kinds.push_back({std::make_unique<ArpeggioMacroEditor>(), "macro_editor_arpeggio", 7});
     kinds.push_back({std::make_unique<PanMacroEditor>(), "macro_editor_pan", 1});
     kinds.push_back({std::make_unique<ToneNoiseMacroEditor>(), "macro_editor_tone_noise", 9});
-    const std::vector<std::vector<int>> values = {{0, 3, 6, 9, 12, 15}, {48, 50, 52, 55, 48, 43}, {1, 3, 2, 1, 0, 3},
-                                                  {5, 33, 40, 0, 65, 0}};
+    const std::vector<std::vector<int>> values = {
+        {0, 3, 6, 9, 12, 15}, {48, 50, 52, 55, 48, 43}, {1, 3, 2, 1, 0, 3}, {5, 33, 40, 0, 65, 0}};
     for (std::size_t k = 0; k < kinds.size(); ++k) {
         VisualizedInstrumentMacroEditor& editor = *kinds[k].editor;
         fill(editor, values[k]);

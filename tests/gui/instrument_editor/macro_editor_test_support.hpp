@@ -78,6 +78,7 @@ inline void enterText(VisualizedInstrumentMacroEditor& editor, const QString& te
 inline void fill(VisualizedInstrumentMacroEditor& editor, const std::vector<int>& rows)
 {
     editor.clearData();
-    for (int row : rows) editor.addSequenceData(row);
+    for (int row : rows)
+        editor.addSequenceData(row);
 }
 }  // namespace macro_test

@@ -58,19 +58,20 @@ TEST(MacroSequenceTest, NestedEdgesKeepTheTreeValid)
     // outer 2..9, inner 3..4 and 6..8
     const std::vector<MacroLoop> tree = {{2, 9, 1}, {3, 4, 2}, {6, 8, 3}};
     for (const Case& c : {
-             Case{1, true, 0, {2, 4, 2}},    // stays inside the outer loop
-             Case{2, true, 3, {5, 8, 3}},    // stops after its sibling
-             Case{1, false, 7, {3, 5, 2}},   // stops before its sibling
-             Case{2, false, 11, {6, 9, 3}},  // stays inside the outer loop
-             Case{0, true, 5, {3, 9, 1}},    // reaches the first inner loop, does not cut it
-             Case{0, false, 5, {2, 8, 1}},   // the same at the end
-             Case{0, false, 11, {2, 11, 1}}, // the outermost loop may grow to the last column
+             Case{1, true, 0, {2, 4, 2}},     // stays inside the outer loop
+             Case{2, true, 3, {5, 8, 3}},     // stops after its sibling
+             Case{1, false, 7, {3, 5, 2}},    // stops before its sibling
+             Case{2, false, 11, {6, 9, 3}},   // stays inside the outer loop
+             Case{0, true, 5, {3, 9, 1}},     // reaches the first inner loop, does not cut it
+             Case{0, false, 5, {2, 8, 1}},    // the same at the end
+             Case{0, false, 11, {2, 11, 1}},  // the outermost loop may grow to the last column
          }) {
         MacroSequence seq = sequenceOf(12, tree);
         const MacroLoopEdit edit = seq.moveLoopEdge(c.loop, c.begin, c.to);
         ASSERT_EQ(edit.kind, MacroLoopEdit::CHANGED) << c.loop << " " << c.to;
         EXPECT_EQ(edit.loop, c.expected) << c.loop << " " << c.to;
-        for (const MacroLoop& l : seq.loops) EXPECT_LE(l.begin, l.end);
+        for (const MacroLoop& l : seq.loops)
+            EXPECT_LE(l.begin, l.end);
     }
     // An inner loop of the same extent as its parent is not made.
     MacroSequence seq = sequenceOf(6, {{0, 5, 1}, {1, 5, 2}});

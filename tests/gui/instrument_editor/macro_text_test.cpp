@@ -28,7 +28,8 @@ MacroTokenRules numberRules(int rowCount, int offset = 0, int releases = 1)
 std::vector<int> rowsOf(const MacroTextReading& reading)
 {
     std::vector<int> rows;
-    for (const SequenceData& d : reading.values) rows.push_back(d.row);
+    for (const SequenceData& d : reading.values)
+        rows.push_back(d.row);
     return rows;
 }
 
@@ -39,7 +40,8 @@ struct PlainEditor
     PlainEditor(int rows = 16)
     {
         editor.setMaximumDisplayedRowCount(rows);
-        for (int i = 0; i < rows; ++i) editor.addRow(QString::number(i));
+        for (int i = 0; i < rows; ++i)
+            editor.addRow(QString::number(i));
         fill(editor, {5, 6});
     }
 };
@@ -56,6 +58,8 @@ TEST(MacroTextTest, NestedLoopEntryAnnouncesEveryChangeInOrder)
                                        "loopAdded 0 3 1", "loopAdded 1 2 2", "release 0 -1"}));
     EXPECT_EQ(plain.editor.lineEdit()->text(), "[ 0 [ 1 2 ]2 3 ] ");
     EXPECT_EQ(plain.editor.getSequenceLength(), 4);
+    emit plain.editor.lineEdit()->editingFinished();  // focus leaving an untouched line
+    EXPECT_TRUE(log.take().isEmpty());
 }
 
 TEST(MacroTextTest, SideBySideLoopsAreAnnouncedRightToLeft)
@@ -99,7 +103,7 @@ TEST(MacroTextTest, ReleaseMarksAreReadOnlyWhenTheirTypeIsPermitted)
         }
     }
     MacroSequence seq;
-    seq.columns = {{0}, {1}, {2}, {3}};
+    seq.columns = {{0, -1, {}}, {1, -1, {}}, {2, -1, {}}, {3, -1, {}}};
     seq.loops = {{0, 1, 2}};
     seq.release = InstrumentSequenceRelease(FIXED_RELEASE, 2);
     EXPECT_EQ(writeMacroText(seq, numberRules(16)), "[ 0 1 ]2 | 2 3 ");
@@ -130,7 +134,8 @@ TEST(MacroTextTest, PanLettersAndRangesCoverAllFourValues)
     fill(pan, {3});
     enterText(pan, "nrlc");
     ASSERT_EQ(pan.getSequenceLength(), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(pan.getSequenceAt(i), i);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pan.getSequenceAt(i), i);
     EXPECT_EQ(pan.lineEdit()->text(), "n r l c ");
     enterText(pan, "c");
     EXPECT_EQ(pan.lineEdit()->text(), "c ");
@@ -146,7 +151,8 @@ TEST(MacroTextTest, ToneNoiseTokens)
     fill(tn, {0});
     enterText(tn, "12nt 3t u 0n 31n 5tn");
     std::vector<int> values;
-    for (int i = 0; i < tn.getSequenceLength(); ++i) values.push_back(tn.getSequenceAt(i));
+    for (int i = 0; i < tn.getSequenceLength(); ++i)
+        values.push_back(tn.getSequenceAt(i));
     EXPECT_EQ(values, (std::vector<int>{45, 0, 65, 1, 32, 38}));
     EXPECT_EQ(tn.lineEdit()->text(), "12tn t u 0n 31n 5tn ");
     enterText(tn, "32n");

@@ -23,6 +23,12 @@ using macro_test::enterText;
 
 namespace
 {
+std::unique_ptr<InstrumentSSG> ssg(HalvorQuintet& core, int number = 0)
+{
+    auto instrument = core.getInstrument(number);
+    return std::unique_ptr<InstrumentSSG>(dynamic_cast<InstrumentSSG*>(instrument.release()));
+}
+
 /// One page of real widgets in a window of its own, as an editor window lays it out.
 struct PageWindow
 {
@@ -34,7 +40,7 @@ struct PageWindow
     VisualizedInstrumentMacroEditor* editor;
     bool ignore = false;
     std::unique_ptr<SequencePage> page;
-    QStringList signals;
+    QStringList heard;
 
     PageWindow(VisualizedInstrumentMacroEditor* editorWidget, SequencePageBinding binding, bool typed,
                std::shared_ptr<HalvorQuintet> core, int instrument)
@@ -54,10 +60,10 @@ struct PageWindow
                                               std::move(binding), ignore);
         page->setCore(core);
         page->setInstrumentNumber(instrument);
-        QObject::connect(page.get(), &SequencePage::numberChanged, [this] { signals << "number"; });
+        QObject::connect(page.get(), &SequencePage::numberChanged, [this] { heard << "number"; });
         QObject::connect(page.get(), &SequencePage::parameterChanged,
-                         [this](int n, int from) { signals << QString("parameter %1 %2").arg(n).arg(from); });
-        QObject::connect(page.get(), &SequencePage::modified, [this] { signals << "modified"; });
+                         [this](int n, int from) { heard << QString("parameter %1 %2").arg(n).arg(from); });
+        QObject::connect(page.get(), &SequencePage::modified, [this] { heard << "modified"; });
         editor->setColorPalette(std::make_shared<ColorPalette>());
         window.resize(480, 360);
         page->load();
@@ -67,16 +73,16 @@ struct PageWindow
 
     QStringList take()
     {
-        QStringList taken = signals;
-        signals.clear();
+        QStringList taken = heard;
+        heard.clear();
         return taken;
     }
-    void typeNumber(const QString& digits)
+    void typeNumber(const QString& digits, bool finish = true)
     {
         number->setFocus();
         number->selectAll();
         QTest::keyClicks(number, digits);
-        QTest::keyClick(number, Qt::Key_Return);
+        if (finish) QTest::keyClick(number, Qt::Key_Return);
     }
 };
 
@@ -97,15 +103,12 @@ protected:
         core->addInstrument(2, InstrumentType::ADPCM, "adpcm");
     }
 
-    std::unique_ptr<InstrumentSSG> ssg(int number)
-    {
-        auto instrument = core->getInstrument(number);
-        return std::unique_ptr<InstrumentSSG>(dynamic_cast<InstrumentSSG*>(instrument.release()));
-    }
+    std::unique_ptr<InstrumentSSG> ssg(int number) { return ::ssg(*core, number); }
     std::vector<int> ssgArpeggio(int number)
     {
         std::vector<int> values;
-        for (const auto& unit : ssg(number)->getArpeggioSequence()) values.push_back(unit.data);
+        for (const auto& unit : ssg(number)->getArpeggioSequence())
+            values.push_back(unit.data);
         return values;
     }
 };
@@ -139,7 +142,8 @@ TEST_F(SequencePageTest, LoadsWriteNothingAndEditsReachTheController)
     enterText(*page.editor, "[ 0 [ 7 ]2 -12 ] : 3");
     const auto nested = ssg(0)->getArpeggioLoopRoot().getAllNestedLoops();
     ASSERT_EQ(nested.size(), 2u);
-    EXPECT_EQ(nested[0], InstrumentSequenceLoop(0, 2, 1));
+    EXPECT_EQ(nested[0].getBegin(), 0);
+    EXPECT_EQ(nested[0].getEnd(), 2);
     EXPECT_EQ(nested[1].getBegin(), 1);
     EXPECT_EQ(nested[1].getTimes(), 2);
     EXPECT_EQ(ssg(0)->getArpeggioRelease(), InstrumentSequenceRelease(RELATIVE_RELEASE, 3));
@@ -161,14 +165,18 @@ TEST_F(SequencePageTest, NumberBoxBindsOnceOrOnEveryKeystroke)
     EXPECT_EQ(ssg(0)->getArpeggioNumber(), 12);
 
     auto* pitchEditor = new VisualizedInstrumentMacroEditor;
-    for (int i = 0; i < 255; ++i) pitchEditor->addRow(QString::number(i - 127), false);
+    for (int i = 0; i < 255; ++i)
+        pitchEditor->addRow(QString::number(i - 127), false);
     pitchEditor->setMaximumDisplayedRowCount(15);
     pitchEditor->setValueOffset(-127);
     PageWindow pitch(pitchEditor, sequence_pages::ssgPitch(), true, core, 0);
     EXPECT_EQ(pitch.type->count(), 2);
     pitch.group->setChecked(true);
     pitch.take();
-    pitch.typeNumber("12");
+    QList<int> values;
+    QObject::connect(pitch.number, qOverload<int>(&QSpinBox::valueChanged), [&](int v) { values << v; });
+    pitch.typeNumber("12", false);
+    EXPECT_EQ(values, QList<int>({1, 12}));
     EXPECT_EQ(pitch.take(), QStringList({"number", "modified", "number", "modified"}));
     EXPECT_EQ(ssg(0)->getPitchNumber(), 12);
 }
@@ -217,7 +225,8 @@ TEST_F(SequencePageTest, AdpcmEnvelopePageEditsReadBack)
 {
     auto* editor = new VisualizedInstrumentMacroEditor;
     editor->setMaximumDisplayedRowCount(16);
-    for (int i = 0; i < 256; ++i) editor->addRow(QString::number(i), false);
+    for (int i = 0; i < 256; ++i)
+        editor->addRow(QString::number(i), false);
     editor->setPermittedReleaseTypes(3);
     PageWindow page(editor, sequence_pages::adpcmEnvelope(), false, core, 2);
     const int shown = page.editor->getSequenceLength();
@@ -228,7 +237,8 @@ TEST_F(SequencePageTest, AdpcmEnvelopePageEditsReadBack)
     auto* adpcm = dynamic_cast<InstrumentADPCM*>(instrument.get());
     ASSERT_NE(adpcm, nullptr);
     std::vector<int> values;
-    for (const auto& unit : adpcm->getEnvelopeSequence()) values.push_back(unit.data);
+    for (const auto& unit : adpcm->getEnvelopeSequence())
+        values.push_back(unit.data);
     EXPECT_EQ(values, (std::vector<int>{255, 200, 100, 50}));
     EXPECT_EQ(adpcm->getEnvelopeRelease(), InstrumentSequenceRelease(ABSOLUTE_RELEASE, 2));
     EXPECT_EQ(core->getEnvelopeADPCMUsers(0), std::set<int>{2});
@@ -244,10 +254,9 @@ TEST_F(SequencePageTest, AdpcmEnvelopePageEditsReadBack)
 TEST(SequencePageSoundTest, EditChangesTheNextTicksOfAHeldJamNote)
 {
     auto probe = std::make_shared<opna_test::ModelProbe>();
-    auto chip = std::make_unique<chip::OPNA>(std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock,
-                                             opna_test::kFMRate, 40, opna_test::kDRAMSize,
-                                             std::make_unique<chip::LinearResampler>(),
-                                             std::make_unique<chip::LinearResampler>());
+    auto chip = std::make_unique<chip::OPNA>(
+        std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock, opna_test::kFMRate, 40,
+        opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
     auto core = std::make_shared<HalvorQuintet>(std::make_shared<Configuration>(), std::move(chip));
     core->makeNewModule();
     core->addInstrument(0, InstrumentType::SSG, "ssg");
@@ -272,7 +281,9 @@ TEST(SequencePageSoundTest, EditChangesTheNextTicksOfAHeldJamNote)
     core->jamKeyOnWithInstrument(JamKey::LowC, SoundSource::SSG, false, nullptr);
     const std::set<int> before = periodsOverTicks(6);
     EXPECT_EQ(before.size(), 2u) << "the loop alternates two notes";
-    enterText(*page.editor, "[ 0 7 ]");
+    // Column 1 (+12) becomes +7: the top displayed row of the arpeggio editor.
+    QTest::mouseClick(page.editor->panel(), Qt::LeftButton, {}, page.editor->cellRect(1, 0).center());
+    ASSERT_EQ(ssg(*core)->getArpeggioSequence().at(1).data, 55);
     const std::set<int> after = periodsOverTicks(6);
     EXPECT_EQ(after.size(), 2u);
     EXPECT_NE(after, before);

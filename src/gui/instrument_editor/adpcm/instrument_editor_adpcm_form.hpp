@@ -55,9 +55,15 @@ public slots:
     void onSampleParameterChanged(int sampNum) { standInCalls << QString("onSampleParameterChanged %1").arg(sampNum); }
     void onSampleMemoryUpdated() { standInCalls << "onSampleMemoryUpdated"; }
     void onEnvelopeNumberChanged() { standInCalls << "onEnvelopeNumberChanged"; }
-    void onEnvelopeParameterChanged(int envNum) { standInCalls << QString("onEnvelopeParameterChanged %1").arg(envNum); }
+    void onEnvelopeParameterChanged(int envNum)
+    {
+        standInCalls << QString("onEnvelopeParameterChanged %1").arg(envNum);
+    }
     void onArpeggioNumberChanged() { standInCalls << "onArpeggioNumberChanged"; }
-    void onArpeggioParameterChanged(int arpNum) { standInCalls << QString("onArpeggioParameterChanged %1").arg(arpNum); }
+    void onArpeggioParameterChanged(int arpNum)
+    {
+        standInCalls << QString("onArpeggioParameterChanged %1").arg(arpNum);
+    }
     void onPitchNumberChanged() { standInCalls << "onPitchNumberChanged"; }
     void onPitchParameterChanged(int ptNum) { standInCalls << QString("onPitchParameterChanged %1").arg(ptNum); }
     void onPanNumberChanged() { standInCalls << "onPanNumberChanged"; }

@@ -53,7 +53,10 @@ signals:
 
 public slots:
     void onEnvelopeNumberChanged() { standInCalls << "onEnvelopeNumberChanged"; }
-    void onEnvelopeParameterChanged(int envNum) { standInCalls << QString("onEnvelopeParameterChanged %1").arg(envNum); }
+    void onEnvelopeParameterChanged(int envNum)
+    {
+        standInCalls << QString("onEnvelopeParameterChanged %1").arg(envNum);
+    }
     void onLFONumberChanged() { standInCalls << "onLFONumberChanged"; }
     void onLFOParameterChanged(int lfoNum) { standInCalls << QString("onLFOParameterChanged %1").arg(lfoNum); }
     void onOperatorSequenceNumberChanged() { standInCalls << "onOperatorSequenceNumberChanged"; }
@@ -62,7 +65,10 @@ public slots:
         standInCalls << QString("onOperatorSequenceParameterChanged %1 %2").arg(static_cast<int>(param)).arg(opSeqNum);
     }
     void onArpeggioNumberChanged() { standInCalls << "onArpeggioNumberChanged"; }
-    void onArpeggioParameterChanged(int arpNum) { standInCalls << QString("onArpeggioParameterChanged %1").arg(arpNum); }
+    void onArpeggioParameterChanged(int arpNum)
+    {
+        standInCalls << QString("onArpeggioParameterChanged %1").arg(arpNum);
+    }
     void onPitchNumberChanged() { standInCalls << "onPitchNumberChanged"; }
     void onPitchParameterChanged(int ptNum) { standInCalls << QString("onPitchParameterChanged %1").arg(ptNum); }
     void onPanNumberChanged() { standInCalls << "onPanNumberChanged"; }

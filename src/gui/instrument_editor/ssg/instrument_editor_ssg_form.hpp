@@ -52,11 +52,20 @@ public slots:
     void onWaveformNumberChanged() { standInCalls << "onWaveformNumberChanged"; }
     void onWaveformParameterChanged(int wfNum) { standInCalls << QString("onWaveformParameterChanged %1").arg(wfNum); }
     void onToneNoiseNumberChanged() { standInCalls << "onToneNoiseNumberChanged"; }
-    void onToneNoiseParameterChanged(int tnNum) { standInCalls << QString("onToneNoiseParameterChanged %1").arg(tnNum); }
+    void onToneNoiseParameterChanged(int tnNum)
+    {
+        standInCalls << QString("onToneNoiseParameterChanged %1").arg(tnNum);
+    }
     void onEnvelopeNumberChanged() { standInCalls << "onEnvelopeNumberChanged"; }
-    void onEnvelopeParameterChanged(int envNum) { standInCalls << QString("onEnvelopeParameterChanged %1").arg(envNum); }
+    void onEnvelopeParameterChanged(int envNum)
+    {
+        standInCalls << QString("onEnvelopeParameterChanged %1").arg(envNum);
+    }
     void onArpeggioNumberChanged() { standInCalls << "onArpeggioNumberChanged"; }
-    void onArpeggioParameterChanged(int arpNum) { standInCalls << QString("onArpeggioParameterChanged %1").arg(arpNum); }
+    void onArpeggioParameterChanged(int arpNum)
+    {
+        standInCalls << QString("onArpeggioParameterChanged %1").arg(arpNum);
+    }
     void onPitchNumberChanged() { standInCalls << "onPitchNumberChanged"; }
     void onPitchParameterChanged(int ptNum) { standInCalls << QString("onPitchParameterChanged %1").arg(ptNum); }
 
