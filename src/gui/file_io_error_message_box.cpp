@@ -21,8 +21,7 @@ const std::unordered_map<FileType, const char*> fileTypeNames = {
 FileIOErrorMessageBox::FileIOErrorMessageBox(const QString& path, bool isLoad, FileType type, const QString& detail,
                                              QWidget* parent)
     : parentWidget(parent), headline(makeHeadline(path, isLoad, type)), detail(detail)
-{
-}
+{}
 
 FileIOErrorMessageBox::FileIOErrorMessageBox(const QString& path, bool isLoad, const io::FileIOError& error,
                                              QWidget* parent)
@@ -31,16 +30,13 @@ FileIOErrorMessageBox::FileIOErrorMessageBox(const QString& path, bool isLoad, c
     const QString typeName = QCoreApplication::translate("FileType", fileTypeNames.at(error.getFileType()));
     if (dynamic_cast<const io::FileNotExistError*>(&error)) {
         detail = tr("Path does not exist.");
-    }
-    else if (dynamic_cast<const io::FileUnsupportedError*>(&error)) {
+    } else if (dynamic_cast<const io::FileUnsupportedError*>(&error)) {
         detail = tr("Unsupported file format.");
-    }
-    else if (dynamic_cast<const io::FileVersionError*>(&error)) {
+    } else if (dynamic_cast<const io::FileVersionError*>(&error)) {
         detail = tr("Could not load the %1 properly. "
                     "Please make sure that you have the latest version of HalvorQuintet.")
                      .arg(path);
-    }
-    else if (auto corruption = dynamic_cast<const io::FileCorruptionError*>(&error)) {
+    } else if (auto corruption = dynamic_cast<const io::FileCorruptionError*>(&error)) {
         detail = tr("Could not load the %1. It may be corrupted. Stopped at %2.")
                      .arg(typeName)
                      .arg(corruption->getFailedPosition());

@@ -27,6 +27,9 @@
 #include "chip/simple_real_chip_interface.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/dialogs/bookmark_manager_form.hpp"
+#include "gui/dialogs/comment_edit_dialog.hpp"
+#include "gui/dialogs/effect_list_dialog.hpp"
+#include "gui/dialogs/keyboard_shortcut_list_dialog.hpp"
 #include "gui/dialogs/key_signature_manager_form.hpp"
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/drop_detect_list_widget.hpp"
@@ -52,27 +55,21 @@ std::shared_ptr<HalvorQuintet> makeDefaultController(std::weak_ptr<Configuration
 
 MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& filePath, bool isFirstLaunch,
                        QWidget* parent, ControllerFactory makeController)
-    : QMainWindow(parent),
-      ui(std::make_unique<MainWindowForm>()),
-      config(config),
+    : QMainWindow(parent), ui(std::make_unique<MainWindowForm>()), config(config),
       palette(std::make_shared<ColorPalette>()),
       controller(makeController ? makeController(config) : makeDefaultController(config)),
-      visualTimer(std::make_unique<QTimer>()),
-      undoStack(std::make_shared<QUndoStack>()),
+      visualTimer(std::make_unique<QTimer>()), undoStack(std::make_shared<QUndoStack>()),
       fileHistory(std::make_shared<FileHistory>()),
       scciLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::TYPE_SCCI)),
       c86ctlLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::TYPE_C86CTL)),
-      instrumentForms(std::make_shared<InstrumentFormManager>()),
-      octaveUpAction(std::make_unique<QAction>()),
-      octaveDownAction(std::make_unique<QAction>()),
-      focusOnPatternShortcut(new QShortcut(this)),
-      focusOnOrderShortcut(new QShortcut(this)),
-      focusOnInstrumentShortcut(new QShortcut(this))
+      instrumentForms(std::make_shared<InstrumentFormManager>()), octaveUpAction(std::make_unique<QAction>()),
+      octaveDownAction(std::make_unique<QAction>()), focusOnPatternShortcut(new QShortcut(this)),
+      focusOnOrderShortcut(new QShortcut(this)), focusOnInstrumentShortcut(new QShortcut(this))
 {
-    for (auto* action : {&playAndStopAction, &playStepAction, &goToPrevOrderAction, &goToNextOrderAction,
-                         &prevInstrumentAction, &nextInstrumentAction, &incPtnSizeAction, &decPtnSizeAction,
-                         &incEditStepAction, &decEditStepAction, &prevSongAction, &nextSongAction,
-                         &jamVolumeUpAction, &jamVolumeDownAction})
+    for (auto* action :
+         {&playAndStopAction, &playStepAction, &goToPrevOrderAction, &goToNextOrderAction, &prevInstrumentAction,
+          &nextInstrumentAction, &incPtnSizeAction, &decPtnSizeAction, &incEditStepAction, &decEditStepAction,
+          &prevSongAction, &nextSongAction, &jamVolumeUpAction, &jamVolumeDownAction})
         *action = std::make_unique<QAction>();
     // The controller leaves its module unbound until a module is made or loaded.
     controller->makeNewModule();
@@ -123,8 +120,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     setUpStatusBar();
 
     bookmarkManager = std::make_unique<BookmarkManagerForm>(controller, configuration->getShowRowNumberInHex());
-    keySignatureManager =
-        std::make_unique<KeySignatureManagerForm>(controller, configuration->getShowRowNumberInHex());
+    keySignatureManager = std::make_unique<KeySignatureManagerForm>(controller, configuration->getShowRowNumberInHex());
     setUpKeyboardActions();
     connectWindowSignals();
     setUpWelcomeDialog(isFirstLaunch);
@@ -155,10 +151,10 @@ MainWindow::~MainWindow()
     bookmarkManager.reset();
     shortcutsDialog.reset();
     effectListDialog.reset();
-    for (auto* action : {&jamVolumeDownAction, &jamVolumeUpAction, &nextSongAction, &prevSongAction,
-                         &decEditStepAction, &incEditStepAction, &decPtnSizeAction, &incPtnSizeAction,
-                         &nextInstrumentAction, &prevInstrumentAction, &goToNextOrderAction, &goToPrevOrderAction,
-                         &playStepAction, &playAndStopAction})
+    for (auto* action :
+         {&jamVolumeDownAction, &jamVolumeUpAction, &nextSongAction, &prevSongAction, &decEditStepAction,
+          &incEditStepAction, &decPtnSizeAction, &incPtnSizeAction, &nextInstrumentAction, &prevInstrumentAction,
+          &goToNextOrderAction, &goToPrevOrderAction, &playStepAction, &playAndStopAction})
         action->reset();
     insertInstrumentShortcut.reset();
     delete focusOnInstrumentShortcut;
@@ -171,7 +167,9 @@ MainWindow::~MainWindow()
     c86ctlLibrary.reset();
     scciLibrary.reset();
     fileHistory.reset();
-    // The editors keep only a weak reference to the stack.
+    // The editors keep only a weak reference to the stack; clearing it on destruction
+    // must not reach this half-destroyed window.
+    undoStack->disconnect(this);
     undoStack.reset();
     visualTimer.reset();
     tickTimer.reset();
@@ -197,8 +195,7 @@ void MainWindow::placeWindow(bool isFirstLaunch)
         setGeometry(rect);
         configuration->setMainWindowX(x());
         configuration->setMainWindowY(y());
-    }
-    else {
+    } else {
         move(configuration->getMainWindowX(), configuration->getMainWindowY());
     }
     if (isFirstLaunch) {
@@ -366,8 +363,8 @@ void MainWindow::setUpKeyboardActions()
     insertInstrumentShortcut = std::make_unique<QShortcut>(QKeySequence(Qt::Key_Insert), ui->instrumentList);
     insertInstrumentShortcut->setContext(Qt::WidgetShortcut);
     for (auto* action : {&goToPrevOrderAction, &goToNextOrderAction, &prevInstrumentAction, &nextInstrumentAction,
-                         &incPtnSizeAction, &decPtnSizeAction, &incEditStepAction, &decEditStepAction,
-                         &prevSongAction, &nextSongAction, &jamVolumeUpAction, &jamVolumeDownAction})
+                         &incPtnSizeAction, &decPtnSizeAction, &incEditStepAction, &decEditStepAction, &prevSongAction,
+                         &nextSongAction, &jamVolumeUpAction, &jamVolumeDownAction})
         attachToEditors(**action);
 }
 
@@ -385,8 +382,7 @@ void MainWindow::setUpWelcomeDialog(bool isFirstLaunch)
         tr("HalvorQuintet is still in development, bugs and missing features are to be expected. "
            "So we need your help!") +
         "<ul style='margin-left: 16px; -qt-list-indent: 0;'><li>" +
-        tr("Please report bugs and features you wish for to the project, as the README file describes.") +
-        "</li><li>" +
+        tr("Please report bugs and features you wish for to the project, as the README file describes.") + "</li><li>" +
         tr("If you're a developer yourself or would like to start being one, consider contributing to the "
            "project yourself. Any help would be appreciated!") +
         "</li></ul></p>";
@@ -414,8 +410,8 @@ void MainWindow::fitOrderListGroupWidth()
 {
     const QMargins box = ui->orderListGroupBox->contentsMargins();
     const QMargins layout = ui->orderListGroupBox->layout()->contentsMargins();
-    ui->orderListGroupBox->setMaximumWidth(box.left() + layout.left() + ui->orderList->maximumWidth() +
-                                           layout.right() + box.right());
+    ui->orderListGroupBox->setMaximumWidth(box.left() + layout.left() + ui->orderList->maximumWidth() + layout.right() +
+                                           box.right());
 }
 
 void MainWindow::markModifiedWithoutCommand()
@@ -424,7 +420,4 @@ void MainWindow::markModifiedWithoutCommand()
     setWindowModified(true);
 }
 
-bool MainWindow::isModified() const
-{
-    return !undoStack->isClean() || modifiedOutsideHistory;
-}
+bool MainWindow::isModified() const { return !undoStack->isClean() || modifiedOutsideHistory; }

@@ -11,10 +11,13 @@
 class AudioStream;
 class BookmarkManagerForm;
 class ColorPalette;
+class CommentEditDialog;
+class EffectListDialog;
 class Configuration;
 class FileHistory;
 class HalvorQuintet;
 class InstrumentFormManager;
+class KeyboardShortcutListDialog;
 class KeySignatureManagerForm;
 class MainWindowForm;
 class PreciseTimer;
@@ -155,10 +158,10 @@ private:
         prevInstrumentAction, nextInstrumentAction, incPtnSizeAction, decPtnSizeAction, incEditStepAction,
         decEditStepAction, prevSongAction, nextSongAction, jamVolumeUpAction, jamVolumeDownAction;
     // Dialogs made on demand by their launchers.
-    std::unique_ptr<QDialog> effectListDialog;
-    std::unique_ptr<QDialog> shortcutsDialog;
+    std::unique_ptr<EffectListDialog> effectListDialog;
+    std::unique_ptr<KeyboardShortcutListDialog> shortcutsDialog;
     std::unique_ptr<BookmarkManagerForm> bookmarkManager;
-    std::unique_ptr<QWidget> commentDialog;
+    std::unique_ptr<CommentEditDialog> commentDialog;
     std::unique_ptr<KeySignatureManagerForm> keySignatureManager;
     std::unique_ptr<QMessageBox> welcomeDialog;
     bool isLoadingBankPreview = false;

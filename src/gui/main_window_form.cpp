@@ -190,8 +190,8 @@ const MenuSpec kMenus[] = {
     {"menuQuintet",
      T("&Quintet"),
      {"actionPlay", "actionPlay_Pattern", "actionPlay_From_Start", "actionPlay_From_Cursor", "actionPlay_From_Marker",
-      "actionStop", "-", "actionEdit_Mode", "actionSet_Ro_w_Marker", "-", "actionToggle_Track", "actionSolo_Track",
-      "-", "actionKill_Sound"}},
+      "actionStop", "-", "actionEdit_Mode", "actionSet_Ro_w_Marker", "-", "actionToggle_Track", "actionSolo_Track", "-",
+      "actionKill_Sound"}},
     {"menuVie_w", T("Vie&w"), {"action_Toolbar", "action_Status_Bar", "action_Wave_View", "-", "actionFollow_Mode"}},
     {"menuHelp", T("&Help"), {"action_Effect_List", "actionShortcuts", "-", "actionAbout", "action_Welcome"}},
     {"menuExport", T("&Export"), {"actionWAV", "-", "actionVGM", "actionS98"}},
@@ -218,12 +218,30 @@ const MenuSpec kMenus[] = {
 constexpr int kMenuBarMenus = 9;
 
 const std::vector<const char*> kMainToolBar = {
-    "actionNew",           "actionOpen",          "actionSave",         "-",
-    "actionUndo",          "actionRedo",          "-",                  "actionCut",
-    "actionCopy",          "actionPaste",         "-",                  "actionInsert_Order",
-    "actionRemove_Order",  "actionMove_Order_Down", "actionMove_Order_Up", "actionDuplicate_Order",
-    "-",                   "actionModule_Properties", "-",              "actionPlay",
-    "actionPlay_Pattern",  "actionStop",          "actionEdit_Mode",    "-",
+    "actionNew",
+    "actionOpen",
+    "actionSave",
+    "-",
+    "actionUndo",
+    "actionRedo",
+    "-",
+    "actionCut",
+    "actionCopy",
+    "actionPaste",
+    "-",
+    "actionInsert_Order",
+    "actionRemove_Order",
+    "actionMove_Order_Down",
+    "actionMove_Order_Up",
+    "actionDuplicate_Order",
+    "-",
+    "actionModule_Properties",
+    "-",
+    "actionPlay",
+    "actionPlay_Pattern",
+    "actionStop",
+    "actionEdit_Mode",
+    "-",
     "actionConfiguration",
 };
 
@@ -358,8 +376,9 @@ void MainWindowForm::setupUi(QMainWindow* window)
     auto* moduleLayout = new QVBoxLayout(moduleSettingsGroupBox);
     moduleLayout->setSpacing(6);
     moduleLayout->setContentsMargins(6, 6, 6, 6);
-    for (auto [edit, name] : {std::pair{&modTitleLineEdit, "modTitleLineEdit"}, std::pair{&authorLineEdit, "authorLineEdit"},
-                              std::pair{&copyrightLineEdit, "copyrightLineEdit"}}) {
+    for (auto [edit, name] :
+         {std::pair{&modTitleLineEdit, "modTitleLineEdit"}, std::pair{&authorLineEdit, "authorLineEdit"},
+          std::pair{&copyrightLineEdit, "copyrightLineEdit"}}) {
         *edit = new QLineEdit(moduleSettingsGroupBox);
         (*edit)->setObjectName(name);
         moduleLayout->addWidget(*edit);
@@ -421,7 +440,8 @@ void MainWindowForm::setupUi(QMainWindow* window)
     menusByName[#name] = name;
     HQ_MAIN_WINDOW_MENUS(HQ_MAKE_MENU)
 #undef HQ_MAKE_MENU
-    for (int i = 0; i < kMenuBarMenus; ++i) menuBar->addAction(menusByName.at(kMenus[i].name)->menuAction());
+    for (int i = 0; i < kMenuBarMenus; ++i)
+        menuBar->addAction(menusByName.at(kMenus[i].name)->menuAction());
     for (const MenuSpec& spec : kMenus) {
         QMenu* menu = menusByName.at(spec.name);
         for (const char* entry : spec.entries) {
@@ -468,7 +488,8 @@ void MainWindowForm::retranslateUi(QMainWindow* window)
         if (*spec.key) action->setShortcut(QKeySequence(QString(spec.key)));
     }
     action_Effect_List->setToolTip(tr("Effect List"));
-    for (const MenuSpec& spec : kMenus) menuBar->findChild<QMenu*>(spec.name)->setTitle(tr(spec.title));
+    for (const MenuSpec& spec : kMenus)
+        menuBar->findChild<QMenu*>(spec.name)->setTitle(tr(spec.title));
     mainToolBar->setWindowTitle(tr("Main toolbar"));
     subToolBar->setWindowTitle(tr("Secondary toolbar"));
     orderListGroupBox->setTitle(tr("Order List"));

@@ -14,7 +14,8 @@ namespace
 {
 void enable(std::initializer_list<QAction*> actions, bool enabled)
 {
-    for (QAction* action : actions) action->setEnabled(enabled);
+    for (QAction* action : actions)
+        action->setEnabled(enabled);
 }
 }  // namespace
 
@@ -26,8 +27,8 @@ void MainWindow::updateMenuByPattern()
     const std::initializer_list<QAction*> paste = {ui->actionPaste, ui->actionMix, ui->actionOverwrite,
                                                    ui->action_Insert};
     const std::initializer_list<QAction*> transposeAndValues = {
-        ui->actionDecrease_Note,        ui->actionIncrease_Note,        ui->actionDecrease_Octave,
-        ui->actionIncrease_Octave,      ui->actionFine_Decrease_Values, ui->actionFine_Increase_Values,
+        ui->actionDecrease_Note,           ui->actionIncrease_Note,          ui->actionDecrease_Octave,
+        ui->actionIncrease_Octave,         ui->actionFine_Decrease_Values,   ui->actionFine_Increase_Values,
         ui->actionCoarse_D_ecrease_Values, ui->actionCoarse_I_ncrease_Values};
     if (controller->isJamMode()) {
         enable(paste, false);
@@ -35,8 +36,7 @@ void MainWindow::updateMenuByPattern()
                 ui->actionExpand, ui->actionShrink},
                false);
         enable(transposeAndValues, false);
-    }
-    else {
+    } else {
         enable(paste, ClipboardSeam::instance().text().startsWith("PATTERN_"));
         ui->actionDelete->setEnabled(true);
         enable({ui->actionInterpolate, ui->actionReverse, ui->actionExpand, ui->actionShrink}, patternHasSelection);
@@ -74,10 +74,10 @@ void MainWindow::updateMenuByOrder()
     ui->actionDelete->setEnabled(true);
     enable({ui->actionInsert_Order, ui->actionDuplicate_Order, ui->actionClone_Patterns, ui->actionClone_Order},
            controller->canAddNewOrder(controller->getCurrentSongNumber()));
-    enable({ui->actionInterpolate, ui->actionReverse, ui->actionReplace_Instrument, ui->actionExpand,
-            ui->actionShrink, ui->actionDecrease_Note, ui->actionIncrease_Note, ui->actionDecrease_Octave,
-            ui->actionIncrease_Octave, ui->actionFine_Decrease_Values, ui->actionFine_Increase_Values,
-            ui->actionCoarse_D_ecrease_Values, ui->actionCoarse_I_ncrease_Values},
+    enable({ui->actionInterpolate, ui->actionReverse, ui->actionReplace_Instrument, ui->actionExpand, ui->actionShrink,
+            ui->actionDecrease_Note, ui->actionIncrease_Note, ui->actionDecrease_Octave, ui->actionIncrease_Octave,
+            ui->actionFine_Decrease_Values, ui->actionFine_Increase_Values, ui->actionCoarse_D_ecrease_Values,
+            ui->actionCoarse_I_ncrease_Values},
            false);
     ui->actionCopy->setEnabled(orderListHasSelection);
 }
@@ -95,10 +95,10 @@ void MainWindow::updateMenuByInstrumentList()
     instrumentListActive = true;
     enable({ui->actionPaste, ui->actionMix, ui->actionOverwrite, ui->action_Insert}, false);
     ui->actionDelete->setEnabled(true);
-    enable({ui->actionInterpolate, ui->actionReverse, ui->actionReplace_Instrument, ui->actionExpand,
-            ui->actionShrink, ui->actionDecrease_Note, ui->actionIncrease_Note, ui->actionDecrease_Octave,
-            ui->actionIncrease_Octave, ui->actionFine_Decrease_Values, ui->actionFine_Increase_Values,
-            ui->actionCoarse_D_ecrease_Values, ui->actionCoarse_I_ncrease_Values},
+    enable({ui->actionInterpolate, ui->actionReverse, ui->actionReplace_Instrument, ui->actionExpand, ui->actionShrink,
+            ui->actionDecrease_Note, ui->actionIncrease_Note, ui->actionDecrease_Octave, ui->actionIncrease_Octave,
+            ui->actionFine_Decrease_Values, ui->actionFine_Increase_Values, ui->actionCoarse_D_ecrease_Values,
+            ui->actionCoarse_I_ncrease_Values},
            false);
 }
 

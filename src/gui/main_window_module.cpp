@@ -18,17 +18,8 @@ void MainWindow::loadModule() {}
 
 void MainWindow::selectFirstInstrument() {}
 
-void MainWindow::assignADPCMSamples()
-{
-    controller->assignADPCMSamples();
-}
+void MainWindow::assignADPCMSamples() { controller->assignADPCMSamples(); }
 
-bool MainWindow::on_actionSave_triggered()
-{
-    return false;
-}
+bool MainWindow::on_actionSave_triggered() { return false; }
 
-bool MainWindow::on_actionSave_As_triggered()
-{
-    return false;
-}
+bool MainWindow::on_actionSave_As_triggered() { return false; }

@@ -35,16 +35,10 @@ int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const
     return DialogSeam::exec(box);
 }
 
-int oscilloscopePeriod(int frameRate)
-{
-    return static_cast<int>(std::round(1000.0 / frameRate));
-}
+int oscilloscopePeriod(int frameRate) { return static_cast<int>(std::round(1000.0 / frameRate)); }
 }  // namespace
 
-int MainWindow::streamTickCallback(void* core)
-{
-    return static_cast<HalvorQuintet*>(core)->onStreamTick();
-}
+int MainWindow::streamTickCallback(void* core) { return static_cast<HalvorQuintet*>(core)->onStreamTick(); }
 
 void MainWindow::streamSamplesCallback(int16_t* buffer, size_t frames, void* core)
 {
@@ -58,12 +52,13 @@ void MainWindow::midiInputHandler(double, const uint8_t* message, size_t length,
     auto* self = static_cast<MainWindow*>(window);
     const MidiMessage midi(message, length);
     if (midi.isNote() && self->midiKeyEventSlot >= 0) {
-        self->metaObject()->method(self->midiKeyEventSlot)
+        self->metaObject()
+            ->method(self->midiKeyEventSlot)
             .invoke(self, Qt::QueuedConnection, Q_ARG(uchar, midi.at(0)), Q_ARG(uchar, midi.at(1)),
                     Q_ARG(uchar, midi.at(2)));
-    }
-    else if (midi.isProgramChange() && self->midiProgramEventSlot >= 0) {
-        self->metaObject()->method(self->midiProgramEventSlot)
+    } else if (midi.isProgramChange() && self->midiProgramEventSlot >= 0) {
+        self->metaObject()
+            ->method(self->midiProgramEventSlot)
             .invoke(self, Qt::QueuedConnection, Q_ARG(uchar, midi.at(0)), Q_ARG(uchar, midi.at(1)));
     }
 }
@@ -101,8 +96,7 @@ void MainWindow::openStreamAtStartUp(bool isFirstLaunch)
             configuration->setSoundDevice(stream->getDefaultOutputDevice(backend).toStdString());
             if ((opened = open(&error))) break;
         }
-    }
-    else if (!backends.isEmpty()) {
+    } else if (!backends.isEmpty()) {
         QString backend = QString::fromStdString(configuration->getSoundAPI());
         if (!backends.contains(backend)) {
             backend = backends.front();
@@ -130,10 +124,7 @@ void MainWindow::makeTickTimer()
     tickTimer->setFunction([this] { realChipTickFunction(this); });
 }
 
-void MainWindow::startVisualTimer()
-{
-    visualTimer->start(oscilloscopePeriod(lockedConfig()->getFrameRate()));
-}
+void MainWindow::startVisualTimer() { visualTimer->start(oscilloscopePeriod(lockedConfig()->getFrameRate())); }
 
 void MainWindow::changeConfiguration()
 {
@@ -148,16 +139,15 @@ void MainWindow::changeConfiguration()
             makeTickTimer();
         setRealChipInterface(kind);
         tickTimer->start();
-    }
-    else {
+    } else {
         tickTimer.reset();
         controller->connectToRealChip(SimpleRealChipInterface::TYPE_NONE, nullptr);
         QString error;
-        streamOpened = stream->initialize(configuration->getSampleRate(),
-                                          static_cast<uint32_t>(configuration->getBufferLength()),
-                                          static_cast<uint32_t>(controller->getModuleTickFrequency()),
-                                          QString::fromStdString(configuration->getSoundAPI()),
-                                          QString::fromStdString(configuration->getSoundDevice()), &error);
+        streamOpened =
+            stream->initialize(configuration->getSampleRate(), static_cast<uint32_t>(configuration->getBufferLength()),
+                               static_cast<uint32_t>(controller->getModuleTickFrequency()),
+                               QString::fromStdString(configuration->getSoundAPI()),
+                               QString::fromStdString(configuration->getSoundDevice()), &error);
         if (!streamOpened) showStreamOpenErrorBox(this, error);
         stream->start();
     }
@@ -199,8 +189,7 @@ void MainWindow::setRealChipInterface(int kind)
 
     if (library->load()) {
         controller->connectToRealChip(kind, library->makeEntry());
-    }
-    else {
+    } else {
         // The user chose a real chip: say why it is not used, then go on with the emulator.
         showRealChipLibraryErrorBox(this, library->errorString());
         controller->connectToRealChip(SimpleRealChipInterface::TYPE_NONE, nullptr);
@@ -239,12 +228,10 @@ void MainWindow::setMidiConfiguration()
     bool opened;
     if (!port.empty()) {
         opened = midi.openInputPortByName(port, &error);
-    }
-    else if (!midi.supportsVirtualPort()) {
+    } else if (!midi.supportsVirtualPort()) {
         configuration->setMidiEnabled(false);
         return;
-    }
-    else {
+    } else {
         opened = midi.openInputPort(MidiInputManager::kVirtualPort, &error);
     }
     if (!opened) {
@@ -262,8 +249,7 @@ void MainWindow::showMidiInitErrorBox(QWidget* parent, const QString& detail)
 void MainWindow::showStreamOpenErrorBox(QWidget* parent, const QString& detail)
 {
     showBox(parent, QMessageBox::Critical, tr("Error"),
-            tr("Could not open the audio stream. Please change the sound settings in Configuration.") + "\n\n" +
-                detail,
+            tr("Could not open the audio stream. Please change the sound settings in Configuration.") + "\n\n" + detail,
             QMessageBox::Ok, QMessageBox::Ok);
 }
 

@@ -83,12 +83,10 @@ void MainWindow::placeToolBars()
     if (configuration->getSubToolbarNumber() != 0) {
         if (configuration->getHasBreakBeforeSubToolbar()) addToolBarBreak(area);
         addToolBar(area, ui->subToolBar);
-    }
-    else if (subPosition == mainPosition) {
+    } else if (subPosition == mainPosition) {
         insertToolBar(ui->mainToolBar, ui->subToolBar);
         if (configuration->getHasBreakBeforeMainToolbar()) insertToolBarBreak(ui->mainToolBar);
-    }
-    else {
+    } else {
         addToolBar(area, ui->subToolBar);
     }
 }
@@ -104,8 +102,7 @@ void MainWindow::storeToolBarLayout()
         configuration->setMainToolbarPosition(kFloating);
         configuration->setMainToolbarX(main.x());
         configuration->setMainToolbarY(main.y());
-    }
-    else {
+    } else {
         configuration->setMainToolbarPosition(positionOfArea(mainArea));
         configuration->setMainToolbarNumber(0);
         configuration->setHasBreakBeforeMainToolbar(false);
@@ -114,8 +111,7 @@ void MainWindow::storeToolBarLayout()
         configuration->setSubToolbarPosition(kFloating);
         configuration->setSubToolbarX(sub.x());
         configuration->setSubToolbarY(sub.y());
-    }
-    else {
+    } else {
         configuration->setSubToolbarPosition(positionOfArea(subArea));
         configuration->setSubToolbarNumber(0);
         configuration->setHasBreakBeforeSubToolbar(false);

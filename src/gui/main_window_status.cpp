@@ -25,21 +25,17 @@ void MainWindow::onNewTickSignaled(int state)
         positionStatusLabel->setText(playbackPositionText(controller->getPlayingOrderNumber(),
                                                           controller->getPlayingStepNumber(),
                                                           configuration->getShowRowNumberInHex()));
-    }
-    else if (state == -1 && isPlaying) {
+    } else if (state == -1 && isPlaying) {
         isPlaying = false;
         ui->songComboBox->setEnabled(true);
     }
-    tempoStatusLabel->setText(controller->getCurrentGrooveEnabled()
-                                  ? tr("Groove")
-                                  : tempoText(controller->getCurrentTempo(), controller->getCurrentSpeed(),
-                                              highlight1SpinBox->value()));
+    tempoStatusLabel->setText(
+        controller->getCurrentGrooveEnabled()
+            ? tr("Groove")
+            : tempoText(controller->getCurrentTempo(), controller->getCurrentSpeed(), highlight1SpinBox->value()));
 }
 
-void MainWindow::onNewTickSignaledRealChip()
-{
-    onNewTickSignaled(controller->onStreamTick());
-}
+void MainWindow::onNewTickSignaledRealChip() { onNewTickSignaled(controller->onStreamTick()); }
 
 void MainWindow::updateVisuals()
 {
@@ -66,8 +62,7 @@ void MainWindow::updateEditorFonts()
                                 configuration->getPatternEditorHeaderFontSize(),
                                 QString::fromStdString(configuration->getPatternEditorRowsFont()),
                                 configuration->getPatternEditorRowsFontSize());
-    ui->orderList->setFonts(QString::fromStdString(configuration->getOrderListHeaderFont()),
-                            configuration->getOrderListHeaderFontSize(),
-                            QString::fromStdString(configuration->getOrderListRowsFont()),
-                            configuration->getOrderListRowsFontSize());
+    ui->orderList->setFonts(
+        QString::fromStdString(configuration->getOrderListHeaderFont()), configuration->getOrderListHeaderFontSize(),
+        QString::fromStdString(configuration->getOrderListRowsFont()), configuration->getOrderListRowsFontSize());
 }

@@ -8,8 +8,13 @@ QApplicationWrapper::QApplicationWrapper(int& argc, char** argv) : QApplication(
 
 bool QApplicationWrapper::notify(QObject* receiver, QEvent* event)
 {
+    return notifyShowingErrors(*this, receiver, event);
+}
+
+bool QApplicationWrapper::notifyShowingErrors(QApplication& application, QObject* receiver, QEvent* event)
+{
     try {
-        return QApplication::notify(receiver, event);
+        return application.QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         showUnknownErrorBox(QString::fromUtf8(e.what()));
         return false;

@@ -11,6 +11,10 @@ class QApplicationWrapper : public QApplication
 public:
     QApplicationWrapper(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+    /// The delivery of an event by `application`'s own handling, with a standard exception
+    /// that escapes it shown in the box; false then.
+    static bool notifyShowingErrors(QApplication& application, QObject* receiver, QEvent* event);
 };
 
 /// The box for an exception that reached the top: "An unknown error occurred.\n<what>"

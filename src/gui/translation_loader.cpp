@@ -16,10 +16,7 @@ void loadInto(QTranslator& translator, const QString& prefix, const QString& loc
 }
 }  // namespace
 
-QString translationDirectory()
-{
-    return QCoreApplication::applicationDirPath() + "/lang";
-}
+QString translationDirectory() { return QCoreApplication::applicationDirPath() + "/lang"; }
 
 void installTranslations(QCoreApplication& application)
 {

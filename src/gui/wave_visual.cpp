@@ -4,25 +4,21 @@
 #include <cstdlib>
 #include "settings/color_palette.hpp"
 
-WaveVisual::WaveVisual(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+WaveVisual::WaveVisual(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 WaveVisual::~WaveVisual() = default;
 
-void WaveVisual::setColorPalette(std::shared_ptr<ColorPalette> palette)
-{
-    this->palette = std::move(palette);
-}
+void WaveVisual::setColorPalette(std::shared_ptr<ColorPalette> palette) { this->palette = std::move(palette); }
 
 void WaveVisual::setStereoSamples(const int16_t* buffer, size_t frames)
 {
     int32_t leftOverRight = 0;
-    for (size_t i = 0; i < frames; ++i) leftOverRight += std::abs(buffer[2 * i]) - std::abs(buffer[2 * i + 1]);
+    for (size_t i = 0; i < frames; ++i)
+        leftOverRight += std::abs(buffer[2 * i]) - std::abs(buffer[2 * i + 1]);
     const size_t channel = leftOverRight < 0 ? 1 : 0;
     samples.resize(frames);
-    for (size_t i = 0; i < frames; ++i) samples[i] = buffer[2 * i + channel];
+    for (size_t i = 0; i < frames; ++i)
+        samples[i] = buffer[2 * i + channel];
     repaint();
 }
 
@@ -40,10 +36,11 @@ std::vector<std::pair<int, int>> WaveVisual::tracePoints(const std::vector<int16
         // Join to the previous column: rows on its side of the middle go there.
         const int mid = (prev + y) >> 1;
         if (y > prev) {
-            for (int r = prev; r < y; ++r) points.emplace_back(r <= mid ? x - 1 : x, r);
-        }
-        else {
-            for (int r = prev; r > y; --r) points.emplace_back(r > mid ? x - 1 : x, r);
+            for (int r = prev; r < y; ++r)
+                points.emplace_back(r <= mid ? x - 1 : x, r);
+        } else {
+            for (int r = prev; r > y; --r)
+                points.emplace_back(r > mid ? x - 1 : x, r);
         }
         prev = y;
     }
@@ -57,5 +54,6 @@ void WaveVisual::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), palette->oscilloscope.background);
     if (samples.empty()) return;
     painter.setPen(palette->oscilloscope.foreground);
-    for (const auto& [x, y] : tracePoints(samples, width(), height())) painter.drawPoint(x, y);
+    for (const auto& [x, y] : tracePoints(samples, width(), height()))
+        painter.drawPoint(x, y);
 }

@@ -61,7 +61,8 @@ void minus(QPainter& p, QPointF c, QColor color)
 void rows(QPainter& p, int count)
 {
     p.setBrush(kPaper);
-    for (int i = 0; i < count; ++i) p.drawRect(QRectF(3, 4 + i * 8, 18, 6));
+    for (int i = 0; i < count; ++i)
+        p.drawRect(QRectF(3, 4 + i * 8, 18, 6));
 }
 
 void arrow(QPainter& p, bool up, QColor color, QPointF c)
@@ -177,7 +178,8 @@ const std::map<QString, Draw>& icons()
          [](QPainter& p) {
              page(p, QRectF(5, 2, 22, 28));
              p.setPen(QPen(kBlue, 2));
-             for (int y = 11; y <= 25; y += 5) p.drawLine(QPointF(9, y), QPointF(23, y));
+             for (int y = 11; y <= 25; y += 5)
+                 p.drawLine(QPointF(9, y), QPointF(23, y));
          }},
         {"add_inst",
          [](QPainter& p) {
@@ -296,6 +298,7 @@ int main(int argc, char* argv[])
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     bool ok = save(folder, "app_icon", 128, drawAppIcon);
-    for (const auto& [name, draw] : icons()) ok = save(folder, name, 32, draw) && ok;
+    for (const auto& [name, draw] : icons())
+        ok = save(folder, name, 32, draw) && ok;
     return ok ? 0 : 1;
 }
