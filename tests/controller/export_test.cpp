@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "chip/linear_resampler.hpp"
-#include "chip/mame2608.hpp"
-#include "chip/nuked2608.hpp"
+#include "chip/block_core_adaptor.hpp"
+#include "chip/sample_step_core_adaptor.hpp"
 #include "chip/register_log_player.hpp"
 #include "controller/controller_test_support.hpp"
 #include "controller/register_log_reader.hpp"
@@ -901,11 +901,11 @@ TEST_P(VgmRoundTrip, TheExportedVgmPlaysBackAsTheWavExport)
     EXPECT_EQ(mismatch.first, played.end()) << "first difference at frame " << (mismatch.first - played.begin()) / 2;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cores, VgmRoundTrip,
-                         ::testing::Values(CoreCase{"Block", 0, [] { return std::make_unique<chip::Mame2608>(); }},
-                                           CoreCase{"SampleStep", 1,
-                                                    [] { return std::make_unique<chip::Nuked2608>(); }}),
-                         [](const ::testing::TestParamInfo<CoreCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cores, VgmRoundTrip,
+    ::testing::Values(CoreCase{"Block", 0, [] { return std::make_unique<chip::BlockCoreAdaptor>(); }},
+                      CoreCase{"SampleStep", 1, [] { return std::make_unique<chip::SampleStepCoreAdaptor>(); }}),
+    [](const ::testing::TestParamInfo<CoreCase>& info) { return info.param.name; });
 
 /// A model that renders silence and records every register write with the FM sample
 /// before which it arrived.
