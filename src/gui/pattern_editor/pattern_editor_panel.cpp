@@ -440,30 +440,18 @@ void PatternEditorPanel::onUnmuteAllPressed()
 
 // ---- Effect columns ----
 
-void PatternEditorPanel::onExpandEffectColumnPressed(int trackVisIdx)
-{
-    int& extra = extraEffectColumns_.at(static_cast<size_t>(trackVisIdx));
-    if (extra >= 3) return;
-    ++extra;
-    core_->setEffectDisplayWidth(songNumber_, shownTracks_.at(static_cast<size_t>(trackVisIdx)),
-                                 static_cast<std::size_t>(extra));
-    updateDrawnTracksWidth();
-    if (config_->getMoveCursorByHScroll())
-        emit effectColsCompanded(cursorColumnIndex(), lastColumnIndex());
-    else
-        emit effectColsCompanded(leftShownIndex_, lastLeftIndex());
-    markDirty(ALL_LAYERS);
-    repaint();
-}
+void PatternEditorPanel::onExpandEffectColumnPressed(int trackVisIdx) { changeEffectColumns(trackVisIdx, 1); }
 
-void PatternEditorPanel::onShrinkEffectColumnPressed(int trackVisIdx)
+void PatternEditorPanel::onShrinkEffectColumnPressed(int trackVisIdx) { changeEffectColumns(trackVisIdx, -1); }
+
+void PatternEditorPanel::changeEffectColumns(int trackVisIdx, int delta)
 {
     int& extra = extraEffectColumns_.at(static_cast<size_t>(trackVisIdx));
-    if (extra <= 0) return;
-    --extra;
+    if (extra + delta < 0 || extra + delta > 3) return;
+    extra += delta;
     core_->setEffectDisplayWidth(songNumber_, shownTracks_.at(static_cast<size_t>(trackVisIdx)),
                                  static_cast<std::size_t>(extra));
-    // The cursor may have stood in the column that went away.
+    // The cursor may have stood in a column that went away.
     if (trackVisIdx == cursorCell_.track) cursorCell_.column = std::min(cursorCell_.column, 4 + 2 * extra);
     updateDrawnTracksWidth();
     if (config_->getMoveCursorByHScroll())

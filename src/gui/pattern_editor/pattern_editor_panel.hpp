@@ -272,6 +272,7 @@ private:
     int tracksSpanWidth(int first, int last) const;
     int trackLeft(int visIdx) const;
     void markDirty(unsigned layers);
+    void changeEffectColumns(int trackVisIdx, int delta);
     void keepCursorInPattern();
     void clearMousePositions();
     int cursorColumnIndex() const;
