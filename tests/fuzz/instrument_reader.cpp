@@ -21,8 +21,10 @@
 
 namespace
 {
-// A bank holds at most 255 records; a few are enough to reach every path.
-constexpr size_t importsPerBank = 8;
+// A bank holds at most 255 records; a few are enough to reach every path (a
+// record read after one that was added), and each one read builds a staging
+// manager of its own, the costliest part of a run.
+constexpr size_t importsPerBank = 3;
 constexpr int loadedNumber = 64;
 
 using Manager = std::shared_ptr<InstrumentsManager>;

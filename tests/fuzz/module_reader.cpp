@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include "instrument/instruments_manager.hpp"
 #include "io/byte_buffer.hpp"
 #include "io/file_io_error.hpp"
@@ -46,7 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ByteBuffer input;
     input.appendArray(data, size);
     Loaded first(firstManager);
-    if (!load(input, first)) return 0;
+    if (!load(input, first)) {
+        // Only the instrument and property sections write to the manager.
+        const std::string bytes(reinterpret_cast<const char*>(data), size);
+        if (bytes.find("INSTRMNT") == std::string::npos && bytes.find("INSTPROP") == std::string::npos)
+            firstManager.markUntouched();
+        return 0;
+    }
     firstManager.markDirty();
 
     ByteBuffer saved;

@@ -90,20 +90,26 @@ public:
     {
         if (manager_.use_count() > 1) {
             manager_ = make();
-        } else if (dirty_ || stateOf(*manager_) != builtState_) {
+        } else if (state_ == Untouched) {
+        } else if (state_ == Dirty || stateOf(*manager_) != builtState_) {
             for (int number : manager_->getInstrumentIndices()) {
                 if (!twin_->getInstrumentSharedPtr(number)) manager_->detachInstrument(number);
             }
             restoreProperties(*manager_, *twin_);
             if (stateOf(*manager_) != builtState_) manager_ = make();
         }
-        dirty_ = false;
+        state_ = Unknown;
         return manager_;
     }
     // What get() hands out, as stateOf gives it.
     const std::vector<char>& builtState() const { return builtState_; }
-    // The run changed the manager in a way its state may not show.
-    void markDirty() { dirty_ = true; }
+    // The run changed the manager, perhaps in a way its state does not show.
+    void markDirty() { state_ = Dirty; }
+    // The run cannot have reached the manager, which needs no check.
+    void markUntouched()
+    {
+        if (state_ == Unknown) state_ = Untouched;
+    }
 
 private:
     bool overwriteUnusedUnedited_;
@@ -111,7 +117,12 @@ private:
     std::shared_ptr<InstrumentsManager> twin_;  // never handed out
     std::shared_ptr<InstrumentsManager> manager_;
     std::vector<char> builtState_;
-    bool dirty_ = false;
+    enum
+    {
+        Unknown,
+        Untouched,
+        Dirty
+    } state_ = Unknown;
 
     std::shared_ptr<InstrumentsManager> make() const
     {
