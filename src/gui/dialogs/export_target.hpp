@@ -1,0 +1,34 @@
+#pragma once
+
+#include "chip/abstract_register_write_logger.hpp"
+
+/// The target flags of a VGM or S98 export and what such a target can play of a
+/// module. The low four bits name the FM chip, bit 4 or 5 a separate SSG chip.
+class ExportTarget
+{
+public:
+    using Logger = chip::AbstractRegisterWriteLogger;
+    static constexpr int ym2608 = Logger::FM_YM2608;
+    static constexpr int ym2612 = Logger::FM_YM2612;
+    static constexpr int ym2203 = Logger::FM_YM2203;
+    static constexpr int ym2610b = Logger::FM_YM2610B;  ///< VGM only
+    static constexpr int noFm = Logger::FM_NONE;
+    static constexpr int fmMask = Logger::FM_MASK;
+    static constexpr int ay8910Ssg = Logger::SSG_AY8910;
+    static constexpr int ym2149Ssg = Logger::SSG_YM2149;
+    static constexpr int internalSsg = 0;
+    static constexpr int ssgMask = ay8910Ssg | ym2149Ssg;
+
+    explicit ExportTarget(int flags) : flags(flags) {}
+    int getFlags() const { return flags; }
+
+    /// 6, or 3 on a YM2203, or 0 without an FM chip.
+    int fmChannelCount() const;
+    /// The FM chip's own SSG (YM2608, YM2203, YM2610B) or a separate SSG chip.
+    bool supportsSsg() const;
+    bool supportsRhythm() const;
+    bool supportsAdpcm() const;
+
+private:
+    int flags;
+};
