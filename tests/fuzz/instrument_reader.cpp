@@ -22,8 +22,7 @@
 namespace
 {
 // A bank holds at most 255 records; a few are enough to reach every path (a
-// record read after one that was added), and each one read builds a staging
-// manager of its own, the costliest part of a run.
+// record read after one that was added, a record after a refused one).
 constexpr size_t importsPerBank = 3;
 constexpr int loadedNumber = 64;
 
