@@ -1,0 +1,254 @@
+#include <QPaintEvent>
+#include <QPainter>
+#include <atomic>
+#include <cmath>
+#include "controller/halvor_quintet.hpp"
+#include "gui/order_list/order_list_panel.hpp"
+#include "gui/order_list/order_list_track_label.hpp"
+#include "settings/color_palette.hpp"
+#include "settings/configuration.hpp"
+
+namespace
+{
+/// Marks one rendering of the layers: clears `allowed` and counts the paint in `inProgress`
+/// for its lifetime, so that a freeze waits for it and a nested paint only copies the
+/// picture. Restored however the rendering ends, also when it throws: otherwise the panel
+/// would never paint again and a freeze would wait forever.
+class RenderingSession
+{
+public:
+    RenderingSession(bool& allowed, std::atomic<int>& inProgress) : allowed(allowed), inProgress(inProgress)
+    {
+        allowed = false;
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        ++inProgress;
+    }
+    ~RenderingSession()
+    {
+        --inProgress;
+        allowed = true;
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+    RenderingSession(const RenderingSession&) = delete;
+    RenderingSession& operator=(const RenderingSession&) = delete;
+
+private:
+    bool& allowed;
+    std::atomic<int>& inProgress;
+};
+
+QString patternNumberText(int number) { return QStringLiteral("%1").arg(number, 2, 16, QChar('0')).toUpper(); }
+
+/// Clears a horizontal band of a layer to transparent.
+void clearBand(QPainter& painter, int top, int height, int width)
+{
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(0, top, width, height, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+}  // namespace
+
+void OrderListPanel::paintEvent(QPaintEvent*)
+{
+    if (!core) return;
+    if (paintAllowed) {
+        RenderingSession session(paintAllowed, paintsInProgress);
+        if (!qFuzzyCompare(devicePixelRatioF(), layerRatio)) {
+            // A new screen ratio is handled like a resize.
+            rebuildLayers();
+            markFullRedraw();
+        }
+        if (backgroundDirty || textDirty || headerDirty || followModeDirty || pendingScrollRows != 0) renderLayers();
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, composedImage);
+}
+
+void OrderListPanel::renderLayers()
+{
+    const ColorPalette::OrderListColors& colors = palette->orderList;
+    const int maxWidth = std::min(width(), drawnTracksWidth);
+    composedImage.fill(colors.background);
+
+    // Scrolling the cached rows needs whole device pixels and a cursor that went down by
+    // no more than the rows held below the middle; anything else is drawn in full.
+    const int scrolledRows = cursorCell.order - drawnCursorRow;
+    const qreal scrollPixels = scrolledRows * geometry.rowHeight * layerRatio;
+    const bool scrolls = pendingScrollRows != 0 && !followModeDirty && scrolledRows > 0 &&
+                         scrolledRows <= geometry.layerRowCount / 2 && scrollPixels == std::floor(scrollPixels);
+    const int playingOrder = core->getPlayingOrderNumber();
+    if (scrolls) {
+        scrollDrawRows(maxWidth, scrolledRows, playingOrder);
+    }
+    else {
+        backgroundLayer.fill(Qt::transparent);
+        if (!textDirty && pendingScrollRows != 0) textDirty = true;  // the texts moved too
+        if (textDirty) textLayer.fill(Qt::transparent);
+        drawAllRows(maxWidth, playingOrder);
+        drawColumnBorders(maxWidth, 0, geometry.layerHeight);
+    }
+    if (headerDirty) drawTrackHeaders(maxWidth);
+
+    QPainter painter(&composedImage);
+    const QRect source(0, geometry.layerOffsetY, maxWidth, geometry.rowAreaHeight);
+    const QRect deviceSource(source.topLeft() * layerRatio, source.size() * layerRatio);
+    const QPoint target(0, geometry.headerHeight);
+    painter.drawPixmap(target, backgroundLayer, deviceSource);
+    painter.drawPixmap(target, textLayer, deviceSource);
+    painter.drawPixmap(0, 0, headerLayer);
+    if (!hasFocus()) painter.fillRect(rect(), colors.unfocusedShadow);
+
+    backgroundDirty = false;
+    textDirty = false;
+    headerDirty = false;
+    followModeDirty = false;
+    pendingScrollRows = 0;
+}
+
+QColor OrderListPanel::rowBackground(int order, int playingOrder) const
+{
+    const ColorPalette::OrderListColors& colors = palette->orderList;
+    if (order == cursorCell.order) return hasFocus() ? colors.currentEditingRowBackground : colors.currentRowBackground;
+    if (!config->getFollowMode() && order == playingOrder) return colors.currentPlayingRowBackground;
+    return colors.defaultRowBackground;
+}
+
+void OrderListPanel::drawRow(QPainter& background, QPainter* text, int order, int top, int maxWidth, int playingOrder)
+{
+    const ColorPalette::OrderListColors& colors = palette->orderList;
+    const bool isCursorRow = order == cursorCell.order;
+    const int baseline = top + geometry.cursorRowBaseline - geometry.cursorRowTop;
+    const int rowHeight = geometry.rowHeight;
+    const int trackWidth = geometry.trackWidth;
+
+    background.fillRect(0, top, maxWidth, rowHeight, rowBackground(order, playingOrder));
+    std::vector<OrderCell> cells;
+    if (text) {
+        text->setPen(colors.rowNumber);
+        const QString number = QStringLiteral("%1")
+                                   .arg(order, geometry.orderNumberDigits, geometry.orderNumberRadix, QChar('0'))
+                                   .toUpper();
+        text->drawText(1, baseline, number);
+        text->setPen(isCursorRow ? colors.currentRowText : colors.defaultRowText);
+        cells = core->getOrderData(songNumber, order);
+    }
+
+    const bool rowHovered = hoverCell.order == order || hoverCell.order == -2;
+    const int columns = static_cast<int>(shownTracks.size());
+    for (int n = leftShownIndex, x = geometry.orderNumberWidth; n < columns && x < maxWidth; ++n, x += trackWidth) {
+        if (isCursorRow && n == cursorCell.track) {
+            background.fillRect(x, top, trackWidth, rowHeight, colors.currentCellBackground);
+        }
+        if (rowHovered && (hoverCell.track == n || (hoverCell.track == -2 && hoverCell.order == order))) {
+            background.fillRect(x, top, trackWidth, rowHeight, colors.hoveredCellBackground);
+        }
+        if (selection.contains(n, order)) background.fillRect(x, top, trackWidth, rowHeight, colors.selectionBackground);
+        if (text) {
+            const int number = cells.at(static_cast<std::size_t>(trackAt(n))).patternNumber;
+            text->drawText(x + trackWidth / 2 - geometry.charWidth, baseline, patternNumberText(number));
+        }
+    }
+}
+
+void OrderListPanel::drawAllRows(int maxWidth, int playingOrder)
+{
+    QPainter background(&backgroundLayer);
+    QPainter textPainter(&textLayer);
+    textPainter.setFont(rowFont);
+    QPainter* text = textDirty ? &textPainter : nullptr;
+    const int rowHeight = geometry.rowHeight;
+    const int cursorOrder = cursorCell.order;
+    const int count = orderCount();
+
+    drawRow(background, text, cursorOrder, geometry.cursorRowTop, maxWidth, playingOrder);
+    drawnCursorRow = cursorOrder;
+    topDrawnOrder = cursorOrder;
+    bottomDrawnOrder = cursorOrder;
+
+    const int topLimit = std::max(0, geometry.cursorRowTop - cursorOrder * rowHeight);
+    for (int order = cursorOrder - 1, y = geometry.cursorRowTop - rowHeight; y >= topLimit; --order, y -= rowHeight) {
+        drawRow(background, text, order, y, maxWidth, playingOrder);
+        topDrawnOrder = order;
+    }
+    const int bottomLimit = std::min(geometry.cursorRowTop + rowHeight * (count - cursorOrder - 1),
+                                     geometry.layerHeight - geometry.layerOffsetY);
+    for (int order = cursorOrder + 1, y = geometry.cursorRowTop + rowHeight; y <= bottomLimit;
+         ++order, y += rowHeight) {
+        drawRow(background, text, order, y, maxWidth, playingOrder);
+        bottomDrawnOrder = order;
+    }
+}
+
+void OrderListPanel::scrollDrawRows(int maxWidth, int rows, int playingOrder)
+{
+    const int rowHeight = geometry.rowHeight;
+    const int layerHeight = geometry.layerHeight;
+    const int shift = rows * rowHeight;
+    const QRect deviceArea(0, 0, static_cast<int>(maxWidth * layerRatio), static_cast<int>(layerHeight * layerRatio));
+    const int deviceShift = static_cast<int>(shift * layerRatio);
+    textLayer.scroll(0, -deviceShift, deviceArea);
+    backgroundLayer.scroll(0, -deviceShift, deviceArea);
+    if (drawnCursorRow + rows - geometry.layerRowCount / 2 >= 0) {
+        topDrawnOrder = drawnCursorRow + rows - geometry.layerRowCount / 2;
+    }
+
+    QPainter background(&backgroundLayer);
+    QPainter text(&textLayer);
+    text.setFont(rowFont);
+    // Each band drawn again is cleared first, in both layers, so that translucent colours
+    // come out as in a full drawing; the column lines are drawn again only there.
+    auto redraw = [&](int order, int top) {
+        clearBand(background, top, rowHeight, maxWidth);
+        clearBand(text, top, rowHeight, maxWidth);
+        drawRow(background, &text, order, top, maxWidth, playingOrder);
+        drawColumnBorders(maxWidth, top, top + rowHeight);
+    };
+    const int previousCursorRow = drawnCursorRow;
+    redraw(previousCursorRow, geometry.cursorRowTop - shift);
+    redraw(cursorCell.order, geometry.cursorRowTop);
+    drawnCursorRow = cursorCell.order;
+
+    // Rows that scrolled in at the bottom; past the last order the band stays empty.
+    const int lastOrder = orderCount() - 1;
+    const int wantedBottom = std::min(cursorCell.order + geometry.layerRowCount / 2, lastOrder);
+    const int exposedTop = layerHeight - shift;
+    for (int order = bottomDrawnOrder + 1; order <= wantedBottom; ++order) {
+        redraw(order, geometry.cursorRowTop + (order - cursorCell.order) * rowHeight);
+        bottomDrawnOrder = order;
+    }
+    const int emptyTop = std::max(exposedTop, geometry.cursorRowTop + (lastOrder - cursorCell.order + 1) * rowHeight);
+    if (emptyTop < layerHeight) {
+        clearBand(background, emptyTop, layerHeight - emptyTop, maxWidth);
+        clearBand(text, emptyTop, layerHeight - emptyTop, maxWidth);
+    }
+}
+
+void OrderListPanel::drawColumnBorders(int maxWidth, int top, int bottom)
+{
+    QPainter painter(&backgroundLayer);
+    // Lines one pixel wide, each over the rows [top, bottom).
+    auto line = [&](int x) { painter.fillRect(x, top, 1, bottom - top, palette->orderList.border); };
+    line(geometry.orderNumberWidth);
+    for (int x = geometry.orderNumberWidth + geometry.trackWidth; x <= maxWidth; x += geometry.trackWidth) line(x);
+}
+
+void OrderListPanel::drawTrackHeaders(int maxWidth)
+{
+    const ColorPalette::OrderListColors& colors = palette->orderList;
+    headerLayer.fill(Qt::transparent);
+    QPainter painter(&headerLayer);
+    painter.setFont(headerFont);
+    const int headerHeight = geometry.headerHeight;
+    painter.fillRect(0, 0, width(), headerHeight, colors.headerBackground);
+    painter.fillRect(0, headerHeight - 1, width(), 1, colors.headerBorder);
+
+    const int columns = static_cast<int>(shownTracks.size());
+    for (int n = leftShownIndex, x = geometry.orderNumberWidth; n < columns && x < maxWidth;
+         ++n, x += geometry.trackWidth) {
+        painter.fillRect(x, 0, 1, headerHeight, colors.headerBorder);
+        const TrackDescriptor& track = songLayout.tracks.at(static_cast<std::size_t>(trackAt(n)));
+        painter.setPen(colors.headerText);
+        painter.drawText(QRect(x, 0, geometry.trackWidth, geometry.headerBaseline), Qt::AlignCenter,
+                         orderListTrackLabel(songLayout.type, track));
+    }
+}
