@@ -35,7 +35,7 @@ bool AudioStream::initialize(uint32_t rate, uint32_t, uint32_t tickFrequency, co
     this->rate.store(rate);
     std::lock_guard<std::mutex> lock(mutex);
     this->tickFrequency = tickFrequency;
-    samplesPerTick = framesPerTick(rate, tickFrequency);
+    tickFrames.reset(rate, tickFrequency);
     return true;
 }
 
@@ -56,7 +56,7 @@ void AudioStream::setTickFrequency(uint32_t tickFrequency)
 {
     std::lock_guard<std::mutex> lock(mutex);
     this->tickFrequency = tickFrequency;
-    samplesPerTick = framesPerTick(rate.load(), tickFrequency);
+    tickFrames.reset(rate.load(), tickFrequency);
 }
 
 uint32_t AudioStream::framesPerTick(uint32_t rate, uint32_t tickFrequency)
@@ -74,10 +74,10 @@ void AudioStream::generate(int16_t* output, uint32_t frames) noexcept
 
     while (frames > 0) {
         if (restSamples == 0) {
-            restSamples = samplesPerTick;
+            restSamples = tickFrames.next();
             onTick();
         }
-        const uint32_t piece = std::min(restSamples, frames);
+        const auto piece = static_cast<uint32_t>(std::min<uint64_t>(restSamples, frames));
         restSamples -= piece;
         frames -= piece;
         generateFunction(output, piece, generatePayload);

@@ -11,11 +11,15 @@
 #include <mutex>
 #include <thread>
 
+#include "audio/tick_frame_counter.hpp"
+
 /// The clock of playback and the sink of the chip's sound. The audio device asks for
 /// buffers of interleaved signed 16-bit stereo frames on its own thread; the stream cuts
 /// every request at tick boundaries, calls the tick callback at the start of each tick
 /// and the sample callback for the frames of each piece. Ticks are counted in frames
-/// across requests, so their rate does not depend on the device's buffer size.
+/// across requests, so their rate does not depend on the device's buffer size, and
+/// the fraction of a frame that a tick's length leaves is carried to the next tick, so
+/// the tempo does not depend on the output rate either.
 ///
 /// Once per tick the stream releases a semaphore that its own notification thread waits
 /// on; that thread emits streamInterrupted, so the audio thread never does more
@@ -67,9 +71,10 @@ public:
     /// allocates and never throws.
     void generate(int16_t* output, uint32_t frames) noexcept;
 
-    /// Frames in one tick. A tick frequency of 0 would divide by zero and a tick of no
-    /// frames would never end a request, so both are held at the nearest sound value:
-    /// 0 Hz counts as 1 Hz, and a tick is at least one frame long.
+    /// Whole frames in one tick (the stream itself carries the fraction). A tick
+    /// frequency of 0 would divide by zero and a tick of no frames would never end a
+    /// request, so both are held at the nearest sound value: 0 Hz counts as 1 Hz, and a
+    /// tick is at least one frame long.
     static uint32_t framesPerTick(uint32_t rate, uint32_t tickFrequency);
 
 signals:
@@ -80,8 +85,8 @@ signals:
 private:
     std::atomic<uint32_t> rate{0};
     uint32_t tickFrequency = 0;
-    uint32_t samplesPerTick = 0;
-    uint32_t restSamples = 0;  // survives initialize and restarts: the tick count goes on
+    TickFrameCounter tickFrames;
+    uint64_t restSamples = 0;  // survives initialize and restarts: the tick count goes on
     std::mutex mutex;          // the audio thread only ever try-locks it
     GenerateFunction generateFunction = nullptr;
     void* generatePayload = nullptr;

@@ -9,38 +9,41 @@ AbstractResampler::Channels LinearResampler::interpolate(ConstChannels src, std:
     Channels out = outputChannels();
     n = std::min(n, BUFFER_SIZE);
     srcCount = std::min(srcCount, BUFFER_SIZE);
-    if (srcCount == 0) {
-        for (std::int32_t* channel : out)
-            std::fill_n(channel, n, 0);
-        return out;
-    }
-    const std::size_t last = srcCount - 1;
+    const auto count = static_cast<std::int64_t>(srcCount);
+    const float denominator = static_cast<float>(std::max(destRate, 1));
 
     for (std::size_t c = 0; c < 2; ++c) {
         const std::int32_t* in = src[c];
+        const auto& kept = history[c];
+        const std::int32_t lastKnown = srcCount > 0 ? in[srcCount - 1] : kept[HISTORY - 1];
+        // Earlier blocks below index 0; past the rendered samples the last one is held,
+        // so nothing an earlier render left in the buffer is read.
+        const auto sample = [&](std::int64_t k) {
+            if (k < 0) return kept[static_cast<std::size_t>(static_cast<std::int64_t>(HISTORY) + k)];
+            return k < count ? in[k] : lastKnown;
+        };
+
         std::int32_t* dest = out[c];
+        std::int64_t k = whole;
+        std::int64_t ph = phase;
         for (std::size_t i = 0; i < n; ++i) {
-            // Single precision throughout: the output must match what earlier
-            // versions rendered.
-            const float x = static_cast<float>(i) * rateRatio;
-            const std::size_t k = static_cast<std::size_t>(x);
-            const float f = x - static_cast<float>(k);
-            if (k >= last) {
-                // The block edge: the sample after the last rendered one does not
-                // exist yet, so the last rendered sample is held rather than reading
-                // whatever an earlier block left behind.
-                dest[i] = in[last];
-                continue;
-            }
-            const std::int32_t a = in[k];
-            if (f == 0.0f) {
+            const std::int32_t a = sample(k);
+            if (ph == 0) {
                 dest[i] = a;
             } else {
-                const float step = static_cast<float>(static_cast<std::int64_t>(in[k + 1]) - a);
+                // Single precision, as the interpolation has always been computed.
+                const float f = static_cast<float>(ph) / denominator;
+                const float step = static_cast<float>(static_cast<std::int64_t>(sample(k + 1)) - a);
                 dest[i] = static_cast<std::int32_t>(f * step + static_cast<float>(a));
+            }
+            ph += srcRate;
+            if (destRate > 0) {
+                k += ph / destRate;
+                ph %= destRate;
             }
         }
     }
+    advance(src, n, srcCount);
     return out;
 }
 }  // namespace chip

@@ -4,7 +4,8 @@
 
 namespace chip
 {
-/// Linear interpolation between neighbouring source samples, no filtering.
+/// Linear interpolation between neighbouring source samples, no filtering; the
+/// position runs on from block to block.
 class LinearResampler final : public AbstractResampler
 {
 public:

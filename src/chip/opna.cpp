@@ -164,14 +164,16 @@ bool OPNA::hasConnectedToRealChip() const
 
 std::size_t OPNA::framesPerPiece() const
 {
-    // Each part renders ceil(ratio × frames) source samples into a buffer of
-    // BUFFER_SIZE; one sample of margin covers the rounding of the single-precision
-    // product.
+    // Each part renders about ratio × frames source samples into a buffer of
+    // BUFFER_SIZE; the margin covers the samples the running position may need
+    // beyond that (the one after the last, and a fraction carried in).
     constexpr std::size_t bufferSize = AbstractResampler::BUFFER_SIZE;
+    constexpr std::size_t margin = AbstractResampler::HISTORY + 2;
     std::size_t frames = bufferSize;
     for (const AbstractResampler* resampler : {resamplerFM.get(), resamplerSSG.get()}) {
-        const double ratio = resampler->getRateRatio();
-        if (ratio > 1.0) frames = std::min(frames, static_cast<std::size_t>((bufferSize - 1) / ratio));
+        const double ratio =
+            static_cast<double>(resampler->getSourceRate()) / std::max(resampler->getDestinationRate(), 1);
+        if (ratio > 1.0) frames = std::min(frames, static_cast<std::size_t>((bufferSize - margin) / ratio));
     }
     return std::max<std::size_t>(frames, 1);
 }
@@ -196,15 +198,15 @@ AbstractResampler::ConstChannels OPNA::renderPart(bool fmPart, std::size_t frame
     AbstractResampler& resampler = fmPart ? *resamplerFM : *resamplerSSG;
     const std::uint32_t nativeRate = fmPart ? rateFM : rateSSG;
 
-    std::size_t sourceCount = frames;
-    if (nativeRate != rate) {
-        const float wanted = std::ceil(resampler.getRateRatio() * static_cast<float>(frames));
-        sourceCount = std::min(static_cast<std::size_t>(wanted), AbstractResampler::BUFFER_SIZE);
-    }
+    // The resampler says how many new source samples its running position needs, so
+    // the model renders exactly the time the output frames stand for.
+    const bool direct = nativeRate == rate;
+    const std::size_t sourceCount =
+        direct ? frames : std::min(resampler.sourceCountFor(frames), AbstractResampler::BUFFER_SIZE);
 
     std::int32_t* left = buffer[0]->data();
     std::int32_t* right = buffer[1]->data();
-    if (hasModel) {
+    if (hasModel && sourceCount > 0) {
         if (fmPart)
             emulator->mixFM(left, right, static_cast<int>(sourceCount));
         else
@@ -214,7 +216,7 @@ AbstractResampler::ConstChannels OPNA::renderPart(bool fmPart, std::size_t frame
         std::fill_n(right, sourceCount, 0);
     }
 
-    if (nativeRate == rate) return {left, right};
+    if (direct) return {left, right};
     const auto out = resampler.interpolate({left, right}, frames, sourceCount);
     return {out[0], out[1]};
 }

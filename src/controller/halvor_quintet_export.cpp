@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include "audio/tick_frame_counter.hpp"
 #include "chip/chip.hpp"
 #include "chip/s98_logger.hpp"
 #include "chip/vgm_logger.hpp"
@@ -58,27 +59,6 @@ std::uint32_t tickFrequencyOf(const Module& module)
     return frequency;
 }
 
-/// Ticks of a fractional number of samples as whole samples, the fractions carried
-/// from tick to tick so that no time is lost over a long song.
-class TickClock
-{
-public:
-    TickClock(double rate, double tickFrequency) : length(rate / tickFrequency), whole(std::floor(length)) {}
-
-    std::uint64_t nextTickSamples()
-    {
-        carry += length - whole;
-        const double carried = std::floor(carry);
-        carry -= carried;
-        return static_cast<std::uint64_t>(whole + carried);
-    }
-
-private:
-    double length;
-    double whole;
-    double carry = 0.0;
-};
-
 /// How a logged run ended: the loop, when the song came back to its loop point.
 struct LoggedRun
 {
@@ -90,8 +70,8 @@ struct LoggedRun
 
 /// Plays the started song into the attached logger until it ends or reaches its loop
 /// point a second time; the first arrival fixes the loop offset in the log.
-LoggedRun runLogged(HalvorQuintet& core, chip::AbstractRegisterWriteLogger& logger, TickClock clock, Position loop,
-                    const HalvorQuintet::ExportCancelTest& cancel)
+LoggedRun runLogged(HalvorQuintet& core, chip::AbstractRegisterWriteLogger& logger, TickFrameCounter clock,
+                    Position loop, const HalvorQuintet::ExportCancelTest& cancel)
 {
     LoggedRun run;
     bool firstArrivalPending = !(loop == kSongEnded);
@@ -116,7 +96,7 @@ LoggedRun runLogged(HalvorQuintet& core, chip::AbstractRegisterWriteLogger& logg
                 firstArrivalPending = false;
             }
         }
-        logger.elapse(clock.nextTickSamples());
+        logger.elapse(clock.next());
     }
     run.finished = true;
     if (!run.loops) {
@@ -211,7 +191,8 @@ bool HalvorQuintet::exportToWav(WavFile& container, int loopCount, const ExportC
 {
     checkRenderable(container);
     const std::uint32_t rate = container.getSampleRate();
-    const std::size_t framesPerTick = rate / tickFrequencyOf(*module);
+    // The fraction of a frame each tick leaves is carried, as in live playback.
+    TickFrameCounter tickFrames(rate, tickFrequencyOf(*module));
     const Position loop = loopPointOf(currentSong());
 
     ScopeGuard restore = borrowForExport(*this, *opnaController, static_cast<int>(rate));
@@ -228,7 +209,7 @@ bool HalvorQuintet::exportToWav(WavFile& container, int loopCount, const ExportC
         if (framesLeft == 0) {
             const int tick = onStreamTick();
             if (tick < 0) return true;  // stopped without a step tick: nothing more to render
-            framesLeft = framesPerTick;
+            framesLeft = static_cast<std::size_t>(tickFrames.next());
             if (tick == 0) {
                 if (cancel()) return false;
                 const Position playing{songPlayer->getPlayingOrderNumber(), songPlayer->getPlayingStepNumber()};
@@ -238,7 +219,6 @@ bool HalvorQuintet::exportToWav(WavFile& container, int loopCount, const ExportC
                     --loopsLeft;
                 }
             }
-            if (framesLeft == 0) continue;
         }
         const std::size_t frames = std::min(framesLeft, bufferFrames);
         checkWavRoom(container, frames);
@@ -285,7 +265,7 @@ bool HalvorQuintet::exportToVgm(ByteBuffer& out, int target, bool gd3TagEnabled,
     playFromStart();
     logger->setLoopPoint();
 
-    const LoggedRun run = runLogged(*this, *logger, TickClock(kVgmRate, tickFrequency), loop, cancel);
+    const LoggedRun run = runLogged(*this, *logger, TickFrameCounter(kVgmRate, tickFrequency), loop, cancel);
     if (!run.finished) return false;
     restore.runNow();
 
@@ -313,7 +293,8 @@ bool HalvorQuintet::exportToS98(ByteBuffer& out, int target, bool tagEnabled, co
     assignADPCMSamples();
     logger->setLoopPoint();
 
-    const LoggedRun run = runLogged(*this, *logger, TickClock(rate, tickFrequency), loop, cancel);
+    const LoggedRun run =
+        runLogged(*this, *logger, TickFrameCounter(static_cast<std::uint32_t>(rate), tickFrequency), loop, cancel);
     if (!run.finished) return false;
     restore.runNow();
 

@@ -237,6 +237,40 @@ TEST_F(AudioStreamTest, RestartsAndNewTickLengthsKeepTheFramesLeftInTheTick)
     EXPECT_EQ(stream.getOutputRate(), 44100u);
 }
 
+// A tick's length in frames is rarely whole (22050 / 60 = 367.5): the fraction is
+// carried, so tick n always starts at frame n × rate / tick frequency, rounded down,
+// and a song lasts as long at every rate.
+TEST_F(AudioStreamTest, TickStartsCarryTheFractionOfAFrame)
+{
+    for (uint32_t tickFrequency : {60u, 59u}) {
+        for (uint32_t rate : {22050u, 32000u, 44100u, 48000u}) {
+            connect(rate, tickFrequency);
+            stream.start();
+            // A fresh stream: no frames of an earlier tick are left over.
+            std::vector<uint64_t> tickStarts;
+            uint64_t frame = 0;
+            for (int i = 0; i < 600; ++i) {
+                request(stream, 333);
+                for (int call : log.take()) {
+                    if (call == kTick)
+                        tickStarts.push_back(frame);
+                    else
+                        frame += static_cast<uint64_t>(call);
+                }
+            }
+            ASSERT_GT(tickStarts.size(), 3u * tickFrequency);
+            const uint64_t origin = tickStarts.front();
+            for (std::size_t n = 0; n < tickStarts.size(); ++n) {
+                ASSERT_EQ(tickStarts[n] - origin, n * rate / tickFrequency)
+                    << "tick " << n << " at " << rate << " Hz, " << tickFrequency << " ticks a second";
+            }
+            // Finish the tick in progress so that the next rate starts on a tick.
+            stream.stop();
+            log.take();
+        }
+    }
+}
+
 TEST(AudioStreamFramesPerTickTest, IsTheWholeFramesOfATick)
 {
     struct Case

@@ -156,12 +156,19 @@ TEST_F(OpnaTest, RendersJustEnoughSourceSamples)
         int ssg;
     };
     const Case cases[] = {
-        {44100, 512, 644, 2898},
-        {48000, 480, 555, 2496},
+        // The first block: up to the sample after the one under the last frame.
+        {44100, 512, 644, 2894},
+        {48000, 480, 555, 2492},
         // The FM part at its own rate is not resampled; the SSG part still is.
-        {55466, 512, 512, 2305},
+        {55466, 512, 512, 2301},
         // The internal rate: 0.4999955 and 2.2500067 source samples per frame.
-        {0, 512, 256, 1153},
+        {0, 512, 257, 1151},
+    };
+    const auto sum = [](const std::vector<int>& renders) {
+        double total = 0.0;
+        for (int n : renders)
+            total += n;
+        return total;
     };
     for (const Case& c : cases) {
         auto chip = makeChip(c.rate);
@@ -169,6 +176,25 @@ TEST_F(OpnaTest, RendersJustEnoughSourceSamples)
         mixLeft(*chip, c.frames);
         EXPECT_EQ(probe->fmRenders, std::vector<int>{c.fm}) << "rate " << c.rate;
         EXPECT_EQ(probe->ssgRenders, std::vector<int>{c.ssg}) << "rate " << c.rate;
+
+        // Over many blocks, whatever their sizes, the model renders exactly the time
+        // the frames stand for: no block adds a sample of its own.
+        std::size_t frames = c.frames;
+        for (std::size_t n : {1, 7, 64, 735, 1, 1, 333, 4096}) {
+            mixLeft(*chip, n);
+            frames += n;
+        }
+        const double rate = c.rate == 0 ? OPNA::INTERNAL_RATE : c.rate;
+        // Frame k lies at source position k × ratio; the last frame needs the samples
+        // up to the one after it.
+        const double fmReach = static_cast<double>(frames - 1) * 55466.0 / rate;
+        const double ssgReach = static_cast<double>(frames - 1) * 249600.0 / rate;
+        if (c.rate == 55466) {
+            EXPECT_EQ(sum(probe->fmRenders), static_cast<double>(frames));
+        } else {
+            EXPECT_NEAR(sum(probe->fmRenders), fmReach + 1.5, 0.5) << "rate " << c.rate;
+        }
+        EXPECT_NEAR(sum(probe->ssgRenders), ssgReach + 1.5, 0.5) << "rate " << c.rate;
     }
 }
 
@@ -179,8 +205,8 @@ TEST_F(OpnaTest, SetRateRetargetsBothResamplers)
     EXPECT_EQ(chip->getRate(), OPNA::INTERNAL_RATE);
     clearRecords();
     mixLeft(*chip, 512);
-    EXPECT_EQ(probe->fmRenders, std::vector<int>{256});
-    EXPECT_EQ(probe->ssgRenders, std::vector<int>{1153});
+    EXPECT_EQ(probe->fmRenders, std::vector<int>{257});
+    EXPECT_EQ(probe->ssgRenders, std::vector<int>{1151});
 
     // The FM part at its own rate passes through untouched.
     chip->setRate(55466);
@@ -294,6 +320,14 @@ TEST_F(OpnaTest, BlockEdgeDoesNotReadAnEarlierBlock)
     probe->fmLeft = 5000;
     mixLeft(*chip, 1024);  // leaves 5000 all over the render buffer
     probe->fmLeft = 1000;
+    // The step from 5000 to 1000 is interpolated once; after it, only what was
+    // rendered since is heard.
+    const auto step = mixLeft(*chip, 5);
+    for (std::size_t i = 1; i < step.size(); ++i) {
+        EXPECT_LE(step[i], step[i - 1]);
+        EXPECT_GE(step[i], 1000);
+    }
+    EXPECT_EQ(step.back(), 1000);
     for (std::size_t n : {1, 2, 3, 7, 100}) {
         EXPECT_EQ(mixLeft(*chip, n), std::vector<int>(n, 1000)) << n << " frames";
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,10 +20,10 @@ using chip::OPNA;
 constexpr int CLOCK = 7987200;
 constexpr int RATE = 44100;
 
-std::unique_ptr<OPNA> makeChip(int emulatorKind)
+std::unique_ptr<OPNA> makeChip(int emulatorKind, int rate = RATE)
 {
     auto chip =
-        std::make_unique<OPNA>(emulatorKind, CLOCK, RATE, 40, 0x40000, std::make_unique<chip::LinearResampler>(),
+        std::make_unique<OPNA>(emulatorKind, CLOCK, rate, 40, 0x40000, std::make_unique<chip::LinearResampler>(),
                                std::make_unique<chip::LinearResampler>());
     chip->setMasterVolume(100);
     chip->setVolumeFM(0.0);
@@ -58,18 +59,19 @@ constexpr double FM_A4 = 1040.0 * CLOCK / 144.0 / 131072.0;
 const Writes ssgA4 = {{0x00, 284 & 0xFF}, {0x01, 284 >> 8}, {0x07, 0x3E}, {0x08, 0x0F}};
 constexpr double SSG_A4 = CLOCK / (64.0 * 284.0);
 
-/// The left channel after the writes, rendered in device-sized blocks, without the
-/// first tenth of a second (the attack).
-std::vector<double> render(OPNA& chip, const Writes& writes, std::size_t frames)
+/// The left channel after the writes, rendered in blocks of `blockFrames`, without
+/// the first tenth of a second (the attack).
+std::vector<double> render(OPNA& chip, const Writes& writes, std::size_t frames, std::size_t blockFrames = 512,
+                           std::size_t rate = RATE)
 {
     for (const auto& [address, value] : writes)
         chip.setRegister(address, value);
-    std::vector<std::int16_t> block(2 * 512);
+    std::vector<std::int16_t> block(2 * blockFrames);
     std::vector<double> left;
-    const std::size_t skip = RATE / 10;
-    for (std::size_t done = 0; done < skip + frames; done += 512) {
-        chip.mix(block.data(), 512);
-        for (std::size_t i = 0; i < 512; ++i) {
+    const std::size_t skip = rate / 10;
+    for (std::size_t done = 0; done < skip + frames; done += blockFrames) {
+        chip.mix(block.data(), blockFrames);
+        for (std::size_t i = 0; i < blockFrames; ++i) {
             if (done + i >= skip && left.size() < frames) left.push_back(block[2 * i]);
         }
     }
@@ -85,7 +87,7 @@ double peak(const std::vector<double>& samples)
 }
 
 /// Frequency from the rising crossings of the mean, interpolated between samples.
-double frequency(std::vector<double> samples)
+double frequency(std::vector<double> samples, double rate = RATE)
 {
     double mean = 0.0;
     for (double s : samples)
@@ -101,7 +103,7 @@ double frequency(std::vector<double> samples)
         }
     }
     if (crossings.size() < 2) return 0.0;
-    return static_cast<double>(crossings.size() - 1) * RATE / (crossings.back() - crossings.front());
+    return static_cast<double>(crossings.size() - 1) * rate / (crossings.back() - crossings.front());
 }
 }  // namespace
 
@@ -150,6 +152,49 @@ TEST(OpnaToneTest, ShortRegisterSequencesSoundAtTheirPitch)
             const auto left = render(*chip, tone.writes, RATE / 5);
             EXPECT_GT(peak(left), 200.0) << tone.name << ", kind " << kind;
             EXPECT_NEAR(frequency(left), tone.expected, tone.expected * 0.005) << tone.name << ", kind " << kind;
+        }
+    }
+}
+
+// The pitch must not depend on how the output is cut into blocks: the resamplers
+// carry their source position from block to block, so every block renders exactly
+// the time it stands for. Measured over three seconds, for device-like block sizes
+// down to single frames, at output rates below, at and above the FM rate.
+TEST(OpnaToneTest, LongRunPitchDoesNotDependOnTheBlockSize)
+{
+    // The FM part runs at the chip's declared rate of 55466 Hz (clock ÷ 144 cut to
+    // whole hertz), the SSG part at exactly clock ÷ 32.
+    constexpr double fmExpected = 1040.0 * 55466.0 / 131072.0;
+    const struct
+    {
+        const char* name;
+        const Writes& writes;
+        double expected;
+    } tones[] = {
+        {"FM", fmA4, fmExpected},
+        {"SSG", ssgA4, SSG_A4},
+    };
+    const int rates[] = {44100, 48000, 55466, 96000};
+    const std::size_t blocks[] = {1, 16, 64, 735, 1024, 4096};
+    for (int kind : {OPNA::EMULATOR_BLOCK, OPNA::EMULATOR_SAMPLE_STEP}) {
+        for (int rate : rates) {
+            for (std::size_t blockFrames : blocks) {
+                double ratio[2] = {};
+                for (std::size_t t = 0; t < 2; ++t) {
+                    testing::internal::CaptureStderr();
+                    auto chip = makeChip(kind, rate);
+                    testing::internal::GetCapturedStderr();
+                    const auto left = render(*chip, tones[t].writes, static_cast<std::size_t>(rate) * 3, blockFrames,
+                                             static_cast<std::size_t>(rate));
+                    ratio[t] = frequency(left, rate) / tones[t].expected;
+                    std::printf("kind %d rate %6d block %4zu %-3s %+7.3f cents\n", kind, rate, blockFrames,
+                                tones[t].name, 1200.0 * std::log2(ratio[t]));
+                    EXPECT_NEAR(ratio[t], 1.0, 1e-4)
+                        << tones[t].name << ", kind " << kind << ", rate " << rate << ", block " << blockFrames;
+                }
+                EXPECT_NEAR(ratio[0], ratio[1], 1e-4)
+                    << "FM and SSG apart, kind " << kind << ", rate " << rate << ", block " << blockFrames;
+            }
         }
     }
 }

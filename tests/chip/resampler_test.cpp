@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace
@@ -77,8 +78,50 @@ TEST(LinearResamplerTest, HoldsTheLastRenderedSampleAtTheBlockEdge)
     resampler.init(1, 2, 0);
     EXPECT_EQ(run(resampler, {10, 20, 999}, 4, 2), (std::vector<int>{10, 15, 20, 20}));
 
-    // Nothing rendered: silence rather than the old buffer contents.
-    EXPECT_EQ(run(resampler, {5, 5, 5}, 3, 0), (std::vector<int>{0, 0, 0}));
+    // Nothing rendered yet: silence rather than the old buffer contents.
+    LinearResampler fresh;
+    fresh.init(1, 2, 0);
+    EXPECT_EQ(run(fresh, {5, 5, 5}, 3, 0), (std::vector<int>{0, 0, 0}));
+}
+
+// However a stream is cut into blocks, it gives the same samples as one long block:
+// the position and its fraction run on, and each block needs exactly the source
+// samples its outputs lie on.
+TEST(LinearResamplerTest, BlocksJoinWithoutSeams)
+{
+    const std::pair<int, int> rates[] = {{55466, 44100}, {249600, 48000}, {55466, 96000}, {3, 7}, {5, 5}};
+    const std::vector<std::size_t> cuts = {1, 2, 3, 5, 16, 64, 735, 1, 1, 300};
+    for (const auto& [source, destination] : rates) {
+        std::vector<int> signal(20000);
+        for (std::size_t i = 0; i < signal.size(); ++i)
+            signal[i] = static_cast<int>((i * 7919) % 2001) - 1000;
+
+        std::size_t total = 0;
+        for (std::size_t cut : cuts)
+            total += cut;
+        LinearResampler whole;
+        whole.init(source, destination, 0);
+        const std::size_t needed = whole.sourceCountFor(total);
+        const auto expected = run(whole, signal, total, needed);
+
+        LinearResampler pieces;
+        pieces.init(source, destination, 0);
+        std::vector<int> joined;
+        std::size_t consumed = 0;
+        for (std::size_t cut : cuts) {
+            const std::size_t count = pieces.sourceCountFor(cut);
+            const std::vector<int> block(signal.begin() + static_cast<std::ptrdiff_t>(consumed),
+                                         signal.begin() + static_cast<std::ptrdiff_t>(consumed + count));
+            const auto out = run(pieces, block, cut, count);
+            joined.insert(joined.end(), out.begin(), out.end());
+            consumed += count;
+        }
+        EXPECT_EQ(joined, expected) << source << " to " << destination;
+        EXPECT_EQ(consumed, needed) << source << " to " << destination;
+        // n outputs take n × source ÷ destination source samples, rounded once.
+        EXPECT_LE(static_cast<double>(needed) - static_cast<double>(total) * source / destination, 2.0);
+        EXPECT_GE(static_cast<double>(needed) - static_cast<double>(total - 1) * source / destination, 0.0);
+    }
 }
 
 TEST(LinearResamplerTest, EmptyAndOversizedRequests)
@@ -92,6 +135,7 @@ TEST(LinearResamplerTest, EmptyAndOversizedRequests)
     // A request past the buffer is cut to it; nothing is written or read beyond.
     std::vector<std::int32_t> big(LinearResampler::BUFFER_SIZE + 10);
     std::iota(big.begin(), big.end(), 0);
+    resampler.init(1, 1, 0);
     const auto channels = resampler.interpolate({big.data(), big.data()}, big.size(), big.size());
     EXPECT_EQ(channels[0][LinearResampler::BUFFER_SIZE - 1],
               static_cast<std::int32_t>(LinearResampler::BUFFER_SIZE - 1));

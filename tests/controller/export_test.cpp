@@ -231,15 +231,18 @@ INSTANTIATE_TEST_SUITE_P(
 struct TickLengthCase
 {
     std::uint32_t rate;
-    std::size_t framesPerTick;
+    std::uint32_t tickFrequency;
 };
 
 class WavTickLength : public ExportTest, public ::testing::WithParamInterface<TickLengthCase>
 {};
 
-TEST_P(WavTickLength, EachTickIsTheRateOverTheTickFrequencyInWholeFrames)
+// A tick is rarely a whole number of frames (22050 / 60 = 367.5): the fraction is
+// carried from tick to tick, so the song lasts as long at every rate.
+TEST_P(WavTickLength, TicksTakeTheRateOverTheTickFrequencyRoundedOnce)
 {
     const TickLengthCase& c = GetParam();
+    module().setTickFrequency(c.tickFrequency);
     makeSong(1, 2);
     endLastOrder(-1);
     WavFile wav(c.rate, 2, 16);
@@ -247,15 +250,19 @@ TEST_P(WavTickLength, EachTickIsTheRateOverTheTickFrequencyInWholeFrames)
     ASSERT_TRUE(core->exportToWav(wav, 1, [&steps] { return ++steps, false; }));
     // Two steps, then the step tick that finds the song over.
     EXPECT_EQ(steps, 3);
-    EXPECT_EQ(wav.getImage().size(), WavFile::headerSize + 2 * kTicksPerStep * c.framesPerTick * 4);
+    const std::uint64_t ticks = 2 * kTicksPerStep;
+    EXPECT_EQ(wav.getImage().size(), WavFile::headerSize + ticks * c.rate / c.tickFrequency * 4);
     EXPECT_EQ(wav.getImage().readUint32(24), c.rate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, WavTickLength,
-                         ::testing::Values(TickLengthCase{48000, 800}, TickLengthCase{22050, 367},
-                                           TickLengthCase{44100, 735}, TickLengthCase{55466, 924}),
+                         ::testing::Values(TickLengthCase{48000, 60}, TickLengthCase{22050, 60},
+                                           TickLengthCase{32000, 60}, TickLengthCase{44100, 60},
+                                           TickLengthCase{55466, 60}, TickLengthCase{22050, 59},
+                                           TickLengthCase{32000, 59}, TickLengthCase{44100, 59},
+                                           TickLengthCase{48000, 59}),
                          [](const ::testing::TestParamInfo<TickLengthCase>& info) {
-                             return std::to_string(info.param.rate);
+                             return std::to_string(info.param.rate) + "_" + std::to_string(info.param.tickFrequency);
                          });
 
 struct LoopCountCase
@@ -711,7 +718,7 @@ TEST_F(ExportTest, TheTargetReachesTheLoggerAndTheHeader)
 // ---- Round trip: the exported VGM through our core against the WAV export ----
 
 constexpr std::uint32_t kFMRate = 7987200 / 144;
-constexpr std::uint64_t kFramesPerTick = kFMRate / 60;  // at the FM rate nothing is resampled
+constexpr std::uint64_t kTickFrequency = 60;  // at the FM rate nothing is resampled
 constexpr std::uint64_t kVgmSamplesPerTick = 735;
 
 /// The register log of an exported VGM image, after the image went through a file.
@@ -797,8 +804,8 @@ TEST_P(VgmRoundTrip, TheExportedVgmPlaysBackAsTheWavExport)
     const CommandLog log = readExportedVgm(exportVgm(), folder);
     std::vector<chip::RegisterWrite> registerLog;
     std::string error;
-    ASSERT_TRUE(toRegisterLog(log, kVgmSamplesPerTick, kFramesPerTick, registerLog, error)) << error;
-    const std::uint64_t frames = log.endTime / kVgmSamplesPerTick * kFramesPerTick;
+    ASSERT_TRUE(toRegisterLog(log, kVgmSamplesPerTick, kFMRate, kTickFrequency, registerLog, error)) << error;
+    const std::uint64_t frames = tickStartFrame(log.endTime / kVgmSamplesPerTick, kFMRate, kTickFrequency);
     ASSERT_EQ(2 * frames, rendered.size());
 
     std::unique_ptr<chip::Ym2608Interface> model = GetParam().makeModel();
@@ -900,7 +907,7 @@ TEST_F(VgmWrites, TheVgmHoldsEveryWriteTheEmulatorHearsInAWavExportAtItsTick)
     const CommandLog log = readExportedVgm(exportVgm(), folder);
     std::vector<chip::RegisterWrite> logged;
     std::string error;
-    ASSERT_TRUE(toRegisterLog(log, kVgmSamplesPerTick, kFramesPerTick, logged, error)) << error;
+    ASSERT_TRUE(toRegisterLog(log, kVgmSamplesPerTick, kFMRate, kTickFrequency, logged, error)) << error;
     logged.erase(std::remove_if(logged.begin(), logged.end(),
                                 [frames](const chip::RegisterWrite& write) { return write.sample >= frames; }),
                  logged.end());

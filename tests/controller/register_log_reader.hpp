@@ -151,11 +151,16 @@ inline bool readS98Commands(const std::vector<std::uint8_t>& file, CommandLog& l
 }
 
 /// The YM2608 writes of a VGM log as a register log for our core, the time moved from
-/// VGM ticks to the render's ticks. Both exports wait whole ticks, so every write of
-/// the log lies on a tick boundary, which maps exactly; a write off the boundary
-/// fails the conversion.
-inline bool toRegisterLog(const CommandLog& log, std::uint64_t vgmSamplesPerTick, std::uint64_t framesPerTick,
-                          std::vector<chip::RegisterWrite>& out, std::string& error)
+/// VGM ticks to the render's ticks (tick n starts at frame n × rate ÷ tick frequency,
+/// rounded down). Both exports wait whole ticks, so every write of the log lies on a
+/// tick boundary, which maps exactly; a write off the boundary fails the conversion.
+inline std::uint64_t tickStartFrame(std::uint64_t tick, std::uint64_t rate, std::uint64_t tickFrequency)
+{
+    return tick * rate / tickFrequency;
+}
+
+inline bool toRegisterLog(const CommandLog& log, std::uint64_t vgmSamplesPerTick, std::uint64_t rate,
+                          std::uint64_t tickFrequency, std::vector<chip::RegisterWrite>& out, std::string& error)
 {
     for (const LoggedWrite& write : log.writes) {
         if (write.command != 0x56 && write.command != 0x57) {
@@ -167,7 +172,7 @@ inline bool toRegisterLog(const CommandLog& log, std::uint64_t vgmSamplesPerTick
             return false;
         }
         const auto address = static_cast<std::uint16_t>((write.command == 0x57 ? 0x100 : 0) | write.address);
-        out.push_back({write.time / vgmSamplesPerTick * framesPerTick, address, write.value});
+        out.push_back({tickStartFrame(write.time / vgmSamplesPerTick, rate, tickFrequency), address, write.value});
     }
     return true;
 }
