@@ -26,14 +26,15 @@ bool runMirroredEdit(HalvorQuintet& core, const std::weak_ptr<QUndoStack>& stack
     const std::size_t entriesBefore = core.getUndoCount();
     try {
         edit();
-    }
-    catch (const std::logic_error&) {
+    } catch (const std::logic_error&) {
         return false;
     }
     std::unique_ptr<QUndoCommand> mirror(makeMirror());
     const std::shared_ptr<QUndoStack> undoStack = stack.lock();
-    if (undoStack && core.getUndoCount() > entriesBefore) undoStack->push(mirror.release());
-    else mirror->redo();
+    if (undoStack && core.getUndoCount() > entriesBefore)
+        undoStack->push(mirror.release());
+    else
+        mirror->redo();
     return true;
 }
 }  // namespace gui_command_impl

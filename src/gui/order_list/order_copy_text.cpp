@@ -23,7 +23,8 @@ QString encode(const std::vector<std::vector<int>>& rows)
     const std::size_t width = rows.empty() ? 0 : rows.front().size();
     QStringList fields{QString::number(width), QString::number(rows.size())};
     for (const auto& row : rows) {
-        for (int number : row) fields << QString::number(number);
+        for (int number : row)
+            fields << QString::number(number);
     }
     return prefix + fields.join(',');
 }
@@ -44,7 +45,8 @@ std::optional<TextRows> decode(const QString& text)
     int field = 2;
     for (auto& row : rows) {
         row.reserve(width);
-        for (std::uint64_t column = 0; column < width; ++column) row.push_back(fields[field++].toStdString());
+        for (std::uint64_t column = 0; column < width; ++column)
+            row.push_back(fields[field++].toStdString());
     }
     return rows;
 }

@@ -27,7 +27,8 @@ int walkOrders(int order, int n, int size)
 int leftIndexShowing(int index, int previous, int left, int orderNumberWidth, int trackWidth, int widgetWidth)
 {
     if (index > previous) {
-        while (left < index && orderNumberWidth + trackWidth * (index - left + 1) > widgetWidth) ++left;
+        while (left < index && orderNumberWidth + trackWidth * (index - left + 1) > widgetWidth)
+            ++left;
     }
     return std::min(left, index);
 }

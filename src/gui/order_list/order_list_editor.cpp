@@ -22,8 +22,7 @@ OrderListEditor::OrderListEditor(QWidget* parent) : QFrame(parent), ui(std::make
         if (vertical->maximum() < num) {
             vertical->setMaximum(max);
             vertical->setValue(num);
-        }
-        else {
+        } else {
             vertical->setValue(num);
             vertical->setMaximum(max);
         }
@@ -149,7 +148,10 @@ void OrderListEditor::resizeEvent(QResizeEvent* event)
 
 // ---- Slots ----
 
-void OrderListEditor::onPatternEditorCurrentTrackChanged(int idx) { ui->panel->onPatternEditorCurrentTrackChanged(idx); }
+void OrderListEditor::onPatternEditorCurrentTrackChanged(int idx)
+{
+    ui->panel->onPatternEditorCurrentTrackChanged(idx);
+}
 
 void OrderListEditor::onPatternEditorCurrentOrderChanged(int num, int max)
 {

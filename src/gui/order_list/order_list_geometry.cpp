@@ -22,8 +22,7 @@ void OrderListGeometry::measureFonts(const QFont& rowFont, const QFont& headerFo
         orderNumberDigits = 2;
         orderNumberRadix = 16;
         orderNumberWidth = 2 * charWidth + quarterWidth;
-    }
-    else {
+    } else {
         orderNumberDigits = 3;
         orderNumberRadix = 10;
         orderNumberWidth = 3 * charWidth + quarterWidth;
@@ -36,8 +35,7 @@ void OrderListGeometry::fitHeight(int widgetHeight)
     if (rowsArea < rowHeight) {
         rowAreaHeight = rowHeight;
         layerRowCount = 3;
-    }
-    else {
+    } else {
         rowAreaHeight = rowsArea;
         const int fitting = rowsArea / rowHeight;
         layerRowCount = fitting % 2 == 0 ? fitting + 1 : fitting + 2;
@@ -56,15 +54,13 @@ OrderListCell OrderListGeometry::hit(QPointF point, int cursorOrder, int orderCo
     OrderListCell cell;
     if (point.y() < headerHeight) {
         cell.order = -2;
-    }
-    else {
+    } else {
         const int order = cursorOrder + static_cast<int>(std::floor((point.y() - cursorRowScreenTop()) / rowHeight));
         cell.order = order >= 0 && order < orderCount ? order : -1;
     }
     if (point.x() < orderNumberWidth) {
         cell.track = -2;
-    }
-    else {
+    } else {
         const int column = leftShownIndex + static_cast<int>(std::floor((point.x() - orderNumberWidth) / trackWidth));
         cell.track = column < columnCount ? column : -1;
     }

@@ -152,8 +152,7 @@ void OrderListPanel::redrawForFocusChange()
     if (focusSeenOnce) {
         backgroundDirty = true;
         pendingScrollRows = 0;
-    }
-    else {
+    } else {
         markFullRedraw();
         focusSeenOnce = true;
     }
@@ -207,7 +206,8 @@ void OrderListPanel::onSongLoaded()
     songLayout = core->getSongLayout(songNumber);
     shownTracks = adaptVisibleTracks(shownTracks, previousType, songLayout.type);
     if (shownTracks.empty()) {
-        for (const TrackDescriptor& track : songLayout.tracks) shownTracks.push_back(track.number);
+        for (const TrackDescriptor& track : songLayout.tracks)
+            shownTracks.push_back(track.number);
     }
 
     cursorCell = {0, core->getCurrentOrderNumber()};
@@ -235,7 +235,8 @@ void OrderListPanel::setVisibleTracks(const std::vector<int>& tracks)
     shownTracks = tracks;
     // A module may hide every track: an empty list would leave no column for the cursor.
     if (shownTracks.empty()) {
-        for (const TrackDescriptor& track : songLayout.tracks) shownTracks.push_back(track.number);
+        for (const TrackDescriptor& track : songLayout.tracks)
+            shownTracks.push_back(track.number);
     }
     const int count = static_cast<int>(shownTracks.size());
     const bool cursorMoved = cursorCell.track >= count;
@@ -283,8 +284,7 @@ void OrderListPanel::followControllerPosition(bool afterPlaybackStart, bool igno
         headerDirty = true;
         emit hScrollBarChangeRequested(hScrollValue());
         cursorCell.order = core->getCurrentOrderNumber();
-    }
-    else {
+    } else {
         cursorCell.order = core->getCurrentOrderNumber();
         if (cursorCell.order == previousOrder) return;
     }
@@ -304,6 +304,7 @@ void OrderListPanel::followControllerPosition(bool afterPlaybackStart, bool igno
 
 void OrderListPanel::waitForPaints()
 {
-    while (paintsInProgress.load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (paintsInProgress.load() != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     cursorCell.order = 0;
 }

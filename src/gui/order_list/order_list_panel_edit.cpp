@@ -26,8 +26,7 @@ void OrderListPanel::setPatternDigit(int digit)
     const int track = trackAt(cursorCell.track);
     const OrderListCell position = cursorCell;
     const bool done = runMirroredEdit(
-        *core, commandStack,
-        [&] { core->setPatternToOrder(songNumber, track, cursorCell.order, digit, secondEntry); },
+        *core, commandStack, [&] { core->setPatternToOrder(songNumber, track, cursorCell.order, digit, secondEntry); },
         // A mirror is pushed only for a new entry of the history, which is then the
         // first digit of its value as far as the undo stack is concerned.
         [&] { return new SetPatternToOrderQtCommand(this, position, false); });
@@ -73,8 +72,7 @@ void OrderListPanel::clonePatterns(const OrderListCell& pos)
     if (selection.exists()) {
         topLeft = selection.getTopLeft();
         bottomRight = selection.getBottomRight();
-    }
-    else if (!pos.isCell()) {
+    } else if (!pos.isCell()) {
         return;
     }
     const int beginTrack = trackAt(topLeft.track);

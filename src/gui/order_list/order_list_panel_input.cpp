@@ -14,8 +14,8 @@
 void OrderListPanel::moveCursorTracks(int n)
 {
     const int previousLeft = leftShownIndex;
-    const int index = order_list_walk::walkTracks(cursorCell.track, n, static_cast<int>(shownTracks.size()),
-                                                  config->getWarpCursor());
+    const int index =
+        order_list_walk::walkTracks(cursorCell.track, n, static_cast<int>(shownTracks.size()), config->getWarpCursor());
     setCursorTrackIndex(index);
     entryCount = 0;
 
@@ -60,8 +60,7 @@ void OrderListPanel::onHScrollBarChanged(int num)
     EventGuard guard(suppressScrollBarSync);
     if (config->getMoveCursorByHScroll()) {
         if (num != cursorCell.track) moveCursorTracks(num - cursorCell.track);
-    }
-    else if (num != leftShownIndex) {
+    } else if (num != leftShownIndex) {
         scrollViewTracks(num - leftShownIndex);
     }
 }
@@ -111,8 +110,10 @@ void OrderListPanel::onSelectPressed(int type)
         break;
     case 1:
         selectAllPhase = (selectAllPhase + 1) % 2;
-        if (selectAllPhase == 0) setSelectionArea({cursorCell.track, 0}, {cursorCell.track, lastOrder});
-        else setSelectionArea({0, 0}, {lastColumnIndex(), lastOrder});
+        if (selectAllPhase == 0)
+            setSelectionArea({cursorCell.track, 0}, {cursorCell.track, lastOrder});
+        else
+            setSelectionArea({0, 0}, {lastColumnIndex(), lastOrder});
         break;
     case 2:
     case 5:
@@ -198,8 +199,10 @@ bool OrderListPanel::keyPressed(QKeyEvent* event)
             moveCursorTracks(1);
             break;
         }
-        if (extends) setSelectionArea(shiftAnchor, cursorCell);
-        else onSelectPressed(0);
+        if (extends)
+            setSelectionArea(shiftAnchor, cursorCell);
+        else
+            onSelectPressed(0);
         return true;
     }
 
@@ -216,9 +219,12 @@ bool OrderListPanel::keyReleased(QKeyEvent* event)
 
 bool OrderListPanel::enterOrderData(int key)
 {
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) setPatternDigit(key - Qt::Key_0);
-    else if (key >= Qt::Key_A && key <= Qt::Key_F) setPatternDigit(key - Qt::Key_A + 10);
-    else return false;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        setPatternDigit(key - Qt::Key_0);
+    else if (key >= Qt::Key_A && key <= Qt::Key_F)
+        setPatternDigit(key - Qt::Key_A + 10);
+    else
+        return false;
     return true;
 }
 
@@ -226,8 +232,8 @@ bool OrderListPanel::enterOrderData(int key)
 
 bool OrderListPanel::updateHover(const QPointF& position)
 {
-    const OrderListCell cell = geometry.hit(position, cursorCell.order, orderCount(), leftShownIndex,
-                                            static_cast<int>(shownTracks.size()));
+    const OrderListCell cell =
+        geometry.hit(position, cursorCell.order, orderCount(), leftShownIndex, static_cast<int>(shownTracks.size()));
     if (cell != hoverCell) {
         hoverCell = cell;
         headerDirty = true;
@@ -263,16 +269,21 @@ void OrderListPanel::mouseMoveEvent(QMouseEvent* event)
 
     const QPointF point = event->position();
     if (point.x() < geometry.orderNumberWidth && leftShownIndex > 0) {
-        if (config->getMoveCursorByHScroll()) moveCursorTracks(-1);
-        else scrollViewTracks(-1);
-    }
-    else if (point.x() > width() - geometry.orderNumberWidth && hoverCell.track != -1) {
-        if (config->getMoveCursorByHScroll()) moveCursorTracks(1);
-        else scrollViewTracks(1);
+        if (config->getMoveCursorByHScroll())
+            moveCursorTracks(-1);
+        else
+            scrollViewTracks(-1);
+    } else if (point.x() > width() - geometry.orderNumberWidth && hoverCell.track != -1) {
+        if (config->getMoveCursorByHScroll())
+            moveCursorTracks(1);
+        else
+            scrollViewTracks(1);
     }
     if (!isPlayingInFollowMode()) {
-        if (point.y() < geometry.headerHeight + geometry.rowHeight) moveCursorOrders(-1);
-        else if (point.y() > height() - geometry.rowHeight) moveCursorOrders(1);
+        if (point.y() < geometry.headerHeight + geometry.rowHeight)
+            moveCursorOrders(-1);
+        else if (point.y() > height() - geometry.rowHeight)
+            moveCursorOrders(1);
     }
 }
 
@@ -287,15 +298,12 @@ void OrderListPanel::mouseReleaseEvent(QMouseEvent* event)
             if (releaseCell.isCell()) {
                 moveCursorTracks(releaseCell.track - cursorCell.track);
                 if (!following) moveCursorOrders(releaseCell.order - cursorCell.order);
-            }
-            else if (releaseCell.track == -2 && releaseCell.order >= 0) {
+            } else if (releaseCell.track == -2 && releaseCell.order >= 0) {
                 if (!following) moveCursorOrders(releaseCell.order - cursorCell.order);
-            }
-            else if (releaseCell.order == -2 && releaseCell.track >= 0) {
+            } else if (releaseCell.order == -2 && releaseCell.track >= 0) {
                 moveCursorTracks(releaseCell.track - cursorCell.track);
             }
-        }
-        else if (pressCell.isCell() && releaseCell.isCell()) {
+        } else if (pressCell.isCell() && releaseCell.isCell()) {
             // A drag ends at the cell it is released on, whatever move events came before.
             setSelectionArea(pressCell, releaseCell);
         }

@@ -79,8 +79,7 @@ void OrderListPanel::renderLayers()
     const int playingOrder = core->getPlayingOrderNumber();
     if (scrolls) {
         scrollDrawRows(maxWidth, scrolledRows, playingOrder);
-    }
-    else {
+    } else {
         backgroundLayer.fill(Qt::transparent);
         if (!textDirty && pendingScrollRows != 0) textDirty = true;  // the texts moved too
         if (textDirty) textLayer.fill(Qt::transparent);
@@ -142,7 +141,8 @@ void OrderListPanel::drawRow(QPainter& background, QPainter* text, int order, in
         if (rowHovered && (hoverCell.track == n || (hoverCell.track == -2 && hoverCell.order == order))) {
             background.fillRect(x, top, trackWidth, rowHeight, colors.hoveredCellBackground);
         }
-        if (selection.contains(n, order)) background.fillRect(x, top, trackWidth, rowHeight, colors.selectionBackground);
+        if (selection.contains(n, order))
+            background.fillRect(x, top, trackWidth, rowHeight, colors.selectionBackground);
         if (text) {
             const int number = cells.at(static_cast<std::size_t>(trackAt(n))).patternNumber;
             text->drawText(x + trackWidth / 2 - geometry.charWidth, baseline, patternNumberText(number));
@@ -229,7 +229,8 @@ void OrderListPanel::drawColumnBorders(int maxWidth, int top, int bottom)
     // Lines one pixel wide, each over the rows [top, bottom).
     auto line = [&](int x) { painter.fillRect(x, top, 1, bottom - top, palette->orderList.border); };
     line(geometry.orderNumberWidth);
-    for (int x = geometry.orderNumberWidth + geometry.trackWidth; x <= maxWidth; x += geometry.trackWidth) line(x);
+    for (int x = geometry.orderNumberWidth + geometry.trackWidth; x <= maxWidth; x += geometry.trackWidth)
+        line(x);
 }
 
 void OrderListPanel::drawTrackHeaders(int maxWidth)
