@@ -97,6 +97,8 @@ public:
     const OrderListGeometry& getGeometry() const { return geometry; }
     /// The panel point at which the Menu key opens the context menu.
     QPoint menuKeyPoint() const;
+    /// Whether the last rendering scrolled the cached rows instead of drawing them all.
+    bool lastRenderingScrolled() const { return renderedByScrolling; }
 
 public slots:
     void onHScrollBarChanged(int num);
@@ -183,6 +185,7 @@ private:
     bool paintAllowed = true;
     std::atomic<int> paintsInProgress{0};
     int lastPlayingOrder = -1;
+    bool renderedByScrolling = false;
 
     QShortcut* insertShortcut;
     QShortcut* insertShortcutAlt;

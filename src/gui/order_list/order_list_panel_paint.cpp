@@ -77,6 +77,7 @@ void OrderListPanel::renderLayers()
     const bool scrolls = pendingScrollRows != 0 && !followModeDirty && scrolledRows > 0 &&
                          scrolledRows <= geometry.layerRowCount / 2 && scrollPixels == std::floor(scrollPixels);
     const int playingOrder = core->getPlayingOrderNumber();
+    renderedByScrolling = scrolls;
     if (scrolls) {
         scrollDrawRows(maxWidth, scrolledRows, playingOrder);
     } else {
