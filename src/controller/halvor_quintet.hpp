@@ -359,6 +359,7 @@ public:
     double getModuleCustomMixerSSGLevel() const;
     std::size_t getGrooveCount() const;
     std::vector<int> getGroove(int number) const;
+    /// Songs that name a groove past the new list take its last groove.
     void setGrooves(const std::vector<std::vector<int>>& grooves);
     void setGroove(int number, const std::vector<int>& groove);
 

@@ -79,6 +79,14 @@ void HalvorQuintet::setGrooves(const std::vector<std::vector<int>>& grooves)
 {
     auto lock = songPlayer->lockPlayback();
     module->setGrooves(grooves);
+    // A shorter list can leave songs naming a groove that is gone, which neither
+    // playback nor the module file can take: they move to the last groove left.
+    if (grooves.empty()) return;
+    const int last = static_cast<int>(grooves.size()) - 1;
+    for (std::size_t i = 0; i < module->getSongCount(); ++i) {
+        Song& song = module->getSong(static_cast<int>(i));
+        if (song.getGroove() > last) song.setGroove(last);
+    }
 }
 
 void HalvorQuintet::setGroove(int number, const std::vector<int>& groove)

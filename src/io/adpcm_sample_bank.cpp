@@ -43,16 +43,15 @@ std::optional<std::vector<uint8_t>> readSampleBytes(const ImportImage& file, int
 }
 
 std::vector<AdpcmBankSample> readBlockAddressedSamples(const ImportImage& file, size_t tablePos, size_t entryCount,
-                                                       size_t memoryPos, const AdpcmSampleSettings& settings)
+                                                       size_t memoryPos, int64_t memoryAddress,
+                                                       const AdpcmSampleSettings& settings)
 {
     std::vector<AdpcmBankSample> samples;
-    std::optional<int64_t> base;
     for (size_t i = 0; i < entryCount; ++i) {
         const int64_t start = file.u16le(tablePos + 4 * i);
         const int64_t stop = file.u16le(tablePos + 4 * i + 2);
         if (start >= stop) continue;
-        if (!base) base = start;
-        const int64_t offset = (start - *base) * BLOCK_SIZE + static_cast<int64_t>(memoryPos);
+        const int64_t offset = (start - memoryAddress) * BLOCK_SIZE + static_cast<int64_t>(memoryPos);
         if (auto data = readSampleBytes(file, offset, (stop - start + 1) * BLOCK_SIZE, memoryPos)) {
             samples.push_back({static_cast<int>(i), std::move(*data), settings});
         }

@@ -45,10 +45,13 @@ std::optional<std::vector<uint8_t>> readSampleBytes(const ImportImage& file, int
 
 // The samples of a table of `entryCount` (start, stop) pairs of 16-bit block
 // addresses at `tablePos`, a block being 32 bytes and the stop block included.
-// An entry is a sample when its start lies below its stop. The sample memory
-// begins at `memoryPos` with the block of the first sample's start.
+// An entry is a sample when its start lies below its stop. Block
+// `memoryAddress` lies at file offset `memoryPos`, and every sample is read
+// from its own address, whatever the order of the table; a sample that would
+// start before `memoryPos` or past the end of the file is left out.
 std::vector<AdpcmBankSample> readBlockAddressedSamples(const ImportImage& file, size_t tablePos, size_t entryCount,
-                                                       size_t memoryPos, const AdpcmSampleSettings& settings);
+                                                       size_t memoryPos, int64_t memoryAddress,
+                                                       const AdpcmSampleSettings& settings);
 }  // namespace io
 
 // The samples of a sample bank file, identified by their entry numbers and

@@ -23,18 +23,27 @@ bool writeFileAtomically(const std::string& path, const char* data, size_t size,
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) return fail(errorText, file.errorString());
 
+    auto abandon = [&](const QString& fallback) {
+        QString reason = file.errorString();
+        if (reason.isEmpty() || file.error() == QFileDevice::NoError) reason = fallback;
+        file.cancelWriting();
+        return fail(errorText, reason);
+    };
     size_t written = 0;
     while (written < size) {
-        qint64 n = file.write(data + written, static_cast<qint64>(size - written));
-        if (n <= 0) {
-            QString reason = file.errorString();
-            file.cancelWriting();
-            return fail(errorText, reason);
-        }
+        const qint64 wanted = static_cast<qint64>(size - written);
+        const qint64 n = file.write(data + written, wanted);
+        if (n <= 0 || n > wanted) return abandon(QStringLiteral("The file could not be written."));
         written += static_cast<size_t>(n);
     }
-    // commit() flushes, syncs and renames; a late failure (the disk filling up
-    // while buffered bytes go out) is reported here and removes the temporary file.
+    // The last piece may still sit in the write buffer. commit() would flush it
+    // too, but some Qt versions ignore a failed flush there (a full disk) and
+    // rename a truncated file over the old one, so the flush is checked first,
+    // and so is the size that reached the file.
+    if (!file.flush()) return abandon(QStringLiteral("The file could not be written completely."));
+    if (file.error() != QFileDevice::NoError || file.size() != static_cast<qint64>(size)) {
+        return abandon(QStringLiteral("The file could not be written completely."));
+    }
     if (!file.commit()) return fail(errorText, file.errorString());
     return true;
 }

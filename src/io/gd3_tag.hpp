@@ -3,9 +3,7 @@
 #include <string>
 
 // The eleven finished GD3 strings of a VGM file, in file order. Each holds its
-// bytes in the encoding the file takes, terminator included: the English texts,
-// date, creator and notes as 16-bit little-endian units, the Japanese texts as
-// Shift-JIS bytes.
+// text as UTF-16LE code units, the Japanese ones too, terminator included.
 struct GD3Tag
 {
     std::string trackNameEn;

@@ -13,7 +13,7 @@ namespace
 {
 // The largest value of each operator field of the chip, by operator parameter index.
 constexpr std::array<int, FM_OPERATOR_PARAMETER_COUNT> OPERATOR_FIELD_MAX = {31, 31, 31, 15, 15, 127, 3, 15, 7, 7};
-constexpr int ALGORITHM_MAX = 7, FEEDBACK_MAX = 7, PMS_MAX = 7, AMS_MAX = 3;
+constexpr int ALGORITHM_MAX = 7, FEEDBACK_MAX = 7, PMS_MAX = 7, AMS_MAX = 3, LFO_FREQUENCY_MAX = 7;
 // Arpeggio units are rows 0 to 95: offsets -48 to +47 around 48.
 constexpr int ARPEGGIO_ZERO = 48, ARPEGGIO_UNIT_MAX = 95;
 
@@ -71,6 +71,9 @@ std::unique_ptr<InstrumentFM> buildImportedFMInstrument(const ImportedFMVoice& v
     if (lfo >= 0) {
         instrument->setLFOEnabled(true);
         instrument->setLFONumber(lfo);
+        if (voice.lfoFrequency) {
+            owner->setLFOFMParameter(lfo, LFOFMParameter::FREQ, limit(*voice.lfoFrequency, 0, LFO_FREQUENCY_MAX));
+        }
         owner->setLFOFMParameter(lfo, LFOFMParameter::PMS, limit(voice.pms, 0, PMS_MAX));
         owner->setLFOFMParameter(lfo, LFOFMParameter::AMS, limit(voice.ams, 0, AMS_MAX));
         static constexpr LFOFMParameter amSwitches[4] = {LFOFMParameter::AM1, LFOFMParameter::AM2, LFOFMParameter::AM3,

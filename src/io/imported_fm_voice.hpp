@@ -35,6 +35,9 @@ struct ImportedFMVoice
     bool usesLFO = false;
     int pms = 0;
     int ams = 0;
+    // The LFO frequency (0 to 7) when the format carries one; empty keeps the
+    // free LFO's default.
+    std::optional<int> lfoFrequency;
     // Semitones; a non-zero offset becomes an absolute arpeggio of one unit.
     int noteOffset = 0;
 

@@ -16,13 +16,27 @@ std::unique_ptr<AbstractInstrument> OpniIO::load(const ByteBuffer& container, co
     const std::vector<char> bytes = container.toVector();
     wopn2::InstrumentFile file;
     const int code = wopn2::readInstrument(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    if (code != wopn2::SUCCESS) throw FileCorruptionError(FileType::Instrument, 0);
+    if (code != wopn2::SUCCESS) throwWopnResult(code, FileType::Instrument, bytes.size());
     return convertOpniInstrument(file.instrument, std::move(instrumentsManager), instrumentNumber);
+}
+
+void throwWopnResult(int code, FileType type, size_t size)
+{
+    switch (code) {
+    case wopn2::BAD_SIGNATURE:
+        throw FileUnsupportedError(type);
+    case wopn2::NEWER_VERSION:
+        throw FileVersionError(type);
+    case wopn2::UNEXPECTED_END:
+        throw FileCorruptionError(type, size);
+    default:  // no data, or no memory for the banks
+        throw FileCorruptionError(type, 0);
+    }
 }
 
 std::unique_ptr<InstrumentFM> convertOpniInstrument(const wopn2::InstrumentRecord& record,
                                                     std::weak_ptr<InstrumentsManager> instrumentsManager,
-                                                    int instrumentNumber)
+                                                    int instrumentNumber, std::optional<OpnLfoRegister> bankLfo)
 {
     ImportedFMVoice voice;
     voice.algorithm = record.feedbackAlgorithm & 0x07;
@@ -32,7 +46,8 @@ std::unique_ptr<InstrumentFM> convertOpniInstrument(const wopn2::InstrumentRecor
         readRegisterOperatorBlock(record.operators[k], op);
         op.parameters[OP_TL] = record.operators[k][1];
     }
-    voice.usesLFO = record.lfoSensitivity != 0;
+    voice.usesLFO = record.lfoSensitivity != 0 && (!bankLfo || bankLfo->enabled());
+    if (bankLfo) voice.lfoFrequency = bankLfo->frequency();
     voice.pms = record.lfoSensitivity & 0x07;
     voice.ams = (record.lfoSensitivity >> 4) & 0x03;
     voice.noteOffset = record.noteOffset;

@@ -1,6 +1,5 @@
 #include "io/p86_io.hpp"
 
-#include <optional>
 #include "io/adpcm_codec.hpp"
 #include "io/import_image.hpp"
 #include "io/p86_bank.hpp"
@@ -17,8 +16,9 @@ const AdpcmSampleSettings SETTINGS = {67, 0x4A0D, std::nullopt};
 P86IO::P86IO() : AbstractBankIO("p86", "PMD P86", true, false) {}
 
 // Offset 0 the signature, 13 the file size (24 bits), 16 the table of 256
-// (start, length) pairs of 24-bit values, 1552 the sample data, which begins
-// with the first sample's start.
+// (start, length) pairs of 24-bit values, 1552 the sample data. Starts count
+// from the sample data, so every sample is read from its own start, whatever
+// the order of the table.
 std::unique_ptr<AbstractBank> P86IO::load(const ByteBuffer& container) const
 {
     const ImportImage file(container, FileType::Bank);
@@ -27,13 +27,11 @@ std::unique_ptr<AbstractBank> P86IO::load(const ByteBuffer& container) const
     file.require(file.size() >= DATA_POS, TABLE_POS);
 
     std::vector<AdpcmBankSample> samples;
-    std::optional<int64_t> base;
     for (size_t i = 0; i < ENTRY_COUNT; ++i) {
         const int64_t start = file.u24le(TABLE_POS + 6 * i);
         const int64_t length = file.u24le(TABLE_POS + 6 * i + 3);
         if (length == 0) continue;
-        if (!base) base = start;
-        const auto bytes = readSampleBytes(file, start - *base + static_cast<int64_t>(DATA_POS), length, DATA_POS);
+        const auto bytes = readSampleBytes(file, start + static_cast<int64_t>(DATA_POS), length, DATA_POS);
         if (!bytes) continue;
         std::vector<int16_t> pcm;
         pcm.reserve(bytes->size());

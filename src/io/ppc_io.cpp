@@ -9,6 +9,9 @@ namespace
 {
 const std::string SIGNATURE = "ADPCM DATA for  PMD ver.4.4-  ";
 constexpr size_t END_ADDRESS_POS = 30, TABLE_POS = 32, ENTRY_COUNT = 256, MEMORY_POS = 1056;
+// The file is an image of the chip's memory from address 5 on, so the sample
+// memory after the table begins at block 0x26.
+constexpr int64_t MEMORY_ADDRESS = 0x26;
 constexpr int64_t BLOCK_SIZE = 32;
 const AdpcmSampleSettings SETTINGS = {67, 0x49CD, std::nullopt};
 }  // namespace
@@ -17,7 +20,7 @@ PpcIO::PpcIO() : AbstractBankIO("ppc", "PMD PPC", true, false) {}
 
 // Offset 0 the signature, 30 the end address A of the sample memory in 32-byte
 // blocks, 32 the table of 256 (start, stop) block addresses, 1056 the sample
-// memory. The file is exactly A - 5 blocks long.
+// memory from block 0x26 on. The file is exactly A - 5 blocks long.
 std::unique_ptr<AbstractBank> PpcIO::load(const ByteBuffer& container) const
 {
     const ImportImage file(container, FileType::Bank);
@@ -25,6 +28,7 @@ std::unique_ptr<AbstractBank> PpcIO::load(const ByteBuffer& container) const
     const int64_t endAddress = file.u16le(END_ADDRESS_POS);
     file.require(static_cast<int64_t>(file.size()) == (endAddress - 5) * BLOCK_SIZE, END_ADDRESS_POS);
     file.require(file.size() >= MEMORY_POS, TABLE_POS);
-    return std::make_unique<PpcBank>(readBlockAddressedSamples(file, TABLE_POS, ENTRY_COUNT, MEMORY_POS, SETTINGS));
+    return std::make_unique<PpcBank>(
+        readBlockAddressedSamples(file, TABLE_POS, ENTRY_COUNT, MEMORY_POS, MEMORY_ADDRESS, SETTINGS));
 }
 }  // namespace io

@@ -15,7 +15,7 @@ PviIO::PviIO() : AbstractBankIO("pvi", "FMP PVI", true, false) {}
 
 // Offset 0 "PVI1" or "PVI2", 8 the delta-N of every sample, 11 the number K of
 // table entries, 16 the table of K (start, stop) block addresses, 528 the
-// sample memory. A K above 128 runs the table on into the sample memory, as
+// sample memory, which begins with block 0. A K above 128 runs the table on into the sample memory, as
 // the format does; entries past the end of the file refuse it.
 std::unique_ptr<AbstractBank> PviIO::load(const ByteBuffer& container) const
 {
@@ -24,6 +24,6 @@ std::unique_ptr<AbstractBank> PviIO::load(const ByteBuffer& container) const
     file.require(file.size() >= MEMORY_POS, TABLE_POS);
     const AdpcmSampleSettings settings = {ROOT_KEY, file.u16le(DELTA_N_POS), std::nullopt};
     const size_t entryCount = file.u8(COUNT_POS);
-    return std::make_unique<PviBank>(readBlockAddressedSamples(file, TABLE_POS, entryCount, MEMORY_POS, settings));
+    return std::make_unique<PviBank>(readBlockAddressedSamples(file, TABLE_POS, entryCount, MEMORY_POS, 0, settings));
 }
 }  // namespace io

@@ -29,28 +29,13 @@ std::string finishWideString(const std::string& bytes)
     return finished;
 }
 
-// Shift-JIS never has a zero byte inside a character, so every zero byte is a
-// NUL or the terminator. An odd byte count gets one zero byte of padding so the
-// terminator stays on the 16-bit grid that GD3 readers walk.
-std::string finishShiftJisString(const std::string& bytes)
-{
-    std::string finished;
-    for (char c : bytes) {
-        if (c != '\0') finished += c;
-    }
-    if (finished.size() % 2 != 0) finished += '\0';
-    finished.append(2, '\0');
-    return finished;
-}
-
+// Every GD3 string, the Japanese ones included, is UTF-16LE text.
 std::array<std::string, 11> finishedStrings(const GD3Tag& tag)
 {
-    return {finishWideString(tag.trackNameEn),  finishShiftJisString(tag.trackNameJp),
-            finishWideString(tag.gameNameEn),   finishShiftJisString(tag.gameNameJp),
-            finishWideString(tag.systemNameEn), finishShiftJisString(tag.systemNameJp),
-            finishWideString(tag.authorEn),     finishShiftJisString(tag.authorJp),
-            finishWideString(tag.releaseDate),  finishWideString(tag.creator),
-            finishWideString(tag.notes)};
+    return {finishWideString(tag.trackNameEn), finishWideString(tag.trackNameJp),  finishWideString(tag.gameNameEn),
+            finishWideString(tag.gameNameJp),  finishWideString(tag.systemNameEn), finishWideString(tag.systemNameJp),
+            finishWideString(tag.authorEn),    finishWideString(tag.authorJp),     finishWideString(tag.releaseDate),
+            finishWideString(tag.creator),     finishWideString(tag.notes)};
 }
 
 void putChipClocks(ByteBuffer& header, uint32_t target, uint32_t clock)

@@ -60,7 +60,7 @@ struct BankFile
     uint16_t version = 0;
     uint16_t melodicCount = 0;
     uint16_t percussionCount = 0;
-    uint8_t lfoFrequency = 0;
+    uint8_t lfoFrequency = 0;  // the chip register 0x22: bit 3 enables, bits 0-2 the frequency
     uint8_t chipFlag = 0;
     std::vector<BankRecord> melodic;
     std::vector<BankRecord> percussion;

@@ -42,5 +42,6 @@ std::unique_ptr<AbstractInstrument> WopnBank::loadInstrument(size_t index,
                                                              std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                              int instrumentNumber) const
 {
-    return io::convertOpniInstrument(recordOf(entries_.at(index)), std::move(instrumentsManager), instrumentNumber);
+    return io::convertOpniInstrument(recordOf(entries_.at(index)), std::move(instrumentsManager), instrumentNumber,
+                                     io::OpnLfoRegister{bank_->lfoFrequency});
 }

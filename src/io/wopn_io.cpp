@@ -1,7 +1,7 @@
 #include "io/wopn_io.hpp"
 
 #include <vector>
-#include "io/file_io_error.hpp"
+#include "io/opni_io.hpp"
 #include "io/wopn2.hpp"
 #include "io/wopn_bank.hpp"
 
@@ -12,9 +12,10 @@ WopnIO::WopnIO() : AbstractBankIO("wopn", "WOPN bank", true, false) {}
 std::unique_ptr<AbstractBank> WopnIO::load(const ByteBuffer& container) const
 {
     const std::vector<char> bytes = container.toVector();
+    int code = wopn2::SUCCESS;
     std::unique_ptr<wopn2::BankFile> bank =
-        wopn2::readBank(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    if (!bank) throw FileCorruptionError(FileType::Bank, 0);
+        wopn2::readBank(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &code);
+    if (!bank) throwWopnResult(code, FileType::Bank, bytes.size());
     return std::make_unique<WopnBank>(std::move(bank));
 }
 }  // namespace io

@@ -228,6 +228,27 @@ TEST_F(FileOperationsTest, TimingOfASongReachesTheTickCounterAsEachSettingSays)
     EXPECT_FALSE(core->getCurrentGrooveEnabled());
 }
 
+TEST_F(FileOperationsTest, SongsNamingARemovedGrooveMoveToTheLastOneLeft)
+{
+    core->setGrooves({{2}, {3}, {4}, {5}});
+    core->addSong(SongType::STANDARD, "second");
+    core->addSong(SongType::STANDARD, "third");
+    core->setSongGroove(0, 1);
+    core->setSongGroove(1, 3);
+    core->setSongGroove(2, 2);
+
+    core->setGrooves({{2}, {3}});
+    EXPECT_EQ(core->getSongGroove(0), 1);
+    EXPECT_EQ(core->getSongGroove(1), 1);
+    EXPECT_EQ(core->getSongGroove(2), 1);
+    ByteBuffer saved;
+    EXPECT_NO_THROW(core->saveModule(saved));
+
+    core->setGrooves({{7}});
+    for (int song = 0; song < 3; ++song)
+        EXPECT_EQ(core->getSongGroove(song), 0) << song;
+}
+
 TEST_F(FileOperationsTest, OrdersAndStepsReadThroughTheController)
 {
     step(2, 0, 5).setNoteNumber(40);

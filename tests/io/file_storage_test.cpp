@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <string>
 #include <sys/resource.h>
 #include "io/file_storage.hpp"
 
@@ -81,15 +82,40 @@ TEST(FileStorageTest, FailedWritesLeaveTheOldFileAndNoTemporaryFile)
     ByteBuffer original = patternBuffer(1000, 1);
     ASSERT_TRUE(io::writeFileAtomically(path.toStdString(), original));
 
+    // The disk fills up at `limit` bytes of a `size`-byte image: during the
+    // first write, or only when the last piece still held in the write buffer
+    // goes out (small images are buffered whole), or a few bytes short of the
+    // end of a full buffer.
+    constexpr size_t buffer = 16384;
+    struct Case
     {
-        FileSizeLimit diskFull(4096);
-        ASSERT_TRUE(diskFull.active());
-        std::string error;
-        EXPECT_FALSE(io::writeFileAtomically(path.toStdString(), patternBuffer(1 << 20, 5), &error));
-        EXPECT_FALSE(error.empty());
+        size_t size;
+        rlim_t limit;
+    };
+    const Case cases[] = {{1 << 20, 4096},
+                          {10000, 9997},
+                          {buffer, buffer - 3},
+                          {2 * buffer + 700, 2 * buffer - 5},
+                          {5 * buffer, 5 * buffer - 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size) + ", limit " + std::to_string(c.limit));
+        {
+            FileSizeLimit diskFull(c.limit);
+            ASSERT_TRUE(diskFull.active());
+            std::string error;
+            EXPECT_FALSE(io::writeFileAtomically(path.toStdString(), patternBuffer(c.size, 5), &error));
+            EXPECT_FALSE(error.empty());
+        }
+        EXPECT_EQ(fileBytes(path), original.toVector());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.hqm"});
     }
-    EXPECT_EQ(fileBytes(path), original.toVector());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.hqm"});
+    {
+        // Exactly at the limit still fits.
+        FileSizeLimit diskFull(10000);
+        ASSERT_TRUE(diskFull.active());
+        EXPECT_TRUE(io::writeFileAtomically(path.toStdString(), patternBuffer(10000, 2)));
+    }
+    EXPECT_EQ(fileBytes(path), patternBuffer(10000, 2).toVector());
 
     std::string error;
     EXPECT_FALSE(io::writeFileAtomically(dir.filePath("missing/song.hqm").toStdString(), original, &error));

@@ -117,10 +117,25 @@ TEST(FmInstrumentImportTest, VgiReadsItsLfoOnlyWhenTheSensitivityIsSet)
     EXPECT_EQ(manager->getLFOFMParameter(lfo, LFOFMParameter::AM3), 0);
     EXPECT_EQ(manager->getLFOFMParameter(lfo, LFOFMParameter::AM4), 0);
 
-    // The AM bits alone ask for nothing.
-    auto plain = load(io::VgiIO(), vgiFile(0), freshManager());
-    ASSERT_TRUE(plain);
-    EXPECT_FALSE(plain->getLFOEnabled());
+    // Byte 2 is laid out as the 0xB4 register: the pan bits (7-6) are no
+    // sensitivity, and the AM bits alone ask for nothing.
+    struct Case
+    {
+        uint8_t byte;
+        bool lfo;
+        int pms, ams;
+    };
+    for (const Case c : {Case{0x00, false, 0, 0}, Case{0xC0, false, 0, 0}, Case{0x80, false, 0, 0},
+                         Case{0xF2, true, 2, 3}, Case{0x50, true, 0, 1}, Case{0xC7, true, 7, 0}}) {
+        SCOPED_TRACE(c.byte);
+        auto other = freshManager();
+        auto voice = load(io::VgiIO(), vgiFile(c.byte), other);
+        ASSERT_TRUE(voice);
+        ASSERT_EQ(voice->getLFOEnabled(), c.lfo);
+        if (!c.lfo) continue;
+        EXPECT_EQ(other->getLFOFMParameter(voice->getLFONumber(), LFOFMParameter::PMS), c.pms);
+        EXPECT_EQ(other->getLFOFMParameter(voice->getLFONumber(), LFOFMParameter::AMS), c.ams);
+    }
 }
 
 TEST(FmInstrumentImportTest, Y12ReadsRegisterFieldsAndIgnoresTheirSpareBits)

@@ -85,7 +85,7 @@ FileImage pzi()
 FileImage ppc()
 {
     FileImage file;
-    file.text(0, "ADPCM DATA for  PMD ver.4.4-  ").le16(32, 0x40).le16(34, 0x41).resize(1056 + 64);
+    file.text(0, "ADPCM DATA for  PMD ver.4.4-  ").le16(32, 0x26).le16(34, 0x27).resize(1056 + 64);
     for (size_t i = 1056; i < file.size(); ++i)
         file.u8(i, static_cast<int>(i));
     return file.le16(30, static_cast<unsigned>(file.size() / 32 + 5));

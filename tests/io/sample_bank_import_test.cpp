@@ -145,11 +145,12 @@ std::vector<int16_t> pcm(std::initializer_list<int> values)
 }
 }  // namespace
 
-TEST(SampleBankImportTest, PpcSamplesAreBlockAddressedFromTheFirstSample)
+TEST(SampleBankImportTest, PpcSamplesAreReadFromTheirOwnBlockAddresses)
 {
     const Bytes memory = counting(32 * 6);
-    // Entry 1 (start = stop) and entry 3 (before the first sample's block) are
-    // not samples of this memory; entry 4 runs past the end and is cut.
+    // Block 38 lies at offset 1056. Entry 1 (start = stop) and entry 3 (before
+    // the sample memory) are not samples of this memory; entry 4 runs past the
+    // end and is cut.
     const FileImage file = ppcFile({{38, 39}, {40, 40}, {40, 41}, {10, 12}, {42, 50}}, memory);
     auto bank = io::PpcIO().load(file.buffer());
     ASSERT_TRUE(dynamic_cast<PpcBank*>(bank.get()));
@@ -163,26 +164,38 @@ TEST(SampleBankImportTest, PpcSamplesAreBlockAddressedFromTheFirstSample)
     EXPECT_EQ(loadSample(*bank, 1).data, slice(memory, 64, 64));
     EXPECT_EQ(loadSample(*bank, 2).data, slice(memory, 128, 64));
     EXPECT_THROW(bank->loadInstrument(3, freshManager(), 0), std::out_of_range);
+
+    // A table out of address order, and a first sample that does not begin
+    // at the start of the sample memory.
+    auto unordered = io::PpcIO().load(ppcFile({{}, {42, 42}, {41, 42}, {39, 39}, {38, 39}}, memory).buffer());
+    EXPECT_EQ(identifiers(*unordered), (std::vector<std::string>{"2", "4"}));
+    EXPECT_EQ(loadSample(*unordered, 0).data, slice(memory, 96, 64));
+    EXPECT_EQ(loadSample(*unordered, 1).data, slice(memory, 0, 64));
+    auto gap = io::PpcIO().load(ppcFile({{40, 41}}, memory).buffer());
+    EXPECT_EQ(loadSample(*gap, 0).data, slice(memory, 64, 64));
 }
 
 TEST(SampleBankImportTest, P86SamplesAreEncodedFromSigned8Bit)
 {
-    // The only sample starts at 0x100, which therefore lies at offset 1552; a
-    // later one claiming an earlier start is dropped, one running past the end cut.
-    const Bytes data = {0x40, 0xC0, 0x7F, 0x80, 0x01};
-    const FileImage file = p86File({{0x100, 3}, {0xFF, 2}, {}, {0x103, 9}}, data);
+    // Starts count from the sample data at offset 1552, whatever the order of
+    // the table and wherever the first sample lies; one running past the end
+    // is cut, one starting past it dropped.
+    const Bytes data = {0x40, 0xC0, 0x7F, 0x80, 0x01, 0x02};
+    const FileImage file = p86File({{1, 3}, {0, 1}, {}, {4, 9}, {6, 1}, {3, 1}}, data);
     auto bank = io::P86IO().load(file.buffer());
     ASSERT_TRUE(dynamic_cast<P86Bank*>(bank.get()));
-    EXPECT_EQ(identifiers(*bank), (std::vector<std::string>{"0", "3"}));
+    EXPECT_EQ(identifiers(*bank), (std::vector<std::string>{"0", "1", "3", "5"}));
 
     const Sample first = loadSample(*bank, 0);
     // An odd count keeps its last sample in the high nibble of a last byte.
     ASSERT_EQ(first.data.size(), 2u);
-    EXPECT_EQ(first.data, io::encodeADPCMB(pcm({0x40 * 256, -0x40 * 256, 0x7F * 256})));
+    EXPECT_EQ(first.data, io::encodeADPCMB(pcm({-0x40 * 256, 0x7F * 256, -128 * 256})));
     EXPECT_NE(first.data[1], 0);
     EXPECT_EQ(first.rootKey, 67);
     EXPECT_EQ(first.deltaN, 18957);
-    EXPECT_EQ(loadSample(*bank, 1).data, io::encodeADPCMB(pcm({-128 * 256, 256})));
+    EXPECT_EQ(loadSample(*bank, 1).data, io::encodeADPCMB(pcm({0x40 * 256})));
+    EXPECT_EQ(loadSample(*bank, 2).data, io::encodeADPCMB(pcm({256, 2 * 256})));
+    EXPECT_EQ(loadSample(*bank, 3).data, io::encodeADPCMB(pcm({-128 * 256})));
 }
 
 TEST(SampleBankImportTest, PpsNibblesAreEncodedAroundTheirCentre)
@@ -204,8 +217,9 @@ TEST(SampleBankImportTest, PpsNibblesAreEncodedAroundTheirCentre)
 
 TEST(SampleBankImportTest, PviSamplesShareTheFilesRate)
 {
+    // Block 0 lies at offset 528; every sample is read from its own address.
     const Bytes memory = counting(32 * 4, 9);
-    auto bank = io::PviIO().load(pviFile(3, {{38, 39}, {7, 7}, {40, 41}}, memory, 0x2345).buffer());
+    auto bank = io::PviIO().load(pviFile(3, {{0, 1}, {7, 7}, {2, 3}}, memory, 0x2345).buffer());
     ASSERT_TRUE(dynamic_cast<PviBank*>(bank.get()));
     EXPECT_EQ(identifiers(*bank), (std::vector<std::string>{"0", "2"}));
     const Sample first = loadSample(*bank, 0);
@@ -217,7 +231,13 @@ TEST(SampleBankImportTest, PviSamplesShareTheFilesRate)
     EXPECT_EQ(second.deltaN, 0x2345);
 
     // The count alone decides how many entries are read.
-    EXPECT_EQ(io::PviIO().load(pviFile(0, {{38, 39}}, memory).buffer())->getNumInstruments(), 0u);
+    EXPECT_EQ(io::PviIO().load(pviFile(0, {{0, 1}}, memory).buffer())->getNumInstruments(), 0u);
+
+    // Out of address order, with a gap before the lowest sample.
+    auto unordered = io::PviIO().load(pviFile(2, {{3, 3 + 1}, {1, 2}}, memory).buffer());
+    EXPECT_EQ(identifiers(*unordered), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(loadSample(*unordered, 0).data, slice(memory, 96, 32));
+    EXPECT_EQ(loadSample(*unordered, 1).data, slice(memory, 32, 64));
 }
 
 TEST(SampleBankImportTest, PziSamplesCarryTheirRateAndWholeLoop)

@@ -112,15 +112,15 @@ TEST(VgmImageTest, TagStringsAreCopiedButCannotBreakTheStructure)
 {
     GD3Tag tag = emptyTag();
     tag.trackNameEn = std::string("a\0b\0c\0\0\0", 8);
-    tag.trackNameJp = std::string("\x82\xa0\x41\0\0", 5);  // odd Shift-JIS byte count
-    tag.gameNameEn = std::string("x\0\0\0y\0\0\0", 8);     // a NUL unit inside the text
-    tag.gameNameJp = std::string("\x82\0\xa0\0\0", 5);     // NUL bytes inside the text
-    tag.systemNameEn = std::string("N\0E\0C\0", 6);        // terminator missing
+    tag.trackNameJp = std::string("\xc6\x30\xb9\x30\xc8\x30\0\0", 8);  // Japanese text is UTF-16LE too
+    tag.gameNameEn = std::string("x\0\0\0y\0\0\0", 8);                 // a NUL unit inside the text
+    tag.gameNameJp = std::string("\x42\x30\x61", 3);                   // a half unit and no terminator
+    tag.systemNameEn = std::string("N\0E\0C\0", 6);                    // terminator missing
     tag.notes = std::string("l\0\n\0m\0\0\0", 8);
 
     ByteBuffer image = buildImage(1, {}, false, 0, true, tag);
-    const std::string expected = std::string("a\0b\0c\0\0\0", 8) + std::string("\x82\xa0\x41\0\0\0", 6) +
-                                 std::string("x\0y\0\0\0", 6) + std::string("\x82\xa0\0\0", 4) +
+    const std::string expected = std::string("a\0b\0c\0\0\0", 8) + std::string("\xc6\x30\xb9\x30\xc8\x30\0\0", 8) +
+                                 std::string("x\0y\0\0\0", 6) + std::string("\x42\x30\x61\0\0\0", 6) +
                                  std::string("N\0E\0C\0\0\0", 8) + std::string(10, '\0') +
                                  std::string("l\0\n\0m\0\0\0", 8);
     ASSERT_EQ(image.readUint32(0x109), expected.size());

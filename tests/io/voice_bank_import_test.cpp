@@ -131,19 +131,40 @@ TEST(VoiceBankImportTest, Mucom88ReadsItsOwnLayout)
     }
 }
 
-TEST(VoiceBankImportTest, Mucom88DetuneIsLimitedToItsField)
+TEST(VoiceBankImportTest, Mucom88SpareBitsAreMaskedOffTheirFields)
 {
-    // 0xF3: ML 3 and a detune nibble of 15, which the chip's 3-bit field cannot
-    // hold (it would spill into the next field when saved).
-    FileImage voice(25);
-    voice.u8(0, 0xF3).u8(4, 0xFF).u8(16, 0xFF);
-    auto manager = freshManager();
-    auto instrument = io::DatIO::loadInstrument(voice.buffer(), "v", manager, 0);
-    const int envelope = instrument->getEnvelopeNumber();
-    EXPECT_EQ(manager->getEnvelopeFMParameter(envelope, FMEnvelopeParameter::ML1), 3);
-    EXPECT_EQ(manager->getEnvelopeFMParameter(envelope, FMEnvelopeParameter::DT1), 7);
-    EXPECT_EQ(manager->getEnvelopeFMParameter(envelope, FMEnvelopeParameter::TL1), 127);
-    EXPECT_EQ(manager->getEnvelopeFMParameter(envelope, FMEnvelopeParameter::SR1), 31);
+    // Register bytes with their unused bits set: each field keeps its own bits
+    // (a clamp would turn DT 0xA into 7, TL 0x85 into 127, SR 0x25 into 31).
+    struct Case
+    {
+        uint8_t detuneMultiple, totalLevel, decay, sustain;
+        int ml, dt, tl, dr, sr;
+        bool am;
+    };
+    const Case cases[] = {{0xF3, 0xFF, 0xFF, 0xFF, 3, 7, 127, 31, 31, true},
+                          {0xA5, 0x85, 0x64, 0x25, 5, 2, 5, 4, 5, false},
+                          {0x8F, 0x80, 0x9F, 0xE0, 15, 0, 0, 31, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detuneMultiple);
+        FileImage voice(25);
+        voice.u8(0, c.detuneMultiple).u8(4, c.totalLevel).u8(12, c.decay).u8(16, c.sustain);
+        auto manager = freshManager();
+        auto instrument = io::DatIO::loadInstrument(voice.buffer(), "v", manager, 0);
+        const int envelope = instrument->getEnvelopeNumber();
+        EXPECT_EQ(manager->getEnvelopeFMParameter(envelope, FMEnvelopeParameter::ML1), c.ml);
+        EXPECT_EQ(manager->getEnvelopeFMParameter(envelope, FMEnvelopeParameter::DT1), c.dt);
+        EXPECT_EQ(manager->getEnvelopeFMParameter(envelope, FMEnvelopeParameter::TL1), c.tl);
+        EXPECT_EQ(manager->getEnvelopeFMParameter(envelope, FMEnvelopeParameter::DR1), c.dr);
+        EXPECT_EQ(manager->getEnvelopeFMParameter(envelope, FMEnvelopeParameter::SR1), c.sr);
+        // The AM switch of DR's bit 7 is kept on an LFO whose sensitivities stay 0.
+        ASSERT_EQ(instrument->getLFOEnabled(), c.am);
+        if (!c.am) continue;
+        const int lfo = instrument->getLFONumber();
+        EXPECT_EQ(manager->getLFOFMParameter(lfo, LFOFMParameter::AM1), 1);
+        EXPECT_EQ(manager->getLFOFMParameter(lfo, LFOFMParameter::AM2), 0);
+        EXPECT_EQ(manager->getLFOFMParameter(lfo, LFOFMParameter::AMS), 0);
+        EXPECT_EQ(manager->getLFOFMParameter(lfo, LFOFMParameter::PMS), 0);
+    }
 }
 
 TEST(VoiceBankImportTest, WrongSizesAndFullTablesAreRefused)

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 #include "io/import_fixtures.hpp"
 #include "instrument/instrument_fm.hpp"
 #include "instrument/sequence_type.hpp"
+#include "io/file_io_error.hpp"
 #include "io/opni_io.hpp"
 #include "io/wopn2.hpp"
 #include "io/wopn_io.hpp"
@@ -55,8 +57,10 @@ FileImage opniFile(int version, const Voice& voice)
 
 // One melodic bank of 128 voices named "v<program>" and `percussion` banks;
 // version 2 banks carry headers (MSB 3, LSB 4 for the melodic bank) and
-// delays, and the `blank` programs of every bank get delays of 0.
-FileImage wopnFile(int version, int percussion = 0, const std::vector<int>& blank = {})
+// delays, and the `blank` programs of every bank get delays of 0. `lfo` is the
+// header's LFO byte (bit 4 the chip flag, then register 0x22's layout); voice
+// 7 has LFO sensitivity 0x13.
+FileImage wopnFile(int version, int percussion = 0, const std::vector<int>& blank = {}, uint8_t lfo = 0x15)
 {
     FileImage file;
     size_t pos = 11;
@@ -64,7 +68,7 @@ FileImage wopnFile(int version, int percussion = 0, const std::vector<int>& blan
         file.text(0, "WOPN2-BANK");
     else
         file.text(0, "WOPN2-B2NK").le16(pos, version), pos += 2;
-    file.be16(pos, 1).be16(pos + 2, percussion).u8(pos + 4, 0x15);
+    file.be16(pos, 1).be16(pos + 2, percussion).u8(pos + 4, lfo);
     pos += 5;
     const bool v2 = version == 2;
     if (v2) {
@@ -74,6 +78,7 @@ FileImage wopnFile(int version, int percussion = 0, const std::vector<int>& blan
     for (int b = 0; b < 1 + percussion; ++b) {
         for (int program = 0; program < 128; ++program) {
             Voice voice{(b ? "p" : "v") + std::to_string(program)};
+            if (program == 7) voice.lfo = 0x13;
             if (std::find(blank.begin(), blank.end(), program) != blank.end()) voice.keyOn = voice.keyOff = 0;
             writeRecord(file, pos, voice, v2);
             pos += v2 ? 69 : 65;
@@ -154,6 +159,36 @@ TEST(WopnImportTest, BankListsEveryVoiceOfAVersionOneBank)
         expectOperator(*manager, instrument->getEnvelopeNumber(), o, operatorMarkers(o));
 }
 
+TEST(WopnImportTest, BankVoicesTakeTheBanksLfo)
+{
+    struct Case
+    {
+        uint8_t header;
+        bool lfo;
+        int frequency;
+    };
+    // Bit 3 enables the chip's LFO; bit 4 (the chip flag) and bits 5-7 are no part of it.
+    for (const Case c : {Case{0x08, true, 0}, Case{0x0B, true, 3}, Case{0x1C, true, 4}, Case{0xFF, true, 7},
+                         Case{0x07, false, 0}, Case{0x15, false, 0}, Case{0x00, false, 0}}) {
+        for (int version : {1, 2}) {
+            SCOPED_TRACE(std::to_string(c.header) + " in version " + std::to_string(version));
+            auto bank = io::WopnIO().load(wopnFile(version, 0, {}, c.header).buffer());
+            auto manager = freshManager();
+            auto voice = as<InstrumentFM>(bank->loadInstrument(7, manager, 0));
+            ASSERT_TRUE(voice);
+            ASSERT_EQ(voice->getLFOEnabled(), c.lfo);
+            EXPECT_EQ(manager->getEditedLFOFMIndices().empty(), !c.lfo);
+            if (!c.lfo) continue;
+            const int lfo = voice->getLFONumber();
+            EXPECT_EQ(manager->getLFOFMParameter(lfo, LFOFMParameter::FREQ), c.frequency);
+            EXPECT_EQ(manager->getLFOFMParameter(lfo, LFOFMParameter::PMS), 3);
+            EXPECT_EQ(manager->getLFOFMParameter(lfo, LFOFMParameter::AMS), 1);
+            // A voice without sensitivity gets none in any bank.
+            EXPECT_FALSE(as<InstrumentFM>(bank->loadInstrument(6, manager, 1))->getLFOEnabled());
+        }
+    }
+}
+
 TEST(WopnImportTest, VersionTwoBanksSkipBlankVoicesAndCarryBankNumbers)
 {
     auto bank = io::WopnIO().load(wopnFile(2, 1, {0, 5}).buffer());
@@ -165,6 +200,40 @@ TEST(WopnImportTest, VersionTwoBanksSkipBlankVoicesAndCarryBankNumbers)
     EXPECT_EQ(bank->getInstrumentName(126), "p1");
 }
 
+// What a refused file is reported as: corruption at a position, a foreign
+// format, or a newer version.
+enum class Refusal
+{
+    Corrupt,
+    Foreign,
+    Newer
+};
+
+void expectRefusal(const std::function<void()>& call, FileType type, Refusal refusal, uint64_t position)
+{
+    switch (refusal) {
+    case Refusal::Corrupt:
+        expectCorruption(call, type, position);
+        return;
+    case Refusal::Foreign:
+        try {
+            call();
+            ADD_FAILURE() << "the file was accepted";
+        } catch (const io::FileUnsupportedError& e) {
+            EXPECT_EQ(e.getFileType(), type);
+        }
+        return;
+    case Refusal::Newer:
+        try {
+            call();
+            ADD_FAILURE() << "the file was accepted";
+        } catch (const io::FileVersionError& e) {
+            EXPECT_EQ(e.getFileType(), type);
+        }
+        return;
+    }
+}
+
 TEST(WopnImportTest, DamagedOrNewerFilesAreRefusedWhole)
 {
     const FileImage v2 = wopnFile(2);
@@ -172,33 +241,38 @@ TEST(WopnImportTest, DamagedOrNewerFilesAreRefusedWhole)
     {
         const char* what;
         FileImage file;
+        Refusal refusal;
+        uint64_t position = 0;
     };
     const Case banks[] = {
-        {"empty", FileImage()},
-        {"10 bytes", FileImage().text(0, "WOPN2-BANK").resize(10)},
-        {"bad signature", FileImage(wopnFile(1)).text(0, "WOPN2-BONK")},
-        {"one byte short", FileImage(wopnFile(1)).resize(11 + 5 + 128 * 65 - 1)},
-        {"version 2 one byte short", FileImage(v2).resize(v2.size() - 1)},
-        {"version 3", FileImage(v2).le16(11, 3)},
-        {"no header", FileImage().text(0, "WOPN2-B2NK").le16(11, 1).resize(16)},
+        {"empty", FileImage(), Refusal::Corrupt},
+        {"10 bytes", FileImage().text(0, "WOPN2-BANK").resize(10), Refusal::Corrupt, 10},
+        {"bad signature", FileImage(wopnFile(1)).text(0, "WOPN2-BONK"), Refusal::Foreign},
+        {"one byte short", FileImage(wopnFile(1)).resize(11 + 5 + 128 * 65 - 1), Refusal::Corrupt,
+         11 + 5 + 128 * 65 - 1},
+        {"version 2 one byte short", FileImage(v2).resize(v2.size() - 1), Refusal::Corrupt, v2.size() - 1},
+        {"version 3", FileImage(v2).le16(11, 3), Refusal::Newer},
+        {"no header", FileImage().text(0, "WOPN2-B2NK").le16(11, 1).resize(16), Refusal::Corrupt, 16},
         // Counts that promise gigabytes from a 20-byte file ask for nothing.
-        {"huge counts", FileImage().text(0, "WOPN2-BANK").be16(11, 0xFFFF).be16(13, 0xFFFF).resize(20)},
-        {"instrument file", opniFile(1, {"x"})},
+        {"huge counts", FileImage().text(0, "WOPN2-BANK").be16(11, 0xFFFF).be16(13, 0xFFFF).resize(20),
+         Refusal::Corrupt, 20},
+        {"instrument file", opniFile(1, {"x"}), Refusal::Foreign},
     };
     for (const Case& c : banks) {
         SCOPED_TRACE(c.what);
-        expectCorruption([&] { io::WopnIO().load(c.file.buffer()); }, FileType::Bank, 0);
+        expectRefusal([&] { io::WopnIO().load(c.file.buffer()); }, FileType::Bank, c.refusal, c.position);
     }
     const Case instruments[] = {
-        {"empty", FileImage()},
-        {"bad signature", FileImage(opniFile(1, {"x"})).text(0, "WOPN2-IMST")},
-        {"record cut short", FileImage(opniFile(1, {"x"})).resize(11 + 1 + 64)},
-        {"version 3", opniFile(3, {"x"})},
-        {"bank file", wopnFile(1)},
+        {"empty", FileImage(), Refusal::Corrupt},
+        {"bad signature", FileImage(opniFile(1, {"x"})).text(0, "WOPN2-IMST"), Refusal::Foreign},
+        {"record cut short", FileImage(opniFile(1, {"x"})).resize(11 + 1 + 64), Refusal::Corrupt, 11 + 1 + 64},
+        {"version 3", opniFile(3, {"x"}), Refusal::Newer},
+        {"bank file", wopnFile(1), Refusal::Foreign},
     };
     for (const Case& c : instruments) {
         SCOPED_TRACE(c.what);
-        expectCorruption([&] { io::OpniIO().load(c.file.buffer(), "", freshManager(), 0); }, FileType::Instrument, 0);
+        expectRefusal([&] { io::OpniIO().load(c.file.buffer(), "", freshManager(), 0); }, FileType::Instrument,
+                      c.refusal, c.position);
     }
 }
 

@@ -1,0 +1,47 @@
+#include "gui/dialogs/effect_list_dialog.hpp"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/dialogs/effect_list_rows.hpp"
+#include "gui/display_names/effect_description.hpp"
+
+EffectListDialog::EffectListDialog(QWidget* parent) : QDialog(parent)
+{
+    setupForm();
+    removeContextHelpButton(*this);
+    tableWidget->setColumnWidth(0, 50);
+    tableWidget->setColumnWidth(1, 100);
+    for (const EffectListRow& row : effectListRows())
+        addRow(row);
+}
+
+EffectListDialog::~EffectListDialog() = default;
+
+void EffectListDialog::setupForm()
+{
+    setObjectName("EffectListDialog");
+    resize(530, 400);
+    setWindowTitle(tr("Effect list"));
+
+    auto* verticalLayout = named(new QVBoxLayout(this), "verticalLayout");
+    tableWidget = named(new QTableWidget(0, 3), "tableWidget");
+    tableWidget->setHorizontalHeaderLabels({tr("Effect"), tr("Track type"), tr("Description")});
+    tableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableWidget->horizontalHeader()->setMinimumSectionSize(27);
+    tableWidget->horizontalHeader()->setStretchLastSection(true);
+    tableWidget->verticalHeader()->setVisible(false);
+    verticalLayout->addWidget(tableWidget);
+    verticalLayout->addWidget(makeButtonBox(*this, QDialogButtonBox::Close));
+}
+
+void EffectListDialog::addRow(const EffectListRow& effect)
+{
+    const int row = tableWidget->rowCount();
+    tableWidget->insertRow(row);
+    tableWidget->setItem(row, 0, new QTableWidgetItem(EffectDescription::getEffectFormat(effect.kind)));
+    tableWidget->setRowHeight(row, tableWidget->horizontalHeader()->height());
+    tableWidget->setItem(row, 1, new QTableWidgetItem(makeTrackTypeText(effect.sources, tr("Rhythm"))));
+    tableWidget->setItem(row, 2, new QTableWidgetItem(EffectDescription::getEffectDescription(effect.kind)));
+}
