@@ -68,13 +68,13 @@ int OrderListPanel::getRowsFontSize() const { return QFontInfo(rowFont).pointSiz
 
 void OrderListPanel::updateSizes()
 {
-    geometry.measureFonts(rowFont, headerFont, config->getShowRowNumberInHex());
+    metrics.measureFonts(rowFont, headerFont, config->getShowRowNumberInHex());
     rebuildLayers();
 }
 
 void OrderListPanel::rebuildLayers()
 {
-    geometry.fitHeight(height());
+    metrics.fitHeight(height());
     layerRatio = devicePixelRatioF();
     auto make = [this](int width, int height) {
         QPixmap layer(QSize(std::max(1, width), std::max(1, height)) * layerRatio);
@@ -83,17 +83,17 @@ void OrderListPanel::rebuildLayers()
         return layer;
     };
     composedImage = make(width(), height());
-    textLayer = make(width(), geometry.layerHeight);
-    backgroundLayer = make(width(), geometry.layerHeight);
-    headerLayer = make(width(), geometry.headerHeight);
+    textLayer = make(width(), metrics.layerHeight);
+    backgroundLayer = make(width(), metrics.layerHeight);
+    headerLayer = make(width(), metrics.headerHeight);
 }
 
 void OrderListPanel::updateTracksWidth()
 {
-    drawnTracksWidth = geometry.widthOf(static_cast<int>(shownTracks.size()) - leftShownIndex);
+    drawnTracksWidth = metrics.widthOf(static_cast<int>(shownTracks.size()) - leftShownIndex);
 }
 
-void OrderListPanel::updateMaximumWidth() { setMaximumWidth(geometry.widthOf(static_cast<int>(shownTracks.size()))); }
+void OrderListPanel::updateMaximumWidth() { setMaximumWidth(metrics.widthOf(static_cast<int>(shownTracks.size()))); }
 
 void OrderListPanel::markFullRedraw()
 {
@@ -107,8 +107,8 @@ int OrderListPanel::orderCount() const { return core ? static_cast<int>(core->ge
 
 int OrderListPanel::lastLeftIndex() const
 {
-    return order_list_walk::lastLeftIndex(static_cast<int>(shownTracks.size()), geometry.orderNumberWidth,
-                                          geometry.trackWidth, width());
+    return order_list_walk::lastLeftIndex(static_cast<int>(shownTracks.size()), metrics.orderNumberWidth,
+                                          metrics.trackWidth, width());
 }
 
 int OrderListPanel::hScrollValue() const
@@ -120,7 +120,7 @@ bool OrderListPanel::isPlayingInFollowMode() const { return core && core->isPlay
 
 QPoint OrderListPanel::menuKeyPoint() const
 {
-    return {geometry.widthOf(cursorCell.track - leftShownIndex + 1), geometry.hoverAnchorLine - 8};
+    return {metrics.widthOf(cursorCell.track - leftShownIndex + 1), metrics.hoverAnchorLine - 8};
 }
 
 void OrderListPanel::resizeEvent(QResizeEvent* event)
@@ -254,8 +254,8 @@ void OrderListPanel::setVisibleTracks(const std::vector<int>& tracks)
 void OrderListPanel::setCursorTrackIndex(int index)
 {
     const int previous = std::exchange(cursorCell.track, index);
-    leftShownIndex = order_list_walk::leftIndexShowing(index, previous, leftShownIndex, geometry.orderNumberWidth,
-                                                       geometry.trackWidth, width());
+    leftShownIndex = order_list_walk::leftIndexShowing(index, previous, leftShownIndex, metrics.orderNumberWidth,
+                                                       metrics.trackWidth, width());
     updateTracksWidth();
 }
 
@@ -293,7 +293,7 @@ void OrderListPanel::followControllerPosition(bool afterPlaybackStart, bool igno
     if (cursorCell.order != previousOrder) {
         const int moved = cursorCell.order - previousOrder;
         emit vScrollBarChangeRequested(cursorCell.order, orderCount() - 1);
-        const bool scrolls = moved > 0 && !afterPlaybackStart && moved <= geometry.layerRowCount / 2;
+        const bool scrolls = moved > 0 && !afterPlaybackStart && moved <= metrics.layerRowCount / 2;
         pendingScrollRows = scrolls ? moved : 0;
     }
     entryCount = 0;

@@ -94,7 +94,7 @@ public:
     const std::vector<int>& getShownTracks() const { return shownTracks; }
     int getLeftShownIndex() const { return leftShownIndex; }
     int getEntryCount() const { return entryCount; }
-    const OrderListGeometry& getGeometry() const { return geometry; }
+    const OrderListGeometry& getGeometry() const { return metrics; }
     /// The panel point at which the Menu key opens the context menu.
     QPoint menuKeyPoint() const;
     /// Whether the last rendering scrolled the cached rows instead of drawing them all.
@@ -151,7 +151,7 @@ private:
 
     QFont rowFont;
     QFont headerFont;
-    OrderListGeometry geometry;
+    OrderListGeometry metrics;
     int drawnTracksWidth = 0;
 
     std::vector<int> shownTracks{0};
@@ -212,7 +212,8 @@ private:
     void scrollDrawRows(int maxWidth, int rows, int playingOrder);
     /// One row band at `top`; texts only with a text painter.
     void drawRow(QPainter& background, QPainter* text, int order, int top, int maxWidth, int playingOrder);
-    void drawColumnBorders(int maxWidth, int top, int bottom);
+    /// Column lines into the background layer, over the rows [top, bottom).
+    void drawColumnBorders(QPainter& background, int maxWidth, int top, int bottom);
     void drawTrackHeaders(int maxWidth);
     QColor rowBackground(int order, int playingOrder) const;
 

@@ -233,7 +233,7 @@ bool OrderListPanel::enterOrderData(int key)
 bool OrderListPanel::updateHover(const QPointF& position)
 {
     const OrderListCell cell =
-        geometry.hit(position, cursorCell.order, orderCount(), leftShownIndex, static_cast<int>(shownTracks.size()));
+        metrics.hit(position, cursorCell.order, orderCount(), leftShownIndex, static_cast<int>(shownTracks.size()));
     if (cell != hoverCell) {
         hoverCell = cell;
         headerDirty = true;
@@ -268,21 +268,21 @@ void OrderListPanel::mouseMoveEvent(QMouseEvent* event)
     if (hoverCell.isCell()) setSelectionArea(pressCell, hoverCell);
 
     const QPointF point = event->position();
-    if (point.x() < geometry.orderNumberWidth && leftShownIndex > 0) {
+    if (point.x() < metrics.orderNumberWidth && leftShownIndex > 0) {
         if (config->getMoveCursorByHScroll())
             moveCursorTracks(-1);
         else
             scrollViewTracks(-1);
-    } else if (point.x() > width() - geometry.orderNumberWidth && hoverCell.track != -1) {
+    } else if (point.x() > width() - metrics.orderNumberWidth && hoverCell.track != -1) {
         if (config->getMoveCursorByHScroll())
             moveCursorTracks(1);
         else
             scrollViewTracks(1);
     }
     if (!isPlayingInFollowMode()) {
-        if (point.y() < geometry.headerHeight + geometry.rowHeight)
+        if (point.y() < metrics.headerHeight + metrics.rowHeight)
             moveCursorOrders(-1);
-        else if (point.y() > height() - geometry.rowHeight)
+        else if (point.y() > height() - metrics.rowHeight)
             moveCursorOrders(1);
     }
 }

@@ -73,9 +73,9 @@ void OrderListPanel::renderLayers()
     // Scrolling the cached rows needs whole device pixels and a cursor that went down by
     // no more than the rows held below the middle; anything else is drawn in full.
     const int scrolledRows = cursorCell.order - drawnCursorRow;
-    const qreal scrollPixels = scrolledRows * geometry.rowHeight * layerRatio;
+    const qreal scrollPixels = scrolledRows * metrics.rowHeight * layerRatio;
     const bool scrolls = pendingScrollRows != 0 && !followModeDirty && scrolledRows > 0 &&
-                         scrolledRows <= geometry.layerRowCount / 2 && scrollPixels == std::floor(scrollPixels);
+                         scrolledRows <= metrics.layerRowCount / 2 && scrollPixels == std::floor(scrollPixels);
     const int playingOrder = core->getPlayingOrderNumber();
     renderedByScrolling = scrolls;
     if (scrolls) {
@@ -85,14 +85,13 @@ void OrderListPanel::renderLayers()
         if (!textDirty && pendingScrollRows != 0) textDirty = true;  // the texts moved too
         if (textDirty) textLayer.fill(Qt::transparent);
         drawAllRows(maxWidth, playingOrder);
-        drawColumnBorders(maxWidth, 0, geometry.layerHeight);
     }
     if (headerDirty) drawTrackHeaders(maxWidth);
 
     QPainter painter(&composedImage);
-    const QRect source(0, geometry.layerOffsetY, maxWidth, geometry.rowAreaHeight);
+    const QRect source(0, metrics.layerOffsetY, maxWidth, metrics.rowAreaHeight);
     const QRect deviceSource(source.topLeft() * layerRatio, source.size() * layerRatio);
-    const QPoint target(0, geometry.headerHeight);
+    const QPoint target(0, metrics.headerHeight);
     painter.drawPixmap(target, backgroundLayer, deviceSource);
     painter.drawPixmap(target, textLayer, deviceSource);
     painter.drawPixmap(0, 0, headerLayer);
@@ -117,17 +116,16 @@ void OrderListPanel::drawRow(QPainter& background, QPainter* text, int order, in
 {
     const ColorPalette::OrderListColors& colors = palette->orderList;
     const bool isCursorRow = order == cursorCell.order;
-    const int baseline = top + geometry.cursorRowBaseline - geometry.cursorRowTop;
-    const int rowHeight = geometry.rowHeight;
-    const int trackWidth = geometry.trackWidth;
+    const int baseline = top + metrics.cursorRowBaseline - metrics.cursorRowTop;
+    const int rowHeight = metrics.rowHeight;
+    const int trackWidth = metrics.trackWidth;
 
     background.fillRect(0, top, maxWidth, rowHeight, rowBackground(order, playingOrder));
     std::vector<OrderCell> cells;
     if (text) {
         text->setPen(colors.rowNumber);
-        const QString number = QStringLiteral("%1")
-                                   .arg(order, geometry.orderNumberDigits, geometry.orderNumberRadix, QChar('0'))
-                                   .toUpper();
+        const QString number =
+            QStringLiteral("%1").arg(order, metrics.orderNumberDigits, metrics.orderNumberRadix, QChar('0')).toUpper();
         text->drawText(1, baseline, number);
         text->setPen(isCursorRow ? colors.currentRowText : colors.defaultRowText);
         cells = core->getOrderData(songNumber, order);
@@ -135,7 +133,7 @@ void OrderListPanel::drawRow(QPainter& background, QPainter* text, int order, in
 
     const bool rowHovered = hoverCell.order == order || hoverCell.order == -2;
     const int columns = static_cast<int>(shownTracks.size());
-    for (int n = leftShownIndex, x = geometry.orderNumberWidth; n < columns && x < maxWidth; ++n, x += trackWidth) {
+    for (int n = leftShownIndex, x = metrics.orderNumberWidth; n < columns && x < maxWidth; ++n, x += trackWidth) {
         if (isCursorRow && n == cursorCell.track) {
             background.fillRect(x, top, trackWidth, rowHeight, colors.currentCellBackground);
         }
@@ -146,7 +144,7 @@ void OrderListPanel::drawRow(QPainter& background, QPainter* text, int order, in
             background.fillRect(x, top, trackWidth, rowHeight, colors.selectionBackground);
         if (text) {
             const int number = cells.at(static_cast<std::size_t>(trackAt(n))).patternNumber;
-            text->drawText(x + trackWidth / 2 - geometry.charWidth, baseline, patternNumberText(number));
+            text->drawText(x + trackWidth / 2 - metrics.charWidth, baseline, patternNumberText(number));
         }
     }
 }
@@ -157,40 +155,40 @@ void OrderListPanel::drawAllRows(int maxWidth, int playingOrder)
     QPainter textPainter(&textLayer);
     textPainter.setFont(rowFont);
     QPainter* text = textDirty ? &textPainter : nullptr;
-    const int rowHeight = geometry.rowHeight;
+    const int rowHeight = metrics.rowHeight;
     const int cursorOrder = cursorCell.order;
     const int count = orderCount();
 
-    drawRow(background, text, cursorOrder, geometry.cursorRowTop, maxWidth, playingOrder);
+    drawRow(background, text, cursorOrder, metrics.cursorRowTop, maxWidth, playingOrder);
     drawnCursorRow = cursorOrder;
     topDrawnOrder = cursorOrder;
     bottomDrawnOrder = cursorOrder;
 
-    const int topLimit = std::max(0, geometry.cursorRowTop - cursorOrder * rowHeight);
-    for (int order = cursorOrder - 1, y = geometry.cursorRowTop - rowHeight; y >= topLimit; --order, y -= rowHeight) {
+    const int topLimit = std::max(0, metrics.cursorRowTop - cursorOrder * rowHeight);
+    for (int order = cursorOrder - 1, y = metrics.cursorRowTop - rowHeight; y >= topLimit; --order, y -= rowHeight) {
         drawRow(background, text, order, y, maxWidth, playingOrder);
         topDrawnOrder = order;
     }
-    const int bottomLimit = std::min(geometry.cursorRowTop + rowHeight * (count - cursorOrder - 1),
-                                     geometry.layerHeight - geometry.layerOffsetY);
-    for (int order = cursorOrder + 1, y = geometry.cursorRowTop + rowHeight; y <= bottomLimit;
-         ++order, y += rowHeight) {
+    const int bottomLimit = std::min(metrics.cursorRowTop + rowHeight * (count - cursorOrder - 1),
+                                     metrics.layerHeight - metrics.layerOffsetY);
+    for (int order = cursorOrder + 1, y = metrics.cursorRowTop + rowHeight; y <= bottomLimit; ++order, y += rowHeight) {
         drawRow(background, text, order, y, maxWidth, playingOrder);
         bottomDrawnOrder = order;
     }
+    drawColumnBorders(background, maxWidth, 0, metrics.layerHeight);
 }
 
 void OrderListPanel::scrollDrawRows(int maxWidth, int rows, int playingOrder)
 {
-    const int rowHeight = geometry.rowHeight;
-    const int layerHeight = geometry.layerHeight;
+    const int rowHeight = metrics.rowHeight;
+    const int layerHeight = metrics.layerHeight;
     const int shift = rows * rowHeight;
     const QRect deviceArea(0, 0, static_cast<int>(maxWidth * layerRatio), static_cast<int>(layerHeight * layerRatio));
     const int deviceShift = static_cast<int>(shift * layerRatio);
     textLayer.scroll(0, -deviceShift, deviceArea);
     backgroundLayer.scroll(0, -deviceShift, deviceArea);
-    if (drawnCursorRow + rows - geometry.layerRowCount / 2 >= 0) {
-        topDrawnOrder = drawnCursorRow + rows - geometry.layerRowCount / 2;
+    if (drawnCursorRow + rows - metrics.layerRowCount / 2 >= 0) {
+        topDrawnOrder = drawnCursorRow + rows - metrics.layerRowCount / 2;
     }
 
     QPainter background(&backgroundLayer);
@@ -202,35 +200,35 @@ void OrderListPanel::scrollDrawRows(int maxWidth, int rows, int playingOrder)
         clearBand(background, top, rowHeight, maxWidth);
         clearBand(text, top, rowHeight, maxWidth);
         drawRow(background, &text, order, top, maxWidth, playingOrder);
-        drawColumnBorders(maxWidth, top, top + rowHeight);
+        drawColumnBorders(background, maxWidth, top, top + rowHeight);
     };
     const int previousCursorRow = drawnCursorRow;
-    redraw(previousCursorRow, geometry.cursorRowTop - shift);
-    redraw(cursorCell.order, geometry.cursorRowTop);
+    redraw(previousCursorRow, metrics.cursorRowTop - shift);
+    redraw(cursorCell.order, metrics.cursorRowTop);
     drawnCursorRow = cursorCell.order;
 
     // Rows that scrolled in at the bottom; past the last order the band stays empty.
     const int lastOrder = orderCount() - 1;
-    const int wantedBottom = std::min(cursorCell.order + geometry.layerRowCount / 2, lastOrder);
+    const int wantedBottom = std::min(cursorCell.order + metrics.layerRowCount / 2, lastOrder);
     const int exposedTop = layerHeight - shift;
     for (int order = bottomDrawnOrder + 1; order <= wantedBottom; ++order) {
-        redraw(order, geometry.cursorRowTop + (order - cursorCell.order) * rowHeight);
+        redraw(order, metrics.cursorRowTop + (order - cursorCell.order) * rowHeight);
         bottomDrawnOrder = order;
     }
-    const int emptyTop = std::max(exposedTop, geometry.cursorRowTop + (lastOrder - cursorCell.order + 1) * rowHeight);
+    const int emptyTop = std::max(exposedTop, metrics.cursorRowTop + (lastOrder - cursorCell.order + 1) * rowHeight);
     if (emptyTop < layerHeight) {
         clearBand(background, emptyTop, layerHeight - emptyTop, maxWidth);
         clearBand(text, emptyTop, layerHeight - emptyTop, maxWidth);
+        drawColumnBorders(background, maxWidth, emptyTop, layerHeight);
     }
 }
 
-void OrderListPanel::drawColumnBorders(int maxWidth, int top, int bottom)
+void OrderListPanel::drawColumnBorders(QPainter& painter, int maxWidth, int top, int bottom)
 {
-    QPainter painter(&backgroundLayer);
     // Lines one pixel wide, each over the rows [top, bottom).
     auto line = [&](int x) { painter.fillRect(x, top, 1, bottom - top, palette->orderList.border); };
-    line(geometry.orderNumberWidth);
-    for (int x = geometry.orderNumberWidth + geometry.trackWidth; x <= maxWidth; x += geometry.trackWidth)
+    line(metrics.orderNumberWidth);
+    for (int x = metrics.orderNumberWidth + metrics.trackWidth; x <= maxWidth; x += metrics.trackWidth)
         line(x);
 }
 
@@ -240,17 +238,17 @@ void OrderListPanel::drawTrackHeaders(int maxWidth)
     headerLayer.fill(Qt::transparent);
     QPainter painter(&headerLayer);
     painter.setFont(headerFont);
-    const int headerHeight = geometry.headerHeight;
+    const int headerHeight = metrics.headerHeight;
     painter.fillRect(0, 0, width(), headerHeight, colors.headerBackground);
     painter.fillRect(0, headerHeight - 1, width(), 1, colors.headerBorder);
 
     const int columns = static_cast<int>(shownTracks.size());
-    for (int n = leftShownIndex, x = geometry.orderNumberWidth; n < columns && x < maxWidth;
-         ++n, x += geometry.trackWidth) {
+    for (int n = leftShownIndex, x = metrics.orderNumberWidth; n < columns && x < maxWidth;
+         ++n, x += metrics.trackWidth) {
         painter.fillRect(x, 0, 1, headerHeight, colors.headerBorder);
         const TrackDescriptor& track = songLayout.tracks.at(static_cast<std::size_t>(trackAt(n)));
         painter.setPen(colors.headerText);
-        painter.drawText(QRect(x, 0, geometry.trackWidth, geometry.headerBaseline), Qt::AlignCenter,
+        painter.drawText(QRect(x, 0, metrics.trackWidth, metrics.headerBaseline), Qt::AlignCenter,
                          orderListTrackLabel(songLayout.type, track));
     }
 }

@@ -99,11 +99,14 @@ TEST_F(OrderListOperations, EachOperationUndoesAndRedoesOnBothStacks)
     const Case cases[] = {
         {"insert below", [](OrderListOperations& t) { t.press(Qt::Key_Insert); }, {}},
         {"remove", [](OrderListOperations& t) { t.editor->deleteOrder(); }, {{1, 2, 3}, {7, 8, 9}}},
-        {"duplicate", [](OrderListOperations& t) { t.editor->onDuplicatePressed(); },
+        {"duplicate",
+         [](OrderListOperations& t) { t.editor->onDuplicatePressed(); },
          {{1, 2, 3}, {4, 5, 6}, {4, 5, 6}, {7, 8, 9}}},
-        {"move up", [](OrderListOperations& t) { t.editor->onMoveOrderPressed(true); },
+        {"move up",
+         [](OrderListOperations& t) { t.editor->onMoveOrderPressed(true); },
          {{4, 5, 6}, {1, 2, 3}, {7, 8, 9}}},
-        {"move down", [](OrderListOperations& t) { t.editor->onMoveOrderPressed(false); },
+        {"move down",
+         [](OrderListOperations& t) { t.editor->onMoveOrderPressed(false); },
          {{1, 2, 3}, {7, 8, 9}, {4, 5, 6}}},
         {"clone order", [](OrderListOperations& t) { t.editor->onCloneOrderPressed(); }, {}},
         {"clone patterns", [](OrderListOperations& t) { t.editor->onClonePatternsPressed(); }, {}},
@@ -115,7 +118,9 @@ TEST_F(OrderListOperations, EachOperationUndoesAndRedoesOnBothStacks)
         press(Qt::Key_Down);  // cursor on order 1, track 0
         c.run(*this);
         const Rows after = orders(*core);
-        if (!c.after.empty()) EXPECT_EQ(after, c.after);
+        if (!c.after.empty()) {
+            EXPECT_EQ(after, c.after);
+        }
         EXPECT_NE(after, start);
         EXPECT_EQ(core->getUndoCount(), 1u);
         EXPECT_EQ(stack->count(), 1);
@@ -134,14 +139,16 @@ TEST_F(OrderListOperations, InsertAndClonesTakeFreePatterns)
     press(Qt::Key_Insert);  // below order 0
     const Rows inserted = orders(*core);
     ASSERT_EQ(inserted.size(), 3u);
-    for (int number : inserted[1]) EXPECT_TRUE(number > 6 || number == 0) << number;
+    for (int number : inserted[1])
+        EXPECT_TRUE(number > 6 || number == 0) << number;
 
     loadOrders({{1, 2, 3}, {4, 5, 6}});
     editor->onCloneOrderPressed();
     const Rows cloned = orders(*core);
     ASSERT_EQ(cloned.size(), 3u);
     EXPECT_EQ(cloned[0], (std::vector<int>{1, 2, 3}));
-    for (std::size_t track = 0; track < 3; ++track) EXPECT_NE(cloned[1][track], cloned[0][track]);
+    for (std::size_t track = 0; track < 3; ++track)
+        EXPECT_NE(cloned[1][track], cloned[0][track]);
 
     // Clone patterns over a selection: one new pattern per selected cell, nothing else.
     loadOrders({{1, 2, 3}, {4, 5, 6}});
@@ -174,7 +181,8 @@ TEST_F(OrderListOperations, RefusedOperationsChangeNothingAndPushNothing)
         std::function<void(OrderListOperations&)> run;
     };
     auto fillTo256 = [](OrderListOperations& t) {
-        while (t.core->getOrderSize(0) < 256) t.core->insertNewOrder(0, 0);
+        while (t.core->getOrderSize(0) < 256)
+            t.core->insertNewOrder(0, 0);
         t.core->clearCommandHistory();
         t.editor->onSongLoaded();
     };
@@ -222,8 +230,10 @@ TEST_F(OrderListClipboard, ACopyAcrossHiddenTracksHoldsThemAndPastesBackTheSameB
 {
     loadOrders({{0, 1, 2}, {3, 4, 5}});
     editor->setVisibleTracks({0, 2, 3});
-    press(Qt::Key_Right, Qt::ShiftModifier);
-    press(Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyPress(panel, Qt::Key_Shift);
+    consumes(Qt::Key_Right, Qt::ShiftModifier);
+    consumes(Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyRelease(panel, Qt::Key_Shift);
     editor->copySelectedCells();
     EXPECT_EQ(clipboard.text(), "ORDER_COPY:3,2,0,1,2,3,4,5");
 
@@ -239,15 +249,15 @@ TEST_F(OrderListClipboard, ACopyAcrossHiddenTracksHoldsThemAndPastesBackTheSameB
 TEST_F(OrderListClipboard, APasteNearTheEdgesKeepsWhatFits)
 {
     loadOrders({{0}, {0}});
+    const std::vector<std::vector<int>> before = orders(*core, 16);
     clipboard.setText("ORDER_COPY:2,2,11,12,13,14");
     press(Qt::Key_Down);
     press(Qt::Key_Left);  // wraps to the last track
     editor->onPastePressed();
-    const std::vector<OrderCell> last = core->getOrderData(0, 1);
-    EXPECT_EQ(last.back().patternNumber, 11);
+    std::vector<std::vector<int>> expected = before;
+    expected[1][15] = 11;
+    EXPECT_EQ(orders(*core, 16), expected);
     EXPECT_EQ(core->getOrderSize(0), 2u);
-    EXPECT_EQ(core->getOrderData(0, 0).back().patternNumber, 0);
-    EXPECT_EQ(last.at(last.size() - 2).patternNumber, 0);
 }
 
 TEST_F(OrderListClipboard, NothingSelectedCopiesNothing)

@@ -20,6 +20,12 @@
 #include "settings/color_palette.hpp"
 #include "settings/configuration.hpp"
 
+inline void PrintTo(const OrderListCell& cell, std::ostream* out)
+{
+    *out << "(" << cell.track << ", " << cell.order << ")";
+}
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace order_list_test
 {
 /// Opaque colours that differ from each other and from the defaults, so that a probed
@@ -54,14 +60,16 @@ inline std::vector<std::vector<int>> orders(HalvorQuintet& core, int tracks = 3)
     for (std::size_t order = 0; order < core.getOrderSize(0); ++order) {
         const std::vector<OrderCell> cells = core.getOrderData(0, static_cast<int>(order));
         std::vector<int>& row = rows.emplace_back();
-        for (int track = 0; track < tracks; ++track) row.push_back(cells.at(static_cast<std::size_t>(track)).patternNumber);
+        for (int track = 0; track < tracks; ++track)
+            row.push_back(cells.at(static_cast<std::size_t>(track)).patternNumber);
     }
     return rows;
 }
 
+/// Its parts are public so that case tables can hold functions that drive it.
 class OrderListFixture : public ::testing::Test
 {
-protected:
+public:
     std::shared_ptr<Configuration> config = std::make_shared<Configuration>();
     std::shared_ptr<ColorPalette> palette = testPalette();
     std::shared_ptr<HalvorQuintet> core;
@@ -80,9 +88,9 @@ protected:
         editor->setConfiguration(config);
         editor->setColorPalette(palette);
         editor->setHorizontalScrollMode(config->getMoveCursorByHScroll(), false);
-        editor->resize(260, 300);
         editor->onSongLoaded();
         editor->setVisibleTracks(allTracks());
+        editor->resize(260, 300);  // within the width the frame now allows
         panel = editor->getPanel();
         editor->show();
         editor->activateWindow();
@@ -98,19 +106,23 @@ protected:
     std::vector<int> allTracks() const
     {
         std::vector<int> tracks;
-        for (const TrackDescriptor& track : core->getSongLayout(0).tracks) tracks.push_back(track.number);
+        for (const TrackDescriptor& track : core->getSongLayout(0).tracks)
+            tracks.push_back(track.number);
         return tracks;
     }
 
-    /// Song 0 with these rows of pattern numbers from track 0 on (orders added as
+    /// A new module whose song 0 has these rows of pattern numbers from track 0 on (orders added as
     /// needed), the histories emptied, and the editors told, as after opening a file.
     void loadOrders(const std::vector<std::vector<int>>& rows)
     {
-        while (core->getOrderSize(0) < rows.size()) core->insertNewOrder(0, 0);
+        core->makeNewModule();
+        while (core->getOrderSize(0) < rows.size())
+            core->insertNewOrder(0, 0);
         HalvorQuintet::CellRows cells;
         for (const auto& row : rows) {
             auto& texts = cells.emplace_back();
-            for (int number : row) texts.push_back(std::to_string(number));
+            for (int number : row)
+                texts.push_back(std::to_string(number));
         }
         core->pasteCopiedDataToOrder(0, 0, 0, cells);
         core->clearCommandHistory();
@@ -131,7 +143,10 @@ protected:
         stack->redo();
     }
 
-    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { QTest::keyClick(panel, Qt::Key(key), modifiers); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(panel, Qt::Key(key), modifiers);
+    }
     void type(const char* keys) { QTest::keyClicks(panel, keys); }
     /// Sends a key press to the panel and tells whether the panel consumed it.
     bool consumes(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -161,7 +176,8 @@ protected:
     void tickToNextOrder()
     {
         const int order = core->getPlayingOrderNumber();
-        for (int tick = 0; tick < 100000 && core->getPlayingOrderNumber() == order; ++tick) core->onStreamTick();
+        for (int tick = 0; tick < 100000 && core->getPlayingOrderNumber() == order; ++tick)
+            core->onStreamTick();
     }
 };
 }  // namespace order_list_test

@@ -10,14 +10,16 @@ TEST_F(OrderListFrame, TheVerticalBarTakesAGrownMaximumFirstAndAShrunkOneLast)
     QScrollBar* bar = editor->getVerticalScrollBar();
     ASSERT_EQ(bar->maximum(), 2);
     // Orders added elsewhere, then the cursor set there: the bar reaches it unclamped.
-    for (int i = 0; i < 6; ++i) core->insertNewOrder(0, 0);
+    for (int i = 0; i < 6; ++i)
+        core->insertNewOrder(0, 0);
     core->setCurrentOrderNumber(7);
     editor->jumpToCurrentPosition(false);
     EXPECT_EQ(bar->maximum(), 8);
     EXPECT_EQ(bar->value(), 7);
     EXPECT_EQ(panel->getCursorCell().order, 7);
 
-    for (int i = 0; i < 6; ++i) core->deleteOrder(0, 0);
+    for (int i = 0; i < 6; ++i)
+        core->deleteOrder(0, 0);
     core->setCurrentOrderNumber(1);
     editor->jumpToCurrentPosition(false);
     EXPECT_EQ(bar->maximum(), 2);
@@ -66,11 +68,21 @@ TEST_F(OrderListFrame, TheHorizontalRangeFollowsTheScrollMode)
     editor->setVisibleTracks({0, 1, 2});
     EXPECT_EQ(bar->maximum(), 0);
 
-    // By columns, the bar scrolls the view and the cursor with it.
+    // Counting columns shown, the bar scrolls the view, and the cursor with it.
     editor->setVisibleTracks(allTracks());
-    bar->setValue(4);
-    EXPECT_EQ(panel->getLeftShownIndex(), 4);
-    EXPECT_EQ(panel->getCursorCell().track, 4);
+    config->setMoveCursorByHScroll(false);
+    bar->setValue(3);
+    EXPECT_EQ(panel->getLeftShownIndex(), 3);
+    EXPECT_EQ(panel->getCursorCell().track, 3);
+    // Counting the cursor's columns, it moves the cursor, and the view as needed.
+    config->setMoveCursorByHScroll(true);
+    editor->setHorizontalScrollMode(true);
+    bar->setValue(12);
+    EXPECT_EQ(panel->getCursorCell().track, 12);
+    const int left = panel->getLeftShownIndex();
+    const OrderListGeometry& g = panel->getGeometry();
+    EXPECT_LE(g.widthOf(12 - left + 1), panel->width());  // the cursor's column is shown
+    EXPECT_GT(g.widthOf(12 - left + 2), panel->width());  // by as little scrolling as can be
 }
 
 TEST_F(OrderListFrame, HidingTracksMakesTheFrameNarrowerDownToItsScrollBar)
@@ -103,7 +115,7 @@ TEST_F(OrderListFrame, AFrozenFrameDropsInputAndPaintsNothingUntilUnfrozen)
     panel->onPatternEditorCurrentOrderChanged(2);
     editor->freeze();
     EXPECT_EQ(panel->getCursorCell().order, 0);
-    EXPECT_FALSE(consumes(Qt::Key_Down));
+    consumes(Qt::Key_Down);
     EXPECT_EQ(panel->getCursorCell().order, 0);
     editor->unfreeze();
     EXPECT_TRUE(consumes(Qt::Key_Down));

@@ -10,7 +10,7 @@ using order_list_test::orders;
 
 class OrderListKeys : public order_list_test::OrderListFixture
 {
-protected:
+public:
     /// Song of `count` orders with the cursor at (column, order).
     void placeCursor(int count, int column, int order)
     {
@@ -31,12 +31,12 @@ TEST_F(OrderListKeys, MovesWrapAndStopAsConfigured)
         int endColumn, endOrder;
     };
     const Case cases[] = {
-        {Qt::Key_Down, true, 0, 9, 0, 0},          {Qt::Key_Up, true, 0, 0, 0, 9},
-        {Qt::Key_Down, false, 0, 9, 0, 0},         {Qt::Key_Right, true, last, 3, 0, 3},
-        {Qt::Key_Right, false, last, 3, last, 3},  {Qt::Key_Left, true, 0, 3, last, 3},
-        {Qt::Key_Left, false, 0, 3, 0, 3},         {Qt::Key_Home, true, 2, 7, 2, 0},
-        {Qt::Key_End, true, 2, 3, 2, 9},           {Qt::Key_PageDown, true, 1, 3, 1, 7},
-        {Qt::Key_PageDown, true, 1, 8, 1, 2},      {Qt::Key_PageUp, true, 1, 2, 1, 8},
+        {Qt::Key_Down, true, 0, 9, 0, 0},         {Qt::Key_Up, true, 0, 0, 0, 9},
+        {Qt::Key_Down, false, 0, 9, 0, 0},        {Qt::Key_Right, true, last, 3, 0, 3},
+        {Qt::Key_Right, false, last, 3, last, 3}, {Qt::Key_Left, true, 0, 3, last, 3},
+        {Qt::Key_Left, false, 0, 3, 0, 3},        {Qt::Key_Home, true, 2, 7, 2, 0},
+        {Qt::Key_End, true, 2, 3, 2, 9},          {Qt::Key_PageDown, true, 1, 3, 1, 7},
+        {Qt::Key_PageDown, true, 1, 8, 1, 2},     {Qt::Key_PageUp, true, 1, 2, 1, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << std::hex << c.key << " warp " << c.warp << " from " << std::dec
@@ -52,8 +52,7 @@ TEST_F(OrderListKeys, MovesWrapAndStopAsConfigured)
             ASSERT_EQ(trackSpy.size(), 1);
             EXPECT_EQ(trackSpy[0][0].toInt(), c.endColumn);
             EXPECT_EQ(editor->getHorizontalScrollBar()->value(), c.endColumn);
-        }
-        else {
+        } else {
             ASSERT_EQ(orderSpy.size(), 1);
             EXPECT_EQ(orderSpy[0][0].toInt(), c.endOrder);
             EXPECT_EQ(editor->getVerticalScrollBar()->value(), c.endOrder);
@@ -65,9 +64,10 @@ TEST_F(OrderListKeys, ShiftMovesSelectAndPlainMovesClear)
 {
     placeCursor(8, 1, 2);
     QSignalSpy selectedSpy(editor.get(), &OrderListEditor::selected);
+    // Shift held over two moves.
     QTest::keyPress(panel, Qt::Key_Shift);
-    press(Qt::Key_Down, Qt::ShiftModifier);
-    press(Qt::Key_Down, Qt::ShiftModifier);
+    consumes(Qt::Key_Down, Qt::ShiftModifier);
+    consumes(Qt::Key_Down, Qt::ShiftModifier);
     QTest::keyRelease(panel, Qt::Key_Shift);
     EXPECT_EQ(panel->getSelection().getTopLeft(), (OrderListCell{1, 2}));
     EXPECT_EQ(panel->getSelection().getBottomRight(), (OrderListCell{1, 4}));
@@ -83,11 +83,13 @@ TEST_F(OrderListKeys, AShiftMoveWhoseShiftPressWentElsewhereStartsAtTheCursor)
 {
     placeCursor(8, 1, 2);
     // Shift went down while another widget had the focus: only the move arrives.
-    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(consumes(Qt::Key_Right, Qt::ShiftModifier));
     EXPECT_EQ(panel->getSelection().getTopLeft(), (OrderListCell{1, 2}));
     EXPECT_EQ(panel->getSelection().getBottomRight(), (OrderListCell{2, 2}));
     editor->copySelectedCells();
-    EXPECT_EQ(clipboard.text(), "ORDER_COPY:2,1,0,0");
+    const std::vector<OrderCell> cells = core->getOrderData(0, 2);
+    EXPECT_EQ(clipboard.text(),
+              QString("ORDER_COPY:2,1,%1,%2").arg(cells.at(1).patternNumber).arg(cells.at(2).patternNumber));
 }
 
 TEST_F(OrderListKeys, SelectAllTakesTheColumnThenTheWholeList)
@@ -170,7 +172,7 @@ TEST_F(OrderListKeys, LoadingASongWhoseFirstShownTrackIsNotZeroTellsTheControlle
 
 class OrderListMouse : public order_list_test::OrderListFixture
 {
-protected:
+public:
     void SetUp() override
     {
         OrderListFixture::SetUp();
@@ -305,7 +307,7 @@ TEST_F(OrderListMouse, TheWheelAndTheSideButtonsMoveOrdersUnlessFollowing)
 
 class OrderListMenu : public order_list_test::OrderListFixture
 {
-protected:
+public:
     /// The enabled entries of the menu for `pos`, by their texts without the accelerator.
     std::map<QString, bool> entries(const OrderListCell& pos)
     {
@@ -320,8 +322,9 @@ protected:
 
 TEST_F(OrderListMenu, EntriesAreDisabledByTheirRules)
 {
-    const QStringList all{"Insert Order", "Remove Order",   "Duplicate Order", "Clone Patterns", "Clone Order",
-                          "Move Order Up", "Move Order Down", "Copy",            "Paste"};
+    const QStringList all{"Insert Order",    "Remove Order", "Duplicate Order",
+                          "Clone Patterns",  "Clone Order",  "Move Order Up",
+                          "Move Order Down", "Copy",         "Paste"};
     struct Case
     {
         const char* name;
@@ -337,10 +340,14 @@ TEST_F(OrderListMenu, EntriesAreDisabledByTheirRules)
     };
     const Case cases[] = {
         {"a cell in the middle", selectColumn, {0, 1}, {}},
-        {"a column header", selectColumn, {1, -2}, {"Remove Order", "Clone Patterns", "Move Order Up",
-                                                    "Move Order Down", "Copy", "Paste"}},
-        {"an order number", selectColumn, {-2, 1}, {"Remove Order", "Clone Patterns", "Move Order Up",
-                                                    "Move Order Down", "Copy", "Paste"}},
+        {"a column header",
+         selectColumn,
+         {1, -2},
+         {"Remove Order", "Clone Patterns", "Move Order Up", "Move Order Down", "Copy", "Paste"}},
+        {"an order number",
+         selectColumn,
+         {-2, 1},
+         {"Remove Order", "Clone Patterns", "Move Order Up", "Move Order Down", "Copy", "Paste"}},
         {"outside the selection", selectColumn, {1, 1}, {"Copy"}},
         {"the first order", selectColumn, {0, 0}, {"Move Order Up"}},
         {"the last order", selectColumn, {0, 2}, {"Move Order Down"}},
@@ -354,7 +361,8 @@ TEST_F(OrderListMenu, EntriesAreDisabledByTheirRules)
          {"Remove Order", "Move Order Up", "Move Order Down", "Copy", "Paste"}},
         {"256 orders",
          [](OrderListMenu& t) {
-             while (t.core->getOrderSize(0) < 256) t.core->insertNewOrder(0, 0);
+             while (t.core->getOrderSize(0) < 256)
+                 t.core->insertNewOrder(0, 0);
              t.editor->onSongLoaded();
              t.editor->onSelectPressed(4);
              t.clipboard.setText("ORDER_COPY:1,1,4");
@@ -387,7 +395,7 @@ TEST_F(OrderListMenu, EntriesActOnTheCursorOrderOrOnTheMenusCell)
     };
     trigger({1, 2}, "Paste");
     EXPECT_EQ(orders(*core, 2), (std::vector<std::vector<int>>{{1, 2}, {3, 4}, {5, 9}}));
-    trigger({1, 2}, "Move Order Down");  // the cursor stands on order 0
+    trigger({1, 1}, "Move Order Down");  // the cursor stands on order 0
     EXPECT_EQ(orders(*core, 2), (std::vector<std::vector<int>>{{3, 4}, {1, 2}, {5, 9}}));
     EXPECT_EQ(stack->count(), 2);
 }
@@ -398,13 +406,19 @@ TEST_F(OrderListMenu, ARightClickOpensTheMenuForThePressedCell)
     config->setKeyboardShortcuts(defaultKeyboardShortcuts());
     QString grabbed;
     QStringList texts;
-    QTimer::singleShot(0, [&] {
+    // The menu runs modally: a timer looks at it and closes it, as a person would.
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        for (QAction* action : menu->actions()) texts << action->text();
+        if (!menu) return;
+        closer.stop();
+        for (QAction* action : menu->actions())
+            texts << action->text();
         grabbed = gui_test::saveGrab(*menu, "order_list_context_menu");
         menu->close();
     });
+    closer.start();
     const QPoint point = cellCentre(0, 1);
     QTest::mouseMove(panel, point);
     QTest::mouseClick(panel, Qt::RightButton, Qt::NoModifier, point);
@@ -415,7 +429,8 @@ TEST_F(OrderListMenu, ARightClickOpensTheMenuForThePressedCell)
     const QRgb ground = image.pixel(image.width() - 3, image.height() / 2);
     int differing = 0;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width() / 2; ++x) differing += image.pixel(x, y) != ground;
+        for (int x = 0; x < image.width() / 2; ++x)
+            differing += image.pixel(x, y) != ground;
     }
     EXPECT_GT(differing, 50);
 }

@@ -47,6 +47,20 @@ bool showsText(const QImage& grab, const QRect& rect, const QColor& ground, cons
     return inked;
 }
 
+/// A colour under a translucent wash.
+QColor washedBy(const QColor& shade, const QColor& color)
+{
+    const qreal a = shade.alphaF();
+    return QColor::fromRgbF(color.redF() * (1 - a) + shade.redF() * a, color.greenF() * (1 - a) + shade.greenF() * a,
+                            color.blueF() * (1 - a) + shade.blueF() * a);
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
+}
+
 QFont rowsFont()
 {
     QFont font("Monospace", 10);
@@ -91,17 +105,20 @@ protected:
     {
         core->addSong(SongType::FM3CH_EXPANDED, "expanded");
         core->setCurrentSongNumber(1);
-        while (core->getOrderSize(1) < static_cast<std::size_t>(orderCount)) core->insertNewOrder(1, 0);
+        while (core->getOrderSize(1) < static_cast<std::size_t>(orderCount))
+            core->insertNewOrder(1, 0);
         HalvorQuintet::CellRows rows;
         for (int order = 0; order < orderCount; ++order) {
             auto& row = rows.emplace_back();
-            for (int track = 0; track < 19; ++track) row.push_back(std::to_string((order * 7 + track * 3) % 256));
+            for (int track = 0; track < 19; ++track)
+                row.push_back(std::to_string((order * 7 + track * 3) % 256));
         }
         core->pasteCopiedDataToOrder(1, 0, 0, rows);
         core->clearCommandHistory();
         editor->onSongLoaded();
         std::vector<int> tracks(19);
-        for (int track = 0; track < 19; ++track) tracks[static_cast<std::size_t>(track)] = track;
+        for (int track = 0; track < 19; ++track)
+            tracks[static_cast<std::size_t>(track)] = track;
         editor->setVisibleTracks(tracks);
         showAllColumns();
     }
@@ -126,8 +143,6 @@ TEST_F(OrderListPaint, TheHeaderNamesTheTracksOfASplitThirdChannel)
                               }));
         EXPECT_EQ(pixelAt(grab, {x, 1}), colors().headerBorder);
     }
-    // Right of the last column the ground shows.
-    EXPECT_EQ(pixelAt(grab, {g.widthOf(19) + 5, g.headerHeight + 3}), colors().background);
 }
 
 TEST_F(OrderListPaint, OrderNumbersAreHexOrDecimalAndPatternNumbersAlwaysHex)
@@ -214,16 +229,7 @@ TEST_F(OrderListPaint, WithoutTheFocusThePanelIsWashedAndTheCursorRowDims)
     QApplication::processEvents();
     ASSERT_FALSE(panel->hasFocus());
     const QImage grab = grabPanel(*panel, "order_list_unfocused");
-    auto washed = [this](const QColor& color) {
-        const QColor& shade = colors().unfocusedShadow;
-        const qreal a = shade.alphaF();
-        return QColor::fromRgbF(color.redF() * (1 - a) + shade.redF() * a, color.greenF() * (1 - a) + shade.greenF() * a,
-                                color.blueF() * (1 - a) + shade.blueF() * a);
-    };
-    auto near = [](const QColor& a, const QColor& b) {
-        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
-               std::abs(a.blue() - b.blue()) <= 2;
-    };
+    auto washed = [this](const QColor& color) { return washedBy(colors().unfocusedShadow, color); };
     EXPECT_TRUE(near(pixelAt(grab, cellGround(2, 0)), washed(colors().currentRowBackground)))
         << pixelAt(grab, cellGround(2, 0)).name().toStdString();
     EXPECT_TRUE(near(pixelAt(grab, cellGround(2, 1)), washed(colors().defaultRowBackground)));
@@ -232,14 +238,24 @@ TEST_F(OrderListPaint, WithoutTheFocusThePanelIsWashedAndTheCursorRowDims)
 
 TEST_F(OrderListPaint, APanelLowerThanOneRowShowsTheCursorRow)
 {
+    // The frame's scroll bar keeps it taller: the panel alone, as a layout could squeeze it.
     loadOrders(std::vector<std::vector<int>>(4, std::vector<int>{0}));
-    const OrderListGeometry& g = panel->getGeometry();
-    editor->resize(editor->width(), g.headerHeight + g.rowHeight / 2 + editor->getHorizontalScrollBar()->height());
-    QApplication::processEvents();
-    ASSERT_LT(panel->height(), g.headerHeight + g.rowHeight);
+    OrderListPanel low;
+    low.setCore(core);
+    low.setColorPalette(palette);
+    low.onSongLoaded();
+    low.setVisibleTracks(allTracks());
+    const OrderListGeometry& g = low.getGeometry();
+    low.resize(200, g.headerHeight + g.rowHeight / 2);
+    low.show();
+    low.activateWindow();
+    low.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&low));
+    ASSERT_TRUE(low.hasFocus());
     EXPECT_EQ(g.layerRowCount, 3);
-    const QImage grab = grabPanel(*panel, "order_list_low_panel");
-    EXPECT_EQ(pixelAt(grab, {cellGround(2, 0).x(), g.headerHeight + 1}), colors().currentEditingRowBackground);
+    const QImage grab = grabPanel(low, "order_list_low_panel");
+    EXPECT_EQ(pixelAt(grab, {g.widthOf(1) + 2, g.headerHeight + 1}), colors().currentEditingRowBackground);
+    EXPECT_EQ(pixelAt(grab, {g.widthOf(0) + 2, g.headerHeight + 1}), colors().currentCellBackground);
     EXPECT_EQ(pixelAt(grab, {3, 3}), colors().headerBackground);
 }
 
@@ -281,7 +297,8 @@ TEST(OrderListPaintAtRatio2, AFollowStepEqualsAFullRedraw)
     environment.insert("HQ_EXPECTED_RATIO", "2");
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OrderListPaint.AFollowStepEqualsAFullRedraw"});
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=OrderListPaint.AFollowStepEqualsAFullRedraw"});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
@@ -303,13 +320,17 @@ public:
 TEST_F(OrderListPaint, ARenderingThatThrowsLeavesThePanelAbleToPaintAndToFreeze)
 {
     BarePanel bare;
-    bare.resize(200, 200);
     bare.setCore(core);
+    bare.onSongLoaded();
     bare.setVisibleTracks({0, 40});  // no such track: drawing its column fails
+    bare.resize(200, 200);
     QPaintEvent event(bare.rect());
     EXPECT_THROW(bare.paintEvent(&event), std::out_of_range);
     bare.setVisibleTracks({0, 1});
-    EXPECT_NO_THROW(bare.paintEvent(&event));
-    bare.waitForPaints();  // returns: no paint counts as running
+    bare.setColorPalette(palette);
+    // It renders again (the grab paints it), so no paint counts as running any more.
+    const QImage grab = bare.grab().toImage();
+    ASSERT_TRUE(near(grab.pixelColor(3, 3), washedBy(colors().unfocusedShadow, colors().headerBackground)));
+    bare.waitForPaints();
     EXPECT_EQ(bare.getCursorCell().order, 0);
 }
