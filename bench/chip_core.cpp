@@ -7,8 +7,8 @@
 // changing notes, three SSG channels with noise and the hardware envelope, rhythm
 // hits, and an ADPCM-B sample looping from memory.
 
-#include "chip/mame2608.hpp"
-#include "chip/nuked2608.hpp"
+#include "chip/block_core_adaptor.hpp"
+#include "chip/sample_step_core_adaptor.hpp"
 #include "chip/register_log_player.hpp"
 
 #include <algorithm>
@@ -191,7 +191,7 @@ int main(int argc, char** argv)
     BusyLog busy(seconds > 0 ? seconds : 60.0);
     const std::vector<chip::RegisterWrite> log = busy.build();
     std::printf("%zu register writes\n", log.size());
-    run<chip::Mame2608>(chip::Mame2608::displayName, log, busy.samples());
-    run<chip::Nuked2608>(chip::Nuked2608::displayName, log, busy.samples());
+    run<chip::BlockCoreAdaptor>(chip::BlockCoreAdaptor::displayName, log, busy.samples());
+    run<chip::SampleStepCoreAdaptor>(chip::SampleStepCoreAdaptor::displayName, log, busy.samples());
     return 0;
 }

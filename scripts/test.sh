@@ -13,13 +13,20 @@ bash scripts/check_format.sh
 
 source scripts/test_env.sh
 
-passed_total=0
+counts=()
 run_suite() { # <build dir> <ctest args...>
   local dir=$1; shift
-  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 "$@") | tee "$scratch/ctest.log"
-  local count
-  count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$scratch/ctest.log" | tail -1)
-  passed_total=$((passed_total + ${count:-0}))
+  local status=0
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" --timeout 300 "$@") | tee "$scratch/ctest.log" || status=$?
+  # ctest counts a skipped test among the passed ones; it lists them as "(Skipped)".
+  local total failed skipped
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$scratch/ctest.log" | tail -1)
+  failed=$(sed -n 's/.*, \([0-9]*\) tests failed out of.*/\1/p' "$scratch/ctest.log" | tail -1)
+  skipped=$(grep -cE '\((Skipped|Disabled)\)$' "$scratch/ctest.log" || true)
+  total=${total:-0} failed=${failed:-0}
+  counts+=("$dir: $((total - failed - skipped)) passed, $failed failed, $skipped skipped")
+  echo "${counts[-1]}"
+  return "$status"
 }
 
 echo "== Normal build"
@@ -53,4 +60,5 @@ if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   done
 fi
 echo "All test builds passed."
-echo "tests: $passed_total passed, 0 failed"
+echo "Test counts, by build:"
+printf '  %s\n' "${counts[@]}"

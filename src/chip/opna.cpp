@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "chip/c86ctl.hpp"
-#include "chip/mame2608.hpp"
-#include "chip/nuked2608.hpp"
+#include "chip/block_core_adaptor.hpp"
+#include "chip/sample_step_core_adaptor.hpp"
 #include "chip/scci.hpp"
 
 namespace chip
@@ -18,13 +18,13 @@ std::unique_ptr<Ym2608Interface> makeEmulator(int kind)
     switch (kind) {
     case OPNA::EMULATOR_SAMPLE_STEP:
         std::fputs("Using emulator: HQ-OPNA sample-step core\n", stderr);
-        return std::make_unique<Nuked2608>();
+        return std::make_unique<SampleStepCoreAdaptor>();
     default:
         std::fputs("Unknown emulator choice. Using the default.\n", stderr);
         [[fallthrough]];
     case OPNA::EMULATOR_BLOCK:
         std::fputs("Using emulator: HQ-OPNA block core\n", stderr);
-        return std::make_unique<Mame2608>();
+        return std::make_unique<BlockCoreAdaptor>();
     }
 }
 

@@ -23,6 +23,7 @@
 #include "model/song.hpp"
 #include "model/step_effect.hpp"
 #include "playback/opna_controller.hpp"
+#include "playback/position_effects.hpp"
 #include "playback/song_length_estimator.hpp"
 #include "playback/song_player.hpp"
 
@@ -32,7 +33,6 @@ constexpr std::uint32_t kChipClock = 7987200;
 constexpr int kVgmRate = 44100;
 constexpr std::size_t kSampleBlockBytes = 32;
 constexpr int kStandardTrackCount = 16;
-constexpr int kEffectColumns = 4;
 
 struct Position
 {
@@ -59,6 +59,40 @@ std::uint32_t tickFrequencyOf(const Module& module)
     return frequency;
 }
 
+/// Counts the step ticks of an export against the song's estimated length, so that a
+/// song whose end or loop point playback never reaches (a jump on a step that is not
+/// the last of its pattern, say) ends the export with an error instead of running on.
+class StepLimit
+{
+public:
+    /// `passes` is how often the looped part is played.
+    StepLimit(const Module& module, int song, std::int64_t passes, FileType file) : file(file)
+    {
+        std::int64_t intro = 0;
+        std::int64_t loop = 0;
+        SongLengthEstimator(module, song).totalStepCount(intro, loop);
+        const std::int64_t expected = intro + std::max<std::int64_t>(passes, 1) * loop;
+        // Twice the estimate and some: the estimate follows playback's own rules, so
+        // only a song that plays differently from it comes near.
+        limit = 2 * expected + 1024;
+    }
+
+    void countStep()
+    {
+        if (++steps > limit) {
+            throw io::FileIOError(
+                "The song did not reach its end or loop point within twice its estimated length, so the export was "
+                "stopped.",
+                file);
+        }
+    }
+
+private:
+    FileType file;
+    std::int64_t limit = 0;
+    std::int64_t steps = 0;
+};
+
 /// How a logged run ended: the loop, when the song came back to its loop point.
 struct LoggedRun
 {
@@ -71,7 +105,7 @@ struct LoggedRun
 /// Plays the started song into the attached logger until it ends or reaches its loop
 /// point a second time; the first arrival fixes the loop offset in the log.
 LoggedRun runLogged(HalvorQuintet& core, chip::AbstractRegisterWriteLogger& logger, TickFrameCounter clock,
-                    Position loop, const HalvorQuintet::ExportCancelTest& cancel)
+                    Position loop, StepLimit limit, const HalvorQuintet::ExportCancelTest& cancel)
 {
     LoggedRun run;
     bool firstArrivalPending = !(loop == kSongEnded);
@@ -82,6 +116,7 @@ LoggedRun runLogged(HalvorQuintet& core, chip::AbstractRegisterWriteLogger& logg
         if (tick < 0) break;
         if (tick == 0) {
             if (cancel()) return run;
+            limit.countStep();
             const Position playing{core.getPlayingOrderNumber(), core.getPlayingStepNumber()};
             // A song that ends before it loops (a song end inside a pattern) is logged
             // to its end, without a loop.
@@ -202,6 +237,7 @@ bool HalvorQuintet::exportToWav(WavFile& container, int loopCount, const ExportC
     const auto bufferFrames = static_cast<std::size_t>(std::max<std::uint64_t>(rate * duration / 1000, 1));
     std::vector<std::int16_t> buffer(2 * bufferFrames, 0);
     int loopsLeft = std::max(loopCount, 0);
+    StepLimit limit(*module, currentSongNumber, loopsLeft, FileType::Wav);
 
     playFromStart();
     std::size_t framesLeft = 0;
@@ -212,6 +248,7 @@ bool HalvorQuintet::exportToWav(WavFile& container, int loopCount, const ExportC
             framesLeft = static_cast<std::size_t>(tickFrames.next());
             if (tick == 0) {
                 if (cancel()) return false;
+                limit.countStep();
                 const Position playing{songPlayer->getPlayingOrderNumber(), songPlayer->getPlayingStepNumber()};
                 if (playing == kSongEnded) return true;
                 if (playing == loop) {
@@ -265,7 +302,8 @@ bool HalvorQuintet::exportToVgm(ByteBuffer& out, int target, bool gd3TagEnabled,
     playFromStart();
     logger->setLoopPoint();
 
-    const LoggedRun run = runLogged(*this, *logger, TickFrameCounter(kVgmRate, tickFrequency), loop, cancel);
+    const LoggedRun run = runLogged(*this, *logger, TickFrameCounter(kVgmRate, tickFrequency), loop,
+                                    StepLimit(*module, currentSongNumber, 1, FileType::Vgm), cancel);
     if (!run.finished) return false;
     restore.runNow();
 
@@ -293,8 +331,8 @@ bool HalvorQuintet::exportToS98(ByteBuffer& out, int target, bool tagEnabled, co
     assignADPCMSamples();
     logger->setLoopPoint();
 
-    const LoggedRun run =
-        runLogged(*this, *logger, TickFrameCounter(static_cast<std::uint32_t>(rate), tickFrequency), loop, cancel);
+    const LoggedRun run = runLogged(*this, *logger, TickFrameCounter(static_cast<std::uint32_t>(rate), tickFrequency),
+                                    loop, StepLimit(*module, currentSongNumber, 1, FileType::S98), cancel);
     if (!run.finished) return false;
     restore.runNow();
 
@@ -308,7 +346,6 @@ bool HalvorQuintet::exportToS98(ByteBuffer& out, int target, bool tagEnabled, co
 void HalvorQuintet::findLoopPoint(const Song& song, int& order, int& step)
 {
     const int orderCount = static_cast<int>(song.getOrderSize());
-    const std::vector<TrackDescriptor> tracks = song.getTrackDescriptors();
     std::vector<bool> visited(static_cast<std::size_t>(orderCount), false);
     order = 0;
     step = 0;
@@ -317,8 +354,11 @@ void HalvorQuintet::findLoopPoint(const Song& song, int& order, int& step)
         return;
     }
 
-    // Only the last step of each order is looked at: the order flow as the song plays
-    // it when no jump sits in the middle of a pattern.
+    // Only the last step of each order is looked at: the song ends a pattern at its
+    // first step that jumps, breaks or ends. The effects there decide as in playback.
+    const PositionEffects::PatternSize patternSize = [&song](int at) {
+        return static_cast<int>(song.getPatternSizeFromOrder(at));
+    };
     for (;;) {
         const int current = order;
         if (visited[static_cast<std::size_t>(current)]) return;
@@ -326,40 +366,12 @@ void HalvorQuintet::findLoopPoint(const Song& song, int& order, int& step)
         order = (current + 1) % orderCount;
         step = 0;
 
-        const int lastStep = static_cast<int>(song.getPatternSizeFromOrder(current)) - 1;
+        const int lastStep = patternSize(current) - 1;
         if (lastStep < 0) continue;
-        for (const TrackDescriptor& track : tracks) {
-            const Step& last = song.getTrack(track.number).getPatternFromOrder(current).getStep(lastStep);
-            for (int column = 0; column < kEffectColumns; ++column) {
-                const StepEffect effect =
-                    StepEffect::makeEffectData(track.source, last.getEffectId(column), last.getEffectValue(column));
-                const int value = effect.value;
-                switch (effect.type) {
-                case EffectKind::SONG_END:
-                    order = step = -1;
-                    return;
-                case EffectKind::PATTERN_BREAK:
-                    if (current == orderCount - 1) {
-                        if (value < static_cast<int>(song.getPatternSizeFromOrder(0))) {
-                            order = 0;
-                            step = value;
-                        }
-                    } else if (value < static_cast<int>(song.getPatternSizeFromOrder(current + 1))) {
-                        order = current + 1;
-                        step = value;
-                    }
-                    break;
-                case EffectKind::POSITION_JUMP:
-                    if (value <= orderCount - 1) {
-                        order = value;
-                        step = 0;
-                    }
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
+        PositionEffects effects;
+        effects.addStep(song, current, lastStep);
+        effects.apply(current, orderCount, patternSize, order, step);
+        if (order < 0) return;  // the song ends: (-1, -1)
     }
 }
 

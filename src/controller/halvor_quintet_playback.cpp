@@ -24,9 +24,10 @@ NotePitch normalized(const NotePitch& pitch) { return normalizeNote(pitch.octave
 
 // ---- Playback ----
 
+// Every start runs under one hold of the playback lock together with its mutes, so no
+// tick between them can key on a muted track.
 void HalvorQuintet::finishStart()
 {
-    auto lock = songPlayer->lockPlayback();
     jamManager->setPolyphonic(false);
     jamManager->reset();
     sendStoredMuteStatesLocked();
@@ -48,15 +49,21 @@ void HalvorQuintet::unmuteAllChannelsLocked()
 
 void HalvorQuintet::playSong()
 {
-    songPlayer->playSong(currentOrder);
-    finishStart();
+    {
+        auto lock = songPlayer->lockPlayback();
+        songPlayer->playSongLocked(currentOrder);
+        finishStart();
+    }
     if (followPlay) currentStep = 0;
 }
 
 void HalvorQuintet::playFromStart()
 {
-    songPlayer->playFromStart();
-    finishStart();
+    {
+        auto lock = songPlayer->lockPlayback();
+        songPlayer->playFromStartLocked();
+        finishStart();
+    }
     if (followPlay) {
         currentOrder = 0;
         currentStep = 0;
@@ -65,15 +72,21 @@ void HalvorQuintet::playFromStart()
 
 void HalvorQuintet::playPattern()
 {
-    songPlayer->playPattern(currentOrder);
-    finishStart();
+    {
+        auto lock = songPlayer->lockPlayback();
+        songPlayer->playPatternLocked(currentOrder);
+        finishStart();
+    }
     if (followPlay) currentStep = 0;
 }
 
 void HalvorQuintet::playFromCursor()
 {
-    songPlayer->playFromPosition(currentOrder, currentStep);
-    finishStart();
+    {
+        auto lock = songPlayer->lockPlayback();
+        songPlayer->playFromPositionLocked(currentOrder, currentStep);
+        finishStart();
+    }
 }
 
 bool HalvorQuintet::playFromMarker()
@@ -82,15 +95,16 @@ bool HalvorQuintet::playFromMarker()
     if (markerOrder < 0 || static_cast<std::size_t>(markerOrder) >= song.getOrderSize()) return false;
     if (markerStep < 0 || static_cast<std::size_t>(markerStep) >= song.getPatternSizeFromOrder(markerOrder))
         return false;
-    songPlayer->playFromPosition(markerOrder, markerStep);
+    auto lock = songPlayer->lockPlayback();
+    songPlayer->playFromPositionLocked(markerOrder, markerStep);
     finishStart();
     return true;
 }
 
 void HalvorQuintet::playStep()
 {
-    songPlayer->playStep(currentOrder, currentStep);
     auto lock = songPlayer->lockPlayback();
+    songPlayer->playStepLocked(currentOrder, currentStep);
     sendStoredMuteStatesLocked();
 }
 

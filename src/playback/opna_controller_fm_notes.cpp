@@ -217,7 +217,9 @@ void OPNAController::stepFMSequences(FMTrackState& state, SequenceMove move)
             lfoStartCount[ch] = instrument->getLFOParameter(LFOFMParameter::COUNT);
             writeFMLFO(ch);
         } else {
+            // Clears the sensitivities and AM bits an earlier instrument may have left.
             lfoStartCount[ch] = -1;
+            writeFMLFO(ch);
         }
     } else if (lfoStartCount[ch] > 0) {
         --lfoStartCount[ch];

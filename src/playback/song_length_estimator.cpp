@@ -7,6 +7,7 @@
 
 #include "model/module.hpp"
 #include "model/step_effect.hpp"
+#include "playback/position_effects.hpp"
 
 namespace
 {
@@ -25,6 +26,11 @@ void forEachEffect(const Song& song, int order, int step, Visit visit)
             if (effect.type != EffectKind::NO_EFFECT) visit(effect.type, effect.value);
         }
     }
+}
+
+PositionEffects::PatternSize patternSizeOf(const Song& song)
+{
+    return [&song](int order) { return static_cast<int>(song.getPatternSizeFromOrder(order)); };
 }
 
 /// Ticks timing of the walk, as the tick counter keeps it during playback.
@@ -123,30 +129,12 @@ void SongLengthEstimator::totalStepCount(std::int64_t& introSteps, std::int64_t&
         sum += size - startStep;
         startStep = 0;
         int next = (order + 1) % orderCount;
-
-        bool ended = false;
         if (size > 0) {
-            forEachEffect(song, order, size - 1, [&](EffectKind kind, int value) {
-                if (ended) return;
-                switch (kind) {
-                case EffectKind::SONG_END:
-                    ended = true;
-                    break;
-                case EffectKind::PATTERN_BREAK:
-                    if (value < static_cast<int>(song.getPatternSizeFromOrder(next))) startStep = value;
-                    break;
-                case EffectKind::POSITION_JUMP:
-                    if (value <= orderCount - 1) {
-                        next = value;
-                        startStep = 0;
-                    }
-                    break;
-                default:
-                    break;
-                }
-            });
+            PositionEffects effects;
+            effects.addStep(song, order, size - 1);
+            effects.apply(order, orderCount, patternSizeOf(song), next, startStep);
         }
-        if (ended) {
+        if (next < 0) {
             introSteps = sum;
             loopSteps = 0;
             return;
@@ -174,46 +162,25 @@ double SongLengthEstimator::approximateLengthBySecond() const
             continue;
         }
 
-        int jump = -1;
-        int songEnd = -1;
-        int patternBreak = -1;
         for (int step = startStep; step < size; ++step) {
-            const bool lastStep = step == size - 1;
             int speedOrTempo = -1;
             int groove = -1;
             forEachEffect(song, order, step, [&](EffectKind kind, int value) {
-                switch (kind) {
-                case EffectKind::SPEED_TEMPO_CHANGE:
-                    speedOrTempo = value;
-                    break;
-                case EffectKind::GROOVE:
-                    groove = value;
-                    break;
-                case EffectKind::POSITION_JUMP:
-                    if (lastStep) jump = value;
-                    break;
-                case EffectKind::SONG_END:
-                    if (lastStep) songEnd = value;
-                    break;
-                case EffectKind::PATTERN_BREAK:
-                    if (lastStep) patternBreak = value;
-                    break;
-                default:
-                    break;
-                }
+                if (kind == EffectKind::SPEED_TEMPO_CHANGE) speedOrTempo = value;
+                if (kind == EffectKind::GROOVE) groove = value;
             });
             if (speedOrTempo >= 0) timing.applySpeedOrTempo(speedOrTempo);
             if (groove >= 0) timing.applyGroove(module, groove);  // wins over speed and tempo
             totalTicks += timing.takeStepTicks();
         }
 
-        order = (order + 1) % orderCount;
+        PositionEffects effects;
+        effects.addStep(song, order, size - 1);
+        const int playing = order;
+        order = (playing + 1) % orderCount;
         startStep = 0;
-        if (songEnd >= 0) order = 0;  // already visited: the walk ends
-        if (patternBreak >= 0 && patternBreak < static_cast<int>(song.getPatternSizeFromOrder(order))) {
-            startStep = patternBreak;
-        }
-        if (jump >= 0 && jump < orderCount) order = jump;
+        effects.apply(playing, orderCount, patternSizeOf(song), order, startStep);
+        if (order < 0) break;  // the song ends
     }
     return timing.seconds(totalTicks);
 }

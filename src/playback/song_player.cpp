@@ -53,7 +53,6 @@ SongPlayer::SongPlayer(std::shared_ptr<OPNAController> opnaController, std::weak
       nextStep(-1), playFlags(0), positionSetByEffect(false), retrieveChannelState(retrieveChannelState)
 {
     speedEffects.reserve(kListReserve);
-    positionEffects.reserve(kListReserve);
     if (module.expired()) {
         moduleRef = std::move(module);
         resizeChannelStates(fmChannelCountOf(SongType::STANDARD));
@@ -173,6 +172,11 @@ void SongPlayer::startAt(int order, int step, std::uint8_t flags, bool findsNext
 void SongPlayer::playFromStart()
 {
     std::lock_guard<std::mutex> lock(mutex);
+    playFromStartLocked();
+}
+
+void SongPlayer::playFromStartLocked()
+{
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
@@ -182,6 +186,11 @@ void SongPlayer::playFromStart()
 void SongPlayer::playSong(int order)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    playSongLocked(order);
+}
+
+void SongPlayer::playSongLocked(int order)
+{
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
@@ -191,6 +200,11 @@ void SongPlayer::playSong(int order)
 void SongPlayer::playPattern(int order)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    playPatternLocked(order);
+}
+
+void SongPlayer::playPatternLocked(int order)
+{
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
@@ -200,6 +214,11 @@ void SongPlayer::playPattern(int order)
 void SongPlayer::playFromPosition(int order, int step)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    playFromPositionLocked(order, step);
+}
+
+void SongPlayer::playFromPositionLocked(int order, int step)
+{
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
@@ -209,6 +228,11 @@ void SongPlayer::playFromPosition(int order, int step)
 void SongPlayer::playStep(int order, int step)
 {
     std::lock_guard<std::mutex> lock(mutex);
+    playStepLocked(order, step);
+}
+
+void SongPlayer::playStepLocked(int order, int step)
+{
     SessionScope scope(*this);
     if (!scope) return;
     // A second single step in a row keeps the chip, the timing and the restored
@@ -360,27 +384,8 @@ bool SongPlayer::executeGlobalEffects()
 {
     bool isPositionSet = false;
     if (!hasFlag(kPatternLoop)) {
-        for (const StepEffect& effect : positionEffects) {
-            switch (effect.type) {
-            case EffectKind::SONG_END:
-                nextOrder = -1;
-                nextStep = -1;
-                isPositionSet = true;
-                break;
-            case EffectKind::PATTERN_BREAK:
-                if (patternBreak(effect.value)) isPositionSet = true;
-                break;
-            case EffectKind::POSITION_JUMP:
-                if (effect.value >= 0 && effect.value < orderCount()) {
-                    nextOrder = effect.value;
-                    nextStep = 0;
-                    isPositionSet = true;
-                }
-                break;
-            default:
-                break;
-            }
-        }
+        isPositionSet = positionEffects.apply(
+            playingOrder, orderCount(), [this](int order) { return patternSizeOf(order); }, nextOrder, nextStep);
     }
     positionEffects.clear();
 
@@ -397,24 +402,6 @@ bool SongPlayer::executeGlobalEffects()
     speedEffects.clear();
 
     return isPositionSet;
-}
-
-bool SongPlayer::patternBreak(int step)
-{
-    if (step < 0) return false;
-    const int order = playingOrder;
-    if (order == orderCount() - 1 && step < patternSizeOf(0)) {
-        nextOrder = 0;
-        nextStep = step;
-        return true;
-    }
-    // On the last order the order after it does not exist: its size is 0.
-    if (step < patternSizeOf(order + 1)) {
-        nextOrder = order + 1;
-        nextStep = step;
-        return true;
-    }
-    return false;
 }
 
 void SongPlayer::setTempoByEffect(int tempo)

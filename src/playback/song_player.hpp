@@ -9,6 +9,7 @@
 #include "model/song_type.hpp"
 #include "model/sound_source.hpp"
 #include "model/step_effect.hpp"
+#include "playback/position_effects.hpp"
 
 class InstrumentsManager;
 class Module;
@@ -78,6 +79,14 @@ public:
     /// Plays that one step; the player then stays in single step until stopped.
     void playStep(int order, int step);
     void stopPlayback();
+
+    // The same starts for a caller that holds lockPlayback() already, so that what it
+    // does right after (the track mutes) comes before the first tick.
+    void playFromStartLocked();
+    void playSongLocked(int order);
+    void playPatternLocked(int order);
+    void playFromPositionLocked(int order, int step);
+    void playStepLocked(int order, int step);
 
     /// One tick, under the lock: -1 while stopped, 0 on a step tick, above 0 on a
     /// plain tick. Never throws: a model that could not be read stops playback.
@@ -155,7 +164,7 @@ private:
     bool retrieveChannelState;
 
     std::vector<StepEffect> speedEffects;
-    std::vector<StepEffect> positionEffects;
+    PositionEffects positionEffects;
     // Indexed by channel within the source; FM has 6 or 9 entries.
     std::vector<ChannelState> fmChannels;
     std::vector<ChannelState> ssgChannels;
@@ -179,7 +188,6 @@ private:
     void checkValidPosition();
     void findNextStep();
     bool executeGlobalEffects();
-    bool patternBreak(int step);
     void setTempoByEffect(int tempo);
     void setSpeedByEffect(int speed);
     void setGrooveByEffect(int groove);

@@ -158,7 +158,7 @@ bool SongPlayer::storeEffectToMap(SoundSource source, ChannelState& channel, con
     case EffectKind::POSITION_JUMP:
     case EffectKind::SONG_END:
     case EffectKind::PATTERN_BREAK:
-        storeEffectReplacingSameType(positionEffects, effect);
+        positionEffects.add(effect);
         return false;
     case EffectKind::SPEED_TEMPO_CHANGE:
     case EffectKind::GROOVE:

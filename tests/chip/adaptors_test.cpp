@@ -1,7 +1,7 @@
 // The two adaptors of our core behind the emulator seam.
 
-#include "chip/mame2608.hpp"
-#include "chip/nuked2608.hpp"
+#include "chip/block_core_adaptor.hpp"
+#include "chip/sample_step_core_adaptor.hpp"
 #include "chip/register_log_player.hpp"
 #include "fm_test_support.hpp"
 
@@ -50,7 +50,7 @@ protected:
     int ssgRate = 0;
 };
 
-using Adaptors = testing::Types<Mame2608, Nuked2608>;
+using Adaptors = testing::Types<BlockCoreAdaptor, SampleStepCoreAdaptor>;
 TYPED_TEST_SUITE(AdaptorTest, Adaptors);
 
 TYPED_TEST(AdaptorTest, StartGivesTheChipsRatesAndTheMemorySize)
@@ -138,18 +138,18 @@ TYPED_TEST(AdaptorTest, MixSsgDoublesEachSampleIntoBothSides)
     EXPECT_EQ(untouched[0], 7);
 }
 
-TEST(Mame2608, WritesReachTheModelAtOnce)
+TEST(BlockCoreAdaptor, WritesReachTheModelAtOnce)
 {
-    Mame2608 adaptor;
+    BlockCoreAdaptor adaptor;
     int ssgRate = 0;
     adaptor.start(standardClock, ssgRate, 1024);
     adaptor.writeAddressPort0(0x00);
     adaptor.writeDataPort0(0x42);
     EXPECT_EQ(adaptor.core()->ssg().readRegister(0x00), 0x42);
-    EXPECT_STREQ(Mame2608::displayName, "HQ-OPNA block core");
+    EXPECT_STREQ(BlockCoreAdaptor::displayName, "HQ-OPNA block core");
 }
 
-class Nuked2608Test : public testing::Test
+class SampleStepCoreAdaptorTest : public testing::Test
 {
 protected:
     void SetUp() override { adaptor.start(standardClock, ssgRate, 0x40000); }
@@ -165,13 +165,13 @@ protected:
     }
     std::uint8_t ssgRegister(std::uint8_t address) const { return adaptor.core()->ssg().readRegister(address); }
 
-    Nuked2608 adaptor;
+    SampleStepCoreAdaptor adaptor;
     int ssgRate = 0;
 };
 
-TEST_F(Nuked2608Test, QueuedWritesLandInOrderAtTheChipsPace)
+TEST_F(SampleStepCoreAdaptorTest, QueuedWritesLandInOrderAtTheChipsPace)
 {
-    EXPECT_STREQ(Nuked2608::displayName, "HQ-OPNA sample-step core");
+    EXPECT_STREQ(SampleStepCoreAdaptor::displayName, "HQ-OPNA sample-step core");
     write(0x00, 0x11);
     write(0x00, 0x22);
     write(0x01, 0x05);
@@ -192,7 +192,7 @@ TEST_F(Nuked2608Test, QueuedWritesLandInOrderAtTheChipsPace)
     EXPECT_EQ(adaptor.queuedWrites(), 0u);
 }
 
-TEST_F(Nuked2608Test, ABurstTakesFourSamplesForEveryThreeDataWrites)
+TEST_F(SampleStepCoreAdaptorTest, ABurstTakesFourSamplesForEveryThreeDataWrites)
 {
     for (int i = 0; i < 300; ++i)
         write(0x00, static_cast<std::uint8_t>(i));
@@ -203,7 +203,7 @@ TEST_F(Nuked2608Test, ABurstTakesFourSamplesForEveryThreeDataWrites)
     EXPECT_EQ(ssgRegister(0x00), static_cast<std::uint8_t>(299));
 }
 
-TEST_F(Nuked2608Test, ResetAppliesTheQueueFirst)
+TEST_F(SampleStepCoreAdaptorTest, ResetAppliesTheQueueFirst)
 {
     // A memory upload still queued survives the reset; the registers it also wrote do not.
     write(0x00, 0x33);
@@ -223,7 +223,7 @@ TEST_F(Nuked2608Test, ResetAppliesTheQueueFirst)
     EXPECT_EQ(ssgRegister(0x00), 0x00);
 }
 
-TEST_F(Nuked2608Test, ALongBurstLosesNothing)
+TEST_F(SampleStepCoreAdaptorTest, ALongBurstLosesNothing)
 {
     // More writes than the queue holds: the oldest go through at once, in order.
     const int bytes = 3000;
@@ -239,19 +239,19 @@ TEST_F(Nuked2608Test, ALongBurstLosesNothing)
         adaptor.writeAddressPort1(0x08);
         adaptor.writeDataPort1(static_cast<std::uint8_t>(i * 13));
     }
-    EXPECT_EQ(adaptor.queuedWrites(), Nuked2608::queueCapacity);
+    EXPECT_EQ(adaptor.queuedWrites(), SampleStepCoreAdaptor::queueCapacity);
     step(5000);
     ASSERT_EQ(adaptor.queuedWrites(), 0u);
     for (int i = 0; i < bytes; ++i)
         ASSERT_EQ(adaptor.core()->adpcmB().memory()[i], static_cast<std::uint8_t>(i * 13)) << i;
 }
 
-TEST_F(Nuked2608Test, LongMixesLandWritesAtTheSameSamplesAsSingleSteps)
+TEST_F(SampleStepCoreAdaptorTest, LongMixesLandWritesAtTheSameSamplesAsSingleSteps)
 {
-    Nuked2608 single;
+    SampleStepCoreAdaptor single;
     int rate = 0;
     single.start(standardClock, rate, 0x40000);
-    const auto feed = [](Nuked2608& chip) {
+    const auto feed = [](SampleStepCoreAdaptor& chip) {
         test::writeBusyScene([&](unsigned address, std::uint8_t value) {
             if (address & 0x100) {
                 chip.writeAddressPort1(static_cast<std::uint8_t>(address));
@@ -287,8 +287,8 @@ TEST(Adaptors, BothRenderTheSameSoundOnceTheWritesHaveLanded)
             chip.writeDataPort0(static_cast<std::uint8_t>(value));
         }
     };
-    Mame2608 block;
-    Nuked2608 step;
+    BlockCoreAdaptor block;
+    SampleStepCoreAdaptor step;
     int ssgRate = 0;
     block.start(standardClock, ssgRate, 1024);
     step.start(standardClock, ssgRate, 1024);
@@ -334,7 +334,7 @@ TEST(RegisterLogPlayer, ParsesTextLogsAndRejectsBadLines)
 
 TEST(RegisterLogPlayer, WritesLandAtTheirSampleAndTheWavHoldsTheRender)
 {
-    Mame2608 chip;
+    BlockCoreAdaptor chip;
     int ssgRate = 0;
     const int fmRate = chip.start(standardClock, ssgRate, 1024);
     std::vector<RegisterWrite> log;

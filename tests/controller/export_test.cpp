@@ -16,12 +16,13 @@
 #include <vector>
 
 #include "chip/linear_resampler.hpp"
-#include "chip/mame2608.hpp"
-#include "chip/nuked2608.hpp"
+#include "chip/block_core_adaptor.hpp"
+#include "chip/sample_step_core_adaptor.hpp"
 #include "chip/register_log_player.hpp"
 #include "controller/controller_test_support.hpp"
 #include "controller/register_log_reader.hpp"
 #include "io/byte_buffer.hpp"
+#include "io/file_io_error.hpp"
 #include "io/file_storage.hpp"
 #include "io/gd3_tag.hpp"
 #include "io/s98_tag.hpp"
@@ -220,7 +221,14 @@ INSTANTIATE_TEST_SUITE_P(
         // The song model ends a pattern at its first step that jumps, breaks or ends.
         LoopPointCase{"AJumpInsideAPatternEndsItsOrder", 3, {{2, 0, 3, "0B", 1}}, 1, 0},
         LoopPointCase{"OnlyTheFirstEndingStepCounts", 3, {{2, 0, 3, "0B", 1}, {2, 1, 5, "0B", 0}}, 1, 0},
-        LoopPointCase{"JumpPastTheOrdersIsIgnored", 3, {{2, 0, kLastStep, "0B", 1}, {2, 1, kLastStep, "0B", 3}}, 1, 0},
+        // As in playback, the jump read last replaces an earlier one, even when it leads
+        // nowhere and is dropped.
+        LoopPointCase{"JumpPastTheOrdersIsIgnored", 3, {{2, 0, kLastStep, "0B", 3}}, 0, 0},
+        LoopPointCase{
+            "ALaterJumpPastTheOrdersReplacesAJump", 3, {{2, 0, kLastStep, "0B", 1}, {2, 1, kLastStep, "0B", 3}}, 0, 0},
+        // The effect read last wins: a song end followed by a jump loops.
+        LoopPointCase{"AJumpAfterASongEndLoops", 2, {{1, 0, kLastStep, "0C", 0}, {1, 1, kLastStep, "0B", 0}}, 0, 0},
+        LoopPointCase{"ASongEndAfterAJumpEnds", 2, {{1, 0, kLastStep, "0B", 1}, {1, 1, kLastStep, "0C", 0}}, -1, -1},
         LoopPointCase{"LaterTrackWins", 3, {{2, 0, kLastStep, "0B", 0}, {2, 5, kLastStep, "0B", 1}}, 1, 0},
         LoopPointCase{"LaterColumnWins", 3, {{2, 0, kLastStep, "0B", 0, 0}, {2, 0, kLastStep, "0B", 1, 3}}, 1, 0},
         LoopPointCase{"ShortestPatternEndsTheOrder", 3, {{2, 0, 7, "0B", 1}}, 0, 0, 2}),
@@ -297,6 +305,76 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCountCase{"IntroAndLoopThrice", 1, 3, 8}, LoopCountCase{"EndingSongIsRenderedOnce", -1, 3, 4},
                       LoopCountCase{"NegativeCountIsNone", 0, -1, 0}),
     [](const ::testing::TestParamInfo<LoopCountCase>& info) { return info.param.name; });
+
+// A song end on one track and a jump to the start on a later one, on the same step:
+// playback lets the jump win and the song loops. Every export must see the same loop
+// and end after it.
+TEST_F(ExportTest, ASongEndAndALaterJumpOnOneStepLoopInEveryExport)
+{
+    makeSong(1, 4);
+    place({0, 0, kLastStep, "0C", 0});
+    place({0, 1, kLastStep, "0B", 0});
+    EXPECT_EQ(core->getTotalStepCount(0, 1), 4u);
+
+    int steps = 0;
+    const HalvorQuintet::ExportCancelTest count = [&steps] { return ++steps, false; };
+    WavFile wav(48000, 2, 16);
+    ASSERT_TRUE(core->exportToWav(wav, 2, count));
+    EXPECT_EQ(wav.getImage().size(), WavFile::headerSize + 8 * kTicksPerStep * 800 * 4);
+    EXPECT_EQ(steps, 9);  // two passes, then the loop point once more
+
+    ByteBuffer vgm;
+    steps = 0;
+    ASSERT_TRUE(core->exportToVgm(vgm, 1, false, GD3Tag{}, count));
+    EXPECT_EQ(steps, 5);
+    EXPECT_EQ(vgm.readUint32(0x18), 4u * kTicksPerStep * 735);  // total samples: one pass
+    EXPECT_NE(vgm.readUint32(0x1C), 0u);                        // and it loops
+
+    ByteBuffer s98;
+    steps = 0;
+    ASSERT_TRUE(core->exportToS98(s98, 1, false, S98Tag{}, 1000, count));
+    EXPECT_EQ(steps, 5);
+}
+
+// Should playback never come to the end or loop point the export found (here the song
+// end is taken out while the export runs), every export stops with an error after
+// twice the estimated length, instead of running on, and leaves the controller as it was.
+TEST_F(ExportTest, AnExportThatNeverEndsStopsWithAnError)
+{
+    makeSong(1, 4);
+    endLastOrder(-1);
+    core->setFollowPlay(true);
+    const int rate = opna().getRate();
+    int steps = 0;
+    const HalvorQuintet::ExportCancelTest removeTheEnd = [this, &steps] {
+        if (++steps == 1) step(0, 0, 3).setEffectId(0, "");
+        return false;
+    };
+    const std::function<void()> exports[] = {
+        [&] {
+            WavFile wav(8000, 2, 16);
+            core->exportToWav(wav, 1, removeTheEnd);
+        },
+        [&] {
+            ByteBuffer out;
+            core->exportToVgm(out, 1, false, GD3Tag{}, removeTheEnd);
+        },
+        [&] {
+            ByteBuffer out;
+            core->exportToS98(out, 1, false, S98Tag{}, 1000, removeTheEnd);
+        },
+    };
+    for (const auto& run : exports) {
+        steps = 0;
+        endLastOrder(-1);
+        EXPECT_THROW(run(), io::FileIOError);
+        // Four steps estimated: twice that and the margin, then the error.
+        EXPECT_EQ(steps, 2 * 4 + 1024 + 1);
+        EXPECT_TRUE(core->isFollowPlay());
+        EXPECT_EQ(opna().getRate(), rate);
+        EXPECT_FALSE(core->isPlaySong());
+    }
+}
 
 TEST_F(ExportTest, RefusesWhatItCannotRenderBeforeChangingAnything)
 {
@@ -823,11 +901,11 @@ TEST_P(VgmRoundTrip, TheExportedVgmPlaysBackAsTheWavExport)
     EXPECT_EQ(mismatch.first, played.end()) << "first difference at frame " << (mismatch.first - played.begin()) / 2;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cores, VgmRoundTrip,
-                         ::testing::Values(CoreCase{"Block", 0, [] { return std::make_unique<chip::Mame2608>(); }},
-                                           CoreCase{"SampleStep", 1,
-                                                    [] { return std::make_unique<chip::Nuked2608>(); }}),
-                         [](const ::testing::TestParamInfo<CoreCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cores, VgmRoundTrip,
+    ::testing::Values(CoreCase{"Block", 0, [] { return std::make_unique<chip::BlockCoreAdaptor>(); }},
+                      CoreCase{"SampleStep", 1, [] { return std::make_unique<chip::SampleStepCoreAdaptor>(); }}),
+    [](const ::testing::TestParamInfo<CoreCase>& info) { return info.param.name; });
 
 /// A model that renders silence and records every register write with the FM sample
 /// before which it arrived.

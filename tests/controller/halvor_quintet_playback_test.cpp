@@ -142,6 +142,58 @@ TEST_F(ControllerTest, AMuteBitReachesTheChipOnlyWhilePlaying)
     EXPECT_THROW(core->isMute(16), std::out_of_range);
 }
 
+using ControllerMuteRegisters = RecordedControllerTest;
+
+// Stopping unmutes every channel (so jam notes sound); a start sets the mutes again.
+// The audio thread ticks all the while: were the start and its mutes two holds of
+// the playback lock, a tick between them would key on the muted track.
+TEST_F(ControllerMuteRegisters, AMutedTrackNeverKeysOnWhileStartsAndStopsRace)
+{
+    makeCarrierInstrument(0);
+    song().setSpeed(1);
+    for (int s = 0; s < 64; ++s) {
+        step(0, 0, s).setNoteNumber(48 + s % 12);
+        step(0, 0, s).setInstrumentNumber(0);
+        step(1, 0, s).setNoteNumber(48 + s % 12);
+        step(1, 0, s).setInstrumentNumber(0);
+    }
+    core->setTrackMuteState(0, true);
+
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        while (!done)
+            core->onStreamTick();
+    });
+    for (int i = 0; i < 1000; ++i) {
+        switch (i % 4) {
+        case 0:
+            core->playFromStart();
+            break;
+        case 1:
+            core->playSong();
+            break;
+        case 2:
+            core->playPattern();
+            break;
+        default:
+            core->playFromCursor();
+            break;
+        }
+        std::this_thread::yield();
+        core->stopPlayback();
+    }
+    done = true;
+    audio.join();
+
+    int keyOnsOfTheOtherTrack = 0;
+    for (int value : takeValues(0x28)) {
+        const bool keyOn = (value & 0xF0) != 0;
+        EXPECT_FALSE(keyOn && (value & 0x07) == 0) << "the muted track keyed on: " << std::hex << value;
+        if (keyOn && (value & 0x07) == 1) ++keyOnsOfTheOtherTrack;
+    }
+    EXPECT_GT(keyOnsOfTheOtherTrack, 0);  // the ticks did play
+}
+
 TEST_F(ControllerTest, StepPlayAppliesTheMuteBitsButLeavesTheJamChannels)
 {
     core->setTrackMuteState(9, true);  // rhythm channel 0

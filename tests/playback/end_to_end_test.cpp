@@ -102,6 +102,21 @@ double measuredFrequency(const std::vector<int>& samples)
     return static_cast<double>(crossings - 1) * kRate / (last - first);
 }
 
+/// An FM instrument of one carrier: a sine at the note's pitch.
+void makeSineFM(Rig& rig, int number)
+{
+    using P = FMEnvelopeParameter;
+    InstrumentsManager& manager = *rig.instruments;
+    rig.fmInstrument(number);
+    const int envelope = manager.getInstrumentFMEnvelope(number);
+    manager.setEnvelopeFMParameter(envelope, P::AL, 7);
+    manager.setEnvelopeFMParameter(envelope, P::FB, 0);
+    manager.setEnvelopeFMParameter(envelope, P::TL1, 0);
+    manager.setEnvelopeFMParameter(envelope, P::ML1, 1);
+    for (P silent : {P::TL2, P::TL3, P::TL4})
+        manager.setEnvelopeFMParameter(envelope, silent, 127);
+}
+
 class EndToEnd : public ::testing::TestWithParam<int>
 {};
 
@@ -112,14 +127,7 @@ TEST_P(EndToEnd, ASmallModulePlaysIntoSound)
     InstrumentsManager& manager = *rig.instruments;
 
     // FM 0: one carrier, a sine at the note's pitch.
-    using P = FMEnvelopeParameter;
-    rig.fmInstrument(0);
-    manager.setEnvelopeFMParameter(0, P::AL, 7);
-    manager.setEnvelopeFMParameter(0, P::FB, 0);
-    manager.setEnvelopeFMParameter(0, P::TL1, 0);
-    manager.setEnvelopeFMParameter(0, P::ML1, 1);
-    for (P silent : {P::TL2, P::TL3, P::TL4})
-        manager.setEnvelopeFMParameter(0, silent, 127);
+    makeSineFM(rig, 0);
     // SSG 1: the default square wave.
     rig.instrument(1, InstrumentType::SSG);
     // ADPCM 2: a 500 Hz sine recorded at the sample's root rate (about 16 kHz).
@@ -224,19 +232,33 @@ TEST(EndToEndDirectWrites, ReachTheChipInTheirOrder)
 TEST_P(EndToEnd, EveryRegisterAModuleCanWriteLeavesTheChipWorking)
 {
     // Among them the prescaler, the timers, the ADPCM memory port and the key
-    // registers: the chip must bound every one.
-    Rig rig(1, 64, SongType::STANDARD, makeEmulatedController(GetParam()));
+    // registers: the chip must bound every one, and a start afterwards must find it
+    // in tune.
+    Rig rig(2, 64, SongType::STANDARD, makeEmulatedController(GetParam()));
     int lastStep = 0;
     writeEveryRegister(rig, lastStep);
+    makeSineFM(rig, 0);
+    rig.note(kFM1, 1, 0, 57, 0, 0);  // A4, in the order after the writes
     rig.player->playFromStart();
     std::vector<std::int16_t> frames(2 * kFramesPerTick);
     for (int tick = 0; tick <= lastStep + 4; ++tick) {
         rig.tick();
         rig.opna->mixSamples(frames.data(), kFramesPerTick);
     }
-    EXPECT_TRUE(rig.player->isPlaySong());
+    EXPECT_EQ(rig.position().order, 0);  // still playing through the writes
     rig.player->stopPlayback();
-    rig.opna->mixSamples(frames.data(), kFramesPerTick);
+
+    rig.player->playSong(1);
+    Rendered rendered;
+    constexpr int ticks = 40;
+    rendered.frames.resize(static_cast<std::size_t>(2 * kFramesPerTick * ticks));
+    for (int tick = 0; tick < ticks; ++tick) {
+        rig.tick();
+        rig.opna->mixSamples(rendered.frames.data() + 2 * kFramesPerTick * tick, kFramesPerTick);
+    }
+    const std::vector<int> note = rendered.left(4, ticks);
+    EXPECT_GT(rms(note), 300.0);
+    EXPECT_NEAR(measuredFrequency(note), 440.0, 440.0 * 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Emulators, EndToEnd, ::testing::Values(0, 1), [](const ::testing::TestParamInfo<int>& info) {

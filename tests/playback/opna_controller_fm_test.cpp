@@ -510,6 +510,45 @@ TEST_F(FMTest, LFOStartCountHoldsTheModulationForItsTicks)
     EXPECT_EQ(writes, (Writes{{0x22, 0x0B}, {0xB5, 0xE5}, {0xB5, 0xE5}}));
 }
 
+// A plain instrument after an LFO one, on FM4 (second port): its key on clears the
+// sensitivities in 0xB4 and the AM bits on the decay rates, whether the switch came
+// while the key was on or off.
+TEST_F(FMTest, KeyOnWithoutLFOClearsWhatAnLFOInstrumentLeft)
+{
+    auto lfoWrites = [this] {
+        Writes selected;
+        for (const Write& w : opna.take())
+            if (w.address == 0x1B4 || (w.address >= 0x160 && w.address <= 0x16F)) selected.push_back(w);
+        return selected;
+    };
+    auto fm = withLFO(0, 3, 0);
+    setParameter(*fm, P::DR1, 9);
+    auto plain = instrument(1);
+    setParameter(*plain, P::DR1, 9);
+    setParameter(*plain, P::DR4, 4);
+    const Writes cleared = {{0x1B4, 0xC0}, {0x160, 9}, {0x168, 0}, {0x164, 0}, {0x16C, 4}};
+
+    opna->setInstrumentFM(3, fm);
+    opna->keyOnFM(3, note(4, 0));
+    const Writes lfo = lfoWrites();
+    EXPECT_NE(std::find(lfo.begin(), lfo.end(), Write{0x1B4, 0xC0 | 0x25}), lfo.end());
+    EXPECT_NE(std::find(lfo.begin(), lfo.end(), Write{0x160, 0x89}), lfo.end());
+    opna->keyOffFM(3);
+    opna->setInstrumentFM(3, plain);
+    lfoWrites();
+    opna->keyOnFM(3, note(4, 0));
+    EXPECT_EQ(lfoWrites(), cleared);
+
+    // The same after a switch with the key still on.
+    opna->setInstrumentFM(3, fm);
+    opna->keyOnFM(3, note(4, 0));
+    lfoWrites();
+    opna->setInstrumentFM(3, plain);
+    lfoWrites();
+    opna->keyOnFM(3, note(4, 2));
+    EXPECT_EQ(lfoWrites(), cleared);
+}
+
 TEST_F(FMTest, SharedLFORegisterFollowsTheLastWriterAndSwitchesOffOnce)
 {
     opna->setInstrumentFM(0, withLFO(0, 3, 0));
@@ -700,7 +739,9 @@ TEST(FMPanSequence, StepsThePanUntilTheInstrumentDropsIt)
     manager.addPanFMLoop(pan, InstrumentSequenceLoop(0, 2, 1));
     opna->setInstrumentFM(1, fm);
     opna->keyOnFM(1, note(4, 0));
-    EXPECT_EQ(opna.takeOf(0xB5), (Writes{{0xB5, 0x40}}));
+    // The key on clears the LFO sensitivities first (with the pan in force), then the
+    // sequence sets its pan, both before the key-on write.
+    EXPECT_EQ(opna.takeOf(0xB5), (Writes{{0xB5, 0xC0}, {0xB5, 0x40}}));
     opna->tickEvent(SoundSource::FM, 1);
     EXPECT_EQ(opna.takeOf(0xB5), (Writes{{0xB5, 0x80}}));
 

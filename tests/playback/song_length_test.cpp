@@ -62,9 +62,19 @@ TEST_F(SongLengthTest, PositionJumpMakesAnIntro)
 TEST_F(SongLengthTest, SongEndLeavesNoLoop)
 {
     makeOrders(3);
-    putEffect(5, 1, 63, "0C", 0);  // on an SSG track: means the same everywhere
-    EXPECT_EQ(steps(), (Steps{128, 0}));
-    EXPECT_DOUBLE_EQ(seconds(), 12.8);
+    // The effect means the same on a track of every sound source.
+    for (SoundSource source : {SoundSource::FM, SoundSource::SSG, SoundSource::RHYTHM, SoundSource::ADPCM}) {
+        int track = -1;
+        for (const TrackDescriptor& descriptor : song().getTrackDescriptors()) {
+            if (descriptor.source == source && track < 0) track = descriptor.number;
+        }
+        ASSERT_GE(track, 0);
+        putEffect(track, 1, 63, "0C", 0);
+        EXPECT_EQ(steps(), (Steps{128, 0})) << "track " << track;
+        EXPECT_DOUBLE_EQ(seconds(), 12.8) << "track " << track;
+        putEffect(track, 1, 63, "", -1);
+        EXPECT_EQ(steps(), (Steps{0, 192})) << "track " << track;
+    }
 }
 
 TEST_F(SongLengthTest, PatternBreakStartsTheNextOrderLate)
@@ -82,15 +92,34 @@ TEST_F(SongLengthTest, PatternBreakStartsTheNextOrderLate)
 TEST_F(SongLengthTest, LaterPositionEffectsOverrideEarlierOnes)
 {
     makeOrders(3);
-    // Jump to order 2, then a break: the jumped-to order starts at step 10.
+    // A jump to order 2, then a break: as in playback the break, read last, wins and
+    // order 1 starts at step 10.
     putEffect(0, 0, 63, "0B", 2, 0);
     putEffect(0, 0, 63, "0D", 10, 1);
-    EXPECT_EQ(steps(), (Steps{0, 118}));  // 64 + 54, then order 0 again
+    EXPECT_EQ(steps(), (Steps{0, 182}));  // 64 + 54 + 64, then order 0 again
 
-    // A jump after the break starts it at step 0; the jump to a missing order is dropped.
+    // A jump read after the break starts the order at step 0.
     putEffect(1, 0, 63, "0B", 2);
-    putEffect(2, 0, 63, "0B", 7);
     EXPECT_EQ(steps(), (Steps{0, 128}));
+    // A later jump to a missing order replaces that jump and is dropped: the break stands.
+    putEffect(2, 0, 63, "0B", 7);
+    EXPECT_EQ(steps(), (Steps{0, 182}));
+}
+
+// Playback lets the effect read last win: a song end followed by a jump loops, a jump
+// followed by a song end ends.
+TEST_F(SongLengthTest, ASongEndAndAJumpOnOneStep)
+{
+    makeOrders(2);
+    putEffect(0, 1, 63, "0C", 0);
+    putEffect(1, 1, 63, "0B", 0);
+    EXPECT_EQ(steps(), (Steps{0, 128}));
+    EXPECT_DOUBLE_EQ(seconds(), 12.8);
+
+    putEffect(0, 1, 63, "0B", 0);
+    putEffect(1, 1, 63, "0C", 0);
+    EXPECT_EQ(steps(), (Steps{128, 0}));
+    EXPECT_DOUBLE_EQ(seconds(), 12.8);
 }
 
 TEST_F(SongLengthTest, SpeedTempoAndGrooveChangeTheDuration)

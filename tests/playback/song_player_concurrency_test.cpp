@@ -16,6 +16,7 @@ namespace
 using namespace player_test;
 
 constexpr int kAudioTicks = 1200;
+constexpr int kGuiRounds = 100;
 constexpr std::size_t kFramesPerTick = 32;  // short renders keep the test quick
 
 TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
@@ -38,11 +39,14 @@ TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
     }
     rig.player->playFromStart();
 
+    // Each side runs until both have done their share, so neither finishes unseen.
     std::atomic<bool> audioDone{false};
+    std::atomic<int> guiRounds{0};
+    std::atomic<int> stepTicks{0};
     std::thread audio([&] {
         std::array<std::int16_t, 2 * kFramesPerTick> frames{};
-        for (int tick = 0; tick < kAudioTicks; ++tick) {
-            rig.player->onStreamTick();
+        for (int tick = 0; tick < kAudioTicks || guiRounds.load() < kGuiRounds; ++tick) {
+            if (rig.player->onStreamTick() == 0) ++stepTicks;
             controller->mixSamples(frames.data(), kFramesPerTick);
         }
         audioDone = true;
@@ -97,9 +101,30 @@ TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
         (void)rig.player->getPlayingOrderNumber();
         (void)rig.player->isPlaySong();
         controller->getOutputHistory(history.data());
+        guiRounds = round;
         std::this_thread::yield();
     }
     audio.join();
-    EXPECT_GT(round, 0);
+    EXPECT_GE(round, kGuiRounds);
+    EXPECT_GT(stepTicks.load(), 0);
+
+    // The module came through whole: every order's patterns hold their steps, the
+    // last edits are there, and the player still plays it from the start.
+    Song& song = rig.song();
+    ASSERT_GE(song.getOrderSize(), 2u);
+    const std::size_t size = round % 11 == 0 ? 4 : 8;
+    for (int order = 0; order < static_cast<int>(song.getOrderSize()); ++order) {
+        EXPECT_EQ(song.getPatternSizeFromOrder(order), size) << "order " << order;
+    }
+    const int lastOrder = round % static_cast<int>(song.getOrderSize());
+    if (round % 7 != 0 && round % 7 != 3) {  // the last round moved no orders
+        EXPECT_EQ(song.getTrack(kFM1).getPatternFromOrder(lastOrder).getStep(round % 8).getNoteNumber(),
+                  36 + round % 48);
+    }
+    EXPECT_EQ(rig.instruments->getEnvelopeFMParameter(0, FMEnvelopeParameter::FB), round % 8);
+    rig.player->stopPlayback();
+    rig.player->playFromStart();
+    rig.ticks(5);  // speed 2: step 2 is read on the fifth tick
+    EXPECT_EQ(rig.position(), (Position{0, 2}));
 }
 }  // namespace

@@ -33,6 +33,10 @@ std::atomic<bool> interrupted{false};
 
 void onInterrupt(int) { interrupted = true; }
 
+// The sample rates the settings accept for the audio device, and so for a WAV file.
+constexpr int minRate = 8000;
+constexpr int maxRate = 384000;
+
 struct Options
 {
     QString modulePath;
@@ -41,30 +45,69 @@ struct Options
     int song = 0;
     int loops = 1;
     int rate = 44100;
+    bool loopsGiven = false;
+    bool rateGiven = false;
 };
 
-bool parseOptions(const QStringList& arguments, Options& options)
+bool readNumber(const QString& option, const QString& text, int& value, QString& error)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    if (!ok) error = QString("%1 needs a whole number, not \"%2\".").arg(option, text);
+    return ok;
+}
+
+/// Reads the arguments; on a mistake returns false with a message for the user in
+/// `error` (empty when only the usage should be shown).
+bool parseOptions(const QStringList& arguments, Options& options, QString& error)
 {
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        bool numberOk = true;
         if ((argument == "--wav" || argument == "--vgm" || argument == "--s98") && hasValue) {
+            if (!options.exportKind.isEmpty()) {
+                error = "Give only one of --wav, --vgm and --s98.";
+                return false;
+            }
             options.exportKind = argument.mid(2);
             options.outputPath = arguments[++i];
-        } else if (argument == "--song" && hasValue)
-            options.song = arguments[++i].toInt(&numberOk);
-        else if (argument == "--loops" && hasValue)
-            options.loops = arguments[++i].toInt(&numberOk);
-        else if (argument == "--rate" && hasValue)
-            options.rate = arguments[++i].toInt(&numberOk);
-        else if (!argument.startsWith("--") && options.modulePath.isEmpty())
+        } else if (argument == "--song" && hasValue) {
+            if (!readNumber(argument, arguments[++i], options.song, error)) return false;
+        } else if (argument == "--loops" && hasValue) {
+            if (!readNumber(argument, arguments[++i], options.loops, error)) return false;
+            options.loopsGiven = true;
+        } else if (argument == "--rate" && hasValue) {
+            if (!readNumber(argument, arguments[++i], options.rate, error)) return false;
+            options.rateGiven = true;
+        } else if (!argument.startsWith("--") && options.modulePath.isEmpty()) {
             options.modulePath = argument;
-        else
+        } else {
+            static const QStringList withValues = {"--wav", "--vgm", "--s98", "--song", "--loops", "--rate"};
+            if (argument == "--help")
+                error.clear();  // the usage alone
+            else if (withValues.contains(argument))
+                error = QString("%1 needs a value.").arg(argument);
+            else if (argument.startsWith("--"))
+                error = QString("Unknown option %1.").arg(argument);
+            else
+                error = QString("Give one module only, not also %1.").arg(argument);
             return false;
-        if (!numberOk) return false;
+        }
     }
-    return !options.modulePath.isEmpty();
+    if (options.modulePath.isEmpty()) return false;
+    if (options.exportKind != "wav" && (options.loopsGiven || options.rateGiven)) {
+        error = QString("%1 applies to WAV export only.").arg(options.loopsGiven ? "--loops" : "--rate");
+        return false;
+    }
+    if (options.loops < 1) {
+        error = "--loops must be 1 or more.";
+        return false;
+    }
+    if (options.rate < minRate || options.rate > maxRate) {
+        error = QString("--rate must be between %1 and %2 Hz.").arg(minRate).arg(maxRate);
+        return false;
+    }
+    return true;
 }
 
 bool loadModule(HalvorQuintet& controller, const Options& options)
@@ -82,6 +125,10 @@ bool loadModule(HalvorQuintet& controller, const Options& options)
         return false;
     }
     controller.setCurrentSongNumber(options.song);
+    // The samples go into the chip's memory once, as the window does after loading;
+    // the WAV export and playback find them there (the VGM and S98 exports upload
+    // their own).
+    if (!controller.assignADPCMSamples()) std::fputs("Not every ADPCM sample fits the chip's memory.\n", stderr);
     return true;
 }
 
@@ -135,7 +182,8 @@ int playSong(QCoreApplication& application, HalvorQuintet& controller, const Con
         std::fprintf(stderr, "Cannot open the audio device: %s\n", qPrintable(error));
         return 1;
     }
-    controller.setStreamRate(configuration.getSampleRate());
+    // The device may run at another rate than the one asked for: the chip follows it.
+    controller.setStreamRate(static_cast<int>(stream.getOutputRate()));
 
     // The song player ticks on the audio thread; stop when it reports that it has
     // stopped (the song ended) or on Ctrl-C.
@@ -172,7 +220,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName("HalvorQuintet");
 
     Options options;
-    if (!parseOptions(application.arguments(), options)) {
+    QString error;
+    if (!parseOptions(application.arguments(), options, error)) {
+        if (!error.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(error));
         std::fputs(usageText, stderr);
         return 2;
     }

@@ -7,8 +7,8 @@
 // written at the FM rate with the SSG averaged into it. --step uses the sample-step
 // adaptor (writes paced as the chip takes them) in place of the block adaptor.
 
-#include "chip/mame2608.hpp"
-#include "chip/nuked2608.hpp"
+#include "chip/block_core_adaptor.hpp"
+#include "chip/sample_step_core_adaptor.hpp"
 #include "chip/register_log_player.hpp"
 
 #include <cstdio>
@@ -61,9 +61,9 @@ int main(int argc, char** argv)
 
     std::unique_ptr<chip::Ym2608Interface> adaptor;
     if (step)
-        adaptor = std::make_unique<chip::Nuked2608>();
+        adaptor = std::make_unique<chip::SampleStepCoreAdaptor>();
     else
-        adaptor = std::make_unique<chip::Mame2608>();
+        adaptor = std::make_unique<chip::BlockCoreAdaptor>();
     int ssgRate = 0;
     const int fmRate = adaptor->start(chipClock, ssgRate, memorySize);
     if (fmRate <= 0) {
@@ -85,6 +85,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s: %.2f s at %d Hz (%s)\n", files[1].c_str(), static_cast<double>(samples) / fmRate, fmRate,
-                step ? chip::Nuked2608::displayName : chip::Mame2608::displayName);
+                step ? chip::SampleStepCoreAdaptor::displayName : chip::BlockCoreAdaptor::displayName);
     return 0;
 }

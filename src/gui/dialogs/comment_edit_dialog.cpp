@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include "gui/dialogs/dialog_parts.hpp"
 
 struct CommentEditDialog::Form
 {
@@ -19,8 +20,7 @@ struct CommentEditDialog::Form
         plainTextEdit = new QPlainTextEdit(dialog);
         plainTextEdit->setObjectName("plainTextEdit");
         verticalLayout->addWidget(plainTextEdit);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok, Qt::Horizontal, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = makeButtonBox(*dialog, QDialogButtonBox::Ok);
         verticalLayout->addWidget(buttonBox);
     }
 };
@@ -29,10 +29,8 @@ CommentEditDialog::CommentEditDialog(const QString& comment, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Form>(this))
 {
     setWindowTitle(tr("Module Comment"));
-    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QMetaObject::connectSlotsByName(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    removeContextHelpButton(*this);
     ui->plainTextEdit->setPlainText(comment);
 }
 

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "chip/abstract_register_write_logger.hpp"
+
 /// The target flags of a VGM or S98 export and what such a target can play of a
 /// module. The low four bits name the FM chip, bit 4 or 5 a separate SSG chip.
 class ExportTarget
 {
 public:
-    static constexpr int ym2608 = 0x01;
-    static constexpr int ym2612 = 0x02;
-    static constexpr int ym2203 = 0x04;
-    static constexpr int ym2610b = 0x08;  ///< VGM only
-    static constexpr int noFm = 0x00;
-    static constexpr int fmMask = 0x0F;
-    static constexpr int ay8910Ssg = 0x10;
-    static constexpr int ym2149Ssg = 0x20;
-    static constexpr int internalSsg = 0x00;
-    static constexpr int ssgMask = 0x30;
+    using Logger = chip::AbstractRegisterWriteLogger;
+    static constexpr int ym2608 = Logger::FM_YM2608;
+    static constexpr int ym2612 = Logger::FM_YM2612;
+    static constexpr int ym2203 = Logger::FM_YM2203;
+    static constexpr int ym2610b = Logger::FM_YM2610B;  ///< VGM only
+    static constexpr int noFm = Logger::FM_NONE;
+    static constexpr int fmMask = Logger::FM_MASK;
+    static constexpr int ay8910Ssg = Logger::SSG_AY8910;
+    static constexpr int ym2149Ssg = Logger::SSG_YM2149;
+    static constexpr int internalSsg = 0;
+    static constexpr int ssgMask = ay8910Ssg | ym2149Ssg;
 
     explicit ExportTarget(int flags) : flags(flags) {}
     int getFlags() const { return flags; }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QRadioButton>
 #include <QString>
 
 class QGroupBox;
 class QLabel;
-class QRadioButton;
 class QWidget;
 
 /// The "Target" part of the VGM and S98 export dialogs: the FM chip, the SSG chip and
@@ -32,6 +33,13 @@ public:
 
     /// The radio buttons of both groups, FM first, in tab order.
     QList<QRadioButton*> radioButtons() const;
+    /// Runs the dialog's slot at every change of the choice in either group.
+    template <typename Dialog>
+    void connectChanges(Dialog* dialog, void (Dialog::*slot)()) const
+    {
+        for (QRadioButton* button : radioButtons())
+            QObject::connect(button, &QRadioButton::toggled, dialog, slot);
+    }
     /// The target flags of the checked buttons.
     int target() const;
     /// Shows what the target plays; what it cannot is written in red.

@@ -13,8 +13,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <utility>
+#include "gui/dialogs/dialog_parts.hpp"
 #include "gui/dialogs/groove_text.hpp"
-#include "gui/dialogs/named_widget.hpp"
 #include "gui/dialogs/groove_transformations.hpp"
 #include "gui/seams/clipboard_seam.hpp"
 
@@ -23,7 +23,7 @@ namespace
 
 QSpinBox* spinBox(QWidget* parent, const char* name, int minimum, int maximum, int value)
 {
-    auto* box = namedWidget<QSpinBox>(parent, name);
+    auto* box = named(new QSpinBox(parent), name);
     box->setRange(minimum, maximum);
     box->setValue(value);
     return box;
@@ -31,7 +31,7 @@ QSpinBox* spinBox(QWidget* parent, const char* name, int minimum, int maximum, i
 
 QToolButton* arrowButton(QWidget* parent, const char* name, Qt::ArrowType arrow)
 {
-    auto* button = namedWidget<QToolButton>(parent, name);
+    auto* button = named(new QToolButton(parent), name);
     button->setArrowType(arrow);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     return button;
@@ -72,26 +72,26 @@ struct GrooveSettingsDialog::Form
         gridLayout->setObjectName("gridLayout");
         gridLayout->setColumnStretch(0, 4);
 
-        grooveListWidget = namedWidget<QListWidget>(dialog, "grooveListWidget");
+        grooveListWidget = named(new QListWidget(dialog), "grooveListWidget");
         gridLayout->addWidget(grooveListWidget, 0, 0, 4, 1);
 
-        seqGroupBox = namedWidget<QGroupBox>(dialog, "seqGroupBox");
+        seqGroupBox = named(new QGroupBox(dialog), "seqGroupBox");
         seqGroupBox->setTitle(GrooveSettingsDialog::tr("Sequence"));
         gridLayout_2 = new QGridLayout(seqGroupBox);
         gridLayout_2->setObjectName("gridLayout_2");
-        seqListWidget = namedWidget<QListWidget>(seqGroupBox, "seqListWidget");
+        seqListWidget = named(new QListWidget(seqGroupBox), "seqListWidget");
         gridLayout_2->addWidget(seqListWidget, 0, 0, 4, 1);
         upToolButton = arrowButton(seqGroupBox, "upToolButton", Qt::UpArrow);
         gridLayout_2->addWidget(upToolButton, 0, 1);
         downToolButton = arrowButton(seqGroupBox, "downToolButton", Qt::DownArrow);
         gridLayout_2->addWidget(downToolButton, 1, 1);
-        expandPushButton = namedWidget<QPushButton>(seqGroupBox, "expandPushButton");
+        expandPushButton = named(new QPushButton(seqGroupBox), "expandPushButton");
         expandPushButton->setText(GrooveSettingsDialog::tr("Expand"));
         gridLayout_2->addWidget(expandPushButton, 0, 2);
-        shrinkPushButton = namedWidget<QPushButton>(seqGroupBox, "shrinkPushButton");
+        shrinkPushButton = named(new QPushButton(seqGroupBox), "shrinkPushButton");
         shrinkPushButton->setText(GrooveSettingsDialog::tr("Shrink"));
         gridLayout_2->addWidget(shrinkPushButton, 1, 2);
-        genPushButton = namedWidget<QPushButton>(seqGroupBox, "genPushButton");
+        genPushButton = named(new QPushButton(seqGroupBox), "genPushButton");
         genPushButton->setText(GrooveSettingsDialog::tr("Generate"));
         gridLayout_2->addWidget(genPushButton, 2, 1);
         horizontalLayout = new QHBoxLayout;
@@ -99,44 +99,41 @@ struct GrooveSettingsDialog::Form
         horizontalLayout->setSpacing(3);
         numeratorSpinBox = spinBox(seqGroupBox, "numeratorSpinBox", 1, 100, 12);
         horizontalLayout->addWidget(numeratorSpinBox);
-        divLabel = namedWidget<QLabel>(seqGroupBox, "divLabel");
+        divLabel = named(new QLabel(seqGroupBox), "divLabel");
         divLabel->setText("/");
         horizontalLayout->addWidget(divLabel);
         denominatorSpinBox = spinBox(seqGroupBox, "denominatorSpinBox", 1, 100, 2);
         horizontalLayout->addWidget(denominatorSpinBox);
         gridLayout_2->addLayout(horizontalLayout, 2, 2);
-        padPushButton = namedWidget<QPushButton>(seqGroupBox, "padPushButton");
+        padPushButton = named(new QPushButton(seqGroupBox), "padPushButton");
         padPushButton->setText(GrooveSettingsDialog::tr("Pad"));
         gridLayout_2->addWidget(padPushButton, 3, 1);
         padSpinBox = spinBox(seqGroupBox, "padSpinBox", 1, 99, 1);
         gridLayout_2->addWidget(padSpinBox, 3, 2);
-        copyPushButton = namedWidget<QPushButton>(seqGroupBox, "copyPushButton");
+        copyPushButton = named(new QPushButton(seqGroupBox), "copyPushButton");
         copyPushButton->setText(GrooveSettingsDialog::tr("Copy Fxx"));
         gridLayout_2->addWidget(copyPushButton, 4, 0);
-        lineEdit = namedWidget<QLineEdit>(seqGroupBox, "lineEdit");
+        lineEdit = named(new QLineEdit(seqGroupBox), "lineEdit");
         gridLayout_2->addWidget(lineEdit, 4, 1, 1, 2);
         gridLayout->addWidget(seqGroupBox, 0, 1, 3, 3);
 
-        speedLabel = namedWidget<QLabel>(dialog, "speedLabel");
+        speedLabel = named(new QLabel(dialog), "speedLabel");
         speedLabel->setText("Speed: xx");
         speedLabel->setAlignment(Qt::AlignCenter);
         gridLayout->addWidget(speedLabel, 3, 1);
-        addButton = namedWidget<QPushButton>(dialog, "addButton");
+        addButton = named(new QPushButton(dialog), "addButton");
         addButton->setText(GrooveSettingsDialog::tr("Add"));
         addButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         gridLayout->addWidget(addButton, 3, 2);
-        removeButton = namedWidget<QPushButton>(dialog, "removeButton");
+        removeButton = named(new QPushButton(dialog), "removeButton");
         removeButton->setText(GrooveSettingsDialog::tr("Remove"));
         removeButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         removeButton->setEnabled(false);
         gridLayout->addWidget(removeButton, 3, 3);
 
-        line = namedWidget<QFrame>(dialog, "line");
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
+        line = makeHorizontalLine();
         gridLayout->addWidget(line, 4, 0, 1, 4);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = makeButtonBox(*dialog, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         gridLayout->addWidget(buttonBox, 5, 0, 1, 4);
 
         QWidget* order[] = {grooveListWidget, seqListWidget,  upToolButton,     downToolButton,     expandPushButton,
@@ -150,10 +147,8 @@ struct GrooveSettingsDialog::Form
 GrooveSettingsDialog::GrooveSettingsDialog(QWidget* parent) : QDialog(parent), ui(std::make_unique<Form>(this))
 {
     setWindowTitle(tr("Groove Settings"));
-    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QMetaObject::connectSlotsByName(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    removeContextHelpButton(*this);
     ui->grooveListWidget->setSelectionMode(QAbstractItemView::SingleSelection);
 }
 

@@ -19,8 +19,8 @@
 #include <map>
 #include <utility>
 #include <vector>
+#include "gui/dialogs/dialog_parts.hpp"
 #include "controller/halvor_quintet.hpp"
-#include "gui/dialogs/named_widget.hpp"
 #include "gui/dialogs/song_list_plan.hpp"
 
 namespace
@@ -47,7 +47,7 @@ QString songTypeName(int type)
 
 QLabel* levelLabel(QWidget* parent, const char* name)
 {
-    auto* label = namedWidget<QLabel>(parent, name);
+    auto* label = named(new QLabel(parent), name);
     label->setFrameShape(QFrame::WinPanel);
     label->setFrameShadow(QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
@@ -57,7 +57,7 @@ QLabel* levelLabel(QWidget* parent, const char* name)
 
 QLabel* captionLabel(QWidget* parent, const char* name, const QString& text)
 {
-    auto* label = namedWidget<QLabel>(parent, name);
+    auto* label = named(new QLabel(parent), name);
     label->setText(text);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
@@ -99,22 +99,22 @@ struct ModulePropertiesDialog::Form
         dialog->resize(417, 491);
         auto* verticalLayout = new QVBoxLayout(dialog);
 
-        tickFrequencyGroupBox = namedWidget<QGroupBox>(dialog, "tickFrequencyGroupBox");
+        tickFrequencyGroupBox = named(new QGroupBox(dialog), "tickFrequencyGroupBox");
         tickFrequencyGroupBox->setTitle(tr("Tick frequency"));
         auto* tickLayout = new QHBoxLayout(tickFrequencyGroupBox);
-        ntscRadioButton = namedWidget<QRadioButton>(tickFrequencyGroupBox, "ntscRadioButton");
+        ntscRadioButton = named(new QRadioButton(tickFrequencyGroupBox), "ntscRadioButton");
         ntscRadioButton->setText(tr("60Hz (NTSC)"));
         ntscRadioButton->setChecked(true);
         tickLayout->addWidget(ntscRadioButton);
-        palRadioButton = namedWidget<QRadioButton>(tickFrequencyGroupBox, "palRadioButton");
+        palRadioButton = named(new QRadioButton(tickFrequencyGroupBox), "palRadioButton");
         palRadioButton->setText(tr("50Hz (PAL)"));
         tickLayout->addWidget(palRadioButton);
         auto* customLayout = new QHBoxLayout;
         customLayout->setSpacing(0);
-        customTickFreqRadioButton = namedWidget<QRadioButton>(tickFrequencyGroupBox, "customTickFreqRadioButton");
+        customTickFreqRadioButton = named(new QRadioButton(tickFrequencyGroupBox), "customTickFreqRadioButton");
         customTickFreqRadioButton->setText(tr("Custom"));
         customLayout->addWidget(customTickFreqRadioButton);
-        customTickFreqSpinBox = namedWidget<QSpinBox>(tickFrequencyGroupBox, "customTickFreqSpinBox");
+        customTickFreqSpinBox = named(new QSpinBox(tickFrequencyGroupBox), "customTickFreqSpinBox");
         customTickFreqSpinBox->setSuffix(tr("Hz"));
         customTickFreqSpinBox->setRange(1, 511);
         customTickFreqSpinBox->setValue(60);
@@ -126,18 +126,18 @@ struct ModulePropertiesDialog::Form
             tickFreqButtonGroup->addButton(button);
         verticalLayout->addWidget(tickFrequencyGroupBox);
 
-        mixerGroupBox = namedWidget<QGroupBox>(dialog, "mixerGroupBox");
+        mixerGroupBox = named(new QGroupBox(dialog), "mixerGroupBox");
         mixerGroupBox->setTitle(tr("Mixer"));
         mixerGroupBox->setCheckable(true);
         mixerGroupBox->setChecked(true);
         auto* mixerLayout = new QVBoxLayout(mixerGroupBox);
-        mixerTypeComboBox = namedWidget<QComboBox>(mixerGroupBox, "mixerTypeComboBox");
+        mixerTypeComboBox = named(new QComboBox(mixerGroupBox), "mixerTypeComboBox");
         for (const char* item :
              {"Custom", "PC-9821 with PC-9801-86", "PC-9821 with Speak Board", "PC-88VA2", "PC-8801mkIISR"})
             mixerTypeComboBox->addItem(tr(item));
         mixerTypeComboBox->setCurrentIndex(1);
         mixerLayout->addWidget(mixerTypeComboBox);
-        mixerCustomGroupBox = namedWidget<QGroupBox>(mixerGroupBox, "mixerCustomGroupBox");
+        mixerCustomGroupBox = named(new QGroupBox(mixerGroupBox), "mixerCustomGroupBox");
         mixerCustomGroupBox->setTitle(tr("Custom mixer"));
         mixerCustomGroupBox->setEnabled(false);
         auto* customMixerLayout = new QHBoxLayout(mixerCustomGroupBox);
@@ -147,7 +147,7 @@ struct ModulePropertiesDialog::Form
         customMixerLayout->addWidget(captionLabel(mixerCustomGroupBox, "customMixerSSGLabel", tr("SSG")));
         customMixerSSGLevelLabel = levelLabel(mixerCustomGroupBox, "customMixerSSGLevelLabel");
         customMixerLayout->addWidget(customMixerSSGLevelLabel);
-        customMixerSetPushButton = namedWidget<QPushButton>(mixerCustomGroupBox, "customMixerSetPushButton");
+        customMixerSetPushButton = named(new QPushButton(mixerCustomGroupBox), "customMixerSetPushButton");
         customMixerSetPushButton->setText(tr("Set"));
         customMixerLayout->addWidget(customMixerSetPushButton);
         mixerLayout->addWidget(mixerCustomGroupBox);
@@ -156,8 +156,7 @@ struct ModulePropertiesDialog::Form
         buildSongControl(dialog, tr);
         verticalLayout->addWidget(songCtrlGroupBox);
 
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = makeButtonBox(*dialog, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         verticalLayout->addWidget(buttonBox);
 
         QWidget* order[] = {ntscRadioButton,          palRadioButton,   customTickFreqRadioButton,
@@ -172,17 +171,17 @@ struct ModulePropertiesDialog::Form
     template <typename Translate>
     void buildSongControl(QDialog* dialog, const Translate& tr)
     {
-        songCtrlGroupBox = namedWidget<QGroupBox>(dialog, "songCtrlGroupBox");
+        songCtrlGroupBox = named(new QGroupBox(dialog), "songCtrlGroupBox");
         songCtrlGroupBox->setTitle(tr("Song control"));
         auto* grid = new QGridLayout(songCtrlGroupBox);
-        songTreeWidget = namedWidget<QTreeWidget>(songCtrlGroupBox, "songTreeWidget");
+        songTreeWidget = named(new QTreeWidget(songCtrlGroupBox), "songTreeWidget");
         songTreeWidget->setColumnCount(3);
         songTreeWidget->setHeaderLabels({tr("Number"), tr("Title"), tr("Song type")});
         songTreeWidget->setRootIsDecorated(false);
         grid->addWidget(songTreeWidget, 0, 0, 5, 1);
         grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 1);
         const auto arrow = [this](const char* name, Qt::ArrowType type) {
-            auto* button = namedWidget<QToolButton>(songCtrlGroupBox, name);
+            auto* button = named(new QToolButton(songCtrlGroupBox), name);
             button->setArrowType(type);
             button->setEnabled(false);
             button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -192,32 +191,32 @@ struct ModulePropertiesDialog::Form
         grid->addWidget(upToolButton, 2, 1);
         downToolButton = arrow("downToolButton", Qt::DownArrow);
         grid->addWidget(downToolButton, 3, 1);
-        removePushButton = namedWidget<QPushButton>(songCtrlGroupBox, "removePushButton");
+        removePushButton = named(new QPushButton(songCtrlGroupBox), "removePushButton");
         removePushButton->setText(tr("Remove"));
         removePushButton->setEnabled(false);
         grid->addWidget(removePushButton, 4, 1);
 
-        sngGroupBox = namedWidget<QGroupBox>(songCtrlGroupBox, "sngGroupBox");
+        sngGroupBox = named(new QGroupBox(songCtrlGroupBox), "sngGroupBox");
         sngGroupBox->setTitle(tr("Song"));
         auto* songGrid = new QGridLayout(sngGroupBox);
-        auto* titleLabel = namedWidget<QLabel>(sngGroupBox, "sngTitleLabel");
+        auto* titleLabel = named(new QLabel(sngGroupBox), "sngTitleLabel");
         titleLabel->setText(tr("Title"));
         songGrid->addWidget(titleLabel, 0, 0);
-        sngTitleLineEdit = namedWidget<QLineEdit>(sngGroupBox, "sngTitleLineEdit");
+        sngTitleLineEdit = named(new QLineEdit(sngGroupBox), "sngTitleLineEdit");
         sngTitleLineEdit->setPlaceholderText(tr("Untitled"));
         songGrid->addWidget(sngTitleLineEdit, 0, 1);
-        auto* typeLabel = namedWidget<QLabel>(sngGroupBox, "sngTypeLabel");
+        auto* typeLabel = named(new QLabel(sngGroupBox), "sngTypeLabel");
         typeLabel->setText(tr("Song type"));
         songGrid->addWidget(typeLabel, 1, 0);
-        sngTypeComboBox = namedWidget<QComboBox>(sngGroupBox, "sngTypeComboBox");
+        sngTypeComboBox = named(new QComboBox(sngGroupBox), "sngTypeComboBox");
         songGrid->addWidget(sngTypeComboBox, 1, 1);
         auto* buttons = new QHBoxLayout;
         buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-        insertPushButton = namedWidget<QPushButton>(sngGroupBox, "insertPushButton");
+        insertPushButton = named(new QPushButton(sngGroupBox), "insertPushButton");
         insertPushButton->setText(tr("Insert"));
         insertPushButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         buttons->addWidget(insertPushButton, 0, Qt::AlignRight);
-        updateButton = namedWidget<QPushButton>(sngGroupBox, "updateButton");
+        updateButton = named(new QPushButton(sngGroupBox), "updateButton");
         updateButton->setText(tr("Update"));
         buttons->addWidget(updateButton);
         songGrid->addLayout(buttons, 2, 1);
@@ -231,10 +230,8 @@ ModulePropertiesDialog::ModulePropertiesDialog(std::weak_ptr<HalvorQuintet> core
       configSsgLevel(configSsgLevel)
 {
     setWindowTitle(tr("Module properties"));
-    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QMetaObject::connectSlotsByName(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    removeContextHelpButton(*this);
 
     const int frequency = this->core.lock()->getModuleTickFrequency();
     ui->customTickFreqSpinBox->setValue(frequency);

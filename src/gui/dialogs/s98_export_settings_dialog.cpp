@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include "gui/dialogs/dialog_parts.hpp"
 #include "gui/dialogs/export_target_form.hpp"
-#include "gui/dialogs/named_widget.hpp"
 #include "gui/dialogs/s98_tag_builder.hpp"
 
 struct S98ExportSettingsDialog::Form
@@ -38,17 +38,17 @@ struct S98ExportSettingsDialog::Form
         dialog->resize(491, 521);
         verticalLayout = new QVBoxLayout(dialog);
 
-        resGroupBox = namedWidget<QGroupBox>(dialog, "resGroupBox");
+        resGroupBox = named(new QGroupBox(dialog), "resGroupBox");
         resGroupBox->setTitle(tr("Resolution"));
         auto* resLayout = new QHBoxLayout(resGroupBox);
-        resSpinBox = namedWidget<QSpinBox>(resGroupBox, "resSpinBox");
+        resSpinBox = named(new QSpinBox(resGroupBox), "resSpinBox");
         resSpinBox->setSuffix("Hz");
         resSpinBox->setRange(1, 100000);
         resSpinBox->setValue(1000);
         resLayout->addWidget(resSpinBox);
         verticalLayout->addWidget(resGroupBox);
 
-        tagGroupBox = namedWidget<QGroupBox>(dialog, "tagGroupBox");
+        tagGroupBox = named(new QGroupBox(dialog), "tagGroupBox");
         tagGroupBox->setTitle(tr("Tag"));
         tagGroupBox->setCheckable(true);
         tagGroupBox->setChecked(true);
@@ -73,10 +73,10 @@ struct S98ExportSettingsDialog::Form
         QList<QWidget*> order{resSpinBox, tagGroupBox};
         int rowNumber = 0;
         for (const auto& row : rows) {
-            auto* label = namedWidget<QLabel>(tagGroupBox, row.labelName);
+            auto* label = named(new QLabel(tagGroupBox), row.labelName);
             label->setText(tr(row.caption));
             tagGrid->addWidget(label, rowNumber, 0);
-            *row.edit = namedWidget<QLineEdit>(tagGroupBox, row.editName);
+            *row.edit = named(new QLineEdit(tagGroupBox), row.editName);
             tagGrid->addWidget(*row.edit, rowNumber, 1);
             order << *row.edit;
             ++rowNumber;
@@ -85,8 +85,7 @@ struct S98ExportSettingsDialog::Form
         verticalLayout->addWidget(tagGroupBox);
 
         verticalLayout->addWidget(target.groupBox);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = makeButtonBox(*dialog, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         verticalLayout->addWidget(buttonBox);
 
         for (QRadioButton* button : target.radioButtons())
@@ -99,11 +98,8 @@ struct S98ExportSettingsDialog::Form
 S98ExportSettingsDialog::S98ExportSettingsDialog(QWidget* parent) : QDialog(parent), ui(std::make_unique<Form>(this))
 {
     setWindowTitle(tr("S98 export settings"));
-    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    for (QRadioButton* button : ui->target.radioButtons())
-        connect(button, &QRadioButton::toggled, this, &S98ExportSettingsDialog::updateSupportInformation);
+    removeContextHelpButton(*this);
+    ui->target.connectChanges(this, &S98ExportSettingsDialog::updateSupportInformation);
     updateSupportInformation();
 }
 

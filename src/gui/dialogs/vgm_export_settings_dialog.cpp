@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include "gui/dialogs/dialog_parts.hpp"
 #include "gui/dialogs/export_target_form.hpp"
 #include "gui/dialogs/gd3_tag_builder.hpp"
-#include "gui/dialogs/named_widget.hpp"
 
 namespace
 {
@@ -20,14 +20,14 @@ constexpr int rowLabelWidth = 70;
 
 QGroupBox* titledGroup(QWidget* parent, const char* name, const QString& title)
 {
-    auto* box = namedWidget<QGroupBox>(parent, name);
+    auto* box = named(new QGroupBox(parent), name);
     box->setTitle(title);
     return box;
 }
 
 QLabel* rowLabel(QWidget* parent, const char* name, const QString& text)
 {
-    auto* label = namedWidget<QLabel>(parent, name);
+    auto* label = named(new QLabel(parent), name);
     label->setText(text);
     // The rows line up at this width; a longer translation widens its label rather than being cut.
     label->setFixedWidth(std::max(rowLabelWidth, label->sizeHint().width()));
@@ -36,7 +36,7 @@ QLabel* rowLabel(QWidget* parent, const char* name, const QString& text)
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, const QString& placeholder)
 {
-    auto* edit = namedWidget<QLineEdit>(parent, name);
+    auto* edit = named(new QLineEdit(parent), name);
     edit->setPlaceholderText(placeholder);
     return edit;
 }
@@ -63,6 +63,25 @@ struct VgmExportSettingsDialog::Form
     ExportTargetForm target;
     QDialogButtonBox* buttonBox;
 
+    /// The names and caption of a row with an English and a Japanese text.
+    struct TextRow
+    {
+        const char* labelName;
+        const char* caption;
+        const char* enName;
+        const char* jpName;
+    };
+
+    static void addTextRow(QGridLayout* grid, int row, const TextRow& names, QLineEdit*& en, QLineEdit*& jp)
+    {
+        QWidget* group = grid->parentWidget();
+        grid->addWidget(rowLabel(group, names.labelName, VgmExportSettingsDialog::tr(names.caption)), row, 0);
+        en = lineEdit(group, names.enName, VgmExportSettingsDialog::tr("English"));
+        grid->addWidget(en, row, 1);
+        jp = lineEdit(group, names.jpName, VgmExportSettingsDialog::tr("Japanese"));
+        grid->addWidget(jp, row, 2);
+    }
+
     explicit Form(QDialog* dialog) : target(dialog, "VgmExportSettingsDialog", true)
     {
         const auto tr = [](const char* text) { return VgmExportSettingsDialog::tr(text); };
@@ -79,33 +98,21 @@ struct VgmExportSettingsDialog::Form
 
         trackGroupBox = titledGroup(gd3GroupBox, "trackGroupBox", tr("Track"));
         auto* trackGrid = new QGridLayout(trackGroupBox);
-        trackGrid->addWidget(rowLabel(trackGroupBox, "titleLabel", tr("Title")), 0, 0);
-        titleEnLineEdit = lineEdit(trackGroupBox, "titleEnLineEdit", tr("English"));
-        trackGrid->addWidget(titleEnLineEdit, 0, 1);
-        titleJpLineEdit = lineEdit(trackGroupBox, "titleJpLineEdit", tr("Japanese"));
-        trackGrid->addWidget(titleJpLineEdit, 0, 2);
-        trackGrid->addWidget(rowLabel(trackGroupBox, "authorLabel", tr("Author")), 1, 0);
-        authorEnLineEdit = lineEdit(trackGroupBox, "authorEnLineEdit", tr("English"));
-        trackGrid->addWidget(authorEnLineEdit, 1, 1);
-        authorJpLineEdit = lineEdit(trackGroupBox, "authorJpLineEdit", tr("Japanese"));
-        trackGrid->addWidget(authorJpLineEdit, 1, 2);
+        addTextRow(trackGrid, 0, {"titleLabel", "Title", "titleEnLineEdit", "titleJpLineEdit"}, titleEnLineEdit,
+                   titleJpLineEdit);
+        addTextRow(trackGrid, 1, {"authorLabel", "Author", "authorEnLineEdit", "authorJpLineEdit"}, authorEnLineEdit,
+                   authorJpLineEdit);
         gd3Grid->addWidget(trackGroupBox, 0, 0, 1, 2);
 
         gameGroupBox = titledGroup(gd3GroupBox, "gameGroupBox", tr("Game"));
         auto* gameGrid = new QGridLayout(gameGroupBox);
-        gameGrid->addWidget(rowLabel(gameGroupBox, "nameLabel", tr("Name")), 0, 0);
-        nameEnLineEdit = lineEdit(gameGroupBox, "nameEnLineEdit", tr("English"));
-        gameGrid->addWidget(nameEnLineEdit, 0, 1);
-        nameJpLineEdit = lineEdit(gameGroupBox, "nameJpLineEdit", tr("Japanese"));
-        gameGrid->addWidget(nameJpLineEdit, 0, 2);
-        gameGrid->addWidget(rowLabel(gameGroupBox, "systemLabel", tr("System")), 1, 0);
-        systemEnLineEdit = lineEdit(gameGroupBox, "systemEnLineEdit", tr("English"));
+        addTextRow(gameGrid, 0, {"nameLabel", "Name", "nameEnLineEdit", "nameJpLineEdit"}, nameEnLineEdit,
+                   nameJpLineEdit);
+        addTextRow(gameGrid, 1, {"systemLabel", "System", "systemEnLineEdit", "systemJpLineEdit"}, systemEnLineEdit,
+                   systemJpLineEdit);
         systemEnLineEdit->setText(tr("NEC PC-9801"));
-        gameGrid->addWidget(systemEnLineEdit, 1, 1);
-        systemJpLineEdit = lineEdit(gameGroupBox, "systemJpLineEdit", tr("Japanese"));
-        gameGrid->addWidget(systemJpLineEdit, 1, 2);
         gameGrid->addWidget(rowLabel(gameGroupBox, "releaseDateLabel", tr("Release date")), 2, 0);
-        releaseDateLineEdit = namedWidget<QLineEdit>(gameGroupBox, "releaseDateLineEdit");
+        releaseDateLineEdit = named(new QLineEdit(gameGroupBox), "releaseDateLineEdit");
         gameGrid->addWidget(releaseDateLineEdit, 2, 1);
         gameGrid->setColumnStretch(1, 1);
         gameGrid->setColumnStretch(2, 1);
@@ -114,11 +121,11 @@ struct VgmExportSettingsDialog::Form
         vgmFileGroupBox = titledGroup(gd3GroupBox, "vgmFileGroupBox", tr("VGM file"));
         auto* fileGrid = new QGridLayout(vgmFileGroupBox);
         fileGrid->addWidget(rowLabel(vgmFileGroupBox, "creatorLabel", tr("Creator")), 0, 0);
-        creatorLineEdit = namedWidget<QLineEdit>(vgmFileGroupBox, "creatorLineEdit");
+        creatorLineEdit = named(new QLineEdit(vgmFileGroupBox), "creatorLineEdit");
         fileGrid->addWidget(creatorLineEdit, 0, 1);
         fileGrid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2, 1, 2);
         fileGrid->addWidget(rowLabel(vgmFileGroupBox, "notesLabel", tr("Notes")), 1, 0);
-        notesPlainTextEdit = namedWidget<QPlainTextEdit>(vgmFileGroupBox, "notesPlainTextEdit");
+        notesPlainTextEdit = named(new QPlainTextEdit(vgmFileGroupBox), "notesPlainTextEdit");
         fileGrid->addWidget(notesPlainTextEdit, 2, 0, 1, 4);
         gd3Grid->addWidget(vgmFileGroupBox, 2, 0, 1, 2);
         gd3Grid->setRowStretch(0, 1);
@@ -126,8 +133,7 @@ struct VgmExportSettingsDialog::Form
         verticalLayout->addWidget(gd3GroupBox);
 
         verticalLayout->addWidget(target.groupBox);
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = makeButtonBox(*dialog, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         verticalLayout->addWidget(buttonBox);
 
         QList<QWidget*> order{gd3GroupBox,      titleEnLineEdit,     titleJpLineEdit, authorEnLineEdit,
@@ -143,11 +149,8 @@ struct VgmExportSettingsDialog::Form
 VgmExportSettingsDialog::VgmExportSettingsDialog(QWidget* parent) : QDialog(parent), ui(std::make_unique<Form>(this))
 {
     setWindowTitle(tr("VGM export settings"));
-    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    for (QRadioButton* button : ui->target.radioButtons())
-        connect(button, &QRadioButton::toggled, this, &VgmExportSettingsDialog::updateSupportInformation);
+    removeContextHelpButton(*this);
+    ui->target.connectChanges(this, &VgmExportSettingsDialog::updateSupportInformation);
     updateSupportInformation();
 }
 

@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <utility>
-#include "gui/dialogs/named_widget.hpp"
+#include "gui/dialogs/dialog_parts.hpp"
 #include "gui/display_names/track_names.hpp"
 
 namespace
@@ -45,37 +45,36 @@ struct WaveExportSettingsDialog::Form
         dialog->resize(239, 300);
         gridLayout = new QGridLayout(dialog);
         gridLayout->setObjectName("gridLayout");
-        sampleRateLabel = namedWidget<QLabel>(dialog, "sampleRateLabel");
+        sampleRateLabel = named(new QLabel(dialog), "sampleRateLabel");
         sampleRateLabel->setText(WaveExportSettingsDialog::tr("Sample rate"));
         gridLayout->addWidget(sampleRateLabel, 0, 0);
-        sampleRateComboBox = namedWidget<QComboBox>(dialog, "sampleRateComboBox");
+        sampleRateComboBox = named(new QComboBox(dialog), "sampleRateComboBox");
         gridLayout->addWidget(sampleRateComboBox, 0, 1);
-        loopLabel = namedWidget<QLabel>(dialog, "loopLabel");
+        loopLabel = named(new QLabel(dialog), "loopLabel");
         loopLabel->setText(WaveExportSettingsDialog::tr("Loop"));
         gridLayout->addWidget(loopLabel, 1, 0);
-        loopSpinBox = namedWidget<QSpinBox>(dialog, "loopSpinBox");
+        loopSpinBox = named(new QSpinBox(dialog), "loopSpinBox");
         loopSpinBox->setRange(1, 99);
         loopSpinBox->setValue(1);
         gridLayout->addWidget(loopSpinBox, 1, 1);
 
-        tracksGroupBox = namedWidget<QGroupBox>(dialog, "tracksGroupBox");
+        tracksGroupBox = named(new QGroupBox(dialog), "tracksGroupBox");
         tracksGroupBox->setTitle(WaveExportSettingsDialog::tr("Separate track export"));
         tracksGroupBox->setCheckable(true);
         tracksGroupBox->setChecked(false);
         gridLayout_2 = new QGridLayout(tracksGroupBox);
         gridLayout_2->setObjectName("gridLayout_2");
-        tracksListWidget = namedWidget<QListWidget>(tracksGroupBox, "tracksListWidget");
+        tracksListWidget = named(new QListWidget(tracksGroupBox), "tracksListWidget");
         gridLayout_2->addWidget(tracksListWidget, 0, 0, 1, 2);
-        reversePushButton = namedWidget<QPushButton>(tracksGroupBox, "reversePushButton");
+        reversePushButton = named(new QPushButton(tracksGroupBox), "reversePushButton");
         reversePushButton->setText(WaveExportSettingsDialog::tr("Reverse"));
         gridLayout_2->addWidget(reversePushButton, 1, 0);
-        allPushButton = namedWidget<QPushButton>(tracksGroupBox, "allPushButton");
+        allPushButton = named(new QPushButton(tracksGroupBox), "allPushButton");
         allPushButton->setText(WaveExportSettingsDialog::tr("Check All"));
         gridLayout_2->addWidget(allPushButton, 1, 1);
         gridLayout->addWidget(tracksGroupBox, 2, 0, 1, 2);
 
-        buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, dialog);
-        buttonBox->setObjectName("buttonBox");
+        buttonBox = makeButtonBox(*dialog, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         gridLayout->addWidget(buttonBox, 3, 0, 1, 2);
 
         QWidget::setTabOrder(sampleRateComboBox, loopSpinBox);
@@ -90,10 +89,8 @@ WaveExportSettingsDialog::WaveExportSettingsDialog(const std::vector<int>& check
     : QDialog(parent), ui(std::make_unique<Form>(this))
 {
     setWindowTitle(tr("WAV export settings"));
-    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QMetaObject::connectSlotsByName(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    removeContextHelpButton(*this);
 
     for (int rate : {44100, 48000, 55466})
         ui->sampleRateComboBox->addItem(QString("%1Hz").arg(rate), rate);

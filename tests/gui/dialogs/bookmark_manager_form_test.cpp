@@ -32,30 +32,9 @@ TEST(BookmarkRowTextTest, WritesNameAndPositionInTheChosenRadix)
         EXPECT_EQ(makeBookmarkRowText(c.name, "Bookmark", c.order, c.step, RowNumberFormat::of(c.hex)), c.text);
 }
 
-class BookmarkManagerFormTest : public dialog_test::SongDialogTest
+class BookmarkManagerFormTest : public dialog_test::ManagerFormTest<BookmarkManagerForm>
 {
 protected:
-    std::unique_ptr<BookmarkManagerForm> form;
-    std::unique_ptr<QSignalSpy> modified;
-    std::unique_ptr<QSignalSpy> jumps;
-
-    void open(bool showHex = true)
-    {
-        form = std::make_unique<BookmarkManagerForm>(core, showHex);
-        modified = std::make_unique<QSignalSpy>(form.get(), &BookmarkManagerForm::modified);
-        jumps = std::make_unique<QSignalSpy>(form.get(), &BookmarkManagerForm::positionJumpRequested);
-        dialog_test::showActive(*form);
-    }
-
-    template <class Widget = QPushButton>
-    Widget& child(const char* name)
-    {
-        auto* widget = form->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return *widget;
-    }
-    QListWidget& list() { return child<QListWidget>("listWidget"); }
-    void click(const char* button) { QTest::mouseClick(&child<QAbstractButton>(button), Qt::LeftButton); }
     void select(int row) { list().setCurrentRow(row); }
 
     /// The song's bookmarks as "name order step".
@@ -74,7 +53,6 @@ protected:
         EXPECT_EQ(child<QSpinBox>("orderSpinBox").value(), order);
         EXPECT_EQ(child<QSpinBox>("stepSpinBox").value(), step);
     }
-    QList<int> lastJump() { return {jumps->last().at(0).toInt(), jumps->last().at(1).toInt()}; }
 };
 
 TEST_F(BookmarkManagerFormTest, ListsTheSongsBookmarksAndSwitchesRadix)

@@ -26,28 +26,9 @@ struct EnglishNamesAfterwards
     ~EnglishNamesAfterwards() { NoteNameTables::getManager().setNotationSystem(NotationSystem::ENGLISH); }
 };
 
-class KeySignatureManagerFormTest : public dialog_test::SongDialogTest
+class KeySignatureManagerFormTest : public dialog_test::ManagerFormTest<KeySignatureManagerForm>
 {
 protected:
-    std::unique_ptr<KeySignatureManagerForm> form;
-    std::unique_ptr<QSignalSpy> modified;
-
-    void open(bool showHex = true)
-    {
-        form = std::make_unique<KeySignatureManagerForm>(core, showHex);
-        modified = std::make_unique<QSignalSpy>(form.get(), &KeySignatureManagerForm::modified);
-        dialog_test::showActive(*form);
-    }
-
-    template <class Widget = QPushButton>
-    Widget& child(const char* name)
-    {
-        auto* widget = form->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return *widget;
-    }
-    QListWidget& list() { return child<QListWidget>("listWidget"); }
-    void click(const char* button) { QTest::mouseClick(&child(button), Qt::LeftButton); }
     void setEditor(int key, int order, int step)
     {
         QComboBox& keys = child<QComboBox>("keyComboBox");
@@ -217,11 +198,9 @@ TEST_F(KeySignatureManagerFormTest, DoubleClickAsksToJump)
 {
     core->addKeySignature(0, 4, 7, 9);
     open();
-    QSignalSpy jumps(form.get(), &KeySignatureManagerForm::positionJumpRequested);
     dialog_test::doubleClick(*list().viewport(), list().visualItemRect(list().item(1)).center());
-    ASSERT_EQ(jumps.count(), 1);
-    EXPECT_EQ(jumps.last().at(0).toInt(), 7);
-    EXPECT_EQ(jumps.last().at(1).toInt(), 9);
+    ASSERT_EQ(jumps->count(), 1);
+    EXPECT_EQ(lastJump(), QList<int>({7, 9}));
     EXPECT_EQ(modified->count(), 0);
 }
 

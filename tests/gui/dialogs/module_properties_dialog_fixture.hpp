@@ -10,27 +10,22 @@
 #include <memory>
 #include "controller/halvor_quintet.hpp"
 #include "io/byte_buffer.hpp"
+#include "gui/dialogs/song_dialog_fixture.hpp"
 #include "settings/configuration.hpp"
 
 namespace dialogs_test
 {
-/// A controller over our emulation core with the test module: three songs ("first",
-/// "second", "third"), the second FM3ch expanded, a custom mixer at +2.5 and -5.5 dB
-/// and a tick frequency of 120 Hz.
-class DialogModuleTest : public ::testing::Test
+/// The song dialogs' controller and module (song 0 standard, song 1 FM3ch expanded)
+/// made into the test module of these dialogs: three songs ("first", "second",
+/// "third"), a custom mixer at +2.5 and -5.5 dB and a tick frequency of 120 Hz.
+class DialogModuleTest : public dialog_test::SongDialogTest
 {
 protected:
-    std::shared_ptr<Configuration> config = std::make_shared<Configuration>();
-    std::shared_ptr<HalvorQuintet> core;
-
     void SetUp() override
     {
-        ::testing::internal::CaptureStderr();  // the emulator names itself on stderr
-        core = std::make_shared<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        core->makeNewModule();
+        SongDialogTest::SetUp();
         core->setSongTitle(0, "first");
-        core->addSong(SongType::FM3CH_EXPANDED, "second");
+        core->setSongTitle(1, "second");
         core->addSong(SongType::STANDARD, "third");
         core->setModuleMixerType(1);
         core->setModuleCustomMixerFMLevel(2.5);

@@ -181,6 +181,16 @@ TEST_F(ModulePropertiesDialogTest, UncheckingTheMixerOrChoosingAPresetLeavesTheC
     child<QGroupBox>(*dialog, "mixerGroupBox")->setChecked(false);
     dialog->onAccepted();
     EXPECT_EQ(core->getModuleMixerType(), 0);
+
+    // Checking the group again without touching the list takes the first preset.
+    dialog = std::make_unique<ModulePropertiesDialog>(core, 0.0, 0.0);
+    showAndWait(*dialog);
+    auto* mixer = child<QGroupBox>(*dialog, "mixerGroupBox");
+    EXPECT_FALSE(mixer->isChecked());
+    QTest::mouseClick(mixer, Qt::LeftButton, {}, QPoint(10, 8));  // the title's check box
+    EXPECT_TRUE(mixer->isChecked());
+    pressOk();
+    EXPECT_EQ(core->getModuleMixerType(), 2);
 }
 
 TEST_F(ModulePropertiesDialogTest, InsertStopsAt255SongsAndRemoveAtOne)

@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QAbstractButton>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -33,6 +36,37 @@ protected:
         core->makeNewModule();
         core->addSong(SongType::FM3CH_EXPANDED, "expanded");
     }
+};
+
+inline void showActive(QWidget& window);
+
+/// One of the two manager forms open on the controller, with its two signals watched.
+template <class Form>
+class ManagerFormTest : public SongDialogTest
+{
+protected:
+    std::unique_ptr<Form> form;
+    std::unique_ptr<QSignalSpy> modified;
+    std::unique_ptr<QSignalSpy> jumps;
+
+    void open(bool showHex = true)
+    {
+        form = std::make_unique<Form>(core, showHex);
+        modified = std::make_unique<QSignalSpy>(form.get(), &Form::modified);
+        jumps = std::make_unique<QSignalSpy>(form.get(), &Form::positionJumpRequested);
+        showActive(*form);
+    }
+
+    template <class Widget = QPushButton>
+    Widget& child(const char* name)
+    {
+        auto* widget = form->template findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return *widget;
+    }
+    QListWidget& list() { return child<QListWidget>("listWidget"); }
+    void click(const char* button) { QTest::mouseClick(&child<QAbstractButton>(button), Qt::LeftButton); }
+    QList<int> lastJump() { return {jumps->last().at(0).toInt(), jumps->last().at(1).toInt()}; }
 };
 
 /// Shows the window, makes it the active one and waits until it is, so that keys reach

@@ -1,11 +1,11 @@
-#include "chip/nuked2608.hpp"
+#include "chip/sample_step_core_adaptor.hpp"
 
 #include <algorithm>
 #include <new>
 
 namespace chip
 {
-int Nuked2608::start(int clock, int& ssgRate, int dramSize)
+int SampleStepCoreAdaptor::start(int clock, int& ssgRate, int dramSize)
 {
     const int fmRate = Ym2608CoreAdaptor::start(clock, ssgRate, dramSize);
     if (fmRate == 0) return 0;
@@ -18,7 +18,7 @@ int Nuked2608::start(int clock, int& ssgRate, int dramSize)
     return fmRate;
 }
 
-void Nuked2608::stop()
+void SampleStepCoreAdaptor::stop()
 {
     Ym2608CoreAdaptor::stop();
     queue_.clear();
@@ -27,7 +27,7 @@ void Nuked2608::stop()
     busyClocks_ = 0;
 }
 
-void Nuked2608::reset()
+void SampleStepCoreAdaptor::reset()
 {
     if (!core_) return;
     applyAll();
@@ -35,7 +35,7 @@ void Nuked2608::reset()
     busyClocks_ = 0;
 }
 
-void Nuked2608::busWrite(unsigned bus, std::uint8_t value)
+void SampleStepCoreAdaptor::busWrite(unsigned bus, std::uint8_t value)
 {
     if (!core_) return;
     if (queued_ == queue_.size()) applyOldest();
@@ -43,7 +43,7 @@ void Nuked2608::busWrite(unsigned bus, std::uint8_t value)
     ++queued_;
 }
 
-void Nuked2608::applyOldest()
+void SampleStepCoreAdaptor::applyOldest()
 {
     const BusWrite write = queue_[first_];
     first_ = (first_ + 1) % queue_.size();
@@ -51,7 +51,7 @@ void Nuked2608::applyOldest()
     core_->write(write.bus, write.value);
 }
 
-void Nuked2608::applyDue()
+void SampleStepCoreAdaptor::applyDue()
 {
     while (queued_ != 0) {
         const bool isData = queue_[first_].bus & 1;
@@ -63,20 +63,20 @@ void Nuked2608::applyDue()
     }
 }
 
-void Nuked2608::applyAll()
+void SampleStepCoreAdaptor::applyAll()
 {
     while (queued_ != 0)
         applyOldest();
 }
 
-int Nuked2608::readData()
+int SampleStepCoreAdaptor::readData()
 {
     if (!core_) return 0;
     applyAll();
     return core_->read(Ym2608Core::dataPort0);
 }
 
-void Nuked2608::mixFM(std::int32_t* left, std::int32_t* right, int n)
+void SampleStepCoreAdaptor::mixFM(std::int32_t* left, std::int32_t* right, int n)
 {
     if (n <= 0) return;
     if (!core_) {

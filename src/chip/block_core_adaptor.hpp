@@ -6,7 +6,7 @@ namespace chip
 {
 /// Our YM2608 core behind the emulator seam, block style: every write reaches the
 /// model at once, and a render is one update of n samples.
-class Mame2608 final : public Ym2608CoreAdaptor
+class BlockCoreAdaptor final : public Ym2608CoreAdaptor
 {
 public:
     static constexpr const char* displayName = "HQ-OPNA block core";

@@ -13,7 +13,7 @@ namespace chip
 /// them (a data write keeps the chip busy for 32 internal cycles; address writes pass
 /// at once), so a burst of writes lands spread over the following samples as it would
 /// from a driver that waits for the busy flag.
-class Nuked2608 final : public Ym2608CoreAdaptor
+class SampleStepCoreAdaptor final : public Ym2608CoreAdaptor
 {
 public:
     static constexpr const char* displayName = "HQ-OPNA sample-step core";

@@ -1,0 +1,250 @@
+#include "gui/instrument_editor/instrument_form_manager.hpp"
+
+#include <QApplication>
+#include <QVariant>
+#include <stdexcept>
+#include "gui/instrument_editor/adpcm/instrument_editor_adpcm_form.hpp"
+#include "gui/instrument_editor/drumkit/instrument_editor_drumkit_form.hpp"
+#include "gui/instrument_editor/fm/instrument_editor_fm_form.hpp"
+#include "gui/instrument_editor/ssg/instrument_editor_ssg_form.hpp"
+
+namespace
+{
+constexpr int fmSource = static_cast<int>(SoundSource::FM);
+constexpr int ssgSource = static_cast<int>(SoundSource::SSG);
+constexpr int adpcmSource = static_cast<int>(SoundSource::ADPCM);
+constexpr int adpcmType = static_cast<int>(InstrumentType::ADPCM);
+constexpr int noSkip = -1;
+}  // namespace
+
+void InstrumentFormManager::add(int instNum, std::shared_ptr<QWidget> form, SoundSource source, InstrumentType type)
+{
+    form->setProperty("Shown", false);
+    form->setProperty("Source", static_cast<int>(source));
+    form->setProperty("Type", static_cast<int>(type));
+    map_.emplace(instNum, std::move(form));
+}
+
+std::shared_ptr<QWidget> InstrumentFormManager::getForm(int instNum) const
+{
+    auto it = map_.find(instNum);
+    return it == map_.end() ? nullptr : it->second;
+}
+
+void InstrumentFormManager::showForm(int instNum)
+{
+    auto it = map_.find(instNum);
+    if (it == map_.end()) return;
+    QWidget& form = *it->second;
+    if (form.isVisible()) {
+        form.activateWindow();
+    } else {
+        form.setProperty("Shown", true);
+        form.show();
+    }
+}
+
+int InstrumentFormManager::getActiveFormNumber() const
+{
+    const QWidget* active = QApplication::activeWindow();
+    for (const auto& [number, form] : map_) {
+        if (form.get() == active) return number;
+    }
+    return -1;
+}
+
+SoundSource InstrumentFormManager::getFormSource(int instNum) const
+{
+    return static_cast<SoundSource>(map_.at(instNum)->property("Source").toInt());
+}
+
+InstrumentType InstrumentFormManager::getFormType(int instNum) const
+{
+    return static_cast<InstrumentType>(map_.at(instNum)->property("Type").toInt());
+}
+
+void InstrumentFormManager::remove(int instNum)
+{
+    auto it = map_.find(instNum);
+    if (it != map_.end()) {
+        it->second->close();
+        map_.erase(it);
+    }
+    refreshAllUsers();
+}
+
+void InstrumentFormManager::renumber(int instNum)
+{
+    QWidget* form = map_.at(instNum).get();
+    switch (static_cast<InstrumentType>(form->property("Type").toInt())) {
+    case InstrumentType::FM:
+        qobject_cast<InstrumentEditorFMForm*>(form)->setInstrumentNumber(instNum);
+        break;
+    case InstrumentType::SSG:
+        qobject_cast<InstrumentEditorSSGForm*>(form)->setInstrumentNumber(instNum);
+        break;
+    case InstrumentType::ADPCM:
+        qobject_cast<InstrumentEditorADPCMForm*>(form)->setInstrumentNumber(instNum);
+        break;
+    case InstrumentType::DRUMKIT:
+        qobject_cast<InstrumentEditorDrumkitForm*>(form)->setInstrumentNumber(instNum);
+        break;
+    }
+}
+
+void InstrumentFormManager::swap(int a, int b)
+{
+    auto itA = map_.find(a);
+    auto itB = map_.find(b);
+    if (itA != map_.end() && itB != map_.end()) {
+        std::swap(itA->second, itB->second);
+        renumber(a);
+        renumber(b);
+    } else if (itA != map_.end()) {
+        std::shared_ptr<QWidget> form = itA->second;
+        map_.erase(itA);
+        map_[b] = std::move(form);
+        renumber(b);
+    } else if (itB != map_.end()) {
+        std::shared_ptr<QWidget> form = itB->second;
+        map_.erase(itB);
+        map_[a] = std::move(form);
+        renumber(a);
+    }
+    refreshAllUsers();
+}
+
+void InstrumentFormManager::closeAll()
+{
+    for (auto& entry : map_)
+        entry.second->close();
+}
+
+void InstrumentFormManager::clearAll()
+{
+    closeAll();
+    map_.clear();
+}
+
+void InstrumentFormManager::updateByConfiguration()
+{
+    for (auto& [number, form] : map_) {
+        switch (static_cast<InstrumentType>(form->property("Type").toInt())) {
+        case InstrumentType::FM:
+            qobject_cast<InstrumentEditorFMForm*>(form.get())->updateConfigurationForDisplay();
+            break;
+        case InstrumentType::SSG:
+            qobject_cast<InstrumentEditorSSGForm*>(form.get())->updateConfigurationForDisplay();
+            break;
+        case InstrumentType::ADPCM:
+            qobject_cast<InstrumentEditorADPCMForm*>(form.get())->updateConfigurationForDisplay();
+            break;
+        case InstrumentType::DRUMKIT:
+            break;
+        }
+    }
+}
+
+void InstrumentFormManager::forEach(const char* name, int value, int skip,
+                                    const std::function<void(QWidget*)>& call) const
+{
+    for (const auto& [number, form] : map_) {
+        if (number != skip && form->property(name).toInt() == value) call(form.get());
+    }
+}
+
+void InstrumentFormManager::refreshAllUsers()
+{
+    onInstrumentFMEnvelopeNumberChanged();
+    onInstrumentFMLFONumberChanged();
+    onInstrumentFMOperatorSequenceNumberChanged();
+    onInstrumentFMArpeggioNumberChanged();
+    onInstrumentFMPitchNumberChanged();
+    onInstrumentFMPanNumberChanged();
+    onInstrumentSSGWaveformNumberChanged();
+    onInstrumentSSGEnvelopeNumberChanged();
+    onInstrumentSSGToneNoiseNumberChanged();
+    onInstrumentSSGArpeggioNumberChanged();
+    onInstrumentSSGPitchNumberChanged();
+    onInstrumentADPCMSampleNumberChanged();
+    onInstrumentADPCMEnvelopeNumberChanged();
+    onInstrumentADPCMArpeggioNumberChanged();
+    onInstrumentADPCMPitchNumberChanged();
+    onInstrumentADPCMPanNumberChanged();
+}
+
+// One row of the fan-out table: the manager's two slots call the window's two slots on
+// every window selected by the property `name` having `value`.
+#define HQ_FAN_OUT(Slot, FormClass, FormSlot, name, value)                                                             \
+    void InstrumentFormManager::onInstrument##Slot##NumberChanged()                                                    \
+    {                                                                                                                  \
+        forEach(name, value, noSkip, [](QWidget* f) { qobject_cast<FormClass*>(f)->on##FormSlot##NumberChanged(); });  \
+    }                                                                                                                  \
+    void InstrumentFormManager::onInstrument##Slot##ParameterChanged(int number, int fromInstNum)                      \
+    {                                                                                                                  \
+        forEach(name, value, fromInstNum,                                                                              \
+                [number](QWidget* f) { qobject_cast<FormClass*>(f)->on##FormSlot##ParameterChanged(number); });        \
+    }
+
+HQ_FAN_OUT(FMEnvelope, InstrumentEditorFMForm, Envelope, "Source", fmSource)
+HQ_FAN_OUT(FMLFO, InstrumentEditorFMForm, LFO, "Source", fmSource)
+HQ_FAN_OUT(FMArpeggio, InstrumentEditorFMForm, Arpeggio, "Source", fmSource)
+HQ_FAN_OUT(FMPitch, InstrumentEditorFMForm, Pitch, "Source", fmSource)
+HQ_FAN_OUT(FMPan, InstrumentEditorFMForm, Pan, "Source", fmSource)
+HQ_FAN_OUT(SSGWaveform, InstrumentEditorSSGForm, Waveform, "Source", ssgSource)
+HQ_FAN_OUT(SSGToneNoise, InstrumentEditorSSGForm, ToneNoise, "Source", ssgSource)
+HQ_FAN_OUT(SSGEnvelope, InstrumentEditorSSGForm, Envelope, "Source", ssgSource)
+HQ_FAN_OUT(SSGArpeggio, InstrumentEditorSSGForm, Arpeggio, "Source", ssgSource)
+HQ_FAN_OUT(SSGPitch, InstrumentEditorSSGForm, Pitch, "Source", ssgSource)
+HQ_FAN_OUT(ADPCMEnvelope, InstrumentEditorADPCMForm, Envelope, "Type", adpcmType)
+HQ_FAN_OUT(ADPCMArpeggio, InstrumentEditorADPCMForm, Arpeggio, "Type", adpcmType)
+HQ_FAN_OUT(ADPCMPitch, InstrumentEditorADPCMForm, Pitch, "Type", adpcmType)
+HQ_FAN_OUT(ADPCMPan, InstrumentEditorADPCMForm, Pan, "Type", adpcmType)
+#undef HQ_FAN_OUT
+
+void InstrumentFormManager::onInstrumentFMOperatorSequenceNumberChanged()
+{
+    forEach("Source", fmSource, noSkip,
+            [](QWidget* f) { qobject_cast<InstrumentEditorFMForm*>(f)->onOperatorSequenceNumberChanged(); });
+}
+
+void InstrumentFormManager::onInstrumentFMOperatorSequenceParameterChanged(FMEnvelopeParameter param, int opSeqNum,
+                                                                           int fromInstNum)
+{
+    forEach("Source", fmSource, fromInstNum, [param, opSeqNum](QWidget* f) {
+        qobject_cast<InstrumentEditorFMForm*>(f)->onOperatorSequenceParameterChanged(param, opSeqNum);
+    });
+}
+
+// Sample rows reach ADPCM and drum-kit windows alike, the sender included.
+namespace
+{
+template <typename Call>
+void callSampleForm(QWidget* form, Call&& call)
+{
+    if (auto* adpcm = qobject_cast<InstrumentEditorADPCMForm*>(form)) {
+        call(*adpcm);
+    } else if (auto* kit = qobject_cast<InstrumentEditorDrumkitForm*>(form)) {
+        call(*kit);
+    }
+}
+}  // namespace
+
+void InstrumentFormManager::onInstrumentADPCMSampleNumberChanged()
+{
+    forEach("Source", adpcmSource, noSkip,
+            [](QWidget* f) { callSampleForm(f, [](auto& form) { form.onSampleNumberChanged(); }); });
+}
+
+void InstrumentFormManager::onInstrumentADPCMSampleParameterChanged(int sampNum, int /*fromInstNum*/)
+{
+    forEach("Source", adpcmSource, noSkip, [sampNum](QWidget* f) {
+        callSampleForm(f, [sampNum](auto& form) { form.onSampleParameterChanged(sampNum); });
+    });
+}
+
+void InstrumentFormManager::onInstrumentADPCMSampleMemoryUpdated()
+{
+    forEach("Source", adpcmSource, noSkip,
+            [](QWidget* f) { callSampleForm(f, [](auto& form) { form.onSampleMemoryUpdated(); }); });
+}

@@ -1,0 +1,199 @@
+#include "gui/instrument_editor/sequence_page.hpp"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QSpinBox>
+#include <stdexcept>
+#include "controller/halvor_quintet.hpp"
+#include "gui/event_guard.hpp"
+#include "gui/instrument_editor/format_user_instruments.hpp"
+#include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
+
+SequencePage::SequencePage(const Widgets& widgets, SequencePageBinding binding, bool& ignoreFlag, QObject* parent)
+    : QObject(parent), w_(widgets), binding_(std::move(binding)), ignore_(ignoreFlag)
+{
+    w_.editGroupBox->setCheckable(true);
+    w_.editGroupBox->setChecked(false);
+    w_.numSpinBox->setPrefix("#");
+    w_.numSpinBox->setRange(0, 127);
+    w_.numSpinBox->setKeyboardTracking(binding_.keyboardTracking);
+    w_.usersLineEdit->setReadOnly(true);
+    w_.usersLineEdit->setFocusPolicy(Qt::NoFocus);
+    if (w_.typeComboBox && w_.typeComboBox->count() == 0) {
+        for (const auto& [text, type] : binding_.typeItems)
+            w_.typeComboBox->addItem(text, type);
+    }
+
+    connect(w_.numSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, &SequencePage::onNumberChanged);
+    connect(w_.editGroupBox, &QGroupBox::toggled, this, &SequencePage::onEnabledChanged);
+    if (w_.typeComboBox) {
+        connect(w_.typeComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &SequencePage::onTypeChanged);
+    }
+
+    VisualizedInstrumentMacroEditor* editor = w_.editor;
+    connect(editor, &VisualizedInstrumentMacroEditor::sequenceDataAdded, this, [this](int row, int col) {
+        const SequenceData unit = prepareUnit(row, col);
+        edit([&](HalvorQuintet& core, int n) { return binding_.addUnit(core, n, unit.row, unit.subdata), true; });
+    });
+    connect(editor, &VisualizedInstrumentMacroEditor::sequenceDataRemoved, this,
+            [this] { edit([&](HalvorQuintet& core, int n) { return binding_.removeUnit(core, n), true; }); });
+    connect(editor, &VisualizedInstrumentMacroEditor::sequenceDataChanged, this, [this](int row, int col) {
+        const SequenceData unit = prepareUnit(row, col);
+        edit([&](HalvorQuintet& core, int n) { return binding_.setUnit(core, n, col, unit.row, unit.subdata), true; });
+    });
+    connect(editor, &VisualizedInstrumentMacroEditor::loopAdded, this, [this](const InstrumentSequenceLoop& loop) {
+        edit([&](HalvorQuintet& core, int n) { return binding_.addLoop(core, n, loop); });
+    });
+    connect(editor, &VisualizedInstrumentMacroEditor::loopRemoved, this, [this](int begin, int end) {
+        edit([&](HalvorQuintet& core, int n) { return binding_.removeLoop(core, n, begin, end), true; });
+    });
+    connect(editor, &VisualizedInstrumentMacroEditor::loopCleared, this,
+            [this] { edit([&](HalvorQuintet& core, int n) { return binding_.clearLoops(core, n), true; }); });
+    connect(editor, &VisualizedInstrumentMacroEditor::loopChanged, this,
+            [this](int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop) {
+                edit(
+                    [&](HalvorQuintet& core, int n) { return binding_.changeLoop(core, n, prevBegin, prevEnd, loop); });
+            });
+    connect(editor, &VisualizedInstrumentMacroEditor::releaseChanged, this,
+            [this](const InstrumentSequenceRelease& release) {
+                edit([&](HalvorQuintet& core, int n) { return binding_.setRelease(core, n, release), true; });
+            });
+}
+
+int SequencePage::propertyNumber() const { return w_.numSpinBox->value(); }
+
+void SequencePage::setUnitPreparer(std::function<SequenceData(int, int)> preparer) { prepare_ = std::move(preparer); }
+
+void SequencePage::setUnitText(std::function<QString(const SequenceData&)> text) { unitText_ = std::move(text); }
+
+SequenceData SequencePage::prepareUnit(int value, int col)
+{
+    if (!prepare_) return {value, w_.editor->getSequenceSubdataAt(col), {}};
+    const SequenceData unit = prepare_(value, col);
+    w_.editor->setTextAt(col, unit.text);
+    w_.editor->setSubdataAt(col, unit.subdata);
+    return unit;
+}
+
+void SequencePage::edit(const std::function<bool(HalvorQuintet&, int)>& change)
+{
+    if (ignore_) return;
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    if (!core) return;
+    const int number = propertyNumber();
+    bool changed = false;
+    try {
+        changed = change(*core, number);
+    } catch (const std::out_of_range&) {
+        // The editor and the model disagree (a release off the units); show the model.
+        changed = false;
+    }
+    if (!changed) {
+        queueReload();
+        return;
+    }
+    emit parameterChanged(number, instrument_);
+    emit modified();
+}
+
+void SequencePage::queueReload()
+{
+    // Never inside the editor's own signal sequence: the gesture may emit more.
+    if (reloadQueued_) return;
+    reloadQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            reloadQueued_ = false;
+            load();
+        },
+        Qt::QueuedConnection);
+}
+
+void SequencePage::onNumberChanged(int number)
+{
+    if (!ignore_) {
+        if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
+            binding_.bind(*core, instrument_, number);
+            load();
+            emit numberChanged();
+            emit modified();
+        }
+    }
+    refreshUsers();
+}
+
+void SequencePage::onEnabledChanged(bool enabled)
+{
+    if (!ignore_) {
+        if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
+            binding_.enable(*core, instrument_, enabled);
+            load();
+            emit numberChanged();
+            emit modified();
+        }
+    }
+    refreshUsers();
+}
+
+void SequencePage::onTypeChanged()
+{
+    const int type = w_.typeComboBox->currentData().toInt();
+    if (!ignore_ && binding_.setType) {
+        if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
+            const int number = propertyNumber();
+            binding_.setType(*core, number, type);
+            emit parameterChanged(number, instrument_);
+            emit modified();
+        }
+    }
+    w_.editor->setSequenceType(type);
+}
+
+void SequencePage::refreshUsers()
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    if (!core) return;
+    w_.usersLineEdit->setText(formatUserInstruments(binding_.users(*core, propertyNumber())));
+}
+
+void SequencePage::answerParameterChange(int number)
+{
+    if (number == propertyNumber()) load();
+}
+
+void SequencePage::load()
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    if (!core) return;
+    EventGuard guard(ignore_);
+    const std::unique_ptr<AbstractInstrument> instrument = core->getInstrument(instrument_);
+    if (!instrument) return;
+    const std::optional<SequencePageSnapshot> snapshot = binding_.read(*instrument);
+    if (!snapshot) return;
+
+    w_.numSpinBox->setValue(snapshot->number);
+    VisualizedInstrumentMacroEditor* editor = w_.editor;
+    editor->clearData();
+    for (const SequenceData& unit : snapshot->units) {
+        editor->addSequenceData(unit.row, unitText_ ? unitText_(unit) : QString(), unit.subdata);
+    }
+    for (const InstrumentSequenceLoop& loop : snapshot->loops) {
+        editor->addLoop(loop.getBegin(), loop.getEnd(), loop.getTimes());
+    }
+    editor->setRelease(snapshot->release);
+    if (w_.typeComboBox) {
+        for (int i = 0; i < w_.typeComboBox->count(); ++i) {
+            if (w_.typeComboBox->itemData(i).toInt() == snapshot->type) {
+                w_.typeComboBox->setCurrentIndex(i);
+                break;
+            }
+        }
+        // The editor follows the stored type even when the box already showed it.
+        editor->setSequenceType(snapshot->type);
+    }
+    w_.editGroupBox->setChecked(snapshot->enabled);
+    if (snapshot->enabled) refreshUsers();
+}

@@ -1,0 +1,150 @@
+// The command-line player and exporter, run as a user runs it: its argument checks,
+// and a WAV export of a module whose only sound is an ADPCM sample.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "controller/controller_test_support.hpp"
+#include "io/byte_buffer.hpp"
+#include "io/file_storage.hpp"
+#include "io/wav_file.hpp"
+
+namespace
+{
+using controller_test::Access;
+
+struct Outcome
+{
+    int exitCode = -1;
+    std::string errors;
+};
+
+class HqRenderTest : public ::testing::Test
+{
+protected:
+    std::filesystem::path folder;
+
+    void SetUp() override
+    {
+        // Its own folder per test: ctest runs them at the same time.
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 (std::string("hq_render_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "home");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string path(const char* name) const { return (folder / name).string(); }
+
+    /// Runs the program with its settings in the test's own folder.
+    Outcome run(const QStringList& arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString home = QString::fromStdString((folder / "home").string());
+        environment.insert("HOME", home);
+        environment.insert("XDG_CONFIG_HOME", home + "/.config");
+        process.setProcessEnvironment(environment);
+        process.start(HQ_RENDER_PATH, arguments);
+        Outcome result;
+        if (!process.waitForFinished(120000)) return result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.errors = process.readAllStandardError().toStdString();
+        return result;
+    }
+
+    /// A module of one 8-step order whose only note is an ADPCM one, on a sample of
+    /// noise-like ADPCM-B data.
+    std::string writeAdpcmModule()
+    {
+        auto config = std::make_shared<Configuration>();
+        ::testing::internal::CaptureStderr();
+        HalvorQuintet core(config);
+        ::testing::internal::GetCapturedStderr();
+        core.makeNewModule();
+        Module& module = Access::module(core);
+        InstrumentsManager& instruments = Access::instruments(core);
+        Song& song = module.getSong(0);
+        song.setDefaultPatternSize(8);
+        instruments.createInstrument(0, InstrumentType::ADPCM, "adpcm");
+        std::vector<std::uint8_t> bytes(4096);
+        std::uint32_t seed = 2024;
+        for (std::uint8_t& byte : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            byte = static_cast<std::uint8_t>(seed >> 16);
+        }
+        instruments.storeSampleADPCMRawSample(instruments.getInstrumentADPCMSample(0), bytes);
+        Step& step = song.getTrack(15).getPatternFromOrder(0).getStep(0);
+        step.setNoteNumber(60);
+        step.setInstrumentNumber(0);
+
+        ByteBuffer image;
+        core.saveModule(image);
+        const std::string file = path("adpcm.hqm");
+        EXPECT_TRUE(io::writeFileAtomically(file, image));
+        return file;
+    }
+};
+
+TEST_F(HqRenderTest, RefusesArgumentsItCannotHonourWithAMessage)
+{
+    const std::string module = writeAdpcmModule();
+    const QString m = QString::fromStdString(module);
+    const QString wav = QString::fromStdString(path("out.wav"));
+    const struct
+    {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{}, "Usage:"},
+        {{"--wav", wav, m, "--loops", "0"}, "--loops must be 1 or more."},
+        {{"--wav", wav, m, "--loops", "-1"}, "--loops must be 1 or more."},
+        {{"--wav", wav, m, "--rate", "10000000"}, "--rate must be between 8000 and 384000 Hz."},
+        {{"--wav", wav, m, "--rate", "1"}, "--rate must be between 8000 and 384000 Hz."},
+        {{"--wav", wav, m, "--rate", "fast"}, "--rate needs a whole number"},
+        {{"--vgm", wav, m, "--loops", "2"}, "--loops applies to WAV export only."},
+        {{"--s98", wav, m, "--rate", "48000"}, "--rate applies to WAV export only."},
+        {{m, "--rate", "48000"}, "--rate applies to WAV export only."},
+        {{"--wav", wav, "--vgm", wav, m}, "Give only one of --wav, --vgm and --s98."},
+        {{m, "--loud"}, "Unknown option --loud."},
+        {{m, "--song"}, "--song needs a value."},
+        {{m, m}, "Give one module only"},
+    };
+    for (const auto& c : cases) {
+        const Outcome result = run(c.arguments);
+        const std::string shown = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.exitCode, 2) << shown;
+        EXPECT_NE(result.errors.find(c.message), std::string::npos) << shown << ": " << result.errors;
+        EXPECT_FALSE(std::filesystem::exists(path("out.wav"))) << shown;
+    }
+}
+
+// The samples must be in the chip's memory before the export plays the song.
+TEST_F(HqRenderTest, ExportsTheADPCMPartOfAModuleAudibly)
+{
+    const std::string module = writeAdpcmModule();
+    const std::string out = path("out.wav");
+    const Outcome result =
+        run({"--wav", QString::fromStdString(out), QString::fromStdString(module), "--rate", "22050", "--loops", "1"});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+
+    const auto bytes = io::readWholeFile(out);
+    ASSERT_TRUE(bytes.has_value());
+    ASSERT_GT(bytes->size(), WavFile::headerSize);
+    EXPECT_EQ(bytes->readUint32(24), 22050u);
+    int peak = 0;
+    for (std::size_t at = WavFile::headerSize; at + 1 < bytes->size(); at += 2)
+        peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(bytes->readUint16(at)))));
+    EXPECT_GT(peak, 1000);
+}
+}  // namespace
