@@ -76,16 +76,19 @@ void OrderListPanel::rebuildLayers()
 {
     metrics.fitHeight(height());
     layerRatio = devicePixelRatioF();
-    auto make = [this](int width, int height) {
+    // Only the text layer needs an alpha channel; a pixmap filled with an opaque colour
+    // stays opaque, which makes copying it cheap.
+    auto make = [this](int width, int height, const QColor& fill) {
         QPixmap layer(QSize(std::max(1, width), std::max(1, height)) * layerRatio);
         layer.setDevicePixelRatio(layerRatio);
-        layer.fill(Qt::transparent);
+        layer.fill(fill);
         return layer;
     };
-    composedImage = make(width(), height());
-    textLayer = make(width(), metrics.layerHeight);
-    backgroundLayer = make(width(), metrics.layerHeight);
-    headerLayer = make(width(), metrics.headerHeight);
+    const QColor ground = palette->orderList.background;
+    composedImage = make(width(), height(), ground);
+    textLayer = make(width(), metrics.layerHeight, Qt::transparent);
+    backgroundLayer = make(width(), metrics.layerHeight, ground);
+    headerLayer = make(width(), metrics.headerHeight, ground);
 }
 
 void OrderListPanel::updateTracksWidth()

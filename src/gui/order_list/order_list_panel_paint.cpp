@@ -39,11 +39,11 @@ private:
 
 QString patternNumberText(int number) { return QStringLiteral("%1").arg(number, 2, 16, QChar('0')).toUpper(); }
 
-/// Clears a horizontal band of a layer to transparent.
-void clearBand(QPainter& painter, int top, int height, int width)
+/// Sets a horizontal band of a layer to one colour (transparent for the text layer).
+void clearBand(QPainter& painter, int top, int height, int width, const QColor& color)
 {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(0, top, width, height, Qt::transparent);
+    painter.fillRect(0, top, width, height, color);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 }  // namespace
@@ -68,7 +68,6 @@ void OrderListPanel::renderLayers()
 {
     const ColorPalette::OrderListColors& colors = palette->orderList;
     const int maxWidth = std::min(width(), drawnTracksWidth);
-    composedImage.fill(colors.background);
 
     // Scrolling the cached rows needs whole device pixels and a cursor that went down by
     // no more than the rows held below the middle; anything else is drawn in full.
@@ -81,20 +80,26 @@ void OrderListPanel::renderLayers()
     if (scrolls) {
         scrollDrawRows(maxWidth, scrolledRows, playingOrder);
     } else {
-        backgroundLayer.fill(Qt::transparent);
+        backgroundLayer.fill(colors.background);
         if (!textDirty && pendingScrollRows != 0) textDirty = true;  // the texts moved too
         if (textDirty) textLayer.fill(Qt::transparent);
         drawAllRows(maxWidth, playingOrder);
     }
     if (headerDirty) drawTrackHeaders(maxWidth);
 
+    // The background layer holds the ground too (it is opaque, and so are the picture and
+    // the header): the picture is covered by copies and only the texts are blended.
     QPainter painter(&composedImage);
-    const QRect source(0, metrics.layerOffsetY, maxWidth, metrics.rowAreaHeight);
-    const QRect deviceSource(source.topLeft() * layerRatio, source.size() * layerRatio);
+    auto band = [this](int width) {
+        const QRect source(0, metrics.layerOffsetY, width, metrics.rowAreaHeight);
+        return QRect(source.topLeft() * layerRatio, source.size() * layerRatio);
+    };
     const QPoint target(0, metrics.headerHeight);
-    painter.drawPixmap(target, backgroundLayer, deviceSource);
-    painter.drawPixmap(target, textLayer, deviceSource);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawPixmap(target, backgroundLayer, band(width()));
     painter.drawPixmap(0, 0, headerLayer);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawPixmap(target, textLayer, band(maxWidth));
     if (!hasFocus()) painter.fillRect(rect(), colors.unfocusedShadow);
 
     backgroundDirty = false;
@@ -196,9 +201,10 @@ void OrderListPanel::scrollDrawRows(int maxWidth, int rows, int playingOrder)
     text.setFont(rowFont);
     // Each band drawn again is cleared first, in both layers, so that translucent colours
     // come out as in a full drawing; the column lines are drawn again only there.
+    const QColor& ground = palette->orderList.background;
     auto redraw = [&](int order, int top) {
-        clearBand(background, top, rowHeight, maxWidth);
-        clearBand(text, top, rowHeight, maxWidth);
+        clearBand(background, top, rowHeight, maxWidth, ground);
+        clearBand(text, top, rowHeight, maxWidth, Qt::transparent);
         drawRow(background, &text, order, top, maxWidth, playingOrder);
         drawColumnBorders(background, maxWidth, top, top + rowHeight);
     };
@@ -217,8 +223,8 @@ void OrderListPanel::scrollDrawRows(int maxWidth, int rows, int playingOrder)
     }
     const int emptyTop = std::max(exposedTop, metrics.cursorRowTop + (lastOrder - cursorCell.order + 1) * rowHeight);
     if (emptyTop < layerHeight) {
-        clearBand(background, emptyTop, layerHeight - emptyTop, maxWidth);
-        clearBand(text, emptyTop, layerHeight - emptyTop, maxWidth);
+        clearBand(background, emptyTop, layerHeight - emptyTop, maxWidth, ground);
+        clearBand(text, emptyTop, layerHeight - emptyTop, maxWidth, Qt::transparent);
         drawColumnBorders(background, maxWidth, emptyTop, layerHeight);
     }
 }
@@ -235,7 +241,7 @@ void OrderListPanel::drawColumnBorders(QPainter& painter, int maxWidth, int top,
 void OrderListPanel::drawTrackHeaders(int maxWidth)
 {
     const ColorPalette::OrderListColors& colors = palette->orderList;
-    headerLayer.fill(Qt::transparent);
+    headerLayer.fill(colors.background);
     QPainter painter(&headerLayer);
     painter.setFont(headerFont);
     const int headerHeight = metrics.headerHeight;
