@@ -1,19 +1,22 @@
 #pragma once
 
-// Stand-in: the interface the main window uses, without behaviour, until the real
-// pattern editor frame takes this file's place.
-
 #include <QFrame>
 #include <QString>
-#include <QUndoStack>
 #include <memory>
 #include <vector>
 
 class HalvorQuintet;
 class Configuration;
 class ColorPalette;
+class PatternEditorPanel;
 class QAction;
+class QGridLayout;
+class QScrollBar;
+class QUndoStack;
 
+/// The pattern editor as the main window places it: the panel with a horizontal and a
+/// vertical scroll bar kept in step with it, the panel's signals relayed, focus, hover
+/// and mouse events filtered, and one entry point for every pattern-editor action.
 class PatternEditor : public QFrame
 {
     Q_OBJECT
@@ -28,11 +31,14 @@ public:
     void setColorPalette(std::shared_ptr<ColorPalette> palette);
     void addPanelAction(QAction* action);
     void refreshEditMode();
+    /// On every new playback step; afterPlaybackStart for the first one.
     void followControllerPosition(bool afterPlaybackStart);
+    /// After the controller's cursor was set elsewhere (go-to, bookmarks).
     void jumpToCurrentPosition(bool trackChanged);
     void updateMarker();
     void copySelectedCells();
     void cutSelectedCells();
+    /// No painting and no input until unfreeze; waits for a paint still running.
     void freeze();
     void unfreeze();
     QString getHeaderFont() const;
@@ -41,6 +47,10 @@ public:
     std::vector<int> getVisibleTracks() const;
     void setVisibleTracks(std::vector<int> tracks);
     void setHorizontalScrollMode(bool cellBased, bool refresh = true);
+
+    PatternEditorPanel* getPanel() const { return panel; }
+    QScrollBar* getHorizontalScrollBar() const { return horizontalScrollBar; }
+    QScrollBar* getVerticalScrollBar() const { return verticalScrollBar; }
 
 public slots:
     void onOrderListCurrentTrackChanged(int idx);
@@ -83,8 +93,19 @@ signals:
     void focusIn();
     void focusOut();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QWidget* panel;
+    QGridLayout* gridLayout;
+    PatternEditorPanel* panel;
+    QScrollBar* verticalScrollBar;
+    QScrollBar* horizontalScrollBar;
     std::shared_ptr<HalvorQuintet> core;
-    std::vector<int> visibleTracks;
+    bool frozen = false;
+    bool hasLoadedSong = false;
+    bool scrollByColumn = true;
+
+    void updateHorizontalRange();
 };
