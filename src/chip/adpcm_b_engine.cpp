@@ -72,6 +72,8 @@ void AdpcmBEngine::reset()
     readLatch_ = 0;
     cpuByteWaiting_ = false;
     stopPlayback();
+    lastOutput_ = 0;
+    holding_ = false;
 }
 
 void AdpcmBEngine::writeRegister(std::uint8_t address, std::uint8_t value)
@@ -131,6 +133,7 @@ void AdpcmBEngine::writeControl(std::uint8_t value)
         // input, which is not modelled.
         if (!(value & controlRecord)) {
             mode_ = (value & controlMemory) ? Mode::PlayMemory : Mode::PlayCpu;
+            holding_ = false;
             startPlayback();
         }
         return;
@@ -274,6 +277,7 @@ bool AdpcmBEngine::fetchNibble(std::uint8_t& nibble)
         if (lastNibbleDone_) {
             if (!(control_ & controlRepeat)) {
                 stopPlayback();
+                holding_ = true;
                 raiseFlags(flagEos);
                 return false;
             }
@@ -302,6 +306,7 @@ void AdpcmBEngine::decode(std::uint8_t nibble)
 void AdpcmBEngine::clock(std::int32_t& left, std::int32_t& right)
 {
     if (mode_ != Mode::PlayMemory && mode_ != Mode::PlayCpu) {
+        if (holding_) output(lastOutput_, left, right);
         return;
     }
     position_ += deltaN_;
@@ -310,6 +315,7 @@ void AdpcmBEngine::clock(std::int32_t& left, std::int32_t& right)
         const std::int32_t latest = signal_;
         std::uint8_t nibble = 0;
         if (!fetchNibble(nibble)) {
+            if (holding_) output(lastOutput_, left, right);
             return;
         }
         previousValue_ = latest;
@@ -317,7 +323,12 @@ void AdpcmBEngine::clock(std::int32_t& left, std::int32_t& right)
     }
     // Linear interpolation from the previous to the latest decoded value.
     const std::int64_t step = static_cast<std::int64_t>(signal_ - previousValue_) * position_;
-    const std::int32_t value = previousValue_ + static_cast<std::int32_t>(step >> 16);
+    lastOutput_ = previousValue_ + static_cast<std::int32_t>(step >> 16);
+    output(lastOutput_, left, right);
+}
+
+void AdpcmBEngine::output(std::int32_t value, std::int32_t& left, std::int32_t& right) const
+{
     const std::int32_t scaled = (value * level_) >> 9;  // x level / 256, halved for the output domain
     if (output_ & outputLeft) {
         left += scaled;

@@ -37,7 +37,8 @@ public:
     /// Optional: flags in `mask` (EOS, BRDY, ZERO bits of 0x110) are cleared and never set.
     void setFlagMask(std::uint8_t mask);
 
-    /// One FM sample: adds the output (16-bit output domain) to left/right.
+    /// One FM sample: adds the output (16-bit output domain) to left/right. After a
+    /// sample has ended without repeat its last value is held there until the next start.
     void clock(std::int32_t& left, std::int32_t& right);
 
     const std::uint8_t* memory() const { return memory_.data(); }
@@ -62,6 +63,8 @@ private:
     void stopPlayback();
     bool fetchNibble(std::uint8_t& nibble);
     void decode(std::uint8_t nibble);
+    /// Adds a decoded value, scaled by the level, to the sides the pan selects.
+    void output(std::int32_t value, std::int32_t& left, std::int32_t& right) const;
     void raiseFlags(std::uint8_t flags) { flags_ |= flags & ~flagMask_; }
 
     std::uint32_t unitShift() const;
@@ -101,5 +104,9 @@ private:
     std::int32_t signal_ = 0;      // decoder state X
     std::int32_t stepSize_ = 127;  // decoder state delta
     std::int32_t previousValue_ = 0;
+    // A sample that ends without repeat leaves its last output value on the output, as
+    // the chip's DAC does, until playback starts again.
+    std::int32_t lastOutput_ = 0;
+    bool holding_ = false;
 };
 }  // namespace chip

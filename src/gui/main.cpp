@@ -1,13 +1,44 @@
-#include <QApplication>
-#include <QMainWindow>
+#include <QIcon>
+#include <QMessageBox>
+#include <exception>
+#include <memory>
+#include "gui/main_window.hpp"
+#include "gui/q_application_wrapper.hpp"
+#include "gui/translation_loader.hpp"
+#include "settings/configuration.hpp"
+#include "settings/configuration_store.hpp"
 
-// Starts the program: the window comes with the application shell.
+// Starts the program: settings, application object, translations, the main window, the
+// event loop; then saves the settings and tears down in order.
 int main(int argc, char* argv[])
 {
     Q_INIT_RESOURCE(halvor_quintet);
-    QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle("HalvorQuintet");
-    window.show();
-    return application.exec();
+    std::unique_ptr<QApplicationWrapper> application;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<QString> filePath;
+    try {
+        auto config = std::make_shared<Configuration>();
+        const bool isFirstLaunch = !ConfigurationStore::loadConfiguration(config);
+        application = std::make_unique<QApplicationWrapper>(argc, argv);
+        if (config->getEnableTranslation()) installTranslations(*application);
+        QApplication::setWindowIcon(QIcon(":/icon/app_icon"));
+        // Only the last argument names the module to open.
+        filePath = std::make_unique<QString>(argc >= 2 ? QString::fromUtf8(argv[argc - 1]) : QString());
+        window = std::make_unique<MainWindow>(config, *filePath, isFirstLaunch);
+        window->show();
+        const int result = application->exec();
+        ConfigurationStore::saveConfiguration(config);
+        if (result != 0) showUnknownErrorBox(QString(), false);
+        window.reset();
+        filePath.reset();
+        application.reset();
+        return result;
+    } catch (const std::exception& e) {
+        if (!application) application = std::make_unique<QApplicationWrapper>(argc, argv);
+        showUnknownErrorBox(QString::fromUtf8(e.what()));
+        window.reset();
+        filePath.reset();
+        application.reset();
+        return 1;
+    }
 }

@@ -304,9 +304,50 @@ TEST_P(AdpcmBRate, SampleEndsAfterItsNibblesAtTheDeltaNRate)
     const StereoOutput after = render(adpcm, 10);
     EXPECT_FALSE(adpcm.status() & AdpcmBEngine::flagBusy);
     EXPECT_TRUE(adpcm.status() & AdpcmBEngine::flagEos);
+    // The output stays where the sample left it.
     for (int value : after.left) {
-        EXPECT_EQ(value, 0);
+        EXPECT_EQ(value, after.left.front());
     }
+}
+
+// A sample without repeat that does not end near 0: the chip holds its last output
+// value (no click) through stops and level-free idling, until playback starts again.
+TEST(AdpcmBEngine, TheLastValueIsHeldAfterTheEndUntilTheNextStart)
+{
+    AdpcmBEngine adpcm(standardMemory);
+    // 64 nibbles of large positive steps: the signal climbs far from 0.
+    const std::vector<std::uint8_t> nibbles(64, 0x07);
+    upload(adpcm, packNibbles(nibbles), 0, 0);
+    play(adpcm, 0, 0, 0x8000);
+    // Two samples a nibble; the carry that asks for a 65th nibble ends it.
+    const StereoOutput playing = render(adpcm, 2 * 64 + 2);
+    EXPECT_TRUE(adpcm.status() & AdpcmBEngine::flagEos);
+    const int last = playing.left[2 * 64];
+    EXPECT_GT(last, 10000);
+    EXPECT_EQ(playing.left.back(), last);
+
+    const StereoOutput held = render(adpcm, 500);
+    EXPECT_EQ(held.left, std::vector<int>(500, last));
+    EXPECT_EQ(held.right, std::vector<int>(500, last));
+    adpcm.writeRegister(0x00, 0x01);  // a stop after the end changes nothing
+    EXPECT_EQ(render(adpcm, 10).left, std::vector<int>(10, last));
+
+    // A new start begins from 0 again, like the first one.
+    adpcm.writeRegister(0x00, 0xA0);
+    const StereoOutput again = render(adpcm, 2 * 64);
+    EXPECT_EQ(std::vector<int>(again.left.begin(), again.left.begin() + 100),
+              std::vector<int>(playing.left.begin(), playing.left.begin() + 100));
+
+    // Stopping in the middle of a sample silences it at once.
+    adpcm.writeRegister(0x00, 0xA0);
+    render(adpcm, 20);
+    adpcm.writeRegister(0x00, 0x01);
+    EXPECT_EQ(render(adpcm, 10).left, std::vector<int>(10, 0));
+    // So does a reset of the chip after a held end.
+    play(adpcm, 0, 0, 0x8000);
+    render(adpcm, 2 * 64 + 10);
+    adpcm.reset();
+    EXPECT_EQ(render(adpcm, 10).left, std::vector<int>(10, 0));
 }
 
 // 9452 is 8 kHz at the standard clock (55466.7 x 9452 / 65536), 18905 16 kHz.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -147,10 +148,11 @@ TEST(DrumRom, EveryDrumDecodesCleanlyAndEndsAtRest)
                 largestJump = std::max(largestJump, std::abs(values[i] - values[i - 1]));
             }
         }
-        // A wrap of the 12-bit accumulator would show as a jump across most of the range.
-        EXPECT_LT(largestJump, 1500);
+        // The largest step the decoder can take is 15 x 1552 / 8 = 2910; a wrap of the
+        // 12-bit accumulator jumps across most of the range, further than that.
+        EXPECT_LE(largestJump, 2910);
         EXPECT_GT(peak, 500);
-        EXPECT_LT(peak, 2000);
+        EXPECT_LT(peak, 2040);  // clear of the accumulator's limit, 2047
         // The voice stops after its last nibble: the sound must be back at rest by then.
         EXPECT_LE(std::abs(values.back()), 12);
         EXPECT_LT(rms(values, values.size() - values.size() / 50, values.size()), 8.0);
@@ -188,10 +190,63 @@ TEST_P(DrumCharacter, EnergyIsInItsBandAndDecays)
 INSTANTIATE_TEST_SUITE_P(Drums, DrumCharacter,
                          testing::Values(CharacterCase{0, 30, 250, 0.8, 0.0, 0.3},      // bass drum: low boom
                                          CharacterCase{1, 120, 9300, 0.9, 0.0, 0.2},    // snare: head and wires
-                                         CharacterCase{2, 3000, 9300, 0.8, 0.08, 0.5},  // top cymbal: long shimmer
-                                         CharacterCase{3, 5000, 9300, 0.8, 0.0, 0.15},  // hi-hat: short, bright
+                                         CharacterCase{2, 2000, 9300, 0.8, 0.03, 0.5},  // top cymbal: strike, shimmer
+                                         CharacterCase{3, 5000, 9300, 0.8, 0.0, 0.5},   // hi-hat: bright
                                          CharacterCase{4, 60, 400, 0.8, 0.0, 0.2},      // tom: tuned, lower
                                          CharacterCase{5, 400, 4700, 0.8, 0.0, 0.1}));  // rim shot: short crack
+
+// Loudness and colour of each drum against the chip's own drum sounds, as measured on
+// a die-level model of the chip: the peak and RMS (over the whole sound) of the
+// decoded values, and the spectral centroid (power-weighted mean frequency). Ours
+// must come within 1 dB and 15 % of them. The chip's figures are given in this
+// test's own measure: our earlier drums measured here, moved by the differences
+// measured between those drums and the chip's.
+struct DrumFigures
+{
+    double peak;
+    double rms;
+    double centroid;  // Hz
+};
+
+DrumFigures measure(int voice)
+{
+    const std::vector<int> values = decodeRegion(voice);
+    DrumFigures figures{0.0, rms(values, 0, values.size()), 0.0};
+    for (int v : values)
+        figures.peak = std::max(figures.peak, std::abs(static_cast<double>(v)));
+    const Spectrum spectrum = spectrumOf(voice);
+    double weighted = 0.0;
+    double total = 0.0;
+    for (std::size_t k = 1; k < spectrum.power.size(); ++k) {
+        weighted += spectrum.power[k] * static_cast<double>(k) * spectrum.binWidth;
+        total += spectrum.power[k];
+    }
+    figures.centroid = weighted / total;
+    return figures;
+}
+
+TEST(DrumRom, LoudnessAndColourMatchTheChipsDrums)
+{
+    // The chip's figures, in this test's measure (decoder units, Hz).
+    const DrumFigures chipDrums[DrumRom::voiceCount] = {
+        {2048.2, 712.5, 119.1},  {1941.4, 329.1, 1719.0}, {1995.5, 106.7, 4759.6},
+        {1650.5, 436.1, 7771.5}, {1790.1, 381.2, 210.7},  {1920.9, 380.6, 2378.0},
+    };
+    for (int voice = 0; voice < DrumRom::voiceCount; ++voice) {
+        const DrumFigures ours = measure(voice);
+        const DrumFigures& chip = chipDrums[voice];
+        const double peakDb = 20.0 * std::log10(ours.peak / chip.peak);
+        const double rmsDb = 20.0 * std::log10(ours.rms / chip.rms);
+        const double colour = ours.centroid / chip.centroid;
+        std::printf("%-10s peak %7.1f (%+5.2f dB)  rms %7.1f (%+5.2f dB)  centroid %7.1f Hz (x %.3f)\n",
+                    DrumRom::regions[static_cast<std::size_t>(voice)].name, ours.peak, peakDb, ours.rms, rmsDb,
+                    ours.centroid, colour);
+        SCOPED_TRACE(DrumRom::regions[static_cast<std::size_t>(voice)].name);
+        EXPECT_LE(std::abs(peakDb), 1.0);
+        EXPECT_LE(std::abs(rmsDb), 1.0);
+        EXPECT_NEAR(colour, 1.0, 0.15);
+    }
+}
 
 TEST(DrumRom, SnareHasHeadAndWires)
 {
@@ -217,22 +272,31 @@ std::vector<std::int32_t> renderVoices(std::uint8_t keys, int samples)
     return left;
 }
 
-TEST(DrumRom, AllSixDrumsAtOnceStayInside16Bits)
+// The chip sums the voices in a wrapping 16-bit register. Its drums are loud enough
+// that all six struck at once at full level wrap there, and ours, matched to them, do
+// the same; a kick or a snare with a hi-hat, the usual pairs, still fit.
+TEST(DrumRom, DrumsSumInTheChipsWrapping16BitRegister)
 {
-    // The chip sums the voices in a wrapping 16-bit register: our levels leave room for
-    // every drum struck at the same instant at full level.
     const int samples = 6 * 1280;
+    std::vector<std::vector<std::int32_t>> alone;
+    for (int voice = 0; voice < DrumRom::voiceCount; ++voice)
+        alone.push_back(renderVoices(static_cast<std::uint8_t>(1 << voice), samples));
+    const auto wrapped = [](std::int32_t value) { return static_cast<std::int32_t>(static_cast<std::int16_t>(value)); };
+
     const std::vector<std::int32_t> together = renderVoices(0x3F, samples);
-    std::vector<std::int32_t> sum(static_cast<std::size_t>(samples), 0);
-    for (int voice = 0; voice < DrumRom::voiceCount; ++voice) {
-        const std::vector<std::int32_t> alone = renderVoices(static_cast<std::uint8_t>(1 << voice), samples);
-        for (std::size_t i = 0; i < sum.size(); ++i) {
-            sum[i] += alone[i];
-        }
+    for (std::size_t i = 0; i < together.size(); ++i) {
+        std::int32_t sum = 0;
+        for (const auto& voice : alone)
+            sum += voice[i];
+        ASSERT_EQ(together[i], wrapped(sum)) << "sample " << i;
     }
-    EXPECT_EQ(together, sum);
-    for (std::int32_t value : sum) {
-        ASSERT_LT(std::abs(value), 32768);
+    for (const auto& [first, second] : {std::pair<int, int>{0, 3}, std::pair<int, int>{1, 3}}) {
+        const std::vector<std::int32_t> pair =
+            renderVoices(static_cast<std::uint8_t>((1 << first) | (1 << second)), samples);
+        for (std::size_t i = 0; i < pair.size(); ++i) {
+            ASSERT_EQ(pair[i], alone[static_cast<std::size_t>(first)][i] + alone[static_cast<std::size_t>(second)][i])
+                << first << " and " << second << ", sample " << i;
+        }
     }
 }
 

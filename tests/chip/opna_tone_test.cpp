@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -59,21 +60,46 @@ constexpr double FM_A4 = 1040.0 * CLOCK / 144.0 / 131072.0;
 const Writes ssgA4 = {{0x00, 284 & 0xFF}, {0x01, 284 >> 8}, {0x07, 0x3E}, {0x08, 0x0F}};
 constexpr double SSG_A4 = CLOCK / (64.0 * 284.0);
 
-/// The left channel after the writes, rendered in blocks of `blockFrames`, without
-/// the first tenth of a second (the attack).
-std::vector<double> render(OPNA& chip, const Writes& writes, std::size_t frames, std::size_t blockFrames = 512,
+/// How a render is cut into mix calls: the frames of the next call.
+using Cuts = std::function<std::size_t()>;
+
+Cuts evenly(std::size_t frames)
+{
+    return [frames] { return frames; };
+}
+
+/// 64-frame device buffers, each cut again where a 735-frame tick ends, as the audio
+/// stream cuts them.
+Cuts deviceBuffersCutAtTicks()
+{
+    return [buffer = std::size_t{0}, tick = std::size_t{0}]() mutable {
+        if (buffer == 0) buffer = 64;
+        if (tick == 0) tick = 735;
+        const std::size_t piece = std::min(buffer, tick);
+        buffer -= piece;
+        tick -= piece;
+        return piece;
+    };
+}
+
+/// The left channel after the writes, rendered in calls cut by `cuts`, without the
+/// first tenth of a second (the attack).
+std::vector<double> render(OPNA& chip, const Writes& writes, std::size_t frames, const Cuts& cuts = evenly(512),
                            std::size_t rate = RATE)
 {
     for (const auto& [address, value] : writes)
         chip.setRegister(address, value);
-    std::vector<std::int16_t> block(2 * blockFrames);
+    std::vector<std::int16_t> block;
     std::vector<double> left;
     const std::size_t skip = rate / 10;
-    for (std::size_t done = 0; done < skip + frames; done += blockFrames) {
-        chip.mix(block.data(), blockFrames);
-        for (std::size_t i = 0; i < blockFrames; ++i) {
+    for (std::size_t done = 0; done < skip + frames;) {
+        const std::size_t n = cuts();
+        block.resize(2 * n);
+        chip.mix(block.data(), n);
+        for (std::size_t i = 0; i < n; ++i) {
             if (done + i >= skip && left.size() < frames) left.push_back(block[2 * i]);
         }
+        done += n;
     }
     return left;
 }
@@ -175,16 +201,18 @@ TEST(OpnaToneTest, LongRunPitchDoesNotDependOnTheBlockSize)
         {"SSG", ssgA4, SSG_A4},
     };
     const int rates[] = {44100, 48000, 55466, 96000};
-    const std::size_t blocks[] = {1, 16, 64, 735, 1024, 4096};
+    // 0: 64-frame device buffers cut at 735-frame ticks.
+    const std::size_t blocks[] = {1, 16, 64, 735, 1024, 4096, 0};
     for (int kind : {OPNA::EMULATOR_BLOCK, OPNA::EMULATOR_SAMPLE_STEP}) {
         for (int rate : rates) {
             for (std::size_t blockFrames : blocks) {
+                const Cuts cuts = blockFrames == 0 ? deviceBuffersCutAtTicks() : evenly(blockFrames);
                 double ratio[2] = {};
                 for (std::size_t t = 0; t < 2; ++t) {
                     testing::internal::CaptureStderr();
                     auto chip = makeChip(kind, rate);
                     testing::internal::GetCapturedStderr();
-                    const auto left = render(*chip, tones[t].writes, static_cast<std::size_t>(rate) * 3, blockFrames,
+                    const auto left = render(*chip, tones[t].writes, static_cast<std::size_t>(rate) * 3, cuts,
                                              static_cast<std::size_t>(rate));
                     ratio[t] = frequency(left, rate) / tones[t].expected;
                     std::printf("kind %d rate %6d block %4zu %-3s %+7.3f cents\n", kind, rate, blockFrames,

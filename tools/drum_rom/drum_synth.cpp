@@ -169,16 +169,16 @@ std::vector<int> renderDrum(int sampleCount, double rate, double fadeLength, int
     return toDecoderScale(signal, peak);
 }
 
-// Peaks in decoder units: the kick and toms carry the weight, the metals sit below them.
-// At full levels a peak of p gives about 7.5 p in the 16-bit output (one FM carrier: 4084,
-// so the kick stands about 9 dB above it), and all six struck at once still fit the
-// voices' wrapping 16-bit sum.
-constexpr int bassDrumPeak = 1500;
-constexpr int snarePeak = 1200;
-constexpr int cymbalPeak = 650;
-constexpr int hiHatPeak = 700;
-constexpr int tomPeak = 1300;
-constexpr int rimPeak = 900;
+// Peaks in decoder units, set with the shapes below so that each drum's peak, RMS and
+// spectral centroid come near those of the chip's own drums. Like the chip's, they
+// are loud (at full levels a peak of p gives about 7.5 p in the 16-bit output), so
+// all six struck at once at full level wrap the voices' 16-bit sum, as on the chip.
+constexpr int bassDrumPeak = 1960;
+constexpr int snarePeak = 1880;
+constexpr int cymbalPeak = 1880;
+constexpr int hiHatPeak = 1600;
+constexpr int tomPeak = 1740;
+constexpr int rimPeak = 1860;
 }  // namespace
 
 std::vector<int> DrumSynth::bassDrum(int sampleCount)
@@ -187,7 +187,7 @@ std::vector<int> DrumSynth::bassDrum(int sampleCount)
     Biquad clickFilter = Biquad::lowPass(fullRate, 2500.0, 0.7);
     return renderDrum(sampleCount, fullRate, 0.010, bassDrumPeak, [&](double t) {
         // A falling sine: the punch at ~160 Hz settles to a 50 Hz boom.
-        const double body = std::sin(sweptPhase(t, 50.0, 110.0, 0.012)) * decay(t, 0.022) * attack(t, 0.0004);
+        const double body = std::sin(sweptPhase(t, 56.0, 120.0, 0.012)) * decay(t, 0.024) * attack(t, 0.0004);
         const double click = clickFilter.process(noise.next()) * decay(t, 0.0015);
         return body + 0.35 * click;
     });
@@ -196,8 +196,8 @@ std::vector<int> DrumSynth::bassDrum(int sampleCount)
 std::vector<int> DrumSynth::snareDrum(int sampleCount)
 {
     Noise noise(0x5EED0002u);
-    Biquad snares = Biquad::highPass(fullRate, 1200.0, 0.7);
-    Biquad presence = Biquad::bandPass(fullRate, 4500.0, 0.8);
+    Biquad snares = Biquad::highPass(fullRate, 950.0, 0.7);
+    Biquad presence = Biquad::bandPass(fullRate, 3200.0, 0.8);
     return renderDrum(sampleCount, fullRate, 0.012, snarePeak, [&](double t) {
         // The drum head: two modes with a slight pitch drop.
         const double head = std::sin(sweptPhase(t, 180.0, 50.0, 0.008)) * decay(t, 0.016) +
@@ -205,25 +205,24 @@ std::vector<int> DrumSynth::snareDrum(int sampleCount)
         // The snare wires: bright noise with a longer tail.
         const double white = noise.next();
         const double wires = (snares.process(white) + 0.6 * presence.process(white)) * decay(t, 0.024);
-        return (0.9 * head + 0.8 * wires) * attack(t, 0.0003);
+        return (1.2 * head + 0.8 * wires) * attack(t, 0.0003);
     });
 }
 
 std::vector<int> DrumSynth::topCymbal(int sampleCount)
 {
-    MetalSource metal(0x5EED0003u, 3500.0, 6000.0, 0.5);
+    MetalSource metal(0x5EED0003u, 1250.0, 2500.0, 0.5);
     return renderDrum(sampleCount, fullRate, 0.120, cymbalPeak, [&](double t) {
         // A bright strike that settles into a long shimmer.
-        return metal.next(t) * (0.4 * decay(t, 0.030) + 0.6 * decay(t, 0.320)) * attack(t, 0.0005);
+        return metal.next(t) * (0.9 * decay(t, 0.010) + 0.1 * decay(t, 0.320)) * attack(t, 0.0015);
     });
 }
 
 std::vector<int> DrumSynth::hiHat(int sampleCount)
 {
     MetalSource metal(0x5EED0004u, 6500.0, 7000.0, 0.7);
-    return renderDrum(sampleCount, fullRate, 0.006, hiHatPeak, [&](double t) {
-        return metal.next(t) * decay(t, 0.011) * attack(t, 0.0003);  // closed: choked at once
-    });
+    return renderDrum(sampleCount, fullRate, 0.006, hiHatPeak,
+                      [&](double t) { return metal.next(t) * decay(t, 0.033) * attack(t, 0.0003); });
 }
 
 std::vector<int> DrumSynth::tom(int sampleCount)
@@ -232,8 +231,8 @@ std::vector<int> DrumSynth::tom(int sampleCount)
     Biquad stickFilter = Biquad::lowPass(halfRate, 1800.0, 0.7);
     return renderDrum(sampleCount, halfRate, 0.015, tomPeak, [&](double t) {
         // A tuned head gliding from ~210 Hz down to 140 Hz, with a weak upper mode.
-        const double head = std::sin(sweptPhase(t, 140.0, 70.0, 0.030)) * decay(t, 0.045) +
-                            0.25 * std::sin(sweptPhase(t, 1.5 * 140.0, 1.5 * 70.0, 0.030)) * decay(t, 0.020);
+        const double head = std::sin(sweptPhase(t, 160.0, 80.0, 0.030)) * decay(t, 0.045) +
+                            0.25 * std::sin(sweptPhase(t, 1.5 * 160.0, 1.5 * 80.0, 0.030)) * decay(t, 0.020);
         const double stick = stickFilter.process(noise.next()) * decay(t, 0.004);
         return (head + 0.25 * stick) * attack(t, 0.0008);
     });
@@ -245,8 +244,8 @@ std::vector<int> DrumSynth::rimShot(int sampleCount)
     Biquad crack = Biquad::highPass(halfRate, 1500.0, 0.7);
     return renderDrum(sampleCount, halfRate, 0.004, rimPeak, [&](double t) {
         // The stick on the rim: a high ring over a short knock, with a noisy crack.
-        const double ring = std::sin(2.0 * pi * 1720.0 * t) * decay(t, 0.005);
-        const double knock = 0.6 * std::sin(2.0 * pi * 510.0 * t) * decay(t, 0.007);
+        const double ring = std::sin(2.0 * pi * 2900.0 * t) * decay(t, 0.007);
+        const double knock = 0.4 * std::sin(2.0 * pi * 510.0 * t) * decay(t, 0.007);
         const double snap = crack.process(noise.next()) * decay(t, 0.0012);
         return (ring + knock + 0.35 * snap) * attack(t, 0.0002);
     });

@@ -248,3 +248,66 @@ void InstrumentFormManager::onInstrumentADPCMSampleMemoryUpdated()
     forEach("Source", adpcmSource, noSkip,
             [](QWidget* f) { callSampleForm(f, [](auto& form) { form.onSampleMemoryUpdated(); }); });
 }
+
+void InstrumentFormManager::connectFormSignals(QWidget& form, InstrumentType type)
+{
+    using M = InstrumentFormManager;
+    switch (type) {
+    case InstrumentType::FM: {
+        using F = InstrumentEditorFMForm;
+        auto* fm = qobject_cast<F*>(&form);
+        connect(fm, &F::envelopeNumberChanged, this, &M::onInstrumentFMEnvelopeNumberChanged);
+        connect(fm, &F::envelopeParameterChanged, this, &M::onInstrumentFMEnvelopeParameterChanged);
+        connect(fm, &F::lfoNumberChanged, this, &M::onInstrumentFMLFONumberChanged);
+        connect(fm, &F::lfoParameterChanged, this, &M::onInstrumentFMLFOParameterChanged);
+        connect(fm, &F::operatorSequenceNumberChanged, this, &M::onInstrumentFMOperatorSequenceNumberChanged);
+        connect(fm, &F::operatorSequenceParameterChanged, this, &M::onInstrumentFMOperatorSequenceParameterChanged);
+        connect(fm, &F::arpeggioNumberChanged, this, &M::onInstrumentFMArpeggioNumberChanged);
+        connect(fm, &F::arpeggioParameterChanged, this, &M::onInstrumentFMArpeggioParameterChanged);
+        connect(fm, &F::pitchNumberChanged, this, &M::onInstrumentFMPitchNumberChanged);
+        connect(fm, &F::pitchParameterChanged, this, &M::onInstrumentFMPitchParameterChanged);
+        connect(fm, &F::panNumberChanged, this, &M::onInstrumentFMPanNumberChanged);
+        connect(fm, &F::panParameterChanged, this, &M::onInstrumentFMPanParameterChanged);
+        break;
+    }
+    case InstrumentType::SSG: {
+        using F = InstrumentEditorSSGForm;
+        auto* ssg = qobject_cast<F*>(&form);
+        connect(ssg, &F::waveformNumberChanged, this, &M::onInstrumentSSGWaveformNumberChanged);
+        connect(ssg, &F::waveformParameterChanged, this, &M::onInstrumentSSGWaveformParameterChanged);
+        connect(ssg, &F::toneNoiseNumberChanged, this, &M::onInstrumentSSGToneNoiseNumberChanged);
+        connect(ssg, &F::toneNoiseParameterChanged, this, &M::onInstrumentSSGToneNoiseParameterChanged);
+        connect(ssg, &F::envelopeNumberChanged, this, &M::onInstrumentSSGEnvelopeNumberChanged);
+        connect(ssg, &F::envelopeParameterChanged, this, &M::onInstrumentSSGEnvelopeParameterChanged);
+        connect(ssg, &F::arpeggioNumberChanged, this, &M::onInstrumentSSGArpeggioNumberChanged);
+        connect(ssg, &F::arpeggioParameterChanged, this, &M::onInstrumentSSGArpeggioParameterChanged);
+        connect(ssg, &F::pitchNumberChanged, this, &M::onInstrumentSSGPitchNumberChanged);
+        connect(ssg, &F::pitchParameterChanged, this, &M::onInstrumentSSGPitchParameterChanged);
+        break;
+    }
+    case InstrumentType::ADPCM: {
+        using F = InstrumentEditorADPCMForm;
+        auto* adpcm = qobject_cast<F*>(&form);
+        connect(adpcm, &F::sampleNumberChanged, this, &M::onInstrumentADPCMSampleNumberChanged);
+        connect(adpcm, &F::sampleParameterChanged, this, &M::onInstrumentADPCMSampleParameterChanged);
+        connect(adpcm, &F::sampleMemoryChanged, this, &M::onInstrumentADPCMSampleMemoryUpdated);
+        connect(adpcm, &F::envelopeNumberChanged, this, &M::onInstrumentADPCMEnvelopeNumberChanged);
+        connect(adpcm, &F::envelopeParameterChanged, this, &M::onInstrumentADPCMEnvelopeParameterChanged);
+        connect(adpcm, &F::arpeggioNumberChanged, this, &M::onInstrumentADPCMArpeggioNumberChanged);
+        connect(adpcm, &F::arpeggioParameterChanged, this, &M::onInstrumentADPCMArpeggioParameterChanged);
+        connect(adpcm, &F::pitchNumberChanged, this, &M::onInstrumentADPCMPitchNumberChanged);
+        connect(adpcm, &F::pitchParameterChanged, this, &M::onInstrumentADPCMPitchParameterChanged);
+        connect(adpcm, &F::panNumberChanged, this, &M::onInstrumentADPCMPanNumberChanged);
+        connect(adpcm, &F::panParameterChanged, this, &M::onInstrumentADPCMPanParameterChanged);
+        break;
+    }
+    case InstrumentType::DRUMKIT: {
+        using F = InstrumentEditorDrumkitForm;
+        auto* kit = qobject_cast<F*>(&form);
+        connect(kit, &F::sampleNumberChanged, this, &M::onInstrumentADPCMSampleNumberChanged);
+        connect(kit, &F::sampleParameterChanged, this, &M::onInstrumentADPCMSampleParameterChanged);
+        connect(kit, &F::sampleMemoryChanged, this, &M::onInstrumentADPCMSampleMemoryUpdated);
+        break;
+    }
+    }
+}

@@ -39,6 +39,10 @@ public:
     void closeAll();
     void clearAll();
     void updateByConfiguration();
+    /// Connects every number-changed, parameter-changed and sample-memory signal of a
+    /// new window of that type to the slots below (the pan signals included, so that pan
+    /// users lines stay current). The window's creator calls it before registering it.
+    void connectFormSignals(QWidget& form, InstrumentType type);
 
 public slots:
     void onInstrumentFMEnvelopeNumberChanged();

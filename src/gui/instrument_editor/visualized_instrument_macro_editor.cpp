@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHoverEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -111,6 +112,7 @@ VisualizedInstrumentMacroEditor::~VisualizedInstrumentMacroEditor()
 void VisualizedInstrumentMacroEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
     palette_ = std::move(palette);
+    stripeLine_ = QPixmap();
 }
 
 void VisualizedInstrumentMacroEditor::setMaximumDisplayedRowCount(int count)
@@ -199,6 +201,7 @@ void VisualizedInstrumentMacroEditor::clearData()
     seq_ = MacroSequence();
     colWidths_.clear();
     colLefts_.clear();
+    stripeLine_ = QPixmap();
     updateText();
 }
 
@@ -319,6 +322,7 @@ void VisualizedInstrumentMacroEditor::updateColumnWidths()
 {
     colWidths_ = macro_scroll::shareLengths(panel_->width() - labelWidth_, seq_.length());
     colLefts_ = runningStarts(colWidths_, labelWidth_);
+    stripeLine_ = QPixmap();
 }
 
 void VisualizedInstrumentMacroEditor::onPanelResized()
@@ -376,9 +380,19 @@ void VisualizedInstrumentMacroEditor::paintPanel(const QRect& exposed)
 
 void VisualizedInstrumentMacroEditor::drawOddColumnStripes(int height)
 {
-    for (int i = 1; i < seq_.length(); i += 2) {
-        painter().fillRect(columnX(i), 0, columnWidth(i), height, palette_->instSeqOddColumn);
+    // The stripes are drawn from one line of them repeated downwards: tall translucent
+    // fills, one per stripe, cost the raster engine far more than their pixels.
+    if (stripeLine_.isNull()) {
+        QImage line(std::max(1, panel_->width()), 1, QImage::Format_ARGB32_Premultiplied);
+        line.fill(Qt::transparent);
+        QPainter linePainter(&line);
+        for (int i = 1; i < seq_.length(); i += 2) {
+            linePainter.fillRect(columnX(i), 0, columnWidth(i), 1, palette_->instSeqOddColumn);
+        }
+        linePainter.end();
+        stripeLine_ = QPixmap::fromImage(line);
     }
+    painter().drawTiledPixmap(QRect(0, 0, stripeLine_.width(), height), stripeLine_);
 }
 
 void VisualizedInstrumentMacroEditor::drawHoverCell()
@@ -421,8 +435,11 @@ void VisualizedInstrumentMacroEditor::drawLoopStrip()
     p.setPen(palette_->instSeqLoopText);
     p.drawText(1, loopBaseline_, tr("Loop"));
     for (const MacroLoop& loop : seq_.loops) {
-        for (int i = loop.begin; i <= loop.end && i < seq_.length(); ++i) {
-            p.fillRect(loopStripRect(i), palette_->instSeqLoop);
+        // The loop's columns side by side: one rectangle from the first to the last.
+        const int last = std::min(loop.end, seq_.length() - 1);
+        if (loop.begin <= last) {
+            const int left = columnX(loop.begin);
+            p.fillRect(left, loopTop_, columnX(last) + columnWidth(last) - left, charHeight_, palette_->instSeqLoop);
         }
         if (loop.begin < seq_.length()) {
             const QRect first = loopStripRect(loop.begin);

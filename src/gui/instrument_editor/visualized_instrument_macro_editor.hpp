@@ -167,6 +167,7 @@ private:
     bool scrolling_ = false;
 
     QPixmap pixmap_;
+    QPixmap stripeLine_;  ///< one line of the odd-column stripes; rebuilt after layout changes
     QPainter* painter_ = nullptr;
 
     void updateScrollBar();

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QKeySequence>
@@ -5,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include "gui/dialogs/keyboard_shortcut_list_dialog.hpp"
+#include "gui/main_window/main_window_fixture.hpp"
 #include "song_dialog_fixture.hpp"
 
 namespace
@@ -30,16 +32,6 @@ QStringList keysOfSection(const QString& html, const QString& id)
     return keys;
 }
 
-// The default keys of the main window's actions: the fixed keys that the document lists
-// under "general" must be among them.
-const char* const actionKeys[] = {
-    "Ctrl+N", "Ctrl+O",      "Ctrl+S",    "Ctrl+Z",  "Ctrl+Y",  "Ctrl+X",   "Ctrl+C",     "Ctrl+V",   "Del",
-    "Ctrl+A", "Esc",         "Ctrl+F1",   "Ctrl+F2", "Ctrl+F3", "Ctrl+F4",  "Ctrl+P",     "F6",       "F5",
-    "F7",     "F8",          "Space",     "Alt+F9",  "Alt+F10", "F12",      "ScrollLock", "Ctrl+D",   "Alt+D",
-    "Ctrl+G", "Ctrl+R",      "Alt+S",     "Ctrl+M",  "F1",      "Shift+F1", "Shift+F2",   "Shift+F3", "Shift+F4",
-    "Ctrl+K", "Ctrl+PgDown", "Ctrl+PgUp", "Ctrl+B",  "Ctrl+F7", "Alt+G",
-};
-
 TEST(ShortcutDocumentTest, HasTheFourSectionsWithKeyAndCommandTables)
 {
     const QString html = shortcutDocument();
@@ -56,11 +48,14 @@ TEST(ShortcutDocumentTest, HasTheFourSectionsWithKeyAndCommandTables)
         EXPECT_FALSE(keysOfSection(html, id).isEmpty()) << id.toStdString();
 }
 
-TEST(ShortcutDocumentTest, EveryGeneralKeyIsTheKeyOfAMainWindowAction)
+using ShortcutDocumentWindowTest = MainWindowTest;
+
+TEST_F(ShortcutDocumentWindowTest, EveryGeneralKeyIsTheKeyOfAMainWindowAction)
 {
+    open();
     QList<QKeySequence> keys;
-    for (const char* text : actionKeys)
-        keys << QKeySequence::fromString(text, QKeySequence::PortableText);
+    for (const QAction* action : ui().actions())
+        keys << action->shortcuts();
     const QStringList general = keysOfSection(shortcutDocument(), "general");
     EXPECT_EQ(general.size(), 11);
     for (const QString& text : general) {

@@ -173,3 +173,28 @@ TEST_F(InstrumentFormManagerTest, FanOutReachesTheWindowsOfTheRightKind)
     EXPECT_EQ(take(*adpcm), QStringList({"updateConfigurationForDisplay"}));
     EXPECT_TRUE(take(*kit).isEmpty());
 }
+
+// Every window's announcements reach the manager once its creator connects it, the pan
+// signals included.
+TEST_F(InstrumentFormManagerTest, ConnectedWindowsReachEachOtherThroughTheManager)
+{
+    auto fm0 = addFM(0);
+    auto fm1 = addFM(1);
+    auto adpcm2 = addADPCM(2);
+    auto adpcm3 = addADPCM(3);
+    auto kit = addKit(4);
+    for (int n : {0, 1, 2, 3, 4})
+        manager.connectFormSignals(*manager.getForm(n), manager.getFormType(n));
+
+    emit fm0->panNumberChanged();
+    emit fm0->panParameterChanged(6, 0);
+    EXPECT_EQ(take(*fm0), QStringList({"onPanNumberChanged"}));
+    EXPECT_EQ(take(*fm1), QStringList({"onPanNumberChanged", "onPanParameterChanged 6"}));
+    emit adpcm2->panParameterChanged(1, 2);
+    EXPECT_EQ(take(*adpcm3), QStringList({"onPanParameterChanged 1"}));
+    emit kit->sampleParameterChanged(9, 4);
+    EXPECT_EQ(take(*kit), QStringList({"onSampleParameterChanged 9"}));
+    EXPECT_EQ(take(*adpcm2), QStringList({"onSampleParameterChanged 9"}));
+    emit fm1->operatorSequenceParameterChanged(FMEnvelopeParameter::AR1, 2, 1);
+    EXPECT_EQ(take(*fm0), QStringList({"onOperatorSequenceParameterChanged 2 2"}));
+}

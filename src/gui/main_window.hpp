@@ -1,0 +1,214 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class AudioStream;
+class BookmarkManagerForm;
+class ColorPalette;
+class CommentEditDialog;
+class EffectListDialog;
+class Configuration;
+class FileHistory;
+class HalvorQuintet;
+class InstrumentFormManager;
+class KeyboardShortcutListDialog;
+class KeySignatureManagerForm;
+class MainWindowForm;
+class PreciseTimer;
+class QActionGroup;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QListWidgetItem;
+class QMessageBox;
+class QShortcut;
+class QSpinBox;
+class QTimer;
+class QUndoStack;
+class RealChipLibrary;
+
+/// The program's window. It owns the controller, the audio stream, the real-chip timer
+/// and libraries, the palette, the recent files and the undo stack of the editors.
+///
+/// The class is split by topic: construction and ownership (main_window.cpp), sound,
+/// MIDI and real-chip set-up (main_window_setup.cpp), window state and shut-down
+/// (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp), playback
+/// status and the oscilloscope (main_window_status.cpp), signal wiring
+/// (main_window_wiring.cpp) and the module shown (main_window_module.cpp).
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    /// Makes the controller; tests hand one over a chip that records its writes.
+    using ControllerFactory = std::function<std::shared_ptr<HalvorQuintet>(std::weak_ptr<Configuration>)>;
+
+    MainWindow(std::weak_ptr<Configuration> config, const QString& filePath, bool isFirstLaunch,
+               QWidget* parent = nullptr, ControllerFactory makeController = {});
+    ~MainWindow() override;
+
+    void freezeViews();
+    void unfreezeViews();
+    void fitOrderListGroupWidth();
+    void markModifiedWithoutCommand();
+
+    /// Re-applies the whole configuration (after the configuration dialog).
+    void changeConfiguration();
+    void setRealChipInterface(int kind);
+    void setMidiConfiguration();
+    void updateEditorFonts();
+
+    // The parts other code and the tests reach.
+    MainWindowForm& form() { return *ui; }
+    std::shared_ptr<HalvorQuintet> core() const { return controller; }
+    std::shared_ptr<AudioStream> audioStream() const { return stream; }
+    bool hasTickTimer() const { return tickTimer != nullptr; }
+    QTimer& oscilloscopeTimer() { return *visualTimer; }
+    QUndoStack& commandStack() { return *undoStack; }
+    QMessageBox& welcomeBox() { return *welcomeDialog; }
+    QSpinBox* octaveBox() const { return octaveSpinBox; }
+    QSpinBox* volumeBox() const { return volumeSpinBox; }
+    QSpinBox* highlight1Box() const { return highlight1SpinBox; }
+    QSpinBox* highlight2Box() const { return highlight2SpinBox; }
+    QLabel* tempoLabel() const { return tempoStatusLabel; }
+    QLabel* positionLabel() const { return positionStatusLabel; }
+    QLabel* octaveLabel() const { return octaveStatusLabel; }
+
+    /// Shows a message box through the dialog seam; box texts are plain text unless said.
+    static void showMidiInitErrorBox(QWidget* parent, const QString& detail);
+    static void showStreamOpenErrorBox(QWidget* parent, const QString& detail);
+    static bool confirmHistoryReset(QWidget* parent, const QString& sentence);
+    static void showSampleRateFallbackBox(QWidget* parent, uint32_t requested, uint32_t real);
+    static void showRealChipLibraryErrorBox(QWidget* parent, const QString& detail);
+
+public slots:
+    void updateMenuByPattern();
+    void updateMenuByPatternSelection(bool isSelected);
+    void updateMenuByOrder();
+    void updateMenuByOrderSelection(bool isSelected);
+    void updateMenuByInstrumentList();
+    void onCurrentTrackChanged();
+
+    void onNewTickSignaled(int state);
+    void onNewTickSignaledRealChip();
+    void updateVisuals();
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void on_action_Wave_View_triggered(bool checked);
+    /// Module files come with their own part of the window: until then nothing is saved
+    /// and both report failure, so a modified module is never closed as if saved.
+    bool on_actionSave_triggered();
+    bool on_actionSave_As_triggered();
+
+private:
+    std::unique_ptr<MainWindowForm> ui;
+    std::weak_ptr<Configuration> config;
+    std::shared_ptr<ColorPalette> palette;
+    std::shared_ptr<HalvorQuintet> controller;
+    std::shared_ptr<AudioStream> stream;
+    std::unique_ptr<PreciseTimer> tickTimer;
+    std::unique_ptr<QTimer> visualTimer;
+    std::shared_ptr<QUndoStack> undoStack;
+    std::shared_ptr<FileHistory> fileHistory;
+    std::shared_ptr<RealChipLibrary> scciLibrary;
+    std::shared_ptr<RealChipLibrary> c86ctlLibrary;
+    std::shared_ptr<InstrumentFormManager> instrumentForms;
+    QListWidgetItem* renamingItem = nullptr;
+    QLineEdit* renameLineEdit = nullptr;
+    bool modifiedOutsideHistory = false;
+    bool isPlaying = false;
+    bool patternEditorActive = true;
+    bool orderListActive = false;
+    bool instrumentListActive = false;
+    bool patternHasSelection = false;
+    bool orderListHasSelection = false;
+    bool shownOnce = false;
+    bool savedSinceOpen = false;
+    bool firstTickAfterStart = false;
+    std::unique_ptr<QActionGroup> pasteModeGroup;
+    QSpinBox* octaveSpinBox = nullptr;
+    QSpinBox* highlight1SpinBox = nullptr;
+    QSpinBox* highlight2SpinBox = nullptr;
+    QSpinBox* volumeSpinBox = nullptr;
+    QLabel* songTypeStatusLabel = nullptr;
+    QLabel* instrumentStatusLabel = nullptr;
+    QLabel* octaveStatusLabel = nullptr;
+    QLabel* tickFrequencyStatusLabel = nullptr;
+    QLabel* mixerStatusLabel = nullptr;
+    QLabel* tempoStatusLabel = nullptr;
+    QLabel* positionStatusLabel = nullptr;
+    std::unique_ptr<QAction> octaveUpAction, octaveDownAction;
+    QShortcut* focusOnPatternShortcut = nullptr;
+    QShortcut* focusOnOrderShortcut = nullptr;
+    QShortcut* focusOnInstrumentShortcut = nullptr;
+    std::unique_ptr<QShortcut> insertInstrumentShortcut;
+    std::unique_ptr<QAction> playAndStopAction, playStepAction, goToPrevOrderAction, goToNextOrderAction,
+        prevInstrumentAction, nextInstrumentAction, incPtnSizeAction, decPtnSizeAction, incEditStepAction,
+        decEditStepAction, prevSongAction, nextSongAction, jamVolumeUpAction, jamVolumeDownAction;
+    // Dialogs made on demand by their launchers.
+    std::unique_ptr<EffectListDialog> effectListDialog;
+    std::unique_ptr<KeyboardShortcutListDialog> shortcutsDialog;
+    std::unique_ptr<BookmarkManagerForm> bookmarkManager;
+    std::unique_ptr<CommentEditDialog> commentDialog;
+    std::unique_ptr<KeySignatureManagerForm> keySignatureManager;
+    std::unique_ptr<QMessageBox> welcomeDialog;
+    bool isLoadingBankPreview = false;
+    std::unique_ptr<QDialog> bankInstrumentDialog;
+    int realChipTickSlot = -1;
+    int midiKeyEventSlot = -1;
+    int midiProgramEventSlot = -1;
+
+    // Construction steps (main_window.cpp)
+    void placeWindow(bool isFirstLaunch);
+    void restoreViewToggles();
+    void setUpEditors();
+    void setUpPasteModes();
+    void setUpSubToolBar();
+    void setUpInstrumentListToolBar();
+    void setUpStatusBar();
+    void setUpKeyboardActions();
+    void setUpWelcomeDialog(bool isFirstLaunch);
+    void attachToEditors(QAction& action);
+    void attachToListAndEditors(QAction& action);
+
+    // Signal wiring (main_window_wiring.cpp)
+    void connectWindowSignals();
+    void connectEditorMenuState();
+    void onUndoStackChanged();
+    void onClipboardChanged();
+
+    // Sound, MIDI and real chip (main_window_setup.cpp)
+    static int streamTickCallback(void* core);
+    static void streamSamplesCallback(int16_t* buffer, size_t frames, void* core);
+    static void midiInputHandler(double timeStamp, const uint8_t* message, size_t length, void* window);
+    static void realChipTickFunction(MainWindow* window);
+    void setUpAudioStream();
+    void openStreamAtStartUp(bool isFirstLaunch);
+    void makeTickTimer();
+    void startVisualTimer();
+
+    // Tool bars (main_window_state.cpp)
+    void placeToolBars();
+    void storeToolBarLayout();
+
+    // The module shown (main_window_module.cpp)
+    void setUpFirstModule(const QString& filePath);
+    void loadModule();
+    void selectFirstInstrument();
+    void assignADPCMSamples();
+
+    bool isModified() const;
+    std::shared_ptr<Configuration> lockedConfig() const;
+};

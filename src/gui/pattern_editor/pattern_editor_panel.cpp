@@ -1,0 +1,452 @@
+#include "gui/pattern_editor/pattern_editor_panel.hpp"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QShortcut>
+#include <QThread>
+#include <algorithm>
+#include <stdexcept>
+#include "controller/halvor_quintet.hpp"
+#include "gui/display_names/track_names.hpp"
+#include "gui/event_guard.hpp"
+#include "gui/pattern_editor/pattern_cursor_walk.hpp"
+#include "gui/to_key_sequence.hpp"
+#include "settings/color_palette.hpp"
+#include "settings/configuration.hpp"
+
+/// The panel's navigation keys and the effect-column keys. The fixed ones get their key
+/// here, the configured ones in onShortcutUpdated.
+struct PatternEditorPanel::NavigationShortcuts
+{
+    QShortcut* previousHighlighted = nullptr;
+    QShortcut* previousHighlightedSelect = nullptr;
+    QShortcut* nextHighlighted = nullptr;
+    QShortcut* nextHighlightedSelect = nullptr;
+    QShortcut* expandEffect = nullptr;
+    QShortcut* shrinkEffect = nullptr;
+};
+
+PatternEditorPanel::PatternEditorPanel(QWidget* parent)
+    : QWidget(parent), config_(std::make_shared<Configuration>()), rowFont_("Monospace", 10),
+      headerFont_(QApplication::font()), shortcuts_(std::make_unique<NavigationShortcuts>())
+{
+    rowFont_.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+    headerFont_.setPointSize(10);
+    songLayout_.tracks = {TrackDescriptor{0, SoundSource::FM, 0}};
+    metrics_ = PatternEditorMetrics::measure(rowFont_, headerFont_, config_->getShowRowNumberInHex());
+    updateDrawnTracksWidth();
+    createShortcuts();
+    onShortcutUpdated();
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::ClickFocus);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setMouseTracking(false);
+}
+
+PatternEditorPanel::~PatternEditorPanel() = default;
+
+void PatternEditorPanel::createShortcuts()
+{
+    const auto add = [this](const QKeySequence& key, auto action) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WidgetShortcut);
+        // Shortcuts pass the frame's event filter; a frozen panel drops them itself.
+        connect(shortcut, &QShortcut::activated, this, [this, action] {
+            if (!inputFrozen_) action();
+        });
+        return shortcut;
+    };
+    const auto stepMove = [this] { return editableStep_ == 0 ? 1 : editableStep_; };
+    const auto pageMove = [this] { return static_cast<int>(config_->getPageJumpLength()); };
+    add(Qt::Key_Up, [=] { verticalKey(-stepMove(), false); });
+    add(Qt::Key_Down, [=] { verticalKey(stepMove(), false); });
+    add(Qt::SHIFT | Qt::Key_Up, [=] { verticalKey(-stepMove(), true); });
+    add(Qt::SHIFT | Qt::Key_Down, [=] { verticalKey(stepMove(), true); });
+    add(Qt::Key_PageUp, [=] { verticalKey(-pageMove(), false); });
+    add(Qt::Key_PageDown, [=] { verticalKey(pageMove(), false); });
+    add(Qt::SHIFT | Qt::Key_PageUp, [=] { verticalKey(-pageMove(), true); });
+    add(Qt::SHIFT | Qt::Key_PageDown, [=] { verticalKey(pageMove(), true); });
+    const auto toFirst = [this] { return -cursorCell_.step; };
+    const auto toLast = [this] { return patternSize(cursorCell_.order) - 1 - cursorCell_.step; };
+    add(Qt::Key_Home, [=] { verticalKey(toFirst(), false); });
+    add(Qt::Key_End, [=] { verticalKey(toLast(), false); });
+    add(Qt::SHIFT | Qt::Key_Home, [=] { verticalKey(toFirst(), true); });
+    add(Qt::SHIFT | Qt::Key_End, [=] { verticalKey(toLast(), true); });
+    const auto previousHighlight = [this] {
+        const PatternSizeCache sizes = patternSizes();
+        return PatternCursorWalk(extraEffectColumns_, sizes)
+            .previousHighlightMove({cursorCell_.order, cursorCell_.step}, highlight1Interval_);
+    };
+    const auto nextHighlight = [this] {
+        const PatternSizeCache sizes = patternSizes();
+        return PatternCursorWalk(extraEffectColumns_, sizes)
+            .nextHighlightMove({cursorCell_.order, cursorCell_.step}, highlight1Interval_);
+    };
+    shortcuts_->previousHighlighted = add({}, [=] { verticalKey(previousHighlight(), false); });
+    shortcuts_->previousHighlightedSelect = add({}, [=] { verticalKey(previousHighlight(), true); });
+    shortcuts_->nextHighlighted = add({}, [=] { verticalKey(nextHighlight(), false); });
+    shortcuts_->nextHighlightedSelect = add({}, [=] { verticalKey(nextHighlight(), true); });
+    add(Qt::Key_Left, [this] { horizontalKey(-1, false); });
+    add(Qt::Key_Right, [this] { horizontalKey(1, false); });
+    add(Qt::SHIFT | Qt::Key_Left, [this] { horizontalKey(-1, true); });
+    add(Qt::SHIFT | Qt::Key_Right, [this] { horizontalKey(1, true); });
+    shortcuts_->expandEffect = add({}, [this] { onExpandEffectColumnPressed(cursorCell_.track); });
+    shortcuts_->shrinkEffect = add({}, [this] { onShrinkEffectColumnPressed(cursorCell_.track); });
+}
+
+void PatternEditorPanel::onShortcutUpdated()
+{
+    const KeyboardShortcuts keys = config_->getKeyboardShortcuts();
+    const auto text = [&keys](ShortcutAction action) {
+        const auto found = keys.find(action);
+        return found == keys.end() ? std::string() : found->second;
+    };
+    const auto shifted = [](const std::string& key) { return key.empty() ? key : "Shift+" + key; };
+    const std::string previous = text(ShortcutAction::PrevHighlightedStep);
+    const std::string next = text(ShortcutAction::NextHighlightedStep);
+    shortcuts_->previousHighlighted->setKey(toKeySequence(previous));
+    shortcuts_->previousHighlightedSelect->setKey(toKeySequence(shifted(previous)));
+    shortcuts_->nextHighlighted->setKey(toKeySequence(next));
+    shortcuts_->nextHighlightedSelect->setKey(toKeySequence(shifted(next)));
+    shortcuts_->expandEffect->setKey(toKeySequence(text(ShortcutAction::ExpandEffect)));
+    shortcuts_->shrinkEffect->setKey(toKeySequence(text(ShortcutAction::ShrinkEffect)));
+}
+
+void PatternEditorPanel::setCore(std::shared_ptr<HalvorQuintet> core) { core_ = std::move(core); }
+
+void PatternEditorPanel::setCommandStack(std::weak_ptr<QUndoStack> stack) { commandStack_ = std::move(stack); }
+
+void PatternEditorPanel::setConfiguration(std::shared_ptr<Configuration> config)
+{
+    if (config) config_ = std::move(config);
+}
+
+void PatternEditorPanel::setColorPalette(std::shared_ptr<ColorPalette> palette) { palette_ = std::move(palette); }
+
+void PatternEditorPanel::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize)
+{
+    headerFont_ = QFont(headerFamily, headerSize);
+    rowFont_ = QFont(rowsFamily, rowsSize);
+    metrics_ = PatternEditorMetrics::measure(rowFont_, headerFont_, config_->getShowRowNumberInHex());
+    updateDrawnTracksWidth();
+    setUpView();
+    markDirty(ALL_LAYERS);
+    repaint();
+}
+
+QString PatternEditorPanel::getHeaderFont() const { return QFontInfo(headerFont_).family(); }
+
+QString PatternEditorPanel::getRowsFont() const { return QFontInfo(rowFont_).family(); }
+
+void PatternEditorPanel::setVisibleTracks(std::vector<int> tracks)
+{
+    const int trackCount = static_cast<int>(songLayout_.tracks.size());
+    tracks.erase(std::remove_if(tracks.begin(), tracks.end(), [&](int t) { return t < 0 || t >= trackCount; }),
+                 tracks.end());
+    // A file may hide every track; a grid without columns could hold no cursor.
+    if (tracks.empty())
+        for (int t = 0; t < trackCount; ++t)
+            tracks.push_back(t);
+    shownTracks_ = std::move(tracks);
+    readEffectColumns();
+    const bool cursorMoved = cursorCell_.track >= static_cast<int>(shownTracks_.size());
+    if (cursorMoved) {
+        cursorCell_.track = static_cast<int>(shownTracks_.size()) - 1;
+        cursorCell_.column = std::min(cursorCell_.column, 4 + 2 * extraEffectColumns_.back());
+    }
+    leftShownIndex_ = std::min(cursorCell_.track, leftShownIndex_);
+    updateDrawnTracksWidth();
+    if (core_) core_->setCurrentTrack(shownTracks_.at(static_cast<size_t>(cursorCell_.track)));
+    emit currentTrackChanged(cursorCell_.track);
+    if (cursorMoved) {
+        emit hScrollBarChangeRequested(config_->getMoveCursorByHScroll() ? cursorColumnIndex() : leftShownIndex_);
+    }
+    markDirty(ALL_LAYERS);
+    repaint();
+}
+
+void PatternEditorPanel::readEffectColumns()
+{
+    extraEffectColumns_.assign(shownTracks_.size(), 0);
+    if (!core_) return;
+    for (size_t i = 0; i < shownTracks_.size(); ++i) {
+        const std::size_t width = core_->getEffectDisplayWidth(songNumber_, shownTracks_[i]);
+        extraEffectColumns_[i] = static_cast<int>(std::min<std::size_t>(width, 3));
+    }
+}
+
+void PatternEditorPanel::onSongLoaded()
+{
+    songReady_ = true;
+    songNumber_ = core_->getCurrentSongNumber();
+    const SongType oldType = songLayout_.type;
+    songLayout_ = core_->getSongLayout(songNumber_);
+    std::vector<int> tracks = adaptVisibleTracks(shownTracks_, oldType, songLayout_.type);
+    const int trackCount = static_cast<int>(songLayout_.tracks.size());
+    tracks.erase(std::remove_if(tracks.begin(), tracks.end(), [&](int t) { return t < 0 || t >= trackCount; }),
+                 tracks.end());
+    if (tracks.empty())
+        for (int t = 0; t < trackCount; ++t)
+            tracks.push_back(t);
+    shownTracks_ = std::move(tracks);
+    readEffectColumns();
+    cursorCell_ = {0, 0, core_->getCurrentOrderNumber(), core_->getCurrentStepNumber()};
+    keepCursorInPattern();
+    if (core_->getCurrentTrackDescriptor().number != shownTracks_.front()) core_->setCurrentTrack(shownTracks_.front());
+    leftShownIndex_ = 0;
+    updateDrawnTracksWidth();
+    clearMousePositions();
+    selection_.clear();
+    shiftAnchor_ = PatternCell::none();
+    markerRow_ = PatternCell::none();
+    entryCount_ = 0;
+    selectAllPhase_ = -1;
+    emit selected(false);
+    markDirty(ALL_LAYERS);
+    repaint();
+}
+
+void PatternEditorPanel::clearMousePositions()
+{
+    hoverCell_ = PatternCell::none();
+    pressCell_ = PatternCell::none();
+    releaseCell_ = PatternCell::none();
+}
+
+// ---- Redraw requests ----
+
+void PatternEditorPanel::markDirty(unsigned layers)
+{
+    dirty_ |= layers;
+    // Rows flagged for another reason than the follow step are drawn in full.
+    if (layers & ROW_LAYERS) pendingScrollRows_ = 0;
+}
+
+void PatternEditorPanel::redrawForPatternChange(bool patternSizeChanged)
+{
+    markDirty(patternSizeChanged ? ROW_LAYERS : TEXT);
+    repaint();
+}
+
+void PatternEditorPanel::redrawRowLayers()
+{
+    markDirty(ROW_LAYERS);
+    repaint();
+}
+
+void PatternEditorPanel::redrawForFocusChange()
+{
+    if (focusSeenOnce_) {
+        focusDirty_ = true;
+    } else {
+        markDirty(ALL_LAYERS);
+        focusSeenOnce_ = true;
+    }
+    repaint();
+}
+
+void PatternEditorPanel::redrawForHoverChange()
+{
+    markDirty(BACKGROUND | HEADER);
+    repaint();
+}
+
+void PatternEditorPanel::refreshEditMode()
+{
+    markDirty(BACKGROUND);
+    repaint();
+}
+
+void PatternEditorPanel::updateMarker()
+{
+    markerRow_.order = core_->getMarkerOrder();
+    markerRow_.step = core_->getMarkerStep();
+    markDirty(BACKGROUND);
+    repaint();
+}
+
+void PatternEditorPanel::setPatternHighlight1Count(int count)
+{
+    highlight1Interval_ = count;
+    markDirty(BACKGROUND | TEXT);
+    repaint();
+}
+
+void PatternEditorPanel::setPatternHighlight2Count(int count)
+{
+    highlight2Interval_ = count;
+    markDirty(BACKGROUND | TEXT);
+    repaint();
+}
+
+void PatternEditorPanel::onDefaultPatternSizeChanged()
+{
+    const int size = patternSize(cursorCell_.order);
+    if (size > 0) cursorCell_.step = std::min(cursorCell_.step, size - 1);
+    markDirty(ROW_LAYERS);
+    repaint();
+}
+
+void PatternEditorPanel::setEditableStep(int n) { editableStep_ = n; }
+
+void PatternEditorPanel::waitForPaints()
+{
+    while (paintsInProgress_ != 0)
+        QThread::msleep(10);
+    cursorCell_ = {0, 0, 0, 0};
+}
+
+// ---- Helpers ----
+
+PatternSizeCache PatternEditorPanel::patternSizes() const
+{
+    if (!core_) return {};
+    const int song = songNumber_;
+    HalvorQuintet* core = core_.get();
+    return PatternSizeCache([core, song](int order) { return core->getPatternSizeFromOrderNumber(song, order); },
+                            static_cast<int>(core->getOrderSize(song)));
+}
+
+int PatternEditorPanel::patternSize(int order) const
+{
+    if (!core_ || order < 0) return 0;
+    return static_cast<int>(core_->getPatternSizeFromOrderNumber(songNumber_, order));
+}
+
+bool PatternEditorPanel::isPlayingInFollowMode() const { return core_ && core_->isPlaySong() && core_->isFollowPlay(); }
+
+void PatternEditorPanel::keepCursorInPattern()
+{
+    if (!core_) return;
+    const int orders = static_cast<int>(core_->getOrderSize(songNumber_));
+    if (orders <= 0) return;
+    if (cursorCell_.order >= orders || cursorCell_.order < 0) {
+        cursorCell_.order = orders - 1;
+        cursorCell_.step = 0;
+        core_->setCurrentOrderNumber(cursorCell_.order);
+        core_->setCurrentStepNumber(0);
+    }
+    const int size = patternSize(cursorCell_.order);
+    if (cursorCell_.step >= size || cursorCell_.step < 0) {
+        cursorCell_.step = std::clamp(cursorCell_.step, 0, std::max(size - 1, 0));
+        core_->setCurrentStepNumber(cursorCell_.step);
+    }
+}
+
+int PatternEditorPanel::tracksSpanWidth(int first, int last) const
+{
+    int width = metrics_.rowNumberWidth;
+    for (int t = first; t <= last; ++t)
+        width += metrics_.trackWidth(extraEffectColumns_.at(static_cast<size_t>(t)));
+    return width;
+}
+
+int PatternEditorPanel::trackLeft(int visIdx) const { return tracksSpanWidth(leftShownIndex_, visIdx - 1); }
+
+void PatternEditorPanel::updateDrawnTracksWidth()
+{
+    drawnTracksWidth_ = tracksSpanWidth(leftShownIndex_, static_cast<int>(shownTracks_.size()) - 1);
+}
+
+int PatternEditorPanel::cursorColumnIndex() const
+{
+    const PatternSizeCache sizes;
+    return PatternCursorWalk(extraEffectColumns_, sizes).columnIndex(cursorCell_.track, cursorCell_.column);
+}
+
+int PatternEditorPanel::columnDistance(int track1, int column1, int track2, int column2, bool allColumns) const
+{
+    const PatternSizeCache sizes;
+    return PatternCursorWalk(extraEffectColumns_, sizes).columnDistance(track1, column1, track2, column2, allColumns);
+}
+
+int PatternEditorPanel::stepDistance(int order1, int step1, int order2, int step2) const
+{
+    const PatternSizeCache sizes = patternSizes();
+    return PatternCursorWalk(extraEffectColumns_, sizes).stepDistance({order1, step1}, {order2, step2});
+}
+
+int PatternEditorPanel::lastColumnIndex() const
+{
+    const PatternSizeCache sizes;
+    return PatternCursorWalk(extraEffectColumns_, sizes).lastColumnIndex();
+}
+
+int PatternEditorPanel::lastLeftIndex() const
+{
+    const int last = static_cast<int>(shownTracks_.size()) - 1;
+    for (int left = 0; left < last; ++left)
+        if (tracksSpanWidth(left, last) <= width()) return left;
+    return std::max(last, 0);
+}
+
+// ---- Mute and solo ----
+
+void PatternEditorPanel::toggleTrack(int visIdx)
+{
+    const int track = shownTracks_.at(static_cast<size_t>(visIdx));
+    core_->setTrackMuteState(track, !core_->isMute(track));
+    soloing_ = false;
+    markDirty(OVERLAY | HEADER);
+    repaint();
+}
+
+void PatternEditorPanel::soloTrack(int visIdx)
+{
+    const int track = shownTracks_.at(static_cast<size_t>(visIdx));
+    const bool muteOthers = !soloing_ || core_->isMute(track);
+    soloing_ = muteOthers;
+    for (const TrackDescriptor& descriptor : songLayout_.tracks)
+        core_->setTrackMuteState(descriptor.number, muteOthers && descriptor.number != track);
+    markDirty(OVERLAY | HEADER);
+    repaint();
+}
+
+void PatternEditorPanel::onToggleTrackPressed() { toggleTrack(cursorCell_.track); }
+
+void PatternEditorPanel::onSoloTrackPressed() { soloTrack(cursorCell_.track); }
+
+void PatternEditorPanel::onUnmuteAllPressed()
+{
+    for (const TrackDescriptor& descriptor : songLayout_.tracks)
+        core_->setTrackMuteState(descriptor.number, false);
+    soloing_ = false;
+    markDirty(OVERLAY | HEADER);
+    repaint();
+}
+
+// ---- Effect columns ----
+
+void PatternEditorPanel::onExpandEffectColumnPressed(int trackVisIdx)
+{
+    int& extra = extraEffectColumns_.at(static_cast<size_t>(trackVisIdx));
+    if (extra >= 3) return;
+    ++extra;
+    core_->setEffectDisplayWidth(songNumber_, shownTracks_.at(static_cast<size_t>(trackVisIdx)),
+                                 static_cast<std::size_t>(extra));
+    updateDrawnTracksWidth();
+    if (config_->getMoveCursorByHScroll())
+        emit effectColsCompanded(cursorColumnIndex(), lastColumnIndex());
+    else
+        emit effectColsCompanded(leftShownIndex_, lastLeftIndex());
+    markDirty(ALL_LAYERS);
+    repaint();
+}
+
+void PatternEditorPanel::onShrinkEffectColumnPressed(int trackVisIdx)
+{
+    int& extra = extraEffectColumns_.at(static_cast<size_t>(trackVisIdx));
+    if (extra <= 0) return;
+    --extra;
+    core_->setEffectDisplayWidth(songNumber_, shownTracks_.at(static_cast<size_t>(trackVisIdx)),
+                                 static_cast<std::size_t>(extra));
+    // The cursor may have stood in the column that went away.
+    if (trackVisIdx == cursorCell_.track) cursorCell_.column = std::min(cursorCell_.column, 4 + 2 * extra);
+    updateDrawnTracksWidth();
+    if (config_->getMoveCursorByHScroll())
+        emit effectColsCompanded(cursorColumnIndex(), lastColumnIndex());
+    else
+        emit effectColsCompanded(leftShownIndex_, lastLeftIndex());
+    markDirty(ALL_LAYERS);
+    repaint();
+}

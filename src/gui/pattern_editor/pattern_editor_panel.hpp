@@ -1,0 +1,300 @@
+#pragma once
+
+#include <QFont>
+#include <QPixmap>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <vector>
+#include "gui/pattern_editor/pattern_cell.hpp"
+#include "gui/pattern_editor/pattern_editor_metrics.hpp"
+#include "gui/pattern_editor/pattern_selection.hpp"
+#include "gui/pattern_editor/pattern_size_cache.hpp"
+#include "model/song_layout.hpp"
+
+class HalvorQuintet;
+class Configuration;
+class ColorPalette;
+class QUndoStack;
+class QShortcut;
+class QKeyEvent;
+class QPainter;
+class PatternCursorWalk;
+
+/// The pattern grid: a row-number column, one block of columns per shown track, one row
+/// per step and the track names above. The cursor row stays in the vertical middle and
+/// the rows scroll under it.
+///
+/// Painting is layered: three row layers (background, text, overlay), each an odd
+/// number of rows high around the cursor row, and the header are redrawn only when
+/// flagged, then composed into one picture for the screen. While playback follows the
+/// cursor the row layers are scrolled and only the rows that changed are drawn; the
+/// result equals a full drawing pixel for pixel.
+class PatternEditorPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PatternEditorPanel(QWidget* parent = nullptr);
+    ~PatternEditorPanel() override;
+
+    void setCore(std::shared_ptr<HalvorQuintet> core);
+    void setCommandStack(std::weak_ptr<QUndoStack> stack);
+    void setConfiguration(std::shared_ptr<Configuration> config);
+    void setColorPalette(std::shared_ptr<ColorPalette> palette);
+    bool isReady() const { return core_ != nullptr; }
+
+    void setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize);
+    QString getHeaderFont() const;
+    QString getRowsFont() const;
+
+    std::vector<int> getVisibleTracks() const { return shownTracks_; }
+    /// An empty list shows every track of the song.
+    void setVisibleTracks(std::vector<int> tracks);
+
+    // Redraw requests of other widgets; each paints at once.
+    void redrawForPatternChange(bool patternSizeChanged);
+    void redrawRowLayers();
+    void redrawForFocusChange();
+    void redrawForHoverChange();
+    void refreshEditMode();
+    void updateMarker();
+
+    /// Waits for a paint that is still rendering, then puts the cursor at the start.
+    void waitForPaints();
+    /// While frozen the panel's own shortcuts do nothing (the frame filters the rest).
+    void setInputFrozen(bool frozen) { inputFrozen_ = frozen; }
+
+    // Cursor and view.
+    void moveCursorColumns(int n);
+    void moveCursorSteps(int n);
+    void scrollViewTracks(int n);
+    void followControllerPosition(bool afterPlaybackStart, bool ignoreFollowMode, bool trackChanged);
+    void setSelectionArea(const PatternCell& start, const PatternCell& end);
+    bool isCellSelected(int track, int column, int order, int step) const;
+    void toggleTrack(int visIdx);
+    void soloTrack(int visIdx);
+    int columnDistance(int track1, int column1, int track2, int column2, bool allColumns) const;
+    int stepDistance(int order1, int step1, int order2, int step2) const;
+    int lastColumnIndex() const;
+    /// The smallest left track from which all remaining tracks fit the width.
+    int lastLeftIndex() const;
+    /// The screen point of the cursor cell's top-left corner.
+    QPoint cursorCellOrigin() const;
+
+    // What tests and the frame read.
+    const PatternCell& getCursorCell() const { return cursorCell_; }
+    const PatternSelection& getSelection() const { return selection_; }
+    int getLeftShownIndex() const { return leftShownIndex_; }
+    const std::vector<int>& getExtraEffectColumns() const { return extraEffectColumns_; }
+    const PatternEditorMetrics& getMetrics() const { return metrics_; }
+    /// Top of the row layers' line shown first under the header, and the cursor row's
+    /// top on screen.
+    int getCursorRowScreenTop() const;
+    /// The screen rectangle of a cell of a shown track on the row `rowsFromCursor` rows
+    /// below the cursor row; column -2 is the row number.
+    QRect cellRect(int visIdx, int column, int rowsFromCursor) const;
+    /// How many paints drew the rows in full and how many scrolled them.
+    int getFullRowDrawCount() const { return fullRowDraws_; }
+    int getScrolledRowDrawCount() const { return scrolledRowDraws_; }
+
+signals:
+    void hScrollBarChangeRequested(int num);
+    void vScrollBarChangeRequested(int num, int max);
+    void currentTrackChanged(int num);
+    void currentOrderChanged(int num, int max);
+    void selected(bool isSelected);
+    void effectColsCompanded(int num, int max);
+    void instrumentEntered(int num);
+    void volumeEntered(int volume);
+    void effectEntered(QString text);
+
+public slots:
+    void onSongLoaded();
+    void onHScrollBarChanged(int num);
+    void onVScrollBarChanged(int num);
+    void onOrderListCurrentTrackChanged(int idx);
+    void onOrderListCurrentOrderChanged(int num);
+    void onOrderListEdited();
+    void onDefaultPatternSizeChanged();
+    void onShortcutUpdated();
+    void setPatternHighlight1Count(int count);
+    void setPatternHighlight2Count(int count);
+    void setEditableStep(int n);
+    void onSelectPressed(int type);
+    void onFollowModeChanged();
+    void onPlayStepPressed();
+    void onToggleTrackPressed();
+    void onSoloTrackPressed();
+    void onUnmuteAllPressed();
+    void onExpandEffectColumnPressed(int trackVisIdx);
+    void onShrinkEffectColumnPressed(int trackVisIdx);
+    // Entry, clipboard and operations on the selection.
+    void onNoteTransposePressed(int seminotes);
+    void onChangeValuesPressed(int value);
+    void onDeletePressed();
+    void onPastePressed();
+    void onPasteMixPressed();
+    void onPasteInsertPressed();
+    void onPasteOverwritePressed();
+    void onExpandPressed();
+    void onShrinkPressed();
+    void onInterpolatePressed();
+    void onReversePressed();
+    void onReplaceInstrumentPressed();
+
+public:
+    void copySelectedCells();
+    void cutSelectedCells();
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    friend class PatternEditorPanelTestAccess;
+
+    enum Layer : unsigned
+    {
+        BACKGROUND = 1,
+        TEXT = 2,
+        OVERLAY = 4,
+        HEADER = 8,
+        ROW_LAYERS = BACKGROUND | TEXT | OVERLAY,
+        ALL_LAYERS = ROW_LAYERS | HEADER
+    };
+    struct RowPaint;  // what one paint reads of the controller once (painting file)
+
+    // Layers and composition.
+    QPixmap composedImage_;
+    QPixmap backgroundLayer_;
+    QPixmap textLayer_;
+    QPixmap overlayLayer_;
+    QPixmap headerLayer_;
+
+    std::shared_ptr<HalvorQuintet> core_;
+    std::weak_ptr<QUndoStack> commandStack_;
+    std::shared_ptr<Configuration> config_;
+    std::shared_ptr<ColorPalette> palette_;
+
+    QFont rowFont_;
+    QFont headerFont_;
+    PatternEditorMetrics metrics_;
+    int drawnTracksWidth_ = 0;
+
+    std::vector<int> shownTracks_{0};
+    std::vector<int> extraEffectColumns_ = std::vector<int>(16, 0);
+    int leftShownIndex_ = 0;
+    SongLayout songLayout_;
+    int songNumber_ = 0;
+
+    PatternCell cursorCell_{0, 0, 0, 0};
+    PatternCell hoverCell_;
+    PatternCell pressCell_;
+    PatternCell releaseCell_;
+    PatternSelection selection_;
+    PatternCell shiftAnchor_;
+    PatternCell doubleClickCell_;
+    PatternCell markerRow_;
+    bool inputFrozen_ = false;
+    bool suppressScrollBarSync_ = false;
+    bool suppressOrderListSync_ = false;
+    bool plusPressed_ = false;
+    bool minusPressed_ = false;
+    int entryCount_ = 0;
+    int selectAllPhase_ = -1;
+    bool soloing_ = false;
+    int highlight1Interval_ = 4;
+    int highlight2Interval_ = 16;
+    int editableStep_ = 1;
+
+    int layerRowCount_ = 1;
+    int rowAreaHeight_ = 0;
+    int layerHeight_ = 0;
+    int layerOffsetY_ = 0;
+    int cursorRowTop_ = 0;
+    int cursorRowBaseline_ = 0;
+    qreal layerRatio_ = 0;
+    PatternRow topDrawnRow_{0, 0};
+    PatternRow drawnCursorRow_{0, 0};
+    PatternRow bottomDrawnRow_{0, 0};
+
+    unsigned dirty_ = 0;
+    bool focusDirty_ = false;
+    bool followModeDirty_ = false;
+    bool focusSeenOnce_ = false;
+    int pendingScrollRows_ = 0;
+    std::atomic_bool paintAllowed_{true};
+    std::atomic_int paintsInProgress_{0};
+    std::atomic_bool songReady_{false};
+    int fullRowDraws_ = 0;
+    int scrolledRowDraws_ = 0;
+
+    struct NavigationShortcuts;
+    std::unique_ptr<NavigationShortcuts> shortcuts_;
+
+    // Construction and state (pattern_editor_panel.cpp).
+    void createShortcuts();
+    PatternSizeCache patternSizes() const;
+    int patternSize(int order) const;
+    bool isPlayingInFollowMode() const;
+    void readEffectColumns();
+    void updateDrawnTracksWidth();
+    int tracksSpanWidth(int first, int last) const;
+    int trackLeft(int visIdx) const;
+    void markDirty(unsigned layers);
+    void keepCursorInPattern();
+    void clearMousePositions();
+    int cursorColumnIndex() const;
+
+    // Painting (pattern_editor_panel_paint.cpp).
+    void setUpView();
+    void rebuildLayers();
+    void paintPattern(const QRect& rect);
+    void renderLayers(int maxWidth);
+    void drawAllRows(RowPaint& paint, int maxWidth);
+    void scrollDrawRows(RowPaint& paint, int maxWidth);
+    void drawRow(RowPaint& paint, PatternRow row, int rowTop, unsigned layers, int maxWidth);
+    void drawStep(RowPaint& paint, QPainter& text, QPainter& background, int visIdx, PatternRow row, int x,
+                  int baseline, int rowTop, bool cursorRow, bool drawText);
+    int rowsDrawnFromCursor(RowPaint& paint, int direction) const;
+    void drawOverlay(RowPaint& paint, int maxWidth);
+    void drawColumnBorders(QPainter& painter, int top, int height, int maxWidth);
+    void drawTrackHeaders(int maxWidth);
+    void drawFocusShade(QPainter& painter);
+
+    // Navigation (pattern_editor_panel_navigation.cpp).
+    bool keyPressed(QKeyEvent* event);
+    bool keyReleased(QKeyEvent* event);
+    void moveCursorToRow(int order, int step);
+    void afterVerticalMove(int oldOrder, const PatternSizeCache& sizes);
+    void verticalKey(int steps, bool select);
+    void horizontalKey(int columns, bool select);
+    void moveByTab(bool forward);
+    void deselect();
+    void selectFromAnchor();
+    void anchorBeforeShiftMove(bool select);
+    void setControllerTrack(int visIdx);
+    int nearestShownTrack(int trackNumber) const;
+    void followLeftShownIndex(int oldTrack);
+
+    // Mouse (pattern_editor_panel_mouse.cpp).
+    PatternCell cellAt(QPoint point) const;
+    void updateHover(QPoint point);
+    void releaseLeftButton();
+    void goToNeighbourOrder(bool next);
+    bool isOnPlusMinus(QPoint point, int visIdx) const;
+
+    // Entry, clipboard and context menus (pattern_editor_panel_entry.cpp).
+    bool enterKeyIntoCell(QKeyEvent* event);
+    bool enterStepEditKey(QKeyEvent* event);
+    void openPatternContextMenu(const PatternCell& cell, QPoint point);
+    void openHeaderContextMenu(const PatternCell& cell, QPoint point);
+};

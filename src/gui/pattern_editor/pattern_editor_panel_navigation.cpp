@@ -1,0 +1,381 @@
+// Cursor moves, selection, keys and the synchronisation of the pattern editor panel
+// with the controller, the order list and the scroll bars.
+
+#include <QKeyEvent>
+#include <algorithm>
+#include <cstdlib>
+#include "controller/halvor_quintet.hpp"
+#include "gui/event_guard.hpp"
+#include "gui/pattern_editor/pattern_cursor_walk.hpp"
+#include "gui/pattern_editor/pattern_editor_panel.hpp"
+#include "settings/configuration.hpp"
+
+bool PatternEditorPanel::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return keyPressed(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        return keyReleased(static_cast<QKeyEvent*>(event));
+    case QEvent::HoverMove:
+        updateHover(static_cast<QHoverEvent*>(event)->position().toPoint());
+        return true;
+    default:
+        return QWidget::event(event);
+    }
+}
+
+bool PatternEditorPanel::keyPressed(QKeyEvent* event)
+{
+    if (!core_ || !songReady_) return false;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        moveByTab(true);
+        return true;
+    case Qt::Key_Backtab:
+        moveByTab(false);
+        return true;
+    case Qt::Key_Shift:
+        shiftAnchor_ = cursorCell_;
+        return true;
+    default:
+        break;
+    }
+    if (enterStepEditKey(event)) return true;
+    if (core_->isJamMode()) return false;
+    if (event->isAutoRepeat() && !config_->getKeyRepetition()) return false;
+    return enterKeyIntoCell(event);
+}
+
+bool PatternEditorPanel::keyReleased(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Shift) return false;
+    shiftAnchor_ = PatternCell::none();
+    return true;
+}
+
+void PatternEditorPanel::moveByTab(bool forward)
+{
+    const int last = static_cast<int>(shownTracks_.size()) - 1;
+    const int track = cursorCell_.track;
+    int target = forward ? track + 1 : track - 1;
+    if (target > last || target < 0) {
+        if (!config_->getWarpCursor()) return;
+        target = forward ? 0 : last;
+    }
+    moveCursorColumns(columnDistance(track, cursorCell_.column, target, 0, false));
+}
+
+// ---- Keyboard moves and selection ----
+
+void PatternEditorPanel::anchorBeforeShiftMove(bool select)
+{
+    // A Shift press that went to another widget leaves no anchor: the cursor is one.
+    if (select && (shiftAnchor_.track < 0 || shiftAnchor_.order < 0)) shiftAnchor_ = cursorCell_;
+}
+
+void PatternEditorPanel::verticalKey(int steps, bool select)
+{
+    if (!core_ || !songReady_ || isPlayingInFollowMode()) return;
+    anchorBeforeShiftMove(select);
+    moveCursorSteps(steps);
+    if (select)
+        selectFromAnchor();
+    else
+        deselect();
+}
+
+void PatternEditorPanel::horizontalKey(int columns, bool select)
+{
+    if (!core_ || !songReady_) return;
+    anchorBeforeShiftMove(select);
+    moveCursorColumns(columns);
+    if (select)
+        selectFromAnchor();
+    else
+        deselect();
+}
+
+void PatternEditorPanel::deselect() { onSelectPressed(0); }
+
+void PatternEditorPanel::selectFromAnchor() { setSelectionArea(shiftAnchor_, cursorCell_); }
+
+// ---- Horizontal moves ----
+
+void PatternEditorPanel::setControllerTrack(int visIdx)
+{
+    core_->setCurrentTrack(shownTracks_.at(static_cast<size_t>(visIdx)));
+}
+
+void PatternEditorPanel::followLeftShownIndex(int oldTrack)
+{
+    if (cursorCell_.track > oldTrack) {
+        while (leftShownIndex_ < cursorCell_.track && tracksSpanWidth(leftShownIndex_, cursorCell_.track) > width())
+            ++leftShownIndex_;
+    } else if (cursorCell_.track < leftShownIndex_) {
+        leftShownIndex_ = cursorCell_.track;
+    }
+    updateDrawnTracksWidth();
+}
+
+void PatternEditorPanel::moveCursorColumns(int n)
+{
+    const int oldTrack = cursorCell_.track;
+    const int oldLeft = leftShownIndex_;
+    const PatternSizeCache sizes;
+    const PatternCursorWalk walk(extraEffectColumns_, sizes);
+    const PatternCursorWalk::Column to =
+        walk.moveColumns({cursorCell_.track, cursorCell_.column}, n, config_->getWarpCursor());
+    cursorCell_.track = to.track;
+    cursorCell_.column = to.column;
+    followLeftShownIndex(oldTrack);
+    entryCount_ = 0;
+    const bool trackChanged = cursorCell_.track != oldTrack;
+    if (trackChanged) setControllerTrack(cursorCell_.track);
+    if (!suppressScrollBarSync_) {
+        if (config_->getMoveCursorByHScroll())
+            emit hScrollBarChangeRequested(cursorColumnIndex());
+        else if (trackChanged)
+            emit hScrollBarChangeRequested(leftShownIndex_);
+    }
+    if (trackChanged && !suppressOrderListSync_) emit currentTrackChanged(cursorCell_.track);
+    markDirty(leftShownIndex_ != oldLeft ? ALL_LAYERS : BACKGROUND);
+    repaint();
+}
+
+void PatternEditorPanel::scrollViewTracks(int n)
+{
+    const int last = static_cast<int>(shownTracks_.size()) - 1;
+    leftShownIndex_ = std::clamp(leftShownIndex_ + n, 0, std::max(last, 0));
+    updateDrawnTracksWidth();
+    int target = std::clamp(cursorCell_.track + n, 0, last);
+    int column = std::min(cursorCell_.column, 4 + 2 * extraEffectColumns_.at(static_cast<size_t>(target)));
+    if (target >= leftShownIndex_) {
+        int span = metrics_.rowNumberWidth;
+        for (int t = leftShownIndex_; t <= target; ++t) {
+            span += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(t)]);
+            if (span > width()) {
+                target = std::max(t - 1, leftShownIndex_);
+                column = 4 + 2 * extraEffectColumns_[static_cast<size_t>(target)];
+                break;
+            }
+        }
+    }
+    markDirty(TEXT | OVERLAY | HEADER);
+    moveCursorColumns(columnDistance(cursorCell_.track, cursorCell_.column, target, column, false));
+}
+
+// ---- Vertical moves ----
+
+void PatternEditorPanel::moveCursorSteps(int n)
+{
+    keepCursorInPattern();
+    const int oldOrder = cursorCell_.order;
+    const PatternSizeCache sizes = patternSizes();
+    const PatternRow to = PatternCursorWalk(extraEffectColumns_, sizes)
+                              .moveSteps({cursorCell_.order, cursorCell_.step}, n, config_->getWarpAcrossOrders());
+    cursorCell_.order = to.order;
+    cursorCell_.step = to.step;
+    afterVerticalMove(oldOrder, sizes);
+}
+
+void PatternEditorPanel::moveCursorToRow(int order, int step)
+{
+    const int oldOrder = cursorCell_.order;
+    const PatternSizeCache sizes = patternSizes();
+    cursorCell_.order = std::clamp(order, 0, std::max(sizes.lastOrder(), 0));
+    cursorCell_.step = std::clamp(step, 0, std::max(sizes.size(cursorCell_.order) - 1, 0));
+    afterVerticalMove(oldOrder, sizes);
+}
+
+void PatternEditorPanel::afterVerticalMove(int oldOrder, const PatternSizeCache& sizes)
+{
+    const bool orderChanged = cursorCell_.order != oldOrder;
+    if (orderChanged) core_->setCurrentOrderNumber(cursorCell_.order);
+    core_->setCurrentStepNumber(cursorCell_.step);
+    entryCount_ = 0;
+    if (!suppressScrollBarSync_) emit vScrollBarChangeRequested(cursorCell_.step, sizes.size(cursorCell_.order) - 1);
+    if (orderChanged && !suppressOrderListSync_) emit currentOrderChanged(cursorCell_.order, sizes.lastOrder());
+    markDirty(ROW_LAYERS);
+    repaint();
+}
+
+// ---- Following the controller ----
+
+int PatternEditorPanel::nearestShownTrack(int trackNumber) const
+{
+    int best = 0;
+    for (size_t i = 0; i < shownTracks_.size(); ++i) {
+        const int distance = std::abs(shownTracks_[i] - trackNumber);
+        if (distance < std::abs(shownTracks_[static_cast<size_t>(best)] - trackNumber)) best = static_cast<int>(i);
+    }
+    return best;
+}
+
+void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool ignoreFollowMode, bool trackChanged)
+{
+    if (!core_ || !songReady_) return;
+    if (!ignoreFollowMode && !config_->getFollowMode()) {
+        markDirty(BACKGROUND);
+        repaint();
+        return;
+    }
+    if (trackChanged) {
+        const int controllerTrack = core_->getCurrentTrackDescriptor().number;
+        const int visIdx = nearestShownTrack(controllerTrack);
+        // A hidden track is shown by its nearest neighbour, and the controller told so.
+        if (shownTracks_[static_cast<size_t>(visIdx)] != controllerTrack) setControllerTrack(visIdx);
+        const int oldTrack = cursorCell_.track;
+        const int oldLeft = leftShownIndex_;
+        cursorCell_.track = visIdx;
+        cursorCell_.column = 0;
+        followLeftShownIndex(oldTrack);
+        if (leftShownIndex_ != oldLeft) markDirty(HEADER);
+        if (!suppressScrollBarSync_)
+            emit hScrollBarChangeRequested(config_->getMoveCursorByHScroll() ? cursorColumnIndex() : leftShownIndex_);
+    }
+    const PatternSizeCache sizes = patternSizes();
+    const PatternRow old = drawnCursorRow_;
+    const PatternRow oldCursor{cursorCell_.order, cursorCell_.step};
+    cursorCell_.order = core_->getCurrentOrderNumber();
+    cursorCell_.step = core_->getCurrentStepNumber();
+    keepCursorInPattern();
+    const PatternRow now{cursorCell_.order, cursorCell_.step};
+    int scrollRows = 0;
+    if (now < oldCursor) {
+        emit vScrollBarChangeRequested(now.step, sizes.size(now.order) - 1);
+    } else if (oldCursor < now) {
+        emit vScrollBarChangeRequested(now.step, sizes.size(now.order) - 1);
+        if (!afterPlaybackStart && config_->getShowPreviousNextOrders() && !(now < old)) {
+            const int d = PatternCursorWalk(extraEffectColumns_, sizes).stepDistance(old, now);
+            if (d > 0 && d < layerRowCount_ / 2) scrollRows = d;
+        }
+    } else if (afterPlaybackStart) {
+        emit vScrollBarChangeRequested(now.step, sizes.size(now.order) - 1);
+    } else if (!trackChanged) {
+        return;
+    }
+    // Scroll only when every flag on the rows came from follow steps.
+    const bool onlyFollowSteps = pendingScrollRows_ > 0 || (dirty_ & ROW_LAYERS) == 0;
+    markDirty(ROW_LAYERS);
+    if (scrollRows > 0 && onlyFollowSteps) pendingScrollRows_ = scrollRows;
+    entryCount_ = 0;
+    repaint();
+}
+
+// ---- Selection ----
+
+void PatternEditorPanel::setSelectionArea(const PatternCell& start, const PatternCell& end)
+{
+    selection_.set(start, end, patternSize(end.order) - 1);
+    emit selected(true);
+    markDirty(BACKGROUND);
+    repaint();
+}
+
+bool PatternEditorPanel::isCellSelected(int track, int column, int order, int step) const
+{
+    return selection_.contains(track, column, order, step);
+}
+
+void PatternEditorPanel::onSelectPressed(int type)
+{
+    if (!core_ || !songReady_) return;
+    const int last = static_cast<int>(shownTracks_.size()) - 1;
+    const int order = cursorCell_.order;
+    const int lastStep = patternSize(order) - 1;
+    const int track = cursorCell_.track;
+    switch (type) {
+    case 0:
+        selection_.clear();
+        selectAllPhase_ = -1;
+        emit selected(false);
+        markDirty(BACKGROUND);
+        repaint();
+        return;
+    case 1:
+        selectAllPhase_ = (selectAllPhase_ + 1) % 2;
+        if (selectAllPhase_ == 0)
+            setSelectionArea({track, 0, order, 0}, {track, 10, order, lastStep});
+        else
+            setSelectionArea({0, 0, order, 0}, {last, 10, order, lastStep});
+        return;
+    case 2:
+        setSelectionArea({0, 0, order, cursorCell_.step}, {last, 10, order, cursorCell_.step});
+        break;
+    case 3:
+        setSelectionArea({track, cursorCell_.column, order, 0}, {track, cursorCell_.column, order, lastStep});
+        break;
+    case 4:
+        setSelectionArea({track, 0, order, 0}, {track, 10, order, lastStep});
+        break;
+    case 5:
+        setSelectionArea({0, 0, order, 0}, {last, 10, order, lastStep});
+        break;
+    default:
+        return;
+    }
+    selectAllPhase_ = -1;
+}
+
+// ---- Slots of the scroll bars and the order list ----
+
+void PatternEditorPanel::onHScrollBarChanged(int num)
+{
+    if (!core_ || !songReady_) return;
+    EventGuard guard(suppressScrollBarSync_);
+    if (config_->getMoveCursorByHScroll()) {
+        const int index = cursorColumnIndex();
+        if (num != index) moveCursorColumns(num - index);
+    } else if (num != leftShownIndex_) {
+        scrollViewTracks(num - leftShownIndex_);
+    }
+}
+
+void PatternEditorPanel::onVScrollBarChanged(int num)
+{
+    if (!core_ || !songReady_) return;
+    EventGuard guard(suppressScrollBarSync_);
+    if (num != cursorCell_.step) moveCursorSteps(num - cursorCell_.step);
+}
+
+void PatternEditorPanel::onOrderListCurrentTrackChanged(int idx)
+{
+    if (!core_ || !songReady_) return;
+    EventGuard guard(suppressOrderListSync_);
+    moveCursorColumns(columnDistance(cursorCell_.track, cursorCell_.column, idx, 0, false));
+}
+
+void PatternEditorPanel::onOrderListCurrentOrderChanged(int num)
+{
+    if (!core_ || !songReady_) return;
+    EventGuard guard(suppressOrderListSync_);
+    // Straight to that order: a walk by steps would wrap inside the pattern when the
+    // cursor does not warp across orders.
+    moveCursorToRow(num, cursorCell_.step);
+}
+
+void PatternEditorPanel::onOrderListEdited()
+{
+    clearMousePositions();
+    selection_.clear();
+    shiftAnchor_ = PatternCell::none();
+    selectAllPhase_ = -1;
+    emit selected(false);
+    markDirty(ROW_LAYERS);
+    repaint();
+}
+
+void PatternEditorPanel::onFollowModeChanged()
+{
+    if (!core_ || !songReady_) return;
+    cursorCell_.order = core_->getCurrentOrderNumber();
+    cursorCell_.step = core_->getCurrentStepNumber();
+    keepCursorInPattern();
+    emit vScrollBarChangeRequested(cursorCell_.step, patternSize(cursorCell_.order) - 1);
+    markDirty(ROW_LAYERS);
+    followModeDirty_ = true;
+    repaint();
+}
+
+void PatternEditorPanel::onPlayStepPressed() { moveCursorSteps(1); }

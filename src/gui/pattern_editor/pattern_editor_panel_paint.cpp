@@ -1,0 +1,507 @@
+// Layout of the row layers, painting and composition of the pattern editor panel.
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QtMath>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include "controller/halvor_quintet.hpp"
+#include "controller/scope_guard.hpp"
+#include "gui/display_names/note_name_tables.hpp"
+#include "gui/display_names/track_names.hpp"
+#include "gui/pattern_editor/pattern_cursor_walk.hpp"
+#include "gui/pattern_editor/pattern_editor_panel.hpp"
+#include "model/effect_kind.hpp"
+#include "model/step_effect.hpp"
+#include "settings/color_palette.hpp"
+#include "settings/configuration.hpp"
+
+namespace
+{
+QString hex2(int value) { return QString("%1").arg(value, 2, 16, QChar('0')).toUpper(); }
+
+int volumeLimit(SoundSource source)
+{
+    switch (source) {
+    case SoundSource::FM:
+        return 128;
+    case SoundSource::SSG:
+        return 16;
+    case SoundSource::RHYTHM:
+        return 32;
+    case SoundSource::ADPCM:
+        return 256;
+    }
+    return 256;
+}
+
+QPixmap makeLayer(int width, int height, qreal ratio)
+{
+    QPixmap layer(qMax(1, qCeil(width * ratio)), qMax(1, qCeil(height * ratio)));
+    layer.setDevicePixelRatio(ratio);
+    layer.fill(Qt::transparent);
+    return layer;
+}
+
+void clearRect(QPainter& painter, const QRect& rect)
+{
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect, Qt::transparent);
+    painter.setCompositionMode(mode);
+}
+}  // namespace
+
+/// What one paint reads of the controller and the settings once: the rows painted
+/// afterwards only look these up.
+struct PatternEditorPanel::RowPaint
+{
+    const ColorPalette::PatternEditorColors& colors;
+    PatternSizeCache sizes;
+    PatternCursorWalk walk;
+    bool jamMode = false;
+    bool playingRowShown = false;
+    PatternRow playing;
+    bool reverseFMVolume = false;
+    bool showNeighbourOrders = true;
+    std::vector<SoundSource> sources;
+    std::vector<bool> muted;
+    mutable std::array<int, 128> instrumentSources;  // -2 not asked, -1 no instrument
+    QPainter* background = nullptr;
+    QPainter* text = nullptr;
+
+    RowPaint(const ColorPalette::PatternEditorColors& colors, PatternSizeCache sizeCache, const std::vector<int>& extra)
+        : colors(colors), sizes(std::move(sizeCache)), walk(extra, sizes)
+    {
+        instrumentSources.fill(-2);
+    }
+};
+
+// ---- Vertical layout ----
+
+int PatternEditorPanel::getCursorRowScreenTop() const { return metrics_.headerHeight + cursorRowTop_ - layerOffsetY_; }
+
+QPoint PatternEditorPanel::cursorCellOrigin() const
+{
+    const int x = trackLeft(cursorCell_.track) + metrics_.cellLeft(cursorCell_.column);
+    return {x, getCursorRowScreenTop()};
+}
+
+QRect PatternEditorPanel::cellRect(int visIdx, int column, int rowsFromCursor) const
+{
+    const int top = getCursorRowScreenTop() + rowsFromCursor * metrics_.rowHeight;
+    if (column == -2) return {0, top, metrics_.rowNumberWidth, metrics_.rowHeight};
+    const int left = trackLeft(visIdx) + metrics_.cellLeft(column);
+    return {left, top, metrics_.cellWidth(column), metrics_.rowHeight};
+}
+
+void PatternEditorPanel::setUpView() { rebuildLayers(); }
+
+void PatternEditorPanel::rebuildLayers()
+{
+    const int h = metrics_.rowHeight;
+    int area = height() - metrics_.headerHeight;
+    if (area < h) {
+        rowAreaHeight_ = h;
+        layerRowCount_ = 3;
+    } else {
+        rowAreaHeight_ = area;
+        const int q = area / h;
+        layerRowCount_ = q + (q & 1) + 1;
+    }
+    area = rowAreaHeight_;
+    layerHeight_ = h * layerRowCount_;
+    cursorRowTop_ = (layerHeight_ - h) / 2;
+    layerOffsetY_ = (layerHeight_ - area) / 2;
+    cursorRowBaseline_ = cursorRowTop_ + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
+    layerRatio_ = devicePixelRatioF();
+    composedImage_ = makeLayer(width(), height(), layerRatio_);
+    backgroundLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
+    textLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
+    overlayLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
+    headerLayer_ = makeLayer(width(), metrics_.headerHeight, layerRatio_);
+}
+
+void PatternEditorPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    setUpView();
+    markDirty(ALL_LAYERS);
+    repaint();
+}
+
+// ---- Paint driver ----
+
+void PatternEditorPanel::paintEvent(QPaintEvent*)
+{
+    if (!core_ || !songReady_ || !palette_) return;
+    keepCursorInPattern();
+    const QRect rect(0, 0, width(), height());
+    paintPattern(rect);
+    QPainter screen(this);
+    screen.drawPixmap(0, 0, composedImage_);
+}
+
+void PatternEditorPanel::paintPattern(const QRect& rect)
+{
+    if (!paintAllowed_) return;
+    paintAllowed_ = false;
+    ++paintsInProgress_;
+    // A throw while rendering must not leave the panel unable to paint, or a freeze
+    // waiting for ever.
+    ScopeGuard restore([this] {
+        --paintsInProgress_;
+        paintAllowed_ = true;
+    });
+    const bool viewChanged = composedImage_.isNull() ||
+                             composedImage_.deviceIndependentSize().toSize() != rect.size() ||
+                             !qFuzzyCompare(layerRatio_, devicePixelRatioF());
+    if (viewChanged) {
+        setUpView();
+        markDirty(ALL_LAYERS);
+    } else if (dirty_ == 0 && !focusDirty_ && !followModeDirty_ && pendingScrollRows_ == 0) {
+        return;
+    }
+    renderLayers(std::min(rect.width(), drawnTracksWidth_));
+}
+
+void PatternEditorPanel::renderLayers(int maxWidth)
+{
+    const ColorPalette::PatternEditorColors& colors = palette_->patternEditor;
+    // A focus change alone only recomposes; rows flagged with it are still drawn.
+    {
+        RowPaint paint(colors, patternSizes(), extraEffectColumns_);
+        paint.jamMode = core_->isJamMode();
+        paint.playingRowShown = !config_->getFollowMode();
+        paint.playing = {core_->getPlayingOrderNumber(), core_->getPlayingStepNumber()};
+        paint.reverseFMVolume = config_->getReverseFMVolumeOrder();
+        paint.showNeighbourOrders = config_->getShowPreviousNextOrders();
+        for (int track : shownTracks_) {
+            paint.sources.push_back(songLayout_.tracks.at(static_cast<size_t>(track)).source);
+            paint.muted.push_back(core_->isMute(track));
+        }
+        // Scrolling moves whole device pixels only; at a ratio such as 1.5 the rows
+        // are drawn in full.
+        const qreal scrollPixels = pendingScrollRows_ * metrics_.rowHeight * layerRatio_;
+        const bool scrollable =
+            pendingScrollRows_ > 0 && !followModeDirty_ && std::abs(scrollPixels - std::round(scrollPixels)) < 1e-6;
+        if (followModeDirty_) dirty_ |= ROW_LAYERS;
+        if (scrollable) {
+            scrollDrawRows(paint, maxWidth);
+            ++scrolledRowDraws_;
+        } else if (dirty_ & ROW_LAYERS) {
+            backgroundLayer_.fill(Qt::transparent);
+            if (dirty_ & TEXT) textLayer_.fill(Qt::transparent);
+            drawAllRows(paint, maxWidth);
+            ++fullRowDraws_;
+        }
+        if (dirty_ & HEADER) drawTrackHeaders(maxWidth);
+    }
+
+    QPainter composer(&composedImage_);
+    composer.fillRect(0, 0, width(), height(), colors.background);
+    const qreal r = layerRatio_;
+    const QRectF source(0, layerOffsetY_ * r, maxWidth * r, rowAreaHeight_ * r);
+    const QPointF target(0, metrics_.headerHeight);
+    composer.drawPixmap(target, backgroundLayer_, source);
+    composer.drawPixmap(target, textLayer_, source);
+    composer.drawPixmap(target, overlayLayer_, source);
+    composer.drawPixmap(QPointF(0, 0), headerLayer_);
+    if (!hasFocus()) drawFocusShade(composer);
+
+    dirty_ = 0;
+    focusDirty_ = false;
+    followModeDirty_ = false;
+    pendingScrollRows_ = 0;
+}
+
+void PatternEditorPanel::drawFocusShade(QPainter& painter)
+{
+    painter.fillRect(0, 0, width(), height(), palette_->patternEditor.unfocusedShadow);
+}
+
+// ---- Rows ----
+
+void PatternEditorPanel::drawAllRows(RowPaint& paint, int maxWidth)
+{
+    const int h = metrics_.rowHeight;
+    const PatternRow cursor{cursorCell_.order, cursorCell_.step};
+    const bool drawText = dirty_ & TEXT;
+    QPainter background(&backgroundLayer_);
+    QPainter text(&textLayer_);
+    text.setFont(rowFont_);
+    paint.background = &background;
+    paint.text = &text;
+    const unsigned layers = BACKGROUND | (drawText ? TEXT : 0u);
+
+    drawnCursorRow_ = topDrawnRow_ = bottomDrawnRow_ = cursor;
+    drawRow(paint, cursor, cursorRowTop_, layers, maxWidth);
+    for (int top = cursorRowTop_ - h, n = -1; top >= 0; top -= h, --n) {
+        const PatternRow row = paint.walk.rowAfterSteps(cursor, n);
+        if (!row.isInSong() || (!paint.showNeighbourOrders && row.order != cursor.order)) break;
+        drawRow(paint, row, top, layers, maxWidth);
+        topDrawnRow_ = row;
+    }
+    for (int top = cursorRowTop_ + h, n = 1; top < layerHeight_; top += h, ++n) {
+        const PatternRow row = paint.walk.rowAfterSteps(cursor, n);
+        if (!row.isInSong() || (!paint.showNeighbourOrders && row.order != cursor.order)) break;
+        drawRow(paint, row, top, layers, maxWidth);
+        bottomDrawnRow_ = row;
+    }
+    drawColumnBorders(background, 0, layerHeight_, maxWidth);
+    if (dirty_ & OVERLAY) drawOverlay(paint, maxWidth);
+}
+
+void PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth)
+{
+    const int h = metrics_.rowHeight;
+    const int d = pendingScrollRows_;
+    const int pixels = qRound(d * h * layerRatio_);
+    backgroundLayer_.scroll(0, -pixels, backgroundLayer_.rect());
+    textLayer_.scroll(0, -pixels, textLayer_.rect());
+
+    QPainter background(&backgroundLayer_);
+    QPainter text(&textLayer_);
+    text.setFont(rowFont_);
+    paint.background = &background;
+    paint.text = &text;
+    const PatternRow cursor{cursorCell_.order, cursorCell_.step};
+    const int half = layerRowCount_ / 2;
+    const auto redraw = [&](int rowsFromCursor) {
+        const int top = cursorRowTop_ + rowsFromCursor * h;
+        if (top < 0 || top >= layerHeight_) return;
+        const QRect rowRect(0, top, width(), h);
+        clearRect(background, rowRect);
+        clearRect(text, rowRect);
+        const PatternRow row = paint.walk.rowAfterSteps(cursor, rowsFromCursor);
+        if (!row.isInSong()) return;
+        drawRow(paint, row, top, BACKGROUND | TEXT, maxWidth);
+        drawColumnBorders(background, top, h, maxWidth);
+    };
+    redraw(-d);  // the row that lost the cursor look
+    redraw(0);
+    for (int n = std::max(half - d + 1, 1); n <= half; ++n)
+        redraw(n);
+
+    const PatternRow top = paint.walk.rowAfterSteps(cursor, -half);
+    const PatternRow bottom = paint.walk.rowAfterSteps(cursor, half);
+    drawnCursorRow_ = cursor;
+    topDrawnRow_ = top.isInSong() ? top : PatternRow{0, 0};
+    bottomDrawnRow_ = bottom;
+    drawOverlay(paint, maxWidth);
+}
+
+void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, unsigned layers, int maxWidth)
+{
+    const ColorPalette::PatternEditorColors& colors = paint.colors;
+    const int h = metrics_.rowHeight;
+    const bool cursorRow = row.order == cursorCell_.order && row.step == cursorCell_.step;
+    const int baseline = rowTop + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
+    QPainter& background = *paint.background;
+    QPainter& text = *paint.text;
+    const bool drawText = layers & TEXT;
+
+    if (layers & BACKGROUND) {
+        QColor rowColor = colors.defaultStepBackground;
+        if (cursorRow)
+            rowColor = paint.jamMode ? colors.currentStepBackground : colors.currentEditingStepBackground;
+        else if (paint.playingRowShown && row == paint.playing)
+            rowColor = colors.currentPlayingStepBackground;
+        else if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
+            rowColor = colors.highlightedStep2Background;
+        else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
+            rowColor = colors.highlightedStep1Background;
+        background.fillRect(0, rowTop, maxWidth, h, rowColor);
+        if (row.order == markerRow_.order && row.step == markerRow_.step)
+            background.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.marker);
+        if (hoverCell_.track == -2 && row.order == hoverCell_.order && row.step == hoverCell_.step)
+            background.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.hoveredCellBackground);
+    }
+    if (drawText) {
+        // Clipped to its row, so that a row redrawn alone matches one drawn with the rest.
+        text.setClipRect(QRect(0, rowTop, maxWidth, h));
+        QColor numberColor = colors.defaultStepNumber;
+        if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
+            numberColor = colors.highlightedStep2Number;
+        else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
+            numberColor = colors.highlightedStep1Number;
+        text.setPen(numberColor);
+        text.drawText(
+            1, baseline,
+            QString("%1").arg(row.step, metrics_.rowNumberDigits, metrics_.rowNumberRadix, QChar('0')).toUpper());
+    }
+    int x = metrics_.rowNumberWidth;
+    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()) && x < maxWidth; ++visIdx) {
+        drawStep(paint, text, background, visIdx, row, x, baseline, rowTop, cursorRow, drawText);
+        x += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
+    }
+    if (drawText) text.setClipping(false);
+}
+
+void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& background, int visIdx, PatternRow row,
+                                  int x, int baseline, int rowTop, bool cursorRow, bool drawText)
+{
+    const ColorPalette::PatternEditorColors& colors = paint.colors;
+    const int h = metrics_.rowHeight;
+    const int extra = extraEffectColumns_.at(static_cast<size_t>(visIdx));
+    const int columns = 5 + 2 * extra;
+    for (int column = 0; column < columns; ++column) {
+        const QRect cell(x + metrics_.cellLeft(column), rowTop, metrics_.cellWidth(column), h);
+        const bool onRow = row.order == cursorCell_.order && row.step == cursorCell_.step;
+        if (onRow && visIdx == cursorCell_.track && column == cursorCell_.column)
+            background.fillRect(cell, colors.currentCellBackground);
+        const bool hovered = (hoverCell_.track == visIdx && hoverCell_.column == column &&
+                              hoverCell_.order == row.order && hoverCell_.step == row.step) ||
+                             (hoverCell_.order == -2 && hoverCell_.track == visIdx) ||
+                             (hoverCell_.track == -2 && hoverCell_.order == row.order && hoverCell_.step == row.step);
+        if (hovered) background.fillRect(cell, colors.hoveredCellBackground);
+        if (selection_.contains(visIdx, column, row.order, row.step))
+            background.fillRect(cell, colors.selectionBackground);
+    }
+    if (!drawText) return;
+
+    const int track = shownTracks_[static_cast<size_t>(visIdx)];
+    const SoundSource source = paint.sources.at(static_cast<size_t>(visIdx));
+    const QColor& plain = cursorRow ? colors.currentStepText : colors.defaultStepText;
+    const int w = metrics_.charWidth;
+    const auto put = [&](int column, const QColor& pen, const QString& value) {
+        text.setPen(pen);
+        text.drawText(x + metrics_.textLeft(column), baseline, value);
+    };
+
+    const int note = core_->getStepNoteNumber(songNumber_, track, row.order, row.step);
+    if (note >= 0) {
+        const int key = core_->searchKeySignatureAt(songNumber_, row.order, row.step);
+        put(0, colors.noteText, NoteNameTables::getManager().getNoteString(note, key));
+    } else if (note == -1) {
+        put(0, plain, "---");
+    } else if (note == -2) {
+        text.fillRect(x + metrics_.cellPadding, rowTop + 2 * h / 5, 3 * w, h / 5, colors.noteText);
+    } else if (note >= -6) {
+        put(0, colors.noteText, QString("^%1").arg(-note - 3));
+    }
+
+    const int instrument = core_->getStepInstrument(songNumber_, track, row.order, row.step);
+    if (instrument < 0) {
+        put(1, plain, "--");
+    } else {
+        int instrumentSource = -1;
+        if (instrument < 128) {
+            int& cached = paint.instrumentSources[static_cast<size_t>(instrument)];
+            if (cached == -2) {
+                const std::unique_ptr<AbstractInstrument> found = core_->getInstrument(instrument);
+                cached = found ? static_cast<int>(found->getSoundSource()) : -1;
+            }
+            instrumentSource = cached;
+        }
+        put(1, instrumentSource == static_cast<int>(source) ? colors.instrumentText : colors.errorText,
+            hex2(instrument));
+    }
+
+    const int volume = core_->getStepVolume(songNumber_, track, row.order, row.step);
+    if (volume < 0) {
+        put(2, plain, "--");
+    } else if (volume < volumeLimit(source)) {
+        const bool reversed = source == SoundSource::FM && paint.reverseFMVolume;
+        put(2, colors.volumeText, hex2(reversed ? 127 - volume : volume));
+    } else {
+        put(2, colors.errorText, hex2(volume));
+    }
+
+    for (int k = 0; k <= extra; ++k) {
+        const std::string id = core_->getStepEffectID(songNumber_, track, row.order, row.step, k);
+        const bool empty = id == "--";
+        put(3 + 2 * k, empty ? plain : colors.effectText, QString::fromStdString(id));
+        int value = core_->getStepEffectValue(songNumber_, track, row.order, row.step, k);
+        if (value < 0) {
+            put(4 + 2 * k, plain, "--");
+            continue;
+        }
+        if (paint.reverseFMVolume && source == SoundSource::FM && !empty) {
+            const EffectKind kind = StepEffect::toEffectKind(source, id);
+            if (kind == EffectKind::VOLUME_DELAY && value <= 127) value = 127 - value;
+            if (kind == EffectKind::BRIGHTNESS && value > 0) value = 256 - value;
+        }
+        put(4 + 2 * k, colors.effectText, hex2(value));
+    }
+}
+
+int PatternEditorPanel::rowsDrawnFromCursor(RowPaint& paint, int direction) const
+{
+    const PatternRow cursor{cursorCell_.order, cursorCell_.step};
+    const int half = layerRowCount_ / 2;
+    int n = 0;
+    while (n < half) {
+        const PatternRow row = paint.walk.rowAfterSteps(cursor, direction * (n + 1));
+        if (!row.isInSong() || (!paint.showNeighbourOrders && row.order != cursor.order)) break;
+        ++n;
+    }
+    return n;
+}
+
+void PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth)
+{
+    const int h = metrics_.rowHeight;
+    overlayLayer_.fill(Qt::transparent);
+    QPainter overlay(&overlayLayer_);
+    overlay.setClipRect(QRect(0, 0, maxWidth, layerHeight_));
+    const int above = rowsDrawnFromCursor(paint, -1);
+    const int below = rowsDrawnFromCursor(paint, 1);
+    const int top = cursorRowTop_ - above * h;
+    const int bottom = cursorRowTop_ + (below + 1) * h;
+    const QColor& mask = paint.colors.mask;
+    // Rows of the orders before and after the cursor's.
+    const int orderTop = cursorRowTop_ - cursorCell_.step * h;
+    const int orderBottom = cursorRowTop_ + (paint.sizes.size(cursorCell_.order) - cursorCell_.step) * h;
+    if (top < orderTop) overlay.fillRect(0, top, maxWidth, orderTop - top, mask);
+    if (bottom > orderBottom) overlay.fillRect(0, orderBottom, maxWidth, bottom - orderBottom, mask);
+    int x = metrics_.rowNumberWidth;
+    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()) && x < maxWidth; ++visIdx) {
+        const int width = metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
+        if (paint.muted[static_cast<size_t>(visIdx)]) overlay.fillRect(x, top, width, bottom - top, mask);
+        x += width;
+    }
+}
+
+void PatternEditorPanel::drawColumnBorders(QPainter& painter, int top, int height, int maxWidth)
+{
+    const QColor& border = palette_->patternEditor.border;
+    painter.fillRect(metrics_.rowNumberWidth, top, 1, height, border);
+    int x = metrics_.rowNumberWidth;
+    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()); ++visIdx) {
+        x += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
+        if (x > maxWidth) break;
+        painter.fillRect(x, top, 1, height, border);
+    }
+}
+
+void PatternEditorPanel::drawTrackHeaders(int maxWidth)
+{
+    const ColorPalette::PatternEditorColors& colors = palette_->patternEditor;
+    const PatternEditorMetrics& m = metrics_;
+    const int w = m.charWidth;
+    headerLayer_.fill(Qt::transparent);
+    QPainter header(&headerLayer_);
+    header.setFont(headerFont_);
+    header.fillRect(0, 0, width(), m.headerHeight, colors.headerBackground);
+    header.fillRect(0, m.headerHeight - 1, width(), 1, colors.headerBorder);
+    int x = m.rowNumberWidth;
+    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()) && x < maxWidth; ++visIdx) {
+        const int trackWidth = m.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
+        const int track = shownTracks_[static_cast<size_t>(visIdx)];
+        const TrackDescriptor& descriptor = songLayout_.tracks.at(static_cast<size_t>(track));
+        header.fillRect(x, 0, 1, m.headerHeight, colors.headerBorder);
+        if (hoverCell_.order == -2 && hoverCell_.track == visIdx)
+            header.fillRect(x, 0, trackWidth, m.headerHeight, colors.hoveredCellBackground);
+        header.setPen(colors.headerText);
+        header.drawText(x + w / 2, m.headerBaseline,
+                        getTrackName(songLayout_.type, descriptor.source, descriptor.channelInSource));
+        header.fillRect(x + w / 2, m.headerHeight - 4, m.muteBarWidth, 2,
+                        core_->isMute(track) ? colors.mute : colors.unmute);
+        const int markX = x + w / 2 + m.muteBarWidth + w / 2;
+        header.drawText(markX, m.plusBaseline, "+");
+        header.drawText(markX, m.minusBaseline, "-");
+        x += trackWidth;
+    }
+}

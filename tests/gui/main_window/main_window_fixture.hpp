@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include "audio/jack_server_test.hpp"
+#include "gui/main_window.hpp"
+#include "gui/main_window_form.hpp"
+#include "gui/support/gui_test_support.hpp"
+#include "gui/support/recording_controller.hpp"
+#include "settings/configuration.hpp"
+
+/// A main window over a recording chip, with its settings in a temporary folder, the
+/// audio stream on the test command's JACK server, and every box answered by script.
+class MainWindowTest : public JackServerTest
+{
+protected:
+    void SetUp() override
+    {
+        JackServerTest::SetUp();
+        if (!hasServer()) return;
+        ASSERT_TRUE(folder.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+        useJack(*config);
+    }
+
+    void TearDown() override { window.reset(); }
+
+    static void useJack(Configuration& configuration)
+    {
+        configuration.setSoundAPI("Jack");
+        configuration.setSoundDevice("");
+        configuration.setSampleRate(44100);
+    }
+
+    MainWindow& open(bool isFirstLaunch = false)
+    {
+        window.reset();
+        window = std::make_unique<MainWindow>(config, QString(), isFirstLaunch, nullptr,
+                                              gui_test::recordingControllerFactory(probe));
+        return *window;
+    }
+
+    MainWindow& openShown(bool isFirstLaunch = false)
+    {
+        open(isFirstLaunch).show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return *window;
+    }
+
+    MainWindowForm& ui() { return window->form(); }
+    QString configurationFile() const { return folder.filePath("HalvorQuintet/HalvorQuintet.ini"); }
+
+    QTemporaryDir folder;
+    std::shared_ptr<Configuration> config = std::make_shared<Configuration>();
+    std::shared_ptr<opna_test::ModelProbe> probe = std::make_shared<opna_test::ModelProbe>();
+    gui_test::ScriptedDialogs dialogs;
+    gui_test::FakeClipboard clipboard;
+    std::unique_ptr<MainWindow> window;
+};

@@ -1,0 +1,106 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include "gui/file_io_error_message_box.hpp"
+#include "gui/module_save_check_dialog.hpp"
+#include "gui/q_application_wrapper.hpp"
+#include "gui/support/gui_test_support.hpp"
+#include "io/file_io_error.hpp"
+
+TEST(FileIOErrorMessageBoxTest, TextsFollowTheOperationAndTheKindOfError)
+{
+    const QString path = "/tmp/songs/a.hqm";
+    struct Case
+    {
+        FileIOErrorMessageBox box;
+        QString text;
+    };
+    const io::FileCorruptionError corrupt(FileType::Bank, 1234);
+    const io::FileVersionError newer(FileType::Module);
+    const io::FileNotExistError missing(FileType::Instrument);
+    const io::FileUnsupportedError unsupported(FileType::Bank);
+    const io::FileIOError plain("plain", FileType::Module);
+    const Case cases[] = {
+        {{path, true, corrupt, nullptr},
+         "Failed to load /tmp/songs/a.hqm.\nCould not load the bank. It may be "
+         "corrupted. Stopped at 1234."},
+        {{path, true, newer, nullptr},
+         "Failed to load /tmp/songs/a.hqm.\nCould not load the /tmp/songs/a.hqm "
+         "properly. Please make sure that you have the latest version of "
+         "HalvorQuintet."},
+        {{path, true, missing, nullptr}, "Failed to load /tmp/songs/a.hqm.\nPath does not exist."},
+        {{path, false, unsupported, nullptr}, "Failed to save the /tmp/songs/a.hqm.\nUnsupported file format."},
+        {{path, true, plain, nullptr}, "Failed to load /tmp/songs/a.hqm.\n"},
+        {{path, false, FileType::Wav, "disk full", nullptr}, "Failed to export to /tmp/songs/a.hqm.\ndisk full"},
+        {{path, false, FileType::S98, "", nullptr}, "Failed to export to /tmp/songs/a.hqm.\n"},
+        {{path, false, FileType::Instrument, "x", nullptr}, "Failed to save the /tmp/songs/a.hqm.\nx"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.box.text(), c.text);
+}
+
+TEST(FileIOErrorMessageBoxTest, ShowsOneCriticalPlainTextBox)
+{
+    gui_test::ScriptedDialogs dialogs;
+    QMessageBox::Icon icon{};
+    Qt::TextFormat format{};
+    dialogs.answer([&](QDialog& dialog) {
+        auto& box = static_cast<QMessageBox&>(dialog);
+        icon = box.icon();
+        format = box.textFormat();
+        gui_test::saveGrab(box, "file_io_error_box");
+        return int(QMessageBox::Ok);
+    });
+    FileIOErrorMessageBox::showOpenFailure("<b>x</b>.hqm", true, FileType::Module, nullptr);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Error");
+    EXPECT_EQ(dialogs.seen()[0].text, "Failed to load <b>x</b>.hqm.\nCould not open the file.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
+TEST(ModuleSaveCheckDialogTest, AsksWithTheTitleOrUntitled)
+{
+    ModuleSaveCheckDialog untitled("", nullptr);
+    EXPECT_EQ(untitled.text(), "Save changes to Untitled?");
+    EXPECT_EQ(untitled.windowTitle(), "HalvorQuintet");
+    EXPECT_EQ(untitled.standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    ModuleSaveCheckDialog named("My <i>Song</i> \xc3\xa9", nullptr);
+    EXPECT_EQ(named.text(), QString("Save changes to My <i>Song</i> ") + QChar(0xe9) + "?");
+    EXPECT_EQ(named.textFormat(), Qt::PlainText);
+    named.show();
+    const QString png = gui_test::saveGrab(named, "module_save_check_dialog");
+    EXPECT_FALSE(png.isEmpty());
+}
+
+TEST(QApplicationWrapperTest, AThrowingSlotGivesTheBoxAndTheProgramGoesOn)
+{
+    gui_test::ScriptedDialogs dialogs;
+    dialogs.answerWith(QMessageBox::Ok);
+    QPushButton button("Throw");
+    button.resize(80, 30);
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] {
+        if (++clicks == 1) throw std::runtime_error("Invalid track number");
+    });
+    button.show();
+    auto click = [&button] {
+        const QPointF at(10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, button.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplicationWrapper::notifyShowingErrors(*qApp, &button, &press);
+        return QApplicationWrapper::notifyShowingErrors(*qApp, &button, &release);
+    };
+    EXPECT_FALSE(click());
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Error");
+    EXPECT_EQ(dialogs.seen()[0].text, "An unknown error occurred.\nInvalid track number");
+    EXPECT_TRUE(click());
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(dialogs.seen().size(), 1u);
+}

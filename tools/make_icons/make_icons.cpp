@@ -1,0 +1,304 @@
+// Draws every icon of the program with plain shapes and writes it as a PNG. Icons are
+// drawn on a 32 x 32 grid (the application icon on 128 x 128) and shown at 16 x 16.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace
+{
+const QColor kInk(40, 44, 52);
+const QColor kPaper(236, 239, 244);
+const QColor kBlue(94, 129, 172);
+const QColor kGreen(92, 160, 92);
+const QColor kRed(200, 70, 70);
+const QColor kGold(220, 170, 60);
+
+using Draw = std::function<void(QPainter&)>;
+
+void page(QPainter& p, QRectF r)
+{
+    QPainterPath path;
+    path.moveTo(r.left(), r.top());
+    path.lineTo(r.right() - 7, r.top());
+    path.lineTo(r.right(), r.top() + 7);
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.left(), r.bottom());
+    path.closeSubpath();
+    p.setBrush(kPaper);
+    p.drawPath(path);
+}
+
+void note(QPainter& p, QPointF at, QColor color)
+{
+    p.setBrush(color);
+    p.drawEllipse(QRectF(at.x(), at.y() + 12, 10, 8));
+    p.drawLine(QPointF(at.x() + 10, at.y() + 16), QPointF(at.x() + 10, at.y()));
+    p.drawLine(QPointF(at.x() + 10, at.y()), QPointF(at.x() + 16, at.y() + 5));
+}
+
+void plus(QPainter& p, QPointF c, QColor color)
+{
+    p.save();
+    p.setPen(QPen(color, 4, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(c.x() - 6, c.y()), QPointF(c.x() + 6, c.y()));
+    p.drawLine(QPointF(c.x(), c.y() - 6), QPointF(c.x(), c.y() + 6));
+    p.restore();
+}
+
+void minus(QPainter& p, QPointF c, QColor color)
+{
+    p.save();
+    p.setPen(QPen(color, 4, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(c.x() - 6, c.y()), QPointF(c.x() + 6, c.y()));
+    p.restore();
+}
+
+void rows(QPainter& p, int count)
+{
+    p.setBrush(kPaper);
+    for (int i = 0; i < count; ++i)
+        p.drawRect(QRectF(3, 4 + i * 8, 18, 6));
+}
+
+void arrow(QPainter& p, bool up, QColor color, QPointF c)
+{
+    QPolygonF head;
+    const double s = up ? -1 : 1;
+    head << QPointF(c.x() - 8, c.y()) << QPointF(c.x() + 8, c.y()) << QPointF(c.x(), c.y() + s * 9);
+    p.setBrush(color);
+    p.drawPolygon(head);
+    p.fillRect(QRectF(c.x() - 3, up ? c.y() : c.y() - 9, 6, 9), color);
+}
+
+void curvedArrow(QPainter& p, bool left)
+{
+    p.save();
+    if (!left) {
+        p.translate(32, 0);
+        p.scale(-1, 1);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kBlue, 4, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath path;
+    path.moveTo(9, 13);
+    path.cubicTo(20, 6, 30, 14, 26, 24);
+    p.drawPath(path);
+    p.setPen(QPen(kInk, 1.5));
+    p.setBrush(kBlue);
+    p.drawPolygon(QPolygonF() << QPointF(2, 14) << QPointF(13, 5) << QPointF(14, 19));
+    p.restore();
+}
+
+void floppy(QPainter& p, QRectF r)
+{
+    p.setBrush(kBlue);
+    p.drawRect(r);
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(r.left() + r.width() * 0.2, r.top(), r.width() * 0.6, r.height() * 0.35));
+    p.drawRect(QRectF(r.left() + r.width() * 0.15, r.top() + r.height() * 0.55, r.width() * 0.7, r.height() * 0.45));
+}
+
+void pencil(QPainter& p)
+{
+    p.setBrush(kGold);
+    p.drawPolygon(QPolygonF() << QPointF(20, 4) << QPointF(28, 12) << QPointF(11, 29) << QPointF(3, 29)
+                              << QPointF(3, 21));
+    p.setBrush(kInk);
+    p.drawPolygon(QPolygonF() << QPointF(3, 24) << QPointF(8, 29) << QPointF(3, 29));
+}
+
+const std::map<QString, Draw>& icons()
+{
+    static const std::map<QString, Draw> table = {
+        {"new", [](QPainter& p) { page(p, QRectF(6, 2, 20, 28)); }},
+        {"open",
+         [](QPainter& p) {
+             p.setBrush(kGold);
+             p.drawPolygon(QPolygonF() << QPointF(2, 7) << QPointF(12, 7) << QPointF(15, 10) << QPointF(30, 10)
+                                       << QPointF(30, 27) << QPointF(2, 27));
+         }},
+        {"save", [](QPainter& p) { floppy(p, QRectF(3, 3, 26, 26)); }},
+        {"undo", [](QPainter& p) { curvedArrow(p, true); }},
+        {"redo", [](QPainter& p) { curvedArrow(p, false); }},
+        {"cut",
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 3));
+             p.drawLine(QPointF(8, 3), QPointF(22, 22));
+             p.drawLine(QPointF(24, 3), QPointF(10, 22));
+             p.setBrush(Qt::NoBrush);
+             p.setPen(QPen(kRed, 3));
+             p.drawEllipse(QRectF(3, 21, 8, 8));
+             p.drawEllipse(QRectF(21, 21, 8, 8));
+         }},
+        {"copy",
+         [](QPainter& p) {
+             page(p, QRectF(3, 2, 17, 22));
+             page(p, QRectF(12, 8, 17, 22));
+         }},
+        {"paste",
+         [](QPainter& p) {
+             p.setBrush(kGold);
+             p.drawRect(QRectF(4, 5, 22, 25));
+             p.setBrush(kInk);
+             p.drawRect(QRectF(10, 2, 10, 6));
+             page(p, QRectF(13, 12, 16, 18));
+         }},
+        {"insert_order",
+         [](QPainter& p) {
+             rows(p, 3);
+             plus(p, QPointF(24, 24), kGreen);
+         }},
+        {"remove_order",
+         [](QPainter& p) {
+             rows(p, 3);
+             minus(p, QPointF(24, 24), kRed);
+         }},
+        {"duplicate_order",
+         [](QPainter& p) {
+             rows(p, 2);
+             p.setBrush(kBlue);
+             p.drawRect(QRectF(8, 22, 20, 6));
+         }},
+        {"order_up",
+         [](QPainter& p) {
+             rows(p, 3);
+             arrow(p, true, kGreen, QPointF(24, 14));
+         }},
+        {"order_down",
+         [](QPainter& p) {
+             rows(p, 3);
+             arrow(p, false, kGreen, QPointF(24, 18));
+         }},
+        {"property",
+         [](QPainter& p) {
+             page(p, QRectF(5, 2, 22, 28));
+             p.setPen(QPen(kBlue, 2));
+             for (int y = 11; y <= 25; y += 5)
+                 p.drawLine(QPointF(9, y), QPointF(23, y));
+         }},
+        {"add_inst",
+         [](QPainter& p) {
+             note(p, QPointF(3, 6), kBlue);
+             plus(p, QPointF(24, 23), kGreen);
+         }},
+        {"remove_inst",
+         [](QPainter& p) {
+             note(p, QPointF(3, 6), kBlue);
+             minus(p, QPointF(24, 23), kRed);
+         }},
+        {"clone_inst",
+         [](QPainter& p) {
+             note(p, QPointF(2, 3), kPaper);
+             note(p, QPointF(12, 9), kBlue);
+         }},
+        {"load_inst",
+         [](QPainter& p) {
+             note(p, QPointF(2, 6), kBlue);
+             arrow(p, false, kGreen, QPointF(24, 22));
+         }},
+        {"save_inst",
+         [](QPainter& p) {
+             note(p, QPointF(2, 4), kBlue);
+             floppy(p, QRectF(17, 17, 13, 13));
+         }},
+        {"edit_inst", [](QPainter& p) { pencil(p); }},
+        {"rename_inst",
+         [](QPainter& p) {
+             p.setBrush(kPaper);
+             p.drawRect(QRectF(2, 8, 28, 16));
+             p.setPen(QPen(kInk, 2.5));
+             p.drawLine(QPointF(7, 21), QPointF(11, 11));
+             p.drawLine(QPointF(11, 11), QPointF(15, 21));
+             p.drawLine(QPointF(8.5, 17), QPointF(13.5, 17));
+             p.drawLine(QPointF(21, 5), QPointF(21, 27));
+         }},
+        {"play",
+         [](QPainter& p) {
+             p.setBrush(kGreen);
+             p.drawPolygon(QPolygonF() << QPointF(8, 4) << QPointF(27, 16) << QPointF(8, 28));
+         }},
+        {"play_pattern",
+         [](QPainter& p) {
+             p.setBrush(kGreen);
+             p.drawPolygon(QPolygonF() << QPointF(12, 4) << QPointF(29, 16) << QPointF(12, 28));
+             p.setBrush(kBlue);
+             p.drawRect(QRectF(3, 4, 5, 24));
+         }},
+        {"stop",
+         [](QPainter& p) {
+             p.setBrush(kInk);
+             p.drawRect(QRectF(6, 6, 20, 20));
+         }},
+        {"record",
+         [](QPainter& p) {
+             p.setBrush(kRed);
+             p.drawEllipse(QRectF(5, 5, 22, 22));
+         }},
+        {"config",
+         [](QPainter& p) {
+             p.setBrush(QColor(130, 135, 145));
+             p.save();
+             p.translate(16, 16);
+             for (int i = 0; i < 8; ++i) {
+                 p.drawRect(QRectF(-3, -15, 6, 8));
+                 p.rotate(45);
+             }
+             p.restore();
+             p.drawEllipse(QRectF(6, 6, 20, 20));
+             p.setBrush(kPaper);
+             p.drawEllipse(QRectF(12, 12, 8, 8));
+         }},
+    };
+    return table;
+}
+
+void drawAppIcon(QPainter& p)
+{
+    p.scale(2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(46, 52, 64));
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+    QPainterPath wave;
+    wave.moveTo(14, 44);
+    wave.cubicTo(20, 14, 26, 14, 32, 32);
+    wave.cubicTo(38, 50, 44, 50, 50, 20);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(136, 192, 208), 5, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(wave);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(235, 203, 139));
+    p.drawEllipse(QPointF(50, 20), 4, 4);
+}
+
+bool save(const QString& folder, const QString& name, int size, const Draw& draw)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kInk, 1.5));
+    draw(painter);
+    painter.end();
+    return image.save(QDir(folder).filePath(name + ".png"));
+}
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: hq_make_icons <output folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    bool ok = save(folder, "app_icon", 128, drawAppIcon);
+    for (const auto& [name, draw] : icons())
+        ok = save(folder, name, 32, draw) && ok;
+    return ok ? 0 : 1;
+}
