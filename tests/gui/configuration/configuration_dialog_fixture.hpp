@@ -147,6 +147,15 @@ struct DialogWorld
         QApplication::processEvents();
     }
 
+    /// Opens the dialog on that page and returns the page's main widget.
+    template <class Widget>
+    Widget* openOn(const char* page, const char* widget)
+    {
+        open();
+        showPage(page);
+        return child<Widget>(widget);
+    }
+
     void click(const char* name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
     void press(QDialogButtonBox::StandardButton which)
     {

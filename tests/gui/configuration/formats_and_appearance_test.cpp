@@ -36,12 +36,7 @@ class FormatsPageTest : public ConfigurationDialogTest
 protected:
     QListWidget* list = nullptr;
 
-    void openFormats()
-    {
-        world.open();
-        world.showPage("inputTab");
-        list = world.child<QListWidget>("envelopeTypeListWidget");
-    }
+    void openFormats() { list = world.openOn<QListWidget>("inputTab", "envelopeTypeListWidget"); }
 
     void clickRow(int row)
     {
@@ -142,12 +137,7 @@ class AppearancePageTest : public ConfigurationDialogTest
 protected:
     QTreeWidget* tree = nullptr;
 
-    void openAppearance()
-    {
-        world.open();
-        world.showPage("appearanceTab");
-        tree = world.child<QTreeWidget>("colorsTreeWidget");
-    }
+    void openAppearance() { tree = world.openOn<QTreeWidget>("appearanceTab", "colorsTreeWidget"); }
 
     QColor shown(int group, int item)
     {

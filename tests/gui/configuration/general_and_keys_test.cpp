@@ -201,7 +201,7 @@ TEST_F(ConfigurationDialogTest, KeysPageShowsSharpsAsBlackKeys)
     EXPECT_EQ(QColor(image.pixel(naturalTop * ratio)), QColor(Qt::white));
 }
 
-TEST_F(ConfigurationDialogTest, NoInterfaceSlotGoesUnconnected)
+TEST_F(ConfigurationDialogTest, OpeningLeavesNoSlotWithoutItsSignal)
 {
     static QStringList warnings;
     warnings.clear();

@@ -38,6 +38,15 @@ QGroupBox* groupOf(const char* objectName, const QString& title, QLayout* layout
     return group;
 }
 
+/// A tree of two columns under their headers.
+QTreeWidget* twoColumnTree(const char* objectName, const QString& first, const QString& second)
+{
+    auto* tree = named(new QTreeWidget, objectName);
+    tree->setColumnCount(2);
+    tree->setHeaderLabels({first, second});
+    return tree;
+}
+
 const char* const fontRowLabels[4][2] = {
     {"ptnHdFontLabel", QT_TRANSLATE_NOOP("ConfigurationDialog", "Pattern editor header")},
     {"ptnRowFontLabel", QT_TRANSLATE_NOOP("ConfigurationDialog", "Pattern editor rows")},
@@ -206,9 +215,7 @@ QWidget* ConfigurationDialog::makeAppearancePage()
     auto* grid = named(new QGridLayout(page), "gridLayout_18");
 
     auto* colorGrid = named(new QGridLayout, "gridLayout_20");
-    colorsTreeWidget = named(new QTreeWidget, "colorsTreeWidget");
-    colorsTreeWidget->setColumnCount(2);
-    colorsTreeWidget->setHeaderLabels({tr("Item"), tr("Color")});
+    colorsTreeWidget = twoColumnTree("colorsTreeWidget", tr("Item"), tr("Color"));
     colorsTreeWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     colorsTreeWidget->setSelectionBehavior(QAbstractItemView::SelectItems);
     for (const ColorTreeGroup& group : colorTreeGroups()) {
@@ -272,9 +279,7 @@ QWidget* ConfigurationDialog::makeKeysPage()
     auto* layout = named(new QVBoxLayout(page), "verticalLayout_2");
 
     auto* shortcutLayout = named(new QVBoxLayout, "verticalLayout");
-    shortcutsTreeWidget = named(new QTreeWidget, "shortcutsTreeWidget");
-    shortcutsTreeWidget->setColumnCount(2);
-    shortcutsTreeWidget->setHeaderLabels({tr("Action"), tr("Keys")});
+    shortcutsTreeWidget = twoColumnTree("shortcutsTreeWidget", tr("Action"), tr("Keys"));
     shortcutsTreeWidget->setRootIsDecorated(false);
     shortcutsTreeWidget->setUniformRowHeights(true);
     shortcutLayout->addWidget(shortcutsTreeWidget);
