@@ -27,8 +27,9 @@ class WaveVisual;
     X(actionOpen)                                                                                                      \
     X(actionSave)                                                                                                      \
     X(actionSave_As)                                                                                                   \
-    X(actionExit) X(actionUndo) X(actionRedo) X(actionCut) X(actionCopy) X(actionPaste) X(actionDelete) X(             \
-        actionAll) X(actionNone) X(actionExpand) X(actionShrink) X(actionDecrease_Note) X(actionIncrease_Note)         \
+    X(actionExit)                                                                                                      \
+    X(actionUndo) X(actionRedo) X(actionCut) X(actionCopy) X(actionPaste) X(actionDelete) X(actionAll) X(              \
+        actionNone) X(actionExpand) X(actionShrink) X(actionDecrease_Note) X(actionIncrease_Note)                      \
         X(actionDecrease_Octave) X(actionIncrease_Octave) X(actionInsert_Order) X(actionRemove_Order) X(               \
             actionModule_Properties) X(actionNew_Instrument) X(actionRemove_Instrument) X(actionClone_Instrument)      \
             X(actionDeep_Clone_Instrument) X(actionLoad_From_File) X(actionSave_To_File) X(actionEdit) X(              \
@@ -63,8 +64,9 @@ class WaveVisual;
     X(menuExport)                                                                                                      \
     X(menu_Recent_Files)                                                                                               \
     X(menuEdit)                                                                                                        \
-    X(menuPaste_Special) X(menuSelect) X(menu_Bookmarks) X(menuPattern) X(menuTranspose) X(menu_Change_Values)         \
-        X(menuSong) X(menuModule) X(menuCleanup) X(menuInstrument) X(menuQuintet) X(menuVie_w) X(menuHelp)
+    X(menuPaste_Special)                                                                                               \
+    X(menuSelect) X(menu_Bookmarks) X(menuPattern) X(menuTranspose) X(menu_Change_Values) X(menuSong) X(menuModule)    \
+        X(menuCleanup) X(menuInstrument) X(menuQuintet) X(menuVie_w) X(menuHelp)
 
 /// The main window's widgets, actions and menus, built in code and found by object name
 /// (so the window's on_<object>_<signal> slots connect by name).

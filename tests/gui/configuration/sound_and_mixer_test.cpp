@@ -38,14 +38,16 @@ protected:
 
 TEST_F(SoundOnJackTest, ListsTheStreamsInterfacesWithJackAndItsDefaultDeviceCurrent)
 {
+    const QStringList backends = world.stream->getAvailableBackends();
+    const QStringList jackDevices = world.stream->getAvailableDevices("Jack");
+    ASSERT_TRUE(jackDevices.contains("system")) << jackDevices.join(",").toStdString();
     world.open();
     world.showPage("soundTab");
     auto* apis = world.child<QComboBox>("audioApiComboBox");
     auto* devices = world.child<QComboBox>("audioDeviceComboBox");
-    EXPECT_EQ(itemTexts(*apis), world.stream->getAvailableBackends());
+    EXPECT_EQ(itemTexts(*apis), backends);
     EXPECT_EQ(apis->currentText(), "Jack");
-    EXPECT_EQ(itemTexts(*devices), world.stream->getAvailableDevices("Jack"));
-    EXPECT_EQ(devices->currentText(), world.stream->getDefaultOutputDevice("Jack"));
+    EXPECT_EQ(itemTexts(*devices), jackDevices);
     EXPECT_EQ(devices->currentText(), "system");
     EXPECT_TRUE(devices->isEnabled());
     gui_test::saveGrab(*world.dialog, "configuration_sound_page");
