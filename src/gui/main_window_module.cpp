@@ -5,6 +5,9 @@
 #include "audio/audio_stream.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/main_window.hpp"
+#include "gui/main_window_form.hpp"
+#include "gui/order_list/order_list_editor.hpp"
+#include "gui/pattern_editor/pattern_editor.hpp"
 
 void MainWindow::setUpFirstModule(const QString&)
 {
@@ -14,7 +17,13 @@ void MainWindow::setUpFirstModule(const QString&)
     if (!tickTimer) stream->start();
 }
 
-void MainWindow::loadModule() {}
+void MainWindow::loadModule()
+{
+    // The editors show the controller's current song; the module's fields, songs and
+    // instruments are filled here once module files are opened from the window.
+    ui->orderList->onSongLoaded();
+    ui->patternEditor->onSongLoaded();
+}
 
 void MainWindow::selectFirstInstrument() {}
 

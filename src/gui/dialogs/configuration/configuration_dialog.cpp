@@ -38,7 +38,7 @@ void selectNotationSystem(int system)
 }  // namespace
 
 ConfigurationDialog::ConfigurationDialog(std::weak_ptr<Configuration> config, std::weak_ptr<ColorPalette> palette,
-                                         std::weak_ptr<AudioStream> stream, QWidget* parent)
+                                         std::weak_ptr<const AudioStream> stream, QWidget* parent)
     : QDialog(parent), configRef(std::move(config)), paletteRef(std::move(palette)), streamRef(std::move(stream))
 {
     setupForm();

@@ -38,7 +38,7 @@ class ConfigurationDialog : public QDialog
 
 public:
     ConfigurationDialog(std::weak_ptr<Configuration> config, std::weak_ptr<ColorPalette> palette,
-                        std::weak_ptr<AudioStream> stream, QWidget* parent = nullptr);
+                        std::weak_ptr<const AudioStream> stream, QWidget* parent = nullptr);
     ~ConfigurationDialog() override;
 
 signals:
@@ -72,7 +72,7 @@ private slots:
 private:
     std::weak_ptr<Configuration> configRef;
     std::weak_ptr<ColorPalette> paletteRef;
-    std::weak_ptr<AudioStream> streamRef;
+    std::weak_ptr<const AudioStream> streamRef;
     std::unordered_map<JamKey, QKeySequenceEdit*> customLayoutKeyEdits;
     std::vector<FMEnvelopeText> envelopeTexts;  // the Formats page's working copy
     std::unordered_map<int, QKeySequenceEdit*> shortcutEdits;
