@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 #include <vector>
+#include "gui/pattern_editor/cell_text_cache.hpp"
 #include "gui/pattern_editor/pattern_cell.hpp"
 #include "gui/pattern_editor/pattern_editor_metrics.hpp"
 #include "gui/pattern_editor/pattern_selection.hpp"
@@ -178,6 +179,8 @@ private:
     QPixmap textLayer_;
     QPixmap overlayLayer_;
     QPixmap headerLayer_;
+    CellTextCache cellTexts_;
+    std::vector<int> overlayShape_;  // the mask rectangles last drawn on the overlay layer
 
     std::shared_ptr<HalvorQuintet> core_;
     std::weak_ptr<QUndoStack> commandStack_;
@@ -240,9 +243,28 @@ private:
     struct NavigationShortcuts;
     std::unique_ptr<NavigationShortcuts> shortcuts_;
 
+    // One event asks the controller for each pattern size once: the outermost scope
+    // holds a cache that every nested call (and the paint the event causes) shares.
+    // A redraw request for changed patterns starts it afresh.
+    class SizeScope
+    {
+    public:
+        explicit SizeScope(const PatternEditorPanel& panel);
+        ~SizeScope();
+        SizeScope(const SizeScope&) = delete;
+        SizeScope& operator=(const SizeScope&) = delete;
+
+    private:
+        const PatternEditorPanel& panel_;
+    };
+    mutable PatternSizeCache scopedSizes_;
+    mutable int sizeScopeDepth_ = 0;
+
     // Construction and state (pattern_editor_panel.cpp).
     void createShortcuts();
+    PatternSizeCache freshPatternSizes() const;
     PatternSizeCache patternSizes() const;
+    void patternsChanged();
     int patternSize(int order) const;
     bool isPlayingInFollowMode() const;
     void readEffectColumns();
@@ -250,6 +272,7 @@ private:
     int tracksSpanWidth(int first, int last) const;
     int trackLeft(int visIdx) const;
     void markDirty(unsigned layers);
+    void changeEffectColumns(int trackVisIdx, int delta);
     void keepCursorInPattern();
     void clearMousePositions();
     int cursorColumnIndex() const;
@@ -266,9 +289,11 @@ private:
                   int baseline, int rowTop, bool cursorRow, bool drawText);
     int rowsDrawnFromCursor(RowPaint& paint, int direction) const;
     void drawOverlay(RowPaint& paint, int maxWidth);
+    bool overlayIsEmpty() const;
     void drawColumnBorders(QPainter& painter, int top, int height, int maxWidth);
     void drawTrackHeaders(int maxWidth);
     void drawFocusShade(QPainter& painter);
+    void drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen, const QString& text);
 
     // Navigation (pattern_editor_panel_navigation.cpp).
     bool keyPressed(QKeyEvent* event);
