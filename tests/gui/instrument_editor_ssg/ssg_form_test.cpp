@@ -68,7 +68,8 @@ protected:
     /// Clicks the cell of `value` in column `col` (the editor shows its top row first).
     static void clickCell(VisualizedInstrumentMacroEditor& editor, int col, int value)
     {
-        QTest::mouseClick(editor.panel(), Qt::LeftButton, {}, editor.cellRect(col, editor.getUpperRow() - value).center());
+        QTest::mouseClick(editor.panel(), Qt::LeftButton, {},
+                          editor.cellRect(col, editor.getUpperRow() - value).center());
     }
     static void addColumn(VisualizedInstrumentMacroEditor& editor)
     {

@@ -165,9 +165,9 @@ SubdataWidgets addSubdataGroup(QVBoxLayout* column, QWidget* parent, const QStri
     w.buttons->addButton(w.raw);
     w.buttons->addButton(ratio);
     auto* row = new QHBoxLayout(group);
-    for (QWidget* widget : {static_cast<QWidget*>(w.raw), static_cast<QWidget*>(w.rawBox),
-                            static_cast<QWidget*>(ratio), static_cast<QWidget*>(w.first), static_cast<QWidget*>(slash),
-                            static_cast<QWidget*>(w.second)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(w.raw), static_cast<QWidget*>(w.rawBox), static_cast<QWidget*>(ratio),
+          static_cast<QWidget*>(w.first), static_cast<QWidget*>(slash), static_cast<QWidget*>(w.second)})
         row->addWidget(widget);
     row->addStretch();
     column->addWidget(group);
@@ -258,9 +258,9 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
         connect(page, &SequencePage::modified, this, &InstrumentEditorSSGForm::modified);
         return page;
     };
-    wavePage_ = makePage(wave, waveEditor_, sequence_pages::ssgWaveform(),
-                         &InstrumentEditorSSGForm::waveformNumberChanged,
-                         &InstrumentEditorSSGForm::waveformParameterChanged);
+    wavePage_ =
+        makePage(wave, waveEditor_, sequence_pages::ssgWaveform(), &InstrumentEditorSSGForm::waveformNumberChanged,
+                 &InstrumentEditorSSGForm::waveformParameterChanged);
     wavePage_->setUnitPreparer([this](int value, int col) {
         if (keepsOwnSubdata(*waveEditor_, col)) return keptUnit(*waveEditor_, value, col);
         if (!hasSquareMask(value)) return SequenceData{value, -1, {}};
@@ -324,9 +324,9 @@ void InstrumentEditorSSGForm::setConfiguration(std::weak_ptr<Configuration> conf
 
 void InstrumentEditorSSGForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
-    for (VisualizedInstrumentMacroEditor* editor : {waveEditor_, static_cast<VisualizedInstrumentMacroEditor*>(tnEditor_),
-                                                    envEditor_, static_cast<VisualizedInstrumentMacroEditor*>(arpEditor_),
-                                                    ptEditor_})
+    for (VisualizedInstrumentMacroEditor* editor :
+         {waveEditor_, static_cast<VisualizedInstrumentMacroEditor*>(tnEditor_), envEditor_,
+          static_cast<VisualizedInstrumentMacroEditor*>(arpEditor_), ptEditor_})
         editor->setColorPalette(palette);
 }
 
