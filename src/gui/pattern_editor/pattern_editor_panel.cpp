@@ -36,14 +36,16 @@ PatternEditorPanel::PatternEditorPanel(QWidget* parent)
     metrics_ = PatternEditorMetrics::measure(rowFont_, headerFont_, config_->getShowRowNumberInHex());
     updateDrawnTracksWidth();
     createShortcuts();
+    createEntryShortcuts();
     onShortcutUpdated();
+    installMidiHandler();
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setMouseTracking(false);
 }
 
-PatternEditorPanel::~PatternEditorPanel() = default;
+PatternEditorPanel::~PatternEditorPanel() { removeMidiHandler(); }
 
 void PatternEditorPanel::createShortcuts()
 {
@@ -111,6 +113,7 @@ void PatternEditorPanel::onShortcutUpdated()
     shortcuts_->nextHighlightedSelect->setKey(toKeySequence(shifted(next)));
     shortcuts_->expandEffect->setKey(toKeySequence(text(ShortcutAction::ExpandEffect)));
     shortcuts_->shrinkEffect->setKey(toKeySequence(text(ShortcutAction::ShrinkEffect)));
+    updateEntryShortcuts();
 }
 
 void PatternEditorPanel::setCore(std::shared_ptr<HalvorQuintet> core) { core_ = std::move(core); }

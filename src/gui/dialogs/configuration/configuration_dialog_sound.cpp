@@ -82,7 +82,9 @@ void ConfigurationDialog::fillSoundPage(const Configuration& config)
         sampleRateComboBox->addItem(QString("%1Hz").arg(rate), rate);
     selectByData(*sampleRateComboBox, static_cast<int>(config.getSampleRate()), 0);
 
-    bufferLengthHorizontalSlider->setStyle(new SliderStyle);
+    auto* clickToJump = new SliderStyle;  // a widget does not own its style: the slider keeps it as a child
+    clickToJump->setParent(bufferLengthHorizontalSlider);
+    bufferLengthHorizontalSlider->setStyle(clickToJump);
     connect(bufferLengthHorizontalSlider, &QSlider::valueChanged, this,
             [this](int value) { bufferLengthLabel->setText(QString("%1ms").arg(value)); });
     bufferLengthHorizontalSlider->setValue(shownBufferLength(config.getBufferLength()));
