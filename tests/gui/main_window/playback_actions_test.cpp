@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QImage>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -38,7 +39,9 @@ TEST_F(MainWindowTest, PlayActionsAdvanceThePlayingPositionAndStopHaltsIt)
         QTest::qWait(100);
         EXPECT_EQ(core.getPlayingStepNumber(), step);
     }
-    gui_test::saveGrab(w, "main_window_after_playback");
+    const QImage grab(gui_test::saveGrab(w, "main_window_after_playback"));
+    ASSERT_FALSE(grab.isNull());
+    EXPECT_EQ(grab.size(), w.size() * w.devicePixelRatio());
 }
 
 TEST_F(MainWindowTest, PlayFromMarkerStartsOnlyFromASetMarker)

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
@@ -97,5 +98,7 @@ TEST_F(MainWindowTest, EditorKeysActOnlyInsideTheEditorsAndFocusKeysAnywhere)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
     EXPECT_TRUE(ui().patternEditor->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == ui().patternEditor);
-    gui_test::saveGrab(w, "main_window_pattern_focused");
+    const QImage grab(gui_test::saveGrab(w, "main_window_pattern_focused"));
+    EXPECT_FALSE(grab.isNull());
+    EXPECT_EQ(w.octaveLabel()->text(), QString("Octave: %1").arg(octave));
 }
