@@ -162,7 +162,8 @@ void MainWindow::changeConfiguration()
         showSampleRateFallbackBox(this, configuration->getSampleRate(), stream->getOutputRate());
         controller->setStreamRate(static_cast<int>(stream->getOutputRate()));
     }
-    // Shortcuts and instrument list colours are re-applied here once they exist.
+    // Shortcuts are re-applied here once they exist.
+    updateInstrumentListColors();
     bookmarkManager->onConfigurationChanged(configuration->getShowRowNumberInHex());
     keySignatureManager->onConfigurationChanged(configuration->getShowRowNumberInHex());
     visualTimer->stop();
