@@ -1,6 +1,7 @@
 // Saves and loads a large module: three FM3ch-expanded songs (19 tracks each)
 // whose every pattern is filled, step by step, with a note, an instrument, a
-// volume and four effects. Prints the time of each pass and the image size.
+// volume and four effects. Prints the image size and the best and worst time
+// of saving and loading it, with the best as megabytes a second.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -65,7 +66,7 @@ int main()
     const std::shared_ptr<Module> module = largeModule();
     std::printf("built the module in %.1f ms\n", millisecondsSince(buildStart));
 
-    const int passes = 3;
+    const int passes = 5;
     std::vector<double> saves, loads;
     size_t imageSize = 0;
     for (int pass = 0; pass < passes; ++pass) {
@@ -81,10 +82,14 @@ int main()
         io::HqmIO().load(image, loadedModule, loadedInstruments);
         loads.push_back(millisecondsSince(start));
     }
+    const double megabytes = static_cast<double>(imageSize) / 1e6;
+    auto report = [&](const char* what, const std::vector<double>& times) {
+        const double best = *std::min_element(times.begin(), times.end());
+        std::printf("%s: best %.1f ms (%.0f MB/s), worst %.1f ms over %d passes\n", what, best,
+                    megabytes / (best / 1000.0), *std::max_element(times.begin(), times.end()), passes);
+    };
     std::printf("image: %zu bytes\n", imageSize);
-    std::printf("save: best %.1f ms, worst %.1f ms over %d passes\n", *std::min_element(saves.begin(), saves.end()),
-                *std::max_element(saves.begin(), saves.end()), passes);
-    std::printf("load: best %.1f ms, worst %.1f ms over %d passes\n", *std::min_element(loads.begin(), loads.end()),
-                *std::max_element(loads.begin(), loads.end()), passes);
+    report("save", saves);
+    report("load", loads);
     return 0;
 }

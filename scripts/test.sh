@@ -37,7 +37,8 @@ run_suite build
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_SANITIZE=ON -DHQ_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 run_suite build-asan
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+    run_suite build-asan
 
 echo "== ThreadSanitizer build of the tests that run threads"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_TSAN=ON -DHQ_BUILD_BENCH=OFF -DHQ_BUILD_GUI=OFF >/dev/null
@@ -46,17 +47,22 @@ TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -L threads
 
 if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   echo "== libFuzzer runs"
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_FUZZ=ON \
+  # Optimised (-O2) with the fuzzer and sanitizer instrumentation: an unoptimised build
+  # explores a hundred times fewer inputs in the same time.
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHQ_FUZZ=ON \
         -DHQ_BUILD_BENCH=OFF -DHQ_BUILD_GUI=OFF >/dev/null
   for source in tests/fuzz/*.cpp; do
     name=$(basename "$source" .cpp)
     cmake --build build-fuzz -j "$jobs" --target "fuzz_$name"
     corpus="$scratch/corpus-$name"; mkdir -p "$corpus"
     [ -d "tests/fuzz/corpus/$name" ] && cp -r "tests/fuzz/corpus/$name/." "$corpus/"
-    "build-fuzz/tests/fuzz_$name" -max_total_time="${HQ_FUZZ_SECONDS:-60}" -max_len=65536 \
-        -rss_limit_mb=2048 "$corpus" 2>"$scratch/fuzz-$name.log" \
+    seconds="${HQ_FUZZ_SECONDS:-60}"
+    "build-fuzz/tests/fuzz_$name" -max_total_time="$seconds" -max_len=65536 \
+        -rss_limit_mb=2048 -print_final_stats=1 "$corpus" 2>"$scratch/fuzz-$name.log" \
       || { tail -50 "$scratch/fuzz-$name.log"; exit 1; }
-    echo "fuzz_$name: $(grep -o 'Done [0-9]* runs' "$scratch/fuzz-$name.log" || echo done)"
+    runs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$scratch/fuzz-$name.log" | tail -1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *\([0-9]*\).*/\1/p' "$scratch/fuzz-$name.log" | tail -1)
+    echo "fuzz_$name: ${runs:-?} runs in ${seconds} s, ${rate:-?} exec/s"
   done
 fi
 echo "All test builds passed."

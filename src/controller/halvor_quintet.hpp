@@ -163,6 +163,9 @@ public:
     void undo();
     void redo();
     void clearCommandHistory();
+    /// Entries that undo can take back; an edit that merges into the newest one leaves
+    /// it unchanged, so the windows push a mirror command only when it grew.
+    std::size_t getUndoCount() const { return commandHistory.getUndoCount(); }
 
     // ---- Playback (halvor_quintet_playback.cpp) ----
 

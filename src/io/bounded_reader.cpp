@@ -16,38 +16,10 @@ BoundedReader::BoundedReader(const ByteBuffer& buffer, FileType type, size_t beg
 
 void BoundedReader::fail(size_t pos) const { throw FileCorruptionError(type_, pos); }
 
-void BoundedReader::need(size_t n) const { require(n <= remaining(), pos_); }
-
-uint8_t BoundedReader::readUint8()
-{
-    need(1);
-    return buffer_->readUint8(pos_++);
-}
-
-int8_t BoundedReader::readInt8() { return static_cast<int8_t>(readUint8()); }
-
-uint16_t BoundedReader::readUint16()
-{
-    need(2);
-    uint16_t v = buffer_->readUint16(pos_);
-    pos_ += 2;
-    return v;
-}
-
-uint32_t BoundedReader::readUint32()
-{
-    need(4);
-    uint32_t v = buffer_->readUint32(pos_);
-    pos_ += 4;
-    return v;
-}
-
-int32_t BoundedReader::readInt32() { return static_cast<int32_t>(readUint32()); }
-
 std::string BoundedReader::readString(size_t n)
 {
     need(n);
-    std::string s = buffer_->readString(pos_, n);
+    std::string s(reinterpret_cast<const char*>(at()), n);
     pos_ += n;
     return s;
 }
@@ -55,10 +27,7 @@ std::string BoundedReader::readString(size_t n)
 std::vector<uint8_t> BoundedReader::readBytes(size_t n)
 {
     need(n);
-    std::vector<uint8_t> bytes;
-    bytes.reserve(n);
-    for (size_t i = 0; i < n; ++i)
-        bytes.push_back(buffer_->readUint8(pos_ + i));
+    std::vector<uint8_t> bytes(at(), at() + n);
     pos_ += n;
     return bytes;
 }

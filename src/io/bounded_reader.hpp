@@ -28,11 +28,30 @@ public:
     bool atEnd() const noexcept { return pos_ >= end_; }
     FileType fileType() const noexcept { return type_; }
 
-    uint8_t readUint8();
-    int8_t readInt8();
-    uint16_t readUint16();
-    uint32_t readUint32();
-    int32_t readInt32();
+    // The reads check the span once and then take the bytes straight from the
+    // image: they run once for every field of every step of a module.
+    uint8_t readUint8()
+    {
+        need(1);
+        return buffer_->data()[pos_++];
+    }
+    int8_t readInt8() { return static_cast<int8_t>(readUint8()); }
+    uint16_t readUint16()
+    {
+        need(2);
+        const uint8_t* p = at();
+        pos_ += 2;
+        return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    }
+    uint32_t readUint32()
+    {
+        need(4);
+        const uint8_t* p = at();
+        pos_ += 4;
+        return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+               (static_cast<uint32_t>(p[3]) << 24);
+    }
+    int32_t readInt32() { return static_cast<int32_t>(readUint32()); }
     std::string readString(size_t n);
     std::vector<uint8_t> readBytes(size_t n);
     void skip(size_t n);
@@ -62,6 +81,10 @@ private:
     size_t pos_;
     size_t end_;
 
-    void need(size_t n) const;
+    void need(size_t n) const
+    {
+        if (n > end_ - pos_) fail(pos_);
+    }
+    const uint8_t* at() const noexcept { return buffer_->data() + pos_; }
 };
 }  // namespace io

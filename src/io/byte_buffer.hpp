@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
-// The one byte container every file image passes through. Readers address it
-// by absolute position; writers append and later patch length fields in place.
-// Every positioned operation checks its whole span first and throws
+// The one byte container every file image passes through, one contiguous
+// block. Readers address it by absolute position; writers append and later
+// patch length fields in place. Multi-byte values are little-endian. Every
+// positioned operation checks its whole span first and throws
 // std::out_of_range without touching anything when the span is not held.
 class ByteBuffer
 {
@@ -16,12 +16,15 @@ public:
     ByteBuffer();
 
     size_t size() const noexcept { return bytes_.size(); }
+    // The bytes themselves, valid until the next append.
+    const uint8_t* data() const noexcept { return bytes_.data(); }
+    void reserve(size_t n) { bytes_.reserve(n); }
     ByteBuffer getSubContainer(size_t pos, size_t length) const;
     std::vector<char> toVector() const;
     void appendByteBuffer(const ByteBuffer& other);
 
-    void appendUint8(uint8_t v);
-    void appendInt8(int8_t v);
+    void appendUint8(uint8_t v) { bytes_.push_back(v); }
+    void appendInt8(int8_t v) { bytes_.push_back(static_cast<uint8_t>(v)); }
     void appendUint16(uint16_t v);
     void appendUint32(uint32_t v);
     void appendInt32(int32_t v);
@@ -48,8 +51,7 @@ public:
     bool holds(size_t pos, size_t n) const noexcept { return pos <= size() && n <= size() - pos; }
 
 private:
-    std::deque<char> bytes_;
-    bool littleEndian_;
+    std::vector<uint8_t> bytes_;
 
     void appendBytes(uint32_t value, size_t width);
     void overwriteBytes(size_t pos, uint32_t value, size_t width);

@@ -50,8 +50,7 @@ bool writeFileAtomically(const std::string& path, const char* data, size_t size,
 
 bool writeFileAtomically(const std::string& path, const ByteBuffer& image, std::string* errorText)
 {
-    std::vector<char> bytes = image.toVector();
-    return writeFileAtomically(path, bytes.data(), bytes.size(), errorText);
+    return writeFileAtomically(path, reinterpret_cast<const char*>(image.data()), image.size(), errorText);
 }
 
 std::optional<ByteBuffer> readWholeFile(const std::string& path, std::string* errorText, size_t maxSize)
@@ -67,6 +66,7 @@ std::optional<ByteBuffer> readWholeFile(const std::string& path, std::string* er
     }
 
     ByteBuffer buffer;
+    buffer.reserve(static_cast<size_t>(file.size()));
     std::vector<uint8_t> chunk(1 << 16);
     for (;;) {
         qint64 n = file.read(reinterpret_cast<char*>(chunk.data()), static_cast<qint64>(chunk.size()));

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include "instrument/instruments_manager.hpp"
 #include "io/bounded_reader.hpp"
 #include "io/file_io_error.hpp"
@@ -194,7 +195,10 @@ void HqmIO::save(ByteBuffer& container, std::weak_ptr<Module> module,
     writeSongSection(image, *mod, stepBudget_);
     requireStorable(fitsUint32(image.size() - 16), "The module is too large to be saved.", moduleFile);
     image.writeUint32(16, static_cast<uint32_t>(image.size() - 16));
-    container.appendByteBuffer(image);
+    if (container.size() == 0)
+        container = std::move(image);
+    else
+        container.appendByteBuffer(image);
 }
 
 void HqmIO::load(const ByteBuffer& container, std::weak_ptr<Module> module,

@@ -5,12 +5,9 @@
 
 namespace io
 {
-ImportImage::ImportImage(const ByteBuffer& buffer, FileType type) : type_(type)
-{
-    bytes_.reserve(buffer.size());
-    for (char c : buffer.toVector())
-        bytes_.push_back(static_cast<uint8_t>(c));
-}
+ImportImage::ImportImage(const ByteBuffer& buffer, FileType type)
+    : bytes_(buffer.data(), buffer.data() + buffer.size()), type_(type)
+{}
 
 void ImportImage::fail(size_t pos) const { throw FileCorruptionError(type_, pos); }
 

@@ -13,10 +13,9 @@ std::unique_ptr<AbstractInstrument> OpniIO::load(const ByteBuffer& container, co
                                                  std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                  int instrumentNumber) const
 {
-    const std::vector<char> bytes = container.toVector();
     wopn2::InstrumentFile file;
-    const int code = wopn2::readInstrument(file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    if (code != wopn2::SUCCESS) throwWopnResult(code, FileType::Instrument, bytes.size());
+    const int code = wopn2::readInstrument(file, container.data(), container.size());
+    if (code != wopn2::SUCCESS) throwWopnResult(code, FileType::Instrument, container.size());
     return convertOpniInstrument(file.instrument, std::move(instrumentsManager), instrumentNumber);
 }
 

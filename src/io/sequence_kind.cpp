@@ -47,9 +47,11 @@ SequenceKind kindOf(uint8_t id, UnitLayout layout, TypeByte typeByte, bool exten
     kind.addUnit = [](InstrumentsManager& m, int n, const ExtendUnit& unit) {                                          \
         m.add##Family##SequenceData(n, UNIT(unit));                                                                    \
     };                                                                                                                 \
+    kind.removeLastUnit = [](InstrumentsManager& m, int n) { m.remove##Family##SequenceData(n); };                     \
     kind.addLoop = [](InstrumentsManager& m, int n, const InstrumentSequenceLoop& loop) {                              \
         return m.add##Family##Loop(n, loop);                                                                           \
     };                                                                                                                 \
+    kind.clearLoops = [](InstrumentsManager& m, int n) { m.clear##Family##Loops(n); };                                 \
     kind.setRelease = [](InstrumentsManager& m, int n, const InstrumentSequenceRelease& release) {                     \
         m.set##Family##Release(n, release);                                                                            \
     };                                                                                                                 \
@@ -75,9 +77,11 @@ SequenceKind operatorSequenceKind(FMEnvelopeParameter param)
     kind.addUnit = [param](InstrumentsManager& m, int n, const ExtendUnit& unit) {
         m.addOperatorSequenceFMSequenceData(param, n, unit.data);
     };
+    kind.removeLastUnit = [param](InstrumentsManager& m, int n) { m.removeOperatorSequenceFMSequenceData(param, n); };
     kind.addLoop = [param](InstrumentsManager& m, int n, const InstrumentSequenceLoop& loop) {
         return m.addOperatorSequenceFMLoop(param, n, loop);
     };
+    kind.clearLoops = [param](InstrumentsManager& m, int n) { m.clearOperatorSequenceFMLoops(param, n); };
     kind.setRelease = [param](InstrumentsManager& m, int n, const InstrumentSequenceRelease& release) {
         m.setOperatorSequenceFMRelease(param, n, release);
     };

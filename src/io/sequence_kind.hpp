@@ -56,7 +56,9 @@ struct SequenceKind
     std::function<void(InstrumentsManager&, int, int)> setType;
     std::function<void(InstrumentsManager&, int, int, const InstrumentSequenceExtendUnit&)> setUnit;
     std::function<void(InstrumentsManager&, int, const InstrumentSequenceExtendUnit&)> addUnit;
+    std::function<void(InstrumentsManager&, int)> removeLastUnit;
     std::function<bool(InstrumentsManager&, int, const InstrumentSequenceLoop&)> addLoop;
+    std::function<void(InstrumentsManager&, int)> clearLoops;
     std::function<void(InstrumentsManager&, int, const InstrumentSequenceRelease&)> setRelease;
     std::function<std::vector<int>(const InstrumentsManager&)> usedOrEditedIndices;
     std::function<int(InstrumentsManager&)> findFirstFree;

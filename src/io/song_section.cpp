@@ -101,16 +101,18 @@ void appendPositionBytes(ByteBuffer& out, int order, int step, const char* messa
     out.appendUint8(static_cast<uint8_t>(step));
 }
 
+// The step's record is put together in place and appended whole: index, flags,
+// then the fields the flags name, at most 1 + 2 + 3 + 4 x 3 bytes.
 void writeStep(ByteBuffer& out, int index, const Step& step)
 {
-    out.appendUint8(static_cast<uint8_t>(index));
-    const size_t flagsPos = out.size();
-    out.appendUint16(0);
+    uint8_t record[18];
+    size_t size = 3;
+    record[0] = static_cast<uint8_t>(index);
     uint16_t flags = 0;
     auto byteField = [&](int32_t value, uint16_t field, bool fits) {
         if (value == -1) return;
         requireStorable(fits, "A step holds a value that cannot be saved.", moduleFile);
-        out.appendUint8(static_cast<uint8_t>(value));
+        record[size++] = static_cast<uint8_t>(value);
         flags |= field;
     };
     const int32_t note = step.getNoteNumber();
@@ -120,15 +122,18 @@ void writeStep(ByteBuffer& out, int index, const Step& step)
     byteField(step.getVolume(), VolumeField, fitsUint8(step.getVolume()));
     for (int column = 0; column < Step::effectColumnCount; ++column) {
         const std::string id = step.getEffectId(column);
-        if (id != Step::emptyEffectId) {
+        if (id.size() != 2 || id[0] != '-' || id[1] != '-') {
             requireStorable(id.size() == 2, "An effect id that is not two characters cannot be saved.", moduleFile);
-            out.appendString(id);
+            record[size++] = static_cast<uint8_t>(id[0]);
+            record[size++] = static_cast<uint8_t>(id[1]);
             flags |= effectIdField(column);
         }
         const int32_t value = step.getEffectValue(column);
         byteField(value, effectValueField(column), fitsUint8(value));
     }
-    out.writeUint16(flagsPos, flags);
+    record[1] = static_cast<uint8_t>(flags);
+    record[2] = static_cast<uint8_t>(flags >> 8);
+    out.appendArray(record, size);
 }
 
 void writeTrack(ByteBuffer& out, const Track& track)
@@ -231,10 +236,12 @@ private:
     std::vector<PatternSet> heldPatterns_;
     // Track number to the position of its number byte, for the order check.
     std::map<int, size_t> trackPositions_;
+    // Holds each effect id read, so that reading one needs no new text.
+    std::string effectId_ = std::string(2, ' ');
 
     int readTrackNumber(BoundedReader& in);
     void readTrack(BoundedReader& in, Track& track, PatternSet& held);
-    void readStep(BoundedReader& in, Track& track, Pattern& pattern);
+    void readStep(BoundedReader& in, const TrackDescriptor& descriptor, Pattern& pattern);
     void rebuildOldADPCMTrack(size_t songPos);
     // Fails at `pos` unless the budget still covers the patterns' steps.
     void chargePatterns(size_t patternCount, size_t pos);
@@ -327,20 +334,23 @@ void SongReader::readTrack(BoundedReader& in, Track& track, PatternSet& held)
         }
         BoundedReader pattern = in.readFramed(4);
         Pattern& target = track.getPattern(patternNumber);
+        const TrackDescriptor descriptor = track.getDescriptor();
         while (!pattern.atEnd())
-            readStep(pattern, track, target);
+            readStep(pattern, descriptor, target);
     }
 }
 
-void SongReader::readStep(BoundedReader& in, Track& track, Pattern& pattern)
+void SongReader::readStep(BoundedReader& in, const TrackDescriptor& descriptor, Pattern& pattern)
 {
     const size_t indexPos = in.position();
     const int index = in.readUint8();
     in.require(static_cast<size_t>(index) < pattern.getSize(), indexPos);
     Step& step = pattern.getStep(index);
     const uint16_t flags = in.readUint16();
-    const TrackDescriptor descriptor = track.getDescriptor();
+    // Only files before 1.3.1 need to know what an effect is.
+    const bool oldNoisePitch = version_ < 0x10301;
 
+    std::string& id = effectId_;
     if (flags & NoteField) {
         const size_t notePos = in.position();
         const uint8_t raw = in.readUint8();
@@ -360,9 +370,10 @@ void SongReader::readStep(BoundedReader& in, Track& track, Pattern& pattern)
     for (int column = 0; column < Step::effectColumnCount; ++column) {
         EffectKind kind = EffectKind::NO_EFFECT;
         if (flags & effectIdField(column)) {
-            const std::string id = in.readString(2);
+            id[0] = static_cast<char>(in.readUint8());
+            id[1] = static_cast<char>(in.readUint8());
             step.setEffectId(column, id);
-            kind = StepEffect::toEffectKind(descriptor.source, id);
+            if (oldNoisePitch) kind = StepEffect::toEffectKind(descriptor.source, id);
         }
         if (flags & effectValueField(column)) {
             int value = in.readUint8();

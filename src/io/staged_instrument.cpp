@@ -7,6 +7,7 @@
 #include <vector>
 #include "instrument/instruments_manager.hpp"
 #include "io/file_io_error.hpp"
+#include "io/property_restore.hpp"
 #include "io/sequence_kind.hpp"
 
 namespace io
@@ -260,9 +261,56 @@ uint32_t readInstrumentFileHeader(const ByteBuffer& image, const std::string& ma
     return version;
 }
 
-StagedInstrument::StagedInstrument(FileType type) : type_(type), scratch_(std::make_unique<InstrumentsManager>(true)) {}
+namespace
+{
+// Building a scratch manager makes thousands of default properties, more work
+// than reading most instrument files, and a bank import stages every record.
+// So a scratch manager that has served is put back as built and kept for the
+// next one: every property it holds edited is restored from a twin that is
+// never handed out, and it is kept only when its stored state (all that a
+// staged instrument can carry to the module's manager) is the twin's again.
+struct ScratchPool
+{
+    std::unique_ptr<InstrumentsManager> spare;
+    std::unique_ptr<InstrumentsManager> twin;
+    std::vector<char> builtState;
+};
 
-StagedInstrument::~StagedInstrument() = default;
+ScratchPool& scratchPool()
+{
+    thread_local ScratchPool pool;
+    return pool;
+}
+
+std::unique_ptr<InstrumentsManager> takeScratch()
+{
+    ScratchPool& pool = scratchPool();
+    if (pool.spare) return std::move(pool.spare);
+    return std::make_unique<InstrumentsManager>(true);
+}
+
+void returnScratch(std::unique_ptr<InstrumentsManager> scratch)
+{
+    ScratchPool& pool = scratchPool();
+    if (!scratch || pool.spare) return;
+    try {
+        if (!pool.twin) {
+            pool.twin = std::make_unique<InstrumentsManager>(true);
+            pool.builtState = storedStateOf(*pool.twin);
+        }
+        for (int number : scratch->getInstrumentIndices())
+            scratch->detachInstrument(number);
+        restoreProperties(*scratch, *pool.twin);
+        if (storedStateOf(*scratch) == pool.builtState) pool.spare = std::move(scratch);
+    } catch (...) {
+        // A scratch that cannot be put back is simply dropped.
+    }
+}
+}  // namespace
+
+StagedInstrument::StagedInstrument(FileType type) : type_(type), scratch_(takeScratch()) {}
+
+StagedInstrument::~StagedInstrument() { returnScratch(std::move(scratch_)); }
 
 std::unique_ptr<AbstractInstrument> StagedInstrument::moveInto(const AbstractInstrument& staged,
                                                                InstrumentsManager& target,

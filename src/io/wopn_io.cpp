@@ -11,11 +11,9 @@ WopnIO::WopnIO() : AbstractBankIO("wopn", "WOPN bank", true, false) {}
 
 std::unique_ptr<AbstractBank> WopnIO::load(const ByteBuffer& container) const
 {
-    const std::vector<char> bytes = container.toVector();
     int code = wopn2::SUCCESS;
-    std::unique_ptr<wopn2::BankFile> bank =
-        wopn2::readBank(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &code);
-    if (!bank) throwWopnResult(code, FileType::Bank, bytes.size());
+    std::unique_ptr<wopn2::BankFile> bank = wopn2::readBank(container.data(), container.size(), &code);
+    if (!bank) throwWopnResult(code, FileType::Bank, container.size());
     return std::make_unique<WopnBank>(std::move(bank));
 }
 }  // namespace io

@@ -10,6 +10,12 @@ namespace io
 {
 // A value that a file field cannot hold fails the save with a clear message
 // rather than writing a file that reads back as something else.
+// The message is taken as plain characters and turned into text only on
+// failure: the checks run for every field of every step.
+inline void requireStorable(bool fits, const char* message, FileType type)
+{
+    if (!fits) throw FileIOError(message, type);
+}
 inline void requireStorable(bool fits, const std::string& message, FileType type)
 {
     if (!fits) throw FileIOError(message, type);

@@ -174,6 +174,24 @@ TEST_F(ControllerLifeCycle, UndoAndRedoRunTheRecordedCommands)
     EXPECT_EQ(step(2, 0, 4).getNoteNumber(), 50);
 }
 
+TEST_F(ControllerLifeCycle, UndoCountFollowsTheHistoryAndStaysWhenADigitMerges)
+{
+    EXPECT_EQ(core->getUndoCount(), 0u);
+    core->setPatternToOrder(0, 0, 0, 1, false);
+    EXPECT_EQ(core->getUndoCount(), 1u);
+    core->setPatternToOrder(0, 0, 0, 10, true);  // the second digit joins the first
+    EXPECT_EQ(core->getUndoCount(), 1u);
+    EXPECT_EQ(core->getOrderData(0, 0).at(0).patternNumber, 0x1A);
+    EXPECT_THROW(core->deleteOrder(0, 0), std::logic_error);  // refused: nothing recorded
+    EXPECT_EQ(core->getUndoCount(), 1u);
+    core->undo();
+    EXPECT_EQ(core->getUndoCount(), 0u);
+    core->redo();
+    EXPECT_EQ(core->getUndoCount(), 1u);
+    core->clearCommandHistory();
+    EXPECT_EQ(core->getUndoCount(), 0u);
+}
+
 TEST_F(ControllerLifeCycle, AChangedConfigurationReachesTheEngine)
 {
     config->setSampleRate(48000);

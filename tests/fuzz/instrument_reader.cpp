@@ -17,22 +17,17 @@
 #include "io/hqi_io.hpp"
 #include "io/instrument_section.hpp"
 #include "io/property_section.hpp"
+#include "fuzz/reusable_manager.hpp"
 
 namespace
 {
-// A bank holds at most 255 records; a few are enough to reach every path.
-constexpr size_t importsPerBank = 8;
+// A bank holds at most 255 records; a few are enough to reach every path (a
+// record read after one that was added, a record after a refused one).
+constexpr size_t importsPerBank = 3;
 constexpr int loadedNumber = 64;
 
 using Manager = std::shared_ptr<InstrumentsManager>;
-
-std::vector<char> stateOf(const InstrumentsManager& manager)
-{
-    ByteBuffer image;
-    io::writeInstrumentSection(image, manager, manager.getInstrumentIndices(), FileType::Module);
-    io::writePropertySection(image, manager);
-    return image.toVector();
-}
+using fuzz_support::stateOf;
 
 void fill(InstrumentsManager& manager)
 {
@@ -54,44 +49,52 @@ std::vector<char> saved(const Manager& manager, int number)
 // Adds what was loaded and checks that it survives a trip through its own file.
 void checkRoundTrip(const Manager& manager, std::unique_ptr<AbstractInstrument> loaded)
 {
+    static fuzz_support::ReusableManager reusableAgain(true);
     if (!loaded || loaded->getNumber() != loadedNumber || loaded->getOwner() != manager.get()) std::abort();
     manager->adoptInstrument(std::move(loaded));
     const std::vector<char> first = saved(manager, loadedNumber);
     ByteBuffer image;
     image.appendVector(first);
-    const Manager again = std::make_shared<InstrumentsManager>(true);
+    const Manager again = reusableAgain.get();
+    reusableAgain.markDirty();
     again->adoptInstrument(io::HqiIO().load(image, "", again, loadedNumber));
     if (saved(again, loadedNumber) != first) std::abort();
     manager->detachInstrument(loadedNumber);
 }
 
-// Runs one load; a failure must change nothing.
+// Runs one load from the manager's state `before`; a failure must change
+// nothing. True when an instrument was loaded (and so added for a moment).
 template <class Load>
-void attempt(const Manager& manager, Load load)
+bool attempt(const Manager& manager, const std::vector<char>& before, Load load)
 {
-    const std::vector<char> before = stateOf(*manager);
     std::unique_ptr<AbstractInstrument> loaded;
     try {
         loaded = load();
     } catch (const io::FileIOError&) {
         if (stateOf(*manager) != before) std::abort();
-        return;
+        return false;
     }
     checkRoundTrip(manager, std::move(loaded));
+    return true;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
+    // One manager for each reuse rule, empty or holding instruments.
+    static fuzz_support::ReusableManager managers[4] = {
+        fuzz_support::ReusableManager(false), fuzz_support::ReusableManager(true),
+        fuzz_support::ReusableManager(false, fill), fuzz_support::ReusableManager(true, fill)};
     const bool bank = (data[0] & 1) != 0;
-    const Manager manager = std::make_shared<InstrumentsManager>((data[0] & 2) != 0);
-    if (data[0] & 4) fill(*manager);
+    fuzz_support::ReusableManager& reusable = managers[(data[0] >> 1) & 3];
+    const Manager manager = reusable.get();
     ByteBuffer file;
     file.appendArray(data + 1, size - 1);
 
     if (!bank) {
-        attempt(manager, [&] { return io::HqiIO().load(file, "", manager, loadedNumber); });
+        if (attempt(manager, reusable.builtState(), [&] { return io::HqiIO().load(file, "", manager, loadedNumber); }))
+            reusable.markDirty();
         return 0;
     }
     std::unique_ptr<AbstractBank> loaded;
@@ -100,10 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const io::FileIOError&) {
         return 0;
     }
+    bool changed = false;
     for (size_t i = 0; i < loaded->getNumInstruments() && i < importsPerBank; ++i) {
         loaded->getInstrumentIdentifier(i);
         loaded->getInstrumentName(i);
-        attempt(manager, [&] { return loaded->loadInstrument(i, manager, loadedNumber); });
+        const std::vector<char> before = changed ? stateOf(*manager) : reusable.builtState();
+        changed = attempt(manager, before, [&] { return loaded->loadInstrument(i, manager, loadedNumber); }) || changed;
     }
+    if (changed) reusable.markDirty();
     return 0;
 }

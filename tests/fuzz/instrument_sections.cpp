@@ -12,6 +12,7 @@
 #include "io/file_io_error.hpp"
 #include "io/instrument_section.hpp"
 #include "io/property_section.hpp"
+#include "fuzz/reusable_manager.hpp"
 
 namespace
 {
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ByteBuffer content;
     content.appendArray(data + 1, size - 1);
 
-    InstrumentsManager manager(true);
+    static fuzz_support::ReusableManager reusable(true);
+    InstrumentsManager& manager = *reusable.get();
     try {
         io::BoundedReader section(content, FileType::Module);
         if (instruments)

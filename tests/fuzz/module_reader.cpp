@@ -6,22 +6,28 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include "instrument/instruments_manager.hpp"
 #include "io/byte_buffer.hpp"
 #include "io/file_io_error.hpp"
 #include "io/hqm_io.hpp"
 #include "model/module.hpp"
+#include "fuzz/reusable_manager.hpp"
 
 namespace
 {
-// A smaller allocation cap than the program's keeps every input within the
-// fuzzer's memory limit; the cap itself is what is being exercised.
-constexpr size_t stepBudget = size_t{1} << 21;
+// A far smaller allocation cap than the program's: every seed still loads
+// whole, while an input that claims many large patterns is refused after a
+// few hundred kilobytes instead of tens of megabytes, which keeps each run
+// short. The cap itself is what is being exercised.
+constexpr size_t stepBudget = size_t{1} << 14;
 
+// The two managers are reused from run to run while they stay as built.
 struct Loaded
 {
+    explicit Loaded(fuzz_support::ReusableManager& reusable) : instruments(reusable.get()) {}
     std::shared_ptr<Module> module = std::make_shared<Module>();
-    std::shared_ptr<InstrumentsManager> instruments = std::make_shared<InstrumentsManager>(true);
+    std::shared_ptr<InstrumentsManager> instruments;
 };
 
 bool load(const ByteBuffer& image, Loaded& into)
@@ -37,10 +43,18 @@ bool load(const ByteBuffer& image, Loaded& into)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static fuzz_support::ReusableManager firstManager(true), secondManager(true);
     ByteBuffer input;
     input.appendArray(data, size);
-    Loaded first;
-    if (!load(input, first)) return 0;
+    Loaded first(firstManager);
+    if (!load(input, first)) {
+        // Only the instrument and property sections write to the manager.
+        const std::string bytes(reinterpret_cast<const char*>(data), size);
+        if (bytes.find("INSTRMNT") == std::string::npos && bytes.find("INSTPROP") == std::string::npos)
+            firstManager.markUntouched();
+        return 0;
+    }
+    firstManager.markDirty();
 
     ByteBuffer saved;
     try {
@@ -48,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const io::FileIOError&) {
         return 0;  // read fine but holds more than one file can (e.g. songs from several sections)
     }
-    Loaded second;
+    Loaded second(secondManager);
+    secondManager.markDirty();
     if (!load(saved, second)) std::abort();
     ByteBuffer again;
     io::HqmIO(stepBudget).save(again, second.module, second.instruments);

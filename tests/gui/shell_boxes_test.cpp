@@ -1,7 +1,5 @@
 #include <QApplication>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QPushButton>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include "gui/file_io_error_message_box.hpp"
@@ -76,31 +74,47 @@ TEST(ModuleSaveCheckDialogTest, AsksWithTheTitleOrUntitled)
     EXPECT_FALSE(png.isEmpty());
 }
 
+namespace
+{
+// Emits `fired` for each user event it receives, as a widget emits a signal from its
+// event handler.
+class Trigger : public QObject
+{
+    Q_OBJECT
+
+public:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::User) return QObject::event(event);
+        emit fired();
+        return true;
+    }
+
+signals:
+    void fired();
+};
+}  // namespace
+
 TEST(QApplicationWrapperTest, AThrowingSlotGivesTheBoxAndTheProgramGoesOn)
 {
     gui_test::ScriptedDialogs dialogs;
     dialogs.answerWith(QMessageBox::Ok);
-    QPushButton button("Throw");
-    button.resize(80, 30);
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&clicks] {
-        if (++clicks == 1) throw std::runtime_error("Invalid track number");
+    Trigger trigger;
+    int calls = 0;
+    QObject::connect(&trigger, &Trigger::fired, [&calls] {
+        if (++calls == 1) throw std::runtime_error("Invalid track number");
     });
-    button.show();
-    auto click = [&button] {
-        const QPointF at(10, 10);
-        QMouseEvent press(QEvent::MouseButtonPress, at, button.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, button.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplicationWrapper::notifyShowingErrors(*qApp, &button, &press);
-        return QApplicationWrapper::notifyShowingErrors(*qApp, &button, &release);
+    auto deliver = [&trigger] {
+        QEvent event(QEvent::User);
+        return QApplicationWrapper::notifyShowingErrors(*qApp, &trigger, &event);
     };
-    EXPECT_FALSE(click());
+    EXPECT_FALSE(deliver());
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].title, "Error");
     EXPECT_EQ(dialogs.seen()[0].text, "An unknown error occurred.\nInvalid track number");
-    EXPECT_TRUE(click());
-    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(deliver());
+    EXPECT_EQ(calls, 2);
     EXPECT_EQ(dialogs.seen().size(), 1u);
 }
+
+#include "shell_boxes_test.moc"

@@ -7,6 +7,7 @@
 #include "io/hqm_fixtures.hpp"
 #include "io/instrument_io_manager.hpp"
 #include "io/own_instrument_fixtures.hpp"
+#include "io/sequence_kind.hpp"
 
 using namespace own_fixtures;
 using hqm_fixtures::Bytes;
@@ -456,3 +457,43 @@ TEST(HqiIO, IsTheFirstInstrumentFormatAndSavesWhateverThePath)
     EXPECT_THROW(formats.saveInstrument(image, source, 4), std::invalid_argument);
 }
 }  // namespace
+
+TEST(HqiIO, ALoadAfterAnotherKeepsNothingOfTheFirstFile)
+{
+    // Every kind with every property in use and several units per sequence,
+    // then the same instruments with every sequence cut to one unit without
+    // loops or release: read after the rich files, and after a rich file that
+    // failed half-way, they must come back exactly as they were saved.
+    const Manager rich = newManager();
+    const Manager plain = newManager();
+    std::vector<ByteBuffer> richFiles, plainFiles;
+    int number = 0;
+    for (const KindCase& kind : everyKind()) {
+        kind.add(*rich, number);
+        richFiles.push_back(saveHqi(rich, number));
+        kind.add(*plain, number);
+        ++number;
+    }
+    for (const io::SequenceKind& kind : io::sequenceKinds()) {
+        for (int n : kind.usedOrEditedIndices(*plain)) {
+            kind.clearLoops(*plain, n);
+            kind.setRelease(*plain, n, InstrumentSequenceRelease());
+            for (size_t count = kind.units(*plain, n).size(); count > 1; --count)
+                kind.removeLastUnit(*plain, n);
+        }
+    }
+    for (int k = 0; k < number; ++k)
+        plainFiles.push_back(saveHqi(plain, k));
+
+    for (int k = 0; k < number; ++k) {
+        SCOPED_TRACE(k);
+        if (plainFiles[k].toVector() == richFiles[k].toVector()) continue;  // a kit has no sequences
+        ASSERT_TRUE(loadHqi(richFiles[k], newManager(), 5));
+        ByteBuffer cut = richFiles[k].getSubContainer(0, richFiles[k].size() - 3);
+        EXPECT_THROW(loadHqi(cut, newManager(), 5), io::FileIOError);
+
+        const Manager target = newManager();
+        target->adoptInstrument(loadHqi(plainFiles[k], target, 7));
+        EXPECT_EQ(saveHqi(target, 7).toVector(), plainFiles[k].toVector());
+    }
+}

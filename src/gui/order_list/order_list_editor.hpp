@@ -1,19 +1,26 @@
 #pragma once
 
-// Stand-in: the interface the main window uses, without behaviour, until the real
-// order list frame takes this file's place.
-
 #include <QFrame>
-#include <QString>
 #include <QUndoStack>
 #include <memory>
 #include <vector>
 
-class HalvorQuintet;
-class Configuration;
 class ColorPalette;
+class Configuration;
+class HalvorQuintet;
+class OrderListPanel;
 class QAction;
+class QScrollBar;
 
+namespace Ui
+{
+class OrderListEditor;
+}
+
+/// The frame of the order list: the panel with its two scroll bars kept in step, the
+/// panel's signals passed on to the window, focus, hover and input filtering, a width
+/// limited to what the list needs, and one entry point for each order-list action of
+/// the window. Nearly everything forwards to the panel.
 class OrderListEditor : public QFrame
 {
     Q_OBJECT
@@ -32,6 +39,7 @@ public:
     int getHeaderFontSize() const;
     int getRowsFontSize() const;
     void addPanelAction(QAction* action);
+
     void refreshEditMode();
     void followControllerPosition(bool afterPlaybackStart);
     void jumpToCurrentPosition(bool trackChanged);
@@ -40,8 +48,15 @@ public:
     void insertOrderBelow();
     void freeze();
     void unfreeze();
-    void setVisibleTracks(std::vector<int> tracks);
+    void setVisibleTracks(const std::vector<int>& tracks);
+    /// `cellBased`: the horizontal scroll bar picks the cursor's column, else the first
+    /// column shown.
     void setHorizontalScrollMode(bool cellBased, bool refresh = true);
+
+    // For tests and the window's layout.
+    OrderListPanel* getPanel() const;
+    QScrollBar* getHorizontalScrollBar() const;
+    QScrollBar* getVerticalScrollBar() const;
 
 public slots:
     void onPatternEditorCurrentTrackChanged(int idx);
@@ -67,7 +82,17 @@ signals:
     void focusIn();
     void focusOut();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QWidget* panel;
+    std::unique_ptr<Ui::OrderListEditor> ui;
     std::shared_ptr<HalvorQuintet> core;
+    bool frozen = false;
+    bool hasLoadedSong = false;
+    bool scrollByColumn = true;
+
+    void updateHorizontalRange();
+    void updateMaximumWidth();
 };

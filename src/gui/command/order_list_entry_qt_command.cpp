@@ -1,0 +1,11 @@
+#include "gui/command/order_list_entry_qt_command.hpp"
+
+#include "gui/order_list/order_list_panel.hpp"
+
+namespace gui_command_impl
+{
+OrderListEntryQtCommand::OrderListEntryQtCommand(int commandId, OrderListPanel* panel, bool redrawAll,
+                                                 const OrderListCell& position, bool secondEntry)
+    : MirrorEntryQtCommand(commandId, panel, redrawAll, position, secondEntry)
+{}
+}  // namespace gui_command_impl

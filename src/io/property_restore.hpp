@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+class InstrumentsManager;
+
+namespace io
+{
+// Every instrument and every property the manager holds, as a module file
+// stores them (its instrument and property sections): two managers with the
+// same state give the same records to every reader and writer.
+std::vector<char> storedStateOf(const InstrumentsManager& manager);
+
+// Copies every property that `to` holds edited or in use from `from`, a
+// manager built the same way, so that a manager that was written to can be
+// handed out again instead of building a new one. Instruments are left as
+// they are; compare storedStateOf afterwards to know that it worked.
+void restoreProperties(InstrumentsManager& to, const InstrumentsManager& from);
+}  // namespace io

@@ -1,0 +1,78 @@
+// An instruments manager that serves one fuzz run after another. Building a
+// manager makes thousands of properties, which costs far more than reading
+// most inputs, so the same manager is handed out again: every property a run
+// wrote is put back as a twin built the same way holds it, and only when that
+// does not give back the state as built (the same instruments and the same
+// properties, as a module file stores them) is the manager built afresh.
+#pragma once
+
+#include <memory>
+#include <vector>
+#include "instrument/instruments_manager.hpp"
+#include "io/property_restore.hpp"
+
+namespace fuzz_support
+{
+using io::restoreProperties;
+inline std::vector<char> stateOf(const InstrumentsManager& manager) { return io::storedStateOf(manager); }
+
+class ReusableManager
+{
+public:
+    using Prepare = void (*)(InstrumentsManager&);
+
+    explicit ReusableManager(bool overwriteUnusedUnedited, Prepare prepare = nullptr)
+        : overwriteUnusedUnedited_(overwriteUnusedUnedited), prepare_(prepare)
+    {
+        twin_ = make();
+        builtState_ = stateOf(*twin_);
+        manager_ = make();
+    }
+
+    // The manager as built, for the next run.
+    const std::shared_ptr<InstrumentsManager>& get()
+    {
+        if (manager_.use_count() > 1) {
+            manager_ = make();
+        } else if (state_ == Untouched) {
+        } else if (state_ == Dirty || stateOf(*manager_) != builtState_) {
+            for (int number : manager_->getInstrumentIndices()) {
+                if (!twin_->getInstrumentSharedPtr(number)) manager_->detachInstrument(number);
+            }
+            restoreProperties(*manager_, *twin_);
+            if (stateOf(*manager_) != builtState_) manager_ = make();
+        }
+        state_ = Unknown;
+        return manager_;
+    }
+    // What get() hands out, as stateOf gives it.
+    const std::vector<char>& builtState() const { return builtState_; }
+    // The run changed the manager, perhaps in a way its state does not show.
+    void markDirty() { state_ = Dirty; }
+    // The run cannot have reached the manager, which needs no check.
+    void markUntouched()
+    {
+        if (state_ == Unknown) state_ = Untouched;
+    }
+
+private:
+    bool overwriteUnusedUnedited_;
+    Prepare prepare_;
+    std::shared_ptr<InstrumentsManager> twin_;  // never handed out
+    std::shared_ptr<InstrumentsManager> manager_;
+    std::vector<char> builtState_;
+    enum
+    {
+        Unknown,
+        Untouched,
+        Dirty
+    } state_ = Unknown;
+
+    std::shared_ptr<InstrumentsManager> make() const
+    {
+        auto manager = std::make_shared<InstrumentsManager>(overwriteUnusedUnedited_);
+        if (prepare_) prepare_(*manager);
+        return manager;
+    }
+};
+}  // namespace fuzz_support

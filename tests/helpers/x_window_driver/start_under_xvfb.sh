@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Starts the program on a fresh X server with a scratch home (a first launch), lets the
+# driver screenshot and close its windows, then checks that the settings were written.
+set -euo pipefail
+program=$1 driver=$2 screenshot=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
+       XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+mkdir -p "$(dirname "$screenshot")"
+export PROGRAM="$program" DRIVER="$driver" SCREENSHOT="$screenshot"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    export QT_QPA_PLATFORM=xcb
+    "$PROGRAM" & pid=$!
+    status=0
+    "$DRIVER" HalvorQuintet "$SCREENSHOT" Welcome Error Warning || status=$?
+    if [ $status -ne 0 ]; then kill $pid 2>/dev/null || true; fi
+    wait $pid || status=$?
+    exit $status'
+settings="$XDG_CONFIG_HOME/HalvorQuintet/HalvorQuintet.ini"
+test -s "$settings" || { echo "closing the window wrote no settings ($settings)"; exit 1; }
+grep -q '^mainWindowWidth=' "$settings" || { echo "the settings hold no window size"; cat "$settings"; exit 1; }
+echo "window shown, screenshot $screenshot, settings written"

@@ -1,0 +1,140 @@
+// Drives a program's windows on an X server as a person with a window manager would:
+//   hq_x_window_driver <main title> <screenshot.png> [title to dismiss]...
+// Waits for the main window to be mapped, closes every dismissable window that shows up
+// (the welcome box, message boxes), saves a screenshot, checks that the main window is
+// drawn (not the bare background), then asks the main window to close.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QStringList>
+#include <QThread>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+namespace
+{
+QString windowName(Display* display, Window window)
+{
+    char* name = nullptr;
+    if (!XFetchName(display, window, &name) || !name) return {};
+    const QString text = QString::fromUtf8(name);
+    XFree(name);
+    return text;
+}
+
+std::optional<Window> findMapped(Display* display, const QString& title)
+{
+    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+            windowName(display, children[i]) == title)
+            found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+void askToClose(Display* display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+QRect geometryOf(Display* display, Window window)
+{
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
+}
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication application(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: hq_x_window_driver <main title> <screenshot.png> [dismiss title]...\n");
+        return 2;
+    }
+    const QString mainTitle = QString::fromLocal8Bit(argv[1]);
+    const QString screenshot = QString::fromLocal8Bit(argv[2]);
+    QStringList dismiss;
+    for (int i = 3; i < argc; ++i)
+        dismiss << QString::fromLocal8Bit(argv[i]);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no X display\n");
+        return 1;
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::optional<Window> main;
+    QStringList dismissed;
+    auto dismissAll = [&] {
+        for (const QString& title : dismiss)
+            if (auto box = findMapped(display, title)) {
+                askToClose(display, *box);
+                dismissed << title;
+            }
+    };
+    while (std::chrono::steady_clock::now() < deadline) {
+        dismissAll();
+        if (!main) main = findMapped(display, mainTitle);
+        if (main) {
+            QThread::msleep(1500);  // let the window and its boxes settle
+            dismissAll();
+            QThread::msleep(500);
+            // A box still up (a modal one blocks closing the window) waits for the next round.
+            bool boxShown = false;
+            for (const QString& title : dismiss)
+                boxShown = boxShown || findMapped(display, title).has_value();
+            if (!boxShown) break;
+        }
+        QThread::msleep(100);
+    }
+    if (!main) {
+        std::fprintf(stderr, "the window \"%s\" never showed\n", argv[1]);
+        return 1;
+    }
+    for (const QString& title : dismissed)
+        std::printf("dismissed %s\n", title.toLocal8Bit().constData());
+
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    if (image.isNull() || !image.save(screenshot)) {
+        std::fprintf(stderr, "cannot save the screenshot %s\n", argv[2]);
+        return 1;
+    }
+    // The main window is drawn: most of its pixels are not the root window's black.
+    const QRect area = geometryOf(display, *main).intersected(image.rect());
+    long drawn = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 4)
+        for (int x = area.left(); x <= area.right(); x += 4)
+            if (image.pixelColor(x, y).lightness() > 40) ++drawn;
+    const long probed = (area.width() / 4 + 1) * (area.height() / 4 + 1);
+    std::printf("window %dx%d at %d,%d, %ld of %ld probes drawn\n", area.width(), area.height(), area.x(), area.y(),
+                drawn, probed);
+    if (area.isEmpty() || drawn * 2 < probed) {
+        std::fprintf(stderr, "the window is not drawn\n");
+        return 1;
+    }
+    askToClose(display, *main);
+    XCloseDisplay(display);
+    return 0;
+}
