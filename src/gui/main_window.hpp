@@ -85,6 +85,9 @@ public:
     QLabel* tempoLabel() const { return tempoStatusLabel; }
     QLabel* positionLabel() const { return positionStatusLabel; }
     QLabel* octaveLabel() const { return octaveStatusLabel; }
+    QLabel* mixerLabel() const { return mixerStatusLabel; }
+    QLabel* instrumentLabel() const { return instrumentStatusLabel; }
+    QLabel* songTypeLabel() const { return songTypeStatusLabel; }
 
     /// Shows a message box through the dialog seam; box texts are plain text unless said.
     static void showMidiInitErrorBox(QWidget* parent, const QString& detail);

@@ -44,7 +44,10 @@
 
 namespace
 {
-QString moduleFilter() { return MainWindow::tr("HalvorQuintet module (*.hqm)") + ";;" + MainWindow::tr("All files (*)"); }
+QString moduleFilter()
+{
+    return MainWindow::tr("HalvorQuintet module (*.hqm)") + ";;" + MainWindow::tr("All files (*)");
+}
 
 int askPlainBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
@@ -289,7 +292,8 @@ void MainWindow::loadModule()
         ui->songComboBox->clear();
         for (size_t i = 0; i < controller->getSongCount(); ++i) {
             const QString title = QString::fromStdString(controller->getSongTitle(static_cast<int>(i)));
-            ui->songComboBox->addItem(QString("#%1 %2").arg(QString::number(i), title.isEmpty() ? tr("Untitled") : title));
+            ui->songComboBox->addItem(
+                QString("#%1 %2").arg(QString::number(i), title.isEmpty() ? tr("Untitled") : title));
         }
     }
     highlight1SpinBox->setValue(static_cast<int>(controller->getModuleStepHighlight1Distance()));
@@ -298,10 +302,9 @@ void MainWindow::loadModule()
     // The module uploads its samples once by itself, so the items come without an upload.
     for (const int number : controller->getInstrumentIndices()) {
         const auto instrument = controller->getInstrument(number);
-        undoStack->push(new AddInstrumentQtCommand(ui->instrumentList, number,
-                                                   QString::fromStdString(instrument->getName()),
-                                                   instrument->getType(), instrumentForms, this,
-                                                   configuration->getWriteOnlyUsedSamples(), true));
+        undoStack->push(new AddInstrumentQtCommand(
+            ui->instrumentList, number, QString::fromStdString(instrument->getName()), instrument->getType(),
+            instrumentForms, this, configuration->getWriteOnlyUsedSamples(), true));
     }
     savedSinceOpen = false;
     loadSong();

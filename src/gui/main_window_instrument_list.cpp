@@ -105,9 +105,9 @@ void MainWindow::on_instrumentList_itemSelectionChanged()
     const bool hasFree = controller->findFirstFreeInstrumentNumber() != -1;
     ui->actionLoad_From_File->setEnabled(hasFree);
     ui->actionImport_From_Bank_File->setEnabled(hasFree);
-    for (QAction* action : {ui->actionRemove_Instrument, ui->actionClone_Instrument, ui->actionDeep_Clone_Instrument,
-                            ui->actionSave_To_File, ui->actionExport_To_Bank_File, ui->actionRename_Instrument,
-                            ui->actionEdit})
+    for (QAction* action :
+         {ui->actionRemove_Instrument, ui->actionClone_Instrument, ui->actionDeep_Clone_Instrument,
+          ui->actionSave_To_File, ui->actionExport_To_Bank_File, ui->actionRename_Instrument, ui->actionEdit})
         action->setEnabled(hasInstrument);
 }
 
@@ -166,8 +166,8 @@ void MainWindow::removeInstrument(int row)
         renameLineEdit = nullptr;
     }
     undoStack->push(new RemoveInstrumentQtCommand(ui->instrumentList, number, row,
-                                                  QString::fromStdString(instrument->getName()),
-                                                  instrument->getType(), instrumentForms, this, upload));
+                                                  QString::fromStdString(instrument->getName()), instrument->getType(),
+                                                  instrumentForms, this, upload));
 }
 
 void MainWindow::on_actionClone_Instrument_triggered() { cloneCurrentInstrument(false); }
@@ -367,7 +367,8 @@ void MainWindow::updateInstrumentListColors()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto configuration = lockedConfig();
+    const auto configuration = config.lock();
+    if (!configuration) return false;
     int formNumber = -1;
     if (storeEditorSize<InstrumentEditorFMForm>(watched, event, *configuration, formNumber,
                                                 &Configuration::setInstrumentFMWindowWidth,
@@ -382,8 +383,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
                                                      &Configuration::setInstrumentDrumkitWindowWidth,
                                                      &Configuration::setInstrumentDrumkitWindowHeight)) {
         // Activating an editor window selects its instrument.
-        if (event->type() == QEvent::WindowActivate)
-            ui->instrumentList->setCurrentRow(findRowOfInstrument(formNumber));
+        if (event->type() == QEvent::WindowActivate) ui->instrumentList->setCurrentRow(findRowOfInstrument(formNumber));
     } else if (watched == ui->instrumentList && event->type() == QEvent::FocusIn) {
         updateMenuByInstrumentList();
     } else if (renameLineEdit && watched == renameLineEdit && event->type() == QEvent::FocusOut) {

@@ -9,8 +9,8 @@
 RemoveInstrumentQtCommand::RemoveInstrumentQtCommand(QListWidget* list, int number, int row, const QString& name,
                                                      InstrumentType type, std::weak_ptr<InstrumentFormManager> forms,
                                                      MainWindow* window, bool upload, QUndoCommand* parent)
-    : QUndoCommand(parent), list_(list), number_(number), name_(name), row_(row), type_(type),
-      forms_(std::move(forms)), window_(window), upload_(upload)
+    : QUndoCommand(parent), list_(list), number_(number), name_(name), row_(row), type_(type), forms_(std::move(forms)),
+      window_(window), upload_(upload)
 {}
 
 void RemoveInstrumentQtCommand::redo()
