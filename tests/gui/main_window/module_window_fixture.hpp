@@ -7,7 +7,7 @@
 #include "controller/halvor_quintet.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
 
-/// A main window whose file dialogs answer from a script, with a folder for module files.
+/// A main window with a folder for module files.
 class ModuleWindowTest : public MainWindowTest
 {
 protected:
@@ -64,5 +64,4 @@ protected:
     }
 
     QTemporaryDir files;
-    gui_test::ScriptedFileDialogs fileDialogs;
 };
