@@ -12,10 +12,9 @@ if [ "${1:-}" = "--fix" ]; then
   printf '%s\0' "${existing[@]}" | xargs -0 -P "$(nproc)" -n 20 clang-format -i
   exit 0
 fi
-bad=()
-for f in "${existing[@]}"; do
-  clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
+# Files go to clang-format in batches, several batches at once; each finding names its file.
+mapfile -t bad < <(printf '%s\0' "${existing[@]}" | xargs -0 -P "$(nproc)" -n 40 \
+    clang-format --dry-run --Werror 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: \(warning\|error\): .*/\1/p' | sort -u)
 if ((${#bad[@]})); then
   echo "These files are not in the code format (run: bash scripts/check_format.sh --fix):"
   printf '  %s\n' "${bad[@]}"

@@ -11,7 +11,8 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 # A private JACK server with a dummy driver: real audio callbacks and MIDI ports, no sound card.
 export JACK_DEFAULT_SERVER="hq-test-$$" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
-jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 44100 -p 512 >"$scratch/jackd.log" 2>&1 &
+# Clients get ten seconds to register: a loaded machine runs many test programs at once.
+jackd -n "$JACK_DEFAULT_SERVER" -t 10000 -d dummy -r 44100 -p 512 >"$scratch/jackd.log" 2>&1 &
 jack_pid=$!
 cleanup() { kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true; rm -rf "$scratch"; }
 trap cleanup EXIT

@@ -34,6 +34,7 @@
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/drop_detect_list_widget.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
+#include "gui/instrument_editor/instrument_selection_dialog.hpp"
 #include "gui/main_window_form.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"

@@ -20,6 +20,7 @@ class Configuration;
 class FileHistory;
 class HalvorQuintet;
 class InstrumentFormManager;
+class InstrumentSelectionDialog;
 class KeyboardShortcutListDialog;
 class KeySignatureManagerForm;
 class MainWindowForm;
@@ -220,7 +221,7 @@ private:
     std::unique_ptr<KeySignatureManagerForm> keySignatureManager;
     std::unique_ptr<QMessageBox> welcomeDialog;
     bool isLoadingBankPreview = false;
-    std::unique_ptr<QDialog> bankInstrumentDialog;
+    std::unique_ptr<InstrumentSelectionDialog> bankInstrumentDialog;
     int realChipTickSlot = -1;
     int midiKeyEventSlot = -1;
     int midiProgramEventSlot = -1;

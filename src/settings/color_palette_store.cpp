@@ -8,17 +8,10 @@
 
 namespace
 {
-template <typename Color>
-struct SchemeColor
-{
-    const char* key;  // "group/key"
-    Color* color;
-};
-
 /// The scheme colours of a palette with their settings keys, group by group in the order
 /// they are saved. Palette is ColorPalette or const ColorPalette.
 template <typename Palette>
-auto schemeColors(Palette& p)
+auto listSchemeColors(Palette& p)
 {
     using Color = std::remove_reference_t<decltype((p.oscilloscope.background))>;  // const QColor for a const palette
     auto& pe = p.patternEditor;
@@ -81,6 +74,20 @@ auto schemeColors(Palette& p)
     };
 }
 
+}  // namespace
+
+std::vector<SchemeColor<QColor>> ColorPaletteStore::schemeColors(ColorPalette& palette)
+{
+    return listSchemeColors(palette);
+}
+
+std::vector<SchemeColor<const QColor>> ColorPaletteStore::schemeColors(const ColorPalette& palette)
+{
+    return listSchemeColors(palette);
+}
+
+namespace
+{
 QString targetPath(const QString& path)
 {
     return path.isEmpty() ? SettingsFileTransaction::userFilePath("HalvorQuintet") : path;

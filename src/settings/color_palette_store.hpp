@@ -2,7 +2,17 @@
 
 #include <QSettings>
 #include <QString>
+#include <vector>
 #include "settings/color_palette.hpp"
+
+/// One colour of the scheme with its settings key ("group/key"). Color is QColor, or
+/// const QColor for a const palette.
+template <typename Color>
+struct SchemeColor
+{
+    const char* key;
+    Color* color;
+};
 
 /// Keeps the colour scheme of a ColorPalette (its instrument list, order list, pattern
 /// editor and oscilloscope colours) in an INI settings file: the per-user settings file
@@ -11,6 +21,11 @@ class ColorPaletteStore
 {
 public:
     ColorPaletteStore() = delete;
+
+    /// The 52 scheme colours of the palette, group by group (PatternEditor, OrderList,
+    /// InstrumentList, Oscilloscope) in the order they are saved.
+    static std::vector<SchemeColor<QColor>> schemeColors(ColorPalette& palette);
+    static std::vector<SchemeColor<const QColor>> schemeColors(const ColorPalette& palette);
 
     /// Writes the 52 scheme colours into the open settings.
     static void savePaletteToSettings(QSettings& settings, const ColorPalette& palette);

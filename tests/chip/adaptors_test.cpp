@@ -5,6 +5,8 @@
 #include "chip/register_log_player.hpp"
 #include "fm_test_support.hpp"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -356,7 +358,8 @@ TEST(RegisterLogPlayer, WritesLandAtTheirSampleAndTheWavHoldsTheRender)
     EXPECT_EQ(stereo[2 * 1500], 12);  // the first sample of the sine, at phase 0
     EXPECT_NE(stereo[2 * 1510 + 1], 0);
 
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "hq_register_log_player";
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("hq_register_log_player_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "render.wav").string();
     ASSERT_TRUE(RegisterLogPlayer::writeWav(path, stereo, fmRate));

@@ -2,6 +2,8 @@
 // export leaves behind however it ends, and a round trip of an exported VGM through
 // our own core against the WAV export of the same song.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -829,7 +831,8 @@ protected:
     void SetUp() override
     {
         makeUnityCore(GetParam().emulator);
-        folder = std::filesystem::path(::testing::TempDir()) / ("hq_export_vgm_" + std::string(GetParam().name));
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 ("hq_export_vgm_" + std::to_string(::getpid()) + "_" + std::string(GetParam().name));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
@@ -949,7 +952,8 @@ class VgmWrites : public ExportFixture<ControllerTest>
 {
 protected:
     std::shared_ptr<std::vector<chip::RegisterWrite>> heard = std::make_shared<std::vector<chip::RegisterWrite>>();
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "hq_export_vgm_writes";
+    std::filesystem::path folder =
+        std::filesystem::path(::testing::TempDir()) / ("hq_export_vgm_writes_" + std::to_string(::getpid()));
 
     void SetUp() override
     {

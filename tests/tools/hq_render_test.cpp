@@ -5,6 +5,8 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,9 +38,11 @@ protected:
 
     void SetUp() override
     {
-        // Its own folder per test: ctest runs them at the same time.
+        // Its own folder per process and test: ctest runs tests at the same time, and other
+        // test runs may share the temporary folder.
         folder = std::filesystem::path(::testing::TempDir()) /
-                 (std::string("hq_render_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 (std::string("hq_render_") + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "home");
     }

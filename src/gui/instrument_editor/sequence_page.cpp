@@ -114,22 +114,19 @@ void SequencePage::queueReload()
 
 void SequencePage::onNumberChanged(int number)
 {
-    if (!ignore_) {
-        if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
-            binding_.bind(*core, instrument_, number);
-            load();
-            emit numberChanged();
-            emit modified();
-        }
-    }
-    refreshUsers();
+    rebind([&](HalvorQuintet& core) { binding_.bind(core, instrument_, number); });
 }
 
 void SequencePage::onEnabledChanged(bool enabled)
 {
+    rebind([&](HalvorQuintet& core) { binding_.enable(core, instrument_, enabled); });
+}
+
+void SequencePage::rebind(const std::function<void(HalvorQuintet&)>& change)
+{
     if (!ignore_) {
         if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
-            binding_.enable(*core, instrument_, enabled);
+            change(*core);
             load();
             emit numberChanged();
             emit modified();

@@ -144,6 +144,9 @@ private:
     void onNumberChanged(int number);
     void onEnabledChanged(bool enabled);
     void onTypeChanged();
+    /// Changes the instrument's binding (number or enabled flag), reloads and announces
+    /// it; the users line is rebuilt also while the window fills its widgets.
+    void rebind(const std::function<void(HalvorQuintet&)>& change);
     /// Runs an edit of the property shown and announces it; a refused one reloads later.
     void edit(const std::function<bool(HalvorQuintet&, int number)>& change);
     void queueReload();

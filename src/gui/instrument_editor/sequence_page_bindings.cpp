@@ -147,93 +147,35 @@ SequencePageBinding fmPitch(std::function<FMOperatorTarget()> target)
     return b;
 }
 
-SequencePageBinding fmPan()
-{
-    SequencePageBinding b;
-    HQ_PAGE_SINGLE_BINDING(b, FM, InstrumentFM, Pan, 0);
-    HQ_PAGE_SEQUENCE_EDITS(b, PanFM, plainUnit);
-    return b;
-}
+// A page of a property the instrument holds once; typed pages add their type operation.
+#define HQ_SINGLE_PAGE(function, Source, Class, Prop, Kind, makeUnit, typeExpr, extra)                                 \
+    SequencePageBinding function()                                                                                     \
+    {                                                                                                                  \
+        SequencePageBinding b;                                                                                         \
+        HQ_PAGE_SINGLE_BINDING(b, Source, Class, Prop, typeExpr);                                                      \
+        HQ_PAGE_SEQUENCE_EDITS(b, Kind, makeUnit);                                                                     \
+        extra;                                                                                                         \
+        return b;                                                                                                      \
+    }
+#define HQ_TYPED(Kind, types, tracking)                                                                                \
+    b.setType = [](HalvorQuintet& c, int n, int type) { c.set##Kind##Type(n, type); };                                 \
+    b.typeItems = types();                                                                                             \
+    b.keyboardTracking = tracking
 
-SequencePageBinding ssgWaveform()
-{
-    SequencePageBinding b;
-    HQ_PAGE_SINGLE_BINDING(b, SSG, InstrumentSSG, Waveform, 0);
-    HQ_PAGE_SEQUENCE_EDITS(b, WaveformSSG, extendUnit);
-    return b;
-}
-
-SequencePageBinding ssgToneNoise()
-{
-    SequencePageBinding b;
-    HQ_PAGE_SINGLE_BINDING(b, SSG, InstrumentSSG, ToneNoise, 0);
-    HQ_PAGE_SEQUENCE_EDITS(b, ToneNoiseSSG, plainUnit);
-    return b;
-}
-
-SequencePageBinding ssgEnvelope()
-{
-    SequencePageBinding b;
-    HQ_PAGE_SINGLE_BINDING(b, SSG, InstrumentSSG, Envelope, 0);
-    HQ_PAGE_SEQUENCE_EDITS(b, EnvelopeSSG, extendUnit);
-    return b;
-}
-
-SequencePageBinding ssgArpeggio()
-{
-    SequencePageBinding b;
-    HQ_PAGE_SINGLE_BINDING(b, SSG, InstrumentSSG, Arpeggio, i->getArpeggioType());
-    HQ_PAGE_SEQUENCE_EDITS(b, ArpeggioSSG, plainUnit);
-    b.setType = [](HalvorQuintet& c, int n, int type) { c.setArpeggioSSGType(n, type); };
-    b.typeItems = arpeggioTypes();
-    return b;
-}
-
-SequencePageBinding ssgPitch()
-{
-    SequencePageBinding b;
-    HQ_PAGE_SINGLE_BINDING(b, SSG, InstrumentSSG, Pitch, i->getPitchType());
-    HQ_PAGE_SEQUENCE_EDITS(b, PitchSSG, plainUnit);
-    b.setType = [](HalvorQuintet& c, int n, int type) { c.setPitchSSGType(n, type); };
-    b.typeItems = pitchTypes();
-    b.keyboardTracking = true;
-    return b;
-}
-
-SequencePageBinding adpcmEnvelope()
-{
-    SequencePageBinding b;
-    HQ_PAGE_SINGLE_BINDING(b, ADPCM, InstrumentADPCM, Envelope, 0);
-    HQ_PAGE_SEQUENCE_EDITS(b, EnvelopeADPCM, plainUnit);
-    return b;
-}
-
-SequencePageBinding adpcmArpeggio()
-{
-    SequencePageBinding b;
-    HQ_PAGE_SINGLE_BINDING(b, ADPCM, InstrumentADPCM, Arpeggio, i->getArpeggioType());
-    HQ_PAGE_SEQUENCE_EDITS(b, ArpeggioADPCM, plainUnit);
-    b.setType = [](HalvorQuintet& c, int n, int type) { c.setArpeggioADPCMType(n, type); };
-    b.typeItems = arpeggioTypes();
-    return b;
-}
-
-SequencePageBinding adpcmPitch()
-{
-    SequencePageBinding b;
-    HQ_PAGE_SINGLE_BINDING(b, ADPCM, InstrumentADPCM, Pitch, i->getPitchType());
-    HQ_PAGE_SEQUENCE_EDITS(b, PitchADPCM, plainUnit);
-    b.setType = [](HalvorQuintet& c, int n, int type) { c.setPitchADPCMType(n, type); };
-    b.typeItems = pitchTypes();
-    b.keyboardTracking = true;
-    return b;
-}
-
-SequencePageBinding adpcmPan()
-{
-    SequencePageBinding b;
-    HQ_PAGE_SINGLE_BINDING(b, ADPCM, InstrumentADPCM, Pan, 0);
-    HQ_PAGE_SEQUENCE_EDITS(b, PanADPCM, plainUnit);
-    return b;
-}
+HQ_SINGLE_PAGE(fmPan, FM, InstrumentFM, Pan, PanFM, plainUnit, 0, {})
+HQ_SINGLE_PAGE(ssgWaveform, SSG, InstrumentSSG, Waveform, WaveformSSG, extendUnit, 0, {})
+HQ_SINGLE_PAGE(ssgToneNoise, SSG, InstrumentSSG, ToneNoise, ToneNoiseSSG, plainUnit, 0, {})
+HQ_SINGLE_PAGE(ssgEnvelope, SSG, InstrumentSSG, Envelope, EnvelopeSSG, extendUnit, 0, {})
+HQ_SINGLE_PAGE(ssgArpeggio, SSG, InstrumentSSG, Arpeggio, ArpeggioSSG, plainUnit, i->getArpeggioType(),
+               HQ_TYPED(ArpeggioSSG, arpeggioTypes, false))
+HQ_SINGLE_PAGE(ssgPitch, SSG, InstrumentSSG, Pitch, PitchSSG, plainUnit, i->getPitchType(),
+               HQ_TYPED(PitchSSG, pitchTypes, true))
+HQ_SINGLE_PAGE(adpcmEnvelope, ADPCM, InstrumentADPCM, Envelope, EnvelopeADPCM, plainUnit, 0, {})
+HQ_SINGLE_PAGE(adpcmArpeggio, ADPCM, InstrumentADPCM, Arpeggio, ArpeggioADPCM, plainUnit, i->getArpeggioType(),
+               HQ_TYPED(ArpeggioADPCM, arpeggioTypes, false))
+HQ_SINGLE_PAGE(adpcmPitch, ADPCM, InstrumentADPCM, Pitch, PitchADPCM, plainUnit, i->getPitchType(),
+               HQ_TYPED(PitchADPCM, pitchTypes, true))
+HQ_SINGLE_PAGE(adpcmPan, ADPCM, InstrumentADPCM, Pan, PanADPCM, plainUnit, 0, {})
+#undef HQ_TYPED
+#undef HQ_SINGLE_PAGE
 }  // namespace sequence_pages

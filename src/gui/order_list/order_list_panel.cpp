@@ -69,6 +69,7 @@ int OrderListPanel::getRowsFontSize() const { return QFontInfo(rowFont).pointSiz
 void OrderListPanel::updateSizes()
 {
     metrics.measureFonts(rowFont, headerFont, config->getShowRowNumberInHex());
+    texts.prepare(rowFont, metrics.orderNumberDigits, metrics.orderNumberRadix);
     rebuildLayers();
 }
 

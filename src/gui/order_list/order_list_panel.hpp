@@ -10,6 +10,7 @@
 #include "gui/order_list/order_list_cell.hpp"
 #include "gui/order_list/order_list_geometry.hpp"
 #include "gui/order_list/order_list_selection.hpp"
+#include "gui/order_list/order_list_text_cache.hpp"
 #include "model/song_layout.hpp"
 
 class ColorPalette;
@@ -152,6 +153,7 @@ private:
     QFont rowFont;
     QFont headerFont;
     OrderListGeometry metrics;
+    OrderListTextCache texts;
     int drawnTracksWidth = 0;
 
     std::vector<int> shownTracks{0};

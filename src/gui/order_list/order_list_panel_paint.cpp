@@ -37,8 +37,6 @@ private:
     std::atomic<int>& inProgress;
 };
 
-QString patternNumberText(int number) { return QStringLiteral("%1").arg(number, 2, 16, QChar('0')).toUpper(); }
-
 /// Sets a horizontal band of a layer to one colour (transparent for the text layer).
 void clearBand(QPainter& painter, int top, int height, int width, const QColor& color)
 {
@@ -129,9 +127,7 @@ void OrderListPanel::drawRow(QPainter& background, QPainter* text, int order, in
     std::vector<OrderCell> cells;
     if (text) {
         text->setPen(colors.rowNumber);
-        const QString number =
-            QStringLiteral("%1").arg(order, metrics.orderNumberDigits, metrics.orderNumberRadix, QChar('0')).toUpper();
-        text->drawText(1, baseline, number);
+        texts.drawOrderNumber(*text, 1, baseline, order);
         text->setPen(isCursorRow ? colors.currentRowText : colors.defaultRowText);
         cells = core->getOrderData(songNumber, order);
     }
@@ -149,7 +145,7 @@ void OrderListPanel::drawRow(QPainter& background, QPainter* text, int order, in
             background.fillRect(x, top, trackWidth, rowHeight, colors.selectionBackground);
         if (text) {
             const int number = cells.at(static_cast<std::size_t>(trackAt(n))).patternNumber;
-            text->drawText(x + trackWidth / 2 - metrics.charWidth, baseline, patternNumberText(number));
+            texts.drawPatternNumber(*text, x + trackWidth / 2 - metrics.charWidth, baseline, number);
         }
     }
 }

@@ -36,14 +36,16 @@ PatternEditorPanel::PatternEditorPanel(QWidget* parent)
     metrics_ = PatternEditorMetrics::measure(rowFont_, headerFont_, config_->getShowRowNumberInHex());
     updateDrawnTracksWidth();
     createShortcuts();
+    createEntryShortcuts();
     onShortcutUpdated();
+    installMidiHandler();
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setMouseTracking(false);
 }
 
-PatternEditorPanel::~PatternEditorPanel() = default;
+PatternEditorPanel::~PatternEditorPanel() { removeMidiHandler(); }
 
 void PatternEditorPanel::createShortcuts()
 {
@@ -52,6 +54,7 @@ void PatternEditorPanel::createShortcuts()
         shortcut->setContext(Qt::WidgetShortcut);
         // Shortcuts pass the frame's event filter; a frozen panel drops them itself.
         connect(shortcut, &QShortcut::activated, this, [this, action] {
+            const SizeScope scope(*this);
             if (!inputFrozen_) action();
         });
         return shortcut;
@@ -110,6 +113,7 @@ void PatternEditorPanel::onShortcutUpdated()
     shortcuts_->nextHighlightedSelect->setKey(toKeySequence(shifted(next)));
     shortcuts_->expandEffect->setKey(toKeySequence(text(ShortcutAction::ExpandEffect)));
     shortcuts_->shrinkEffect->setKey(toKeySequence(text(ShortcutAction::ShrinkEffect)));
+    updateEntryShortcuts();
 }
 
 void PatternEditorPanel::setCore(std::shared_ptr<HalvorQuintet> core) { core_ = std::move(core); }
@@ -140,6 +144,7 @@ QString PatternEditorPanel::getRowsFont() const { return QFontInfo(rowFont_).fam
 
 void PatternEditorPanel::setVisibleTracks(std::vector<int> tracks)
 {
+    const SizeScope scope(*this);
     const int trackCount = static_cast<int>(songLayout_.tracks.size());
     tracks.erase(std::remove_if(tracks.begin(), tracks.end(), [&](int t) { return t < 0 || t >= trackCount; }),
                  tracks.end());
@@ -177,6 +182,7 @@ void PatternEditorPanel::readEffectColumns()
 
 void PatternEditorPanel::onSongLoaded()
 {
+    const SizeScope scope(*this);
     songReady_ = true;
     songNumber_ = core_->getCurrentSongNumber();
     const SongType oldType = songLayout_.type;
@@ -224,12 +230,14 @@ void PatternEditorPanel::markDirty(unsigned layers)
 
 void PatternEditorPanel::redrawForPatternChange(bool patternSizeChanged)
 {
+    patternsChanged();
     markDirty(patternSizeChanged ? ROW_LAYERS : TEXT);
     repaint();
 }
 
 void PatternEditorPanel::redrawRowLayers()
 {
+    patternsChanged();
     markDirty(ROW_LAYERS);
     repaint();
 }
@@ -281,6 +289,7 @@ void PatternEditorPanel::setPatternHighlight2Count(int count)
 
 void PatternEditorPanel::onDefaultPatternSizeChanged()
 {
+    patternsChanged();
     const int size = patternSize(cursorCell_.order);
     if (size > 0) cursorCell_.step = std::min(cursorCell_.step, size - 1);
     markDirty(ROW_LAYERS);
@@ -298,7 +307,27 @@ void PatternEditorPanel::waitForPaints()
 
 // ---- Helpers ----
 
+PatternEditorPanel::SizeScope::SizeScope(const PatternEditorPanel& panel) : panel_(panel)
+{
+    if (panel_.sizeScopeDepth_++ == 0) panel_.scopedSizes_ = panel_.freshPatternSizes();
+}
+
+PatternEditorPanel::SizeScope::~SizeScope()
+{
+    if (--panel_.sizeScopeDepth_ == 0) panel_.scopedSizes_ = PatternSizeCache();
+}
+
 PatternSizeCache PatternEditorPanel::patternSizes() const
+{
+    return sizeScopeDepth_ > 0 ? scopedSizes_ : freshPatternSizes();
+}
+
+void PatternEditorPanel::patternsChanged()
+{
+    if (sizeScopeDepth_ > 0) scopedSizes_ = freshPatternSizes();
+}
+
+PatternSizeCache PatternEditorPanel::freshPatternSizes() const
 {
     if (!core_) return {};
     const int song = songNumber_;
@@ -307,18 +336,15 @@ PatternSizeCache PatternEditorPanel::patternSizes() const
                             static_cast<int>(core->getOrderSize(song)));
 }
 
-int PatternEditorPanel::patternSize(int order) const
-{
-    if (!core_ || order < 0) return 0;
-    return static_cast<int>(core_->getPatternSizeFromOrderNumber(songNumber_, order));
-}
+int PatternEditorPanel::patternSize(int order) const { return patternSizes().size(order); }
 
 bool PatternEditorPanel::isPlayingInFollowMode() const { return core_ && core_->isPlaySong() && core_->isFollowPlay(); }
 
 void PatternEditorPanel::keepCursorInPattern()
 {
     if (!core_) return;
-    const int orders = static_cast<int>(core_->getOrderSize(songNumber_));
+    const PatternSizeCache sizes = patternSizes();
+    const int orders = sizes.orderCount();
     if (orders <= 0) return;
     if (cursorCell_.order >= orders || cursorCell_.order < 0) {
         cursorCell_.order = orders - 1;
@@ -326,7 +352,7 @@ void PatternEditorPanel::keepCursorInPattern()
         core_->setCurrentOrderNumber(cursorCell_.order);
         core_->setCurrentStepNumber(0);
     }
-    const int size = patternSize(cursorCell_.order);
+    const int size = sizes.size(cursorCell_.order);
     if (cursorCell_.step >= size || cursorCell_.step < 0) {
         cursorCell_.step = std::clamp(cursorCell_.step, 0, std::max(size - 1, 0));
         core_->setCurrentStepNumber(cursorCell_.step);
@@ -417,30 +443,18 @@ void PatternEditorPanel::onUnmuteAllPressed()
 
 // ---- Effect columns ----
 
-void PatternEditorPanel::onExpandEffectColumnPressed(int trackVisIdx)
-{
-    int& extra = extraEffectColumns_.at(static_cast<size_t>(trackVisIdx));
-    if (extra >= 3) return;
-    ++extra;
-    core_->setEffectDisplayWidth(songNumber_, shownTracks_.at(static_cast<size_t>(trackVisIdx)),
-                                 static_cast<std::size_t>(extra));
-    updateDrawnTracksWidth();
-    if (config_->getMoveCursorByHScroll())
-        emit effectColsCompanded(cursorColumnIndex(), lastColumnIndex());
-    else
-        emit effectColsCompanded(leftShownIndex_, lastLeftIndex());
-    markDirty(ALL_LAYERS);
-    repaint();
-}
+void PatternEditorPanel::onExpandEffectColumnPressed(int trackVisIdx) { changeEffectColumns(trackVisIdx, 1); }
 
-void PatternEditorPanel::onShrinkEffectColumnPressed(int trackVisIdx)
+void PatternEditorPanel::onShrinkEffectColumnPressed(int trackVisIdx) { changeEffectColumns(trackVisIdx, -1); }
+
+void PatternEditorPanel::changeEffectColumns(int trackVisIdx, int delta)
 {
     int& extra = extraEffectColumns_.at(static_cast<size_t>(trackVisIdx));
-    if (extra <= 0) return;
-    --extra;
+    if (extra + delta < 0 || extra + delta > 3) return;
+    extra += delta;
     core_->setEffectDisplayWidth(songNumber_, shownTracks_.at(static_cast<size_t>(trackVisIdx)),
                                  static_cast<std::size_t>(extra));
-    // The cursor may have stood in the column that went away.
+    // The cursor may have stood in a column that went away.
     if (trackVisIdx == cursorCell_.track) cursorCell_.column = std::min(cursorCell_.column, 4 + 2 * extra);
     updateDrawnTracksWidth();
     if (config_->getMoveCursorByHScroll())

@@ -4,8 +4,11 @@
 #include <QPixmap>
 #include <QWidget>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
+#include "gui/pattern_editor/cell_text_cache.hpp"
 #include "gui/pattern_editor/pattern_cell.hpp"
 #include "gui/pattern_editor/pattern_editor_metrics.hpp"
 #include "gui/pattern_editor/pattern_selection.hpp"
@@ -20,6 +23,8 @@ class QShortcut;
 class QKeyEvent;
 class QPainter;
 class PatternCursorWalk;
+class QMenu;
+struct NotePitch;
 
 /// The pattern grid: a row-number column, one block of columns per shown track, one row
 /// per step and the track names above. The cursor row stays in the vertical middle and
@@ -143,9 +148,29 @@ public slots:
     void onReversePressed();
     void onReplaceInstrumentPressed();
 
+    /// MIDI note entry on the GUI thread; the MIDI thread queues calls of it.
+    void midiKeyEvent(uchar status, uchar key, uchar velocity);
+
 public:
     void copySelectedCells();
     void cutSelectedCells();
+    void eraseSelectedCells();
+    // The four pastes of the clipboard's block at a position (the cursor or a clicked cell).
+    void pasteCopiedCells(const PatternCell& position);
+    void pasteMixCopiedCells(const PatternCell& position);
+    void pasteOverwriteCopiedCells(const PatternCell& position);
+    void pasteInsertCopiedCells(const PatternCell& position);
+    void transposeNote(const PatternCell& begin, const PatternCell& end, int seminotes);
+    void changeValues(const PatternCell& begin, const PatternCell& end, int value);
+    /// The next typed character starts a new value (an entry's undo calls it).
+    void resetEntryCount() { entryCount_ = 0; }
+    int getEntryCount() const { return entryCount_; }
+    /// The context menus as they would be shown for a position; their entries act on it.
+    std::unique_ptr<QMenu> createPatternContextMenu(const PatternCell& position);
+    std::unique_ptr<QMenu> createHeaderContextMenu(const PatternCell& position);
+    void showPatternContextMenu(const PatternCell& position, QPoint point);
+    /// The MIDI input handler; runs on the MIDI thread, `userData` is the panel.
+    static void midiInputCallback(double timeStamp, const uint8_t* message, size_t length, void* userData);
 
 protected:
     bool event(QEvent* event) override;
@@ -178,6 +203,8 @@ private:
     QPixmap textLayer_;
     QPixmap overlayLayer_;
     QPixmap headerLayer_;
+    CellTextCache cellTexts_;
+    std::vector<int> overlayShape_;  // the mask rectangles last drawn on the overlay layer
 
     std::shared_ptr<HalvorQuintet> core_;
     std::weak_ptr<QUndoStack> commandStack_;
@@ -240,9 +267,28 @@ private:
     struct NavigationShortcuts;
     std::unique_ptr<NavigationShortcuts> shortcuts_;
 
+    // One event asks the controller for each pattern size once: the outermost scope
+    // holds a cache that every nested call (and the paint the event causes) shares.
+    // A redraw request for changed patterns starts it afresh.
+    class SizeScope
+    {
+    public:
+        explicit SizeScope(const PatternEditorPanel& panel);
+        ~SizeScope();
+        SizeScope(const SizeScope&) = delete;
+        SizeScope& operator=(const SizeScope&) = delete;
+
+    private:
+        const PatternEditorPanel& panel_;
+    };
+    mutable PatternSizeCache scopedSizes_;
+    mutable int sizeScopeDepth_ = 0;
+
     // Construction and state (pattern_editor_panel.cpp).
     void createShortcuts();
+    PatternSizeCache freshPatternSizes() const;
     PatternSizeCache patternSizes() const;
+    void patternsChanged();
     int patternSize(int order) const;
     bool isPlayingInFollowMode() const;
     void readEffectColumns();
@@ -250,6 +296,7 @@ private:
     int tracksSpanWidth(int first, int last) const;
     int trackLeft(int visIdx) const;
     void markDirty(unsigned layers);
+    void changeEffectColumns(int trackVisIdx, int delta);
     void keepCursorInPattern();
     void clearMousePositions();
     int cursorColumnIndex() const;
@@ -266,9 +313,11 @@ private:
                   int baseline, int rowTop, bool cursorRow, bool drawText);
     int rowsDrawnFromCursor(RowPaint& paint, int direction) const;
     void drawOverlay(RowPaint& paint, int maxWidth);
+    bool overlayIsEmpty() const;
     void drawColumnBorders(QPainter& painter, int top, int height, int maxWidth);
     void drawTrackHeaders(int maxWidth);
     void drawFocusShade(QPainter& painter);
+    void drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen, const QString& text);
 
     // Navigation (pattern_editor_panel_navigation.cpp).
     bool keyPressed(QKeyEvent* event);
@@ -292,9 +341,50 @@ private:
     void goToNeighbourOrder(bool next);
     bool isOnPlusMinus(QPoint point, int visIdx) const;
 
-    // Entry, clipboard and context menus (pattern_editor_panel_entry.cpp).
+    // Entry (pattern_editor_panel_entry.cpp).
+    QShortcut* keyOffShortcut_ = nullptr;
+    QShortcut* echoBufferShortcut_ = nullptr;
+    int midiKeyEventMethod_ = -1;
+    void createEntryShortcuts();
+    void updateEntryShortcuts();
+    void installMidiHandler();
+    void removeMidiHandler();
     bool enterKeyIntoCell(QKeyEvent* event);
     bool enterStepEditKey(QKeyEvent* event);
+    bool enterToneData(QKeyEvent* event);
+    void setStepKeyOn(const NotePitch& note);
+    bool enterInstrumentData(int key);
+    bool enterVolumeData(int key);
+    bool enterEffectValueData(int key);
+    bool enterEffectID(int key);
+    void setStepInstrument(int digit);
+    void setStepVolume(int digit);
+    void setStepEffectValue(int digit);
+    void setStepEffectID(const QString& character);
+    void setStepKeyOff();
+    void setStepEchoBuffer();
+    bool insertStep();
+    bool deletePreviousStep();
+    SoundSource trackSource(int visIdx) const;
+    /// Moves by the edit step after an entry, unless playing in follow mode.
+    void advanceAfterEntry();
+    /// Counts a typed character; true when it completed its value.
+    bool countEntryCharacter();
+    template <class Mirror, class Edit>
+    bool runEdit(Edit&& edit);
+    template <class Mirror, class Edit>
+    bool runEntryEdit(Edit&& edit, const PatternCell& position);
+    int trackNumber(int visIdx) const;
+
+    // Operations (pattern_editor_panel_operations.cpp).
+    using SelectionOperation = void (HalvorQuintet::*)(int, int, int, int, int, int, int, int);
+    template <class Mirror>
+    void runSelectionOperation(SelectionOperation operation);
+
+    // Clipboard (pattern_editor_panel_clipboard.cpp).
+    template <class Mirror, class Paste>
+    void pasteCells(const PatternCell& position, Paste paste);
+    PatternCell pastePosition(int startColumn, const PatternCell& position, int width) const;
     void openPatternContextMenu(const PatternCell& cell, QPoint point);
     void openHeaderContextMenu(const PatternCell& cell, QPoint point);
 };

@@ -12,6 +12,7 @@
 
 bool PatternEditorPanel::event(QEvent* event)
 {
+    const SizeScope scope(*this);
     switch (event->type()) {
     case QEvent::KeyPress:
         return keyPressed(static_cast<QKeyEvent*>(event));
@@ -120,6 +121,7 @@ void PatternEditorPanel::followLeftShownIndex(int oldTrack)
 
 void PatternEditorPanel::moveCursorColumns(int n)
 {
+    const SizeScope scope(*this);
     const int oldTrack = cursorCell_.track;
     const int oldLeft = leftShownIndex_;
     const PatternSizeCache sizes;
@@ -169,6 +171,7 @@ void PatternEditorPanel::scrollViewTracks(int n)
 
 void PatternEditorPanel::moveCursorSteps(int n)
 {
+    const SizeScope scope(*this);
     keepCursorInPattern();
     const int oldOrder = cursorCell_.order;
     const PatternSizeCache sizes = patternSizes();
@@ -181,6 +184,7 @@ void PatternEditorPanel::moveCursorSteps(int n)
 
 void PatternEditorPanel::moveCursorToRow(int order, int step)
 {
+    const SizeScope scope(*this);
     const int oldOrder = cursorCell_.order;
     const PatternSizeCache sizes = patternSizes();
     cursorCell_.order = std::clamp(order, 0, std::max(sizes.lastOrder(), 0));
@@ -214,6 +218,7 @@ int PatternEditorPanel::nearestShownTrack(int trackNumber) const
 
 void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool ignoreFollowMode, bool trackChanged)
 {
+    const SizeScope scope(*this);
     if (!core_ || !songReady_) return;
     if (!ignoreFollowMode && !config_->getFollowMode()) {
         markDirty(BACKGROUND);
@@ -280,6 +285,7 @@ bool PatternEditorPanel::isCellSelected(int track, int column, int order, int st
 
 void PatternEditorPanel::onSelectPressed(int type)
 {
+    const SizeScope scope(*this);
     if (!core_ || !songReady_) return;
     const int last = static_cast<int>(shownTracks_.size()) - 1;
     const int order = cursorCell_.order;
@@ -334,6 +340,7 @@ void PatternEditorPanel::onHScrollBarChanged(int num)
 
 void PatternEditorPanel::onVScrollBarChanged(int num)
 {
+    const SizeScope scope(*this);
     if (!core_ || !songReady_) return;
     EventGuard guard(suppressScrollBarSync_);
     if (num != cursorCell_.step) moveCursorSteps(num - cursorCell_.step);
@@ -348,6 +355,7 @@ void PatternEditorPanel::onOrderListCurrentTrackChanged(int idx)
 
 void PatternEditorPanel::onOrderListCurrentOrderChanged(int num)
 {
+    const SizeScope scope(*this);
     if (!core_ || !songReady_) return;
     EventGuard guard(suppressOrderListSync_);
     // Straight to that order: a walk by steps would wrap inside the pattern when the
@@ -357,6 +365,7 @@ void PatternEditorPanel::onOrderListCurrentOrderChanged(int num)
 
 void PatternEditorPanel::onOrderListEdited()
 {
+    patternsChanged();
     clearMousePositions();
     selection_.clear();
     shiftAnchor_ = PatternCell::none();
@@ -368,6 +377,7 @@ void PatternEditorPanel::onOrderListEdited()
 
 void PatternEditorPanel::onFollowModeChanged()
 {
+    const SizeScope scope(*this);
     if (!core_ || !songReady_) return;
     cursorCell_.order = core_->getCurrentOrderNumber();
     cursorCell_.step = core_->getCurrentStepNumber();

@@ -116,11 +116,24 @@ void PatternEditorPanel::rebuildLayers()
     layerOffsetY_ = (layerHeight_ - area) / 2;
     cursorRowBaseline_ = cursorRowTop_ + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
     layerRatio_ = devicePixelRatioF();
+    overlayShape_.clear();
     composedImage_ = makeLayer(width(), height(), layerRatio_);
     backgroundLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
     textLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
     overlayLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
     headerLayer_ = makeLayer(width(), metrics_.headerHeight, layerRatio_);
+    cellTexts_.reset(rowFont_, metrics_.rowHeight, cursorRowBaseline_ - cursorRowTop_, layerRatio_);
+}
+
+void PatternEditorPanel::drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen,
+                                      const QString& text)
+{
+    if (const QPixmap* pixmap = cellTexts_.find(text, pen)) {
+        painter.drawPixmap(x - cellTexts_.margin(), rowTop, *pixmap);
+        return;
+    }
+    painter.setPen(pen);
+    painter.drawText(x, baseline, text);
 }
 
 void PatternEditorPanel::resizeEvent(QResizeEvent* event)
@@ -203,11 +216,18 @@ void PatternEditorPanel::renderLayers(int maxWidth)
     composer.fillRect(0, 0, width(), height(), colors.background);
     const qreal r = layerRatio_;
     const QRectF source(0, layerOffsetY_ * r, maxWidth * r, rowAreaHeight_ * r);
-    const QPointF target(0, metrics_.headerHeight);
-    composer.drawPixmap(target, backgroundLayer_, source);
-    composer.drawPixmap(target, textLayer_, source);
-    composer.drawPixmap(target, overlayLayer_, source);
-    composer.drawPixmap(QPointF(0, 0), headerLayer_);
+    if (source == QRectF(source.toRect())) {
+        // Whole device pixels: the integer overloads take the painter's fast path.
+        const QPoint target(0, metrics_.headerHeight);
+        composer.drawPixmap(target, backgroundLayer_, source.toRect());
+        composer.drawPixmap(target, textLayer_, source.toRect());
+        if (!overlayIsEmpty()) composer.drawPixmap(target, overlayLayer_, source.toRect());
+    } else {
+        const QPointF target(0, metrics_.headerHeight);
+        for (const QPixmap* layer : {&backgroundLayer_, &textLayer_, &overlayLayer_})
+            composer.drawPixmap(target, *layer, source);
+    }
+    composer.drawPixmap(QPoint(0, 0), headerLayer_);
     if (!hasFocus()) drawFocusShade(composer);
 
     dirty_ = 0;
@@ -366,8 +386,7 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
     const QColor& plain = cursorRow ? colors.currentStepText : colors.defaultStepText;
     const int w = metrics_.charWidth;
     const auto put = [&](int column, const QColor& pen, const QString& value) {
-        text.setPen(pen);
-        text.drawText(x + metrics_.textLeft(column), baseline, value);
+        drawCellText(text, x + metrics_.textLeft(column), rowTop, baseline, pen, value);
     };
 
     const int note = core_->getStepNoteNumber(songNumber_, track, row.order, row.step);
@@ -443,25 +462,41 @@ int PatternEditorPanel::rowsDrawnFromCursor(RowPaint& paint, int direction) cons
 void PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth)
 {
     const int h = metrics_.rowHeight;
-    overlayLayer_.fill(Qt::transparent);
-    QPainter overlay(&overlayLayer_);
-    overlay.setClipRect(QRect(0, 0, maxWidth, layerHeight_));
     const int above = rowsDrawnFromCursor(paint, -1);
     const int below = rowsDrawnFromCursor(paint, 1);
     const int top = cursorRowTop_ - above * h;
     const int bottom = cursorRowTop_ + (below + 1) * h;
+    // Rows of the orders before and after the cursor's, as far as they are drawn.
+    const int orderTop = std::max(top, cursorRowTop_ - cursorCell_.step * h);
+    const int orderBottom =
+        std::min(bottom, cursorRowTop_ + (paint.sizes.size(cursorCell_.order) - cursorCell_.step) * h);
     const QColor& mask = paint.colors.mask;
-    // Rows of the orders before and after the cursor's.
-    const int orderTop = cursorRowTop_ - cursorCell_.step * h;
-    const int orderBottom = cursorRowTop_ + (paint.sizes.size(cursorCell_.order) - cursorCell_.step) * h;
-    if (top < orderTop) overlay.fillRect(0, top, maxWidth, orderTop - top, mask);
-    if (bottom > orderBottom) overlay.fillRect(0, orderBottom, maxWidth, bottom - orderBottom, mask);
+    std::vector<int> shape{maxWidth, top, bottom, orderTop, orderBottom, static_cast<int>(mask.rgba())};
     int x = metrics_.rowNumberWidth;
     for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()) && x < maxWidth; ++visIdx) {
         const int width = metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
-        if (paint.muted[static_cast<size_t>(visIdx)]) overlay.fillRect(x, top, width, bottom - top, mask);
+        if (paint.muted[static_cast<size_t>(visIdx)]) {
+            shape.push_back(x);
+            shape.push_back(width);
+        }
         x += width;
     }
+    // Mid-pattern follow steps leave the masks where they were.
+    if (shape == overlayShape_ && !overlayLayer_.isNull()) return;
+    overlayShape_ = shape;
+    overlayLayer_.fill(Qt::transparent);
+    QPainter overlay(&overlayLayer_);
+    overlay.setClipRect(QRect(0, 0, maxWidth, layerHeight_));
+    if (top < orderTop) overlay.fillRect(0, top, maxWidth, orderTop - top, mask);
+    if (bottom > orderBottom) overlay.fillRect(0, orderBottom, maxWidth, bottom - orderBottom, mask);
+    for (size_t i = 6; i + 1 < shape.size(); i += 2)
+        overlay.fillRect(shape[i], top, shape[i + 1], bottom - top, mask);
+}
+
+bool PatternEditorPanel::overlayIsEmpty() const
+{
+    if (overlayShape_.size() < 6) return true;  // nothing drawn since the layer was made
+    return overlayShape_.size() == 6 && overlayShape_[1] >= overlayShape_[3] && overlayShape_[2] <= overlayShape_[4];
 }
 
 void PatternEditorPanel::drawColumnBorders(QPainter& painter, int top, int height, int maxWidth)

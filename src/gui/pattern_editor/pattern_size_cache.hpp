@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 /// The pattern size of each order of the song, asked of the controller at most once per
 /// order. The controller scans every step at the order to answer, so a paint or an event
-/// makes one cache and every row drawn or walked reads from it.
+/// makes one cache and every row drawn or walked reads from it. Copies share what was
+/// asked.
 class PatternSizeCache
 {
 public:
@@ -23,5 +25,5 @@ public:
 private:
     Source source_;
     int orderCount_ = 0;
-    mutable std::vector<int> sizes_;  // -1: not asked yet
+    std::shared_ptr<std::vector<int>> sizes_;  // -1: not asked yet
 };

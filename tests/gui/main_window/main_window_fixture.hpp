@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +52,20 @@ protected:
     }
 
     MainWindowForm& ui() { return window->form(); }
+
+    /// Answers the next box with OK after grabbing it; the grab must show its text.
+    void answerOkAndGrab(const QString& name)
+    {
+        dialogs.answer([name](QDialog& dialog) {
+            dialog.show();
+            const QString png = gui_test::saveGrab(dialog, name);
+            EXPECT_FALSE(QImage(png).isNull());
+            const auto& box = static_cast<QMessageBox&>(dialog);
+            EXPECT_FALSE(box.text().isEmpty());
+            dialog.hide();
+            return int(QMessageBox::Ok);
+        });
+    }
     QString configurationFile() const { return folder.filePath("HalvorQuintet/HalvorQuintet.ini"); }
 
     QTemporaryDir folder;

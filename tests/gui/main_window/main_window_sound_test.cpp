@@ -45,7 +45,7 @@ TEST_F(MainWindowTest, StoppedTicksReenableTheSongSelectorOnlyAfterPlayback)
 TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)
 {
     config->setRealChipInterface(SimpleRealChipInterface::TYPE_SCCI);
-    dialogs.answerWith(QMessageBox::Ok);
+    answerOkAndGrab("real_chip_library_box");
     MainWindow& w = open();
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].title, "Warning");
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, MidiSettingsOpenOrCloseInputOnJack)
         config->setMidiAPI(c.api);
         config->setInputPort(c.port);
         const size_t before = dialogs.seen().size();
-        if (*c.box) dialogs.answerWith(QMessageBox::Ok);
+        if (*c.box) answerOkAndGrab("midi_error_box");
         w.setMidiConfiguration();
         if (*c.box) {
             ASSERT_EQ(dialogs.seen().size(), before + 1);
@@ -121,7 +121,7 @@ TEST_F(MainWindowTest, ConfigurationChangeReappliesTimerAndStream)
     EXPECT_TRUE(dialogs.seen().empty());
 
     config->setSampleRate(48000);  // the server runs at 44100 and cannot resample
-    dialogs.answerWith(QMessageBox::Ok);
+    answerOkAndGrab("stream_open_error_box");
     w.changeConfiguration();
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_TRUE(dialogs.seen()[0].text.startsWith("Could not open the audio stream."));

@@ -3,6 +3,12 @@
 # driver screenshot and close its windows, then checks that the settings were written.
 set -euo pipefail
 program=$1 driver=$2 screenshot=$3
+# Take the JACK server's turn like the other JACK tests: libjack can deadlock when clients
+# of several programs come and go on one server at once.
+if [ -n "${JACK_DEFAULT_SERVER:-}" ]; then
+    exec 9>"${TMPDIR:-/tmp}/halvorquintet-jack-$JACK_DEFAULT_SERVER.lock"
+    flock 9
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \

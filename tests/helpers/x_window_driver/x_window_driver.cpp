@@ -121,16 +121,20 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot save the screenshot %s\n", argv[2]);
         return 1;
     }
-    // The main window is drawn: most of its pixels are not the root window's black.
+    // The main window is drawn: most of it differs from the bare screen around it (the
+    // pattern editor's background may be as dark), and its menu bar and panels are light.
     const QRect area = geometryOf(display, *main).intersected(image.rect());
-    long drawn = 0;
+    const QRgb bare = image.pixel(0, 0);
+    long drawn = 0, light = 0;
     for (int y = area.top(); y <= area.bottom(); y += 4)
-        for (int x = area.left(); x <= area.right(); x += 4)
-            if (image.pixelColor(x, y).lightness() > 40) ++drawn;
+        for (int x = area.left(); x <= area.right(); x += 4) {
+            if (image.pixel(x, y) != bare) ++drawn;
+            if (image.pixelColor(x, y).lightness() > 160) ++light;
+        }
     const long probed = (area.width() / 4 + 1) * (area.height() / 4 + 1);
     std::printf("window %dx%d at %d,%d, %ld of %ld probes drawn\n", area.width(), area.height(), area.x(), area.y(),
                 drawn, probed);
-    if (area.isEmpty() || drawn * 2 < probed) {
+    if (area.isEmpty() || area.contains(0, 0) || drawn * 2 < probed || light * 5 < probed) {
         std::fprintf(stderr, "the window is not drawn\n");
         return 1;
     }

@@ -4,34 +4,21 @@
 // form manager call, so that both can be built and tested before the real window. It
 // shows nothing; setInstrumentNumber stores, the slots only note that they were called.
 
-#include <QStringList>
 #include <QWidget>
-#include <memory>
+#include "gui/instrument_editor/instrument_editor_stand_in.hpp"
 #include "settings/jam_key.hpp"
 
-class ColorPalette;
-class Configuration;
-class HalvorQuintet;
-
-class InstrumentEditorADPCMForm : public QWidget
+class InstrumentEditorADPCMForm : public QWidget, public InstrumentEditorStandIn
 {
     Q_OBJECT
 
 public:
     explicit InstrumentEditorADPCMForm(int instrumentNumber, QWidget* parent = nullptr)
-        : QWidget(parent), instrumentNumber_(instrumentNumber)
+        : QWidget(parent), InstrumentEditorStandIn(instrumentNumber)
     {
         setObjectName("InstrumentEditorADPCMForm");
     }
-    void setCore(std::weak_ptr<HalvorQuintet> core) { core_ = std::move(core); }
-    void setConfiguration(std::weak_ptr<Configuration> config) { config_ = std::move(config); }
-    void setColorPalette(std::shared_ptr<ColorPalette> palette) { palette_ = std::move(palette); }
-    int getInstrumentNumber() const { return instrumentNumber_; }
-    void setInstrumentNumber(int number) { instrumentNumber_ = number; }
-    void updateConfigurationForDisplay() { standInCalls << "updateConfigurationForDisplay"; }
-
-    /// The slots called so far, by name (stand-in only).
-    QStringList standInCalls;
+    void updateConfigurationForDisplay() { note("updateConfigurationForDisplay"); }
 
 signals:
     void jamKeyOnEvent(JamKey key);
@@ -51,27 +38,15 @@ signals:
     void panParameterChanged(int panNum, int fromInstNum);
 
 public slots:
-    void onSampleNumberChanged() { standInCalls << "onSampleNumberChanged"; }
-    void onSampleParameterChanged(int sampNum) { standInCalls << QString("onSampleParameterChanged %1").arg(sampNum); }
-    void onSampleMemoryUpdated() { standInCalls << "onSampleMemoryUpdated"; }
-    void onEnvelopeNumberChanged() { standInCalls << "onEnvelopeNumberChanged"; }
-    void onEnvelopeParameterChanged(int envNum)
-    {
-        standInCalls << QString("onEnvelopeParameterChanged %1").arg(envNum);
-    }
-    void onArpeggioNumberChanged() { standInCalls << "onArpeggioNumberChanged"; }
-    void onArpeggioParameterChanged(int arpNum)
-    {
-        standInCalls << QString("onArpeggioParameterChanged %1").arg(arpNum);
-    }
-    void onPitchNumberChanged() { standInCalls << "onPitchNumberChanged"; }
-    void onPitchParameterChanged(int ptNum) { standInCalls << QString("onPitchParameterChanged %1").arg(ptNum); }
-    void onPanNumberChanged() { standInCalls << "onPanNumberChanged"; }
-    void onPanParameterChanged(int panNum) { standInCalls << QString("onPanParameterChanged %1").arg(panNum); }
-
-private:
-    int instrumentNumber_;
-    std::weak_ptr<HalvorQuintet> core_;
-    std::weak_ptr<Configuration> config_;
-    std::shared_ptr<ColorPalette> palette_;
+    void onSampleNumberChanged() { note("onSampleNumberChanged"); }
+    void onSampleParameterChanged(int sampNum) { note("onSampleParameterChanged", sampNum); }
+    void onSampleMemoryUpdated() { note("onSampleMemoryUpdated"); }
+    void onEnvelopeNumberChanged() { note("onEnvelopeNumberChanged"); }
+    void onEnvelopeParameterChanged(int envNum) { note("onEnvelopeParameterChanged", envNum); }
+    void onArpeggioNumberChanged() { note("onArpeggioNumberChanged"); }
+    void onArpeggioParameterChanged(int arpNum) { note("onArpeggioParameterChanged", arpNum); }
+    void onPitchNumberChanged() { note("onPitchNumberChanged"); }
+    void onPitchParameterChanged(int ptNum) { note("onPitchParameterChanged", ptNum); }
+    void onPanNumberChanged() { note("onPanNumberChanged"); }
+    void onPanParameterChanged(int panNum) { note("onPanParameterChanged", panNum); }
 };

@@ -4,34 +4,21 @@
 // manager call, so that both can be built and tested before the real window. It shows
 // nothing; setInstrumentNumber stores, the slots only note that they were called.
 
-#include <QStringList>
 #include <QWidget>
-#include <memory>
+#include "gui/instrument_editor/instrument_editor_stand_in.hpp"
 #include "settings/jam_key.hpp"
 
-class ColorPalette;
-class Configuration;
-class HalvorQuintet;
-
-class InstrumentEditorSSGForm : public QWidget
+class InstrumentEditorSSGForm : public QWidget, public InstrumentEditorStandIn
 {
     Q_OBJECT
 
 public:
     explicit InstrumentEditorSSGForm(int instrumentNumber, QWidget* parent = nullptr)
-        : QWidget(parent), instrumentNumber_(instrumentNumber)
+        : QWidget(parent), InstrumentEditorStandIn(instrumentNumber)
     {
         setObjectName("InstrumentEditorSSGForm");
     }
-    void setCore(std::weak_ptr<HalvorQuintet> core) { core_ = std::move(core); }
-    void setConfiguration(std::weak_ptr<Configuration> config) { config_ = std::move(config); }
-    void setColorPalette(std::shared_ptr<ColorPalette> palette) { palette_ = std::move(palette); }
-    int getInstrumentNumber() const { return instrumentNumber_; }
-    void setInstrumentNumber(int number) { instrumentNumber_ = number; }
-    void updateConfigurationForDisplay() { standInCalls << "updateConfigurationForDisplay"; }
-
-    /// The slots called so far, by name (stand-in only).
-    QStringList standInCalls;
+    void updateConfigurationForDisplay() { note("updateConfigurationForDisplay"); }
 
 signals:
     void jamKeyOnEvent(JamKey key);
@@ -49,29 +36,14 @@ signals:
     void pitchParameterChanged(int ptNum, int fromInstNum);
 
 public slots:
-    void onWaveformNumberChanged() { standInCalls << "onWaveformNumberChanged"; }
-    void onWaveformParameterChanged(int wfNum) { standInCalls << QString("onWaveformParameterChanged %1").arg(wfNum); }
-    void onToneNoiseNumberChanged() { standInCalls << "onToneNoiseNumberChanged"; }
-    void onToneNoiseParameterChanged(int tnNum)
-    {
-        standInCalls << QString("onToneNoiseParameterChanged %1").arg(tnNum);
-    }
-    void onEnvelopeNumberChanged() { standInCalls << "onEnvelopeNumberChanged"; }
-    void onEnvelopeParameterChanged(int envNum)
-    {
-        standInCalls << QString("onEnvelopeParameterChanged %1").arg(envNum);
-    }
-    void onArpeggioNumberChanged() { standInCalls << "onArpeggioNumberChanged"; }
-    void onArpeggioParameterChanged(int arpNum)
-    {
-        standInCalls << QString("onArpeggioParameterChanged %1").arg(arpNum);
-    }
-    void onPitchNumberChanged() { standInCalls << "onPitchNumberChanged"; }
-    void onPitchParameterChanged(int ptNum) { standInCalls << QString("onPitchParameterChanged %1").arg(ptNum); }
-
-private:
-    int instrumentNumber_;
-    std::weak_ptr<HalvorQuintet> core_;
-    std::weak_ptr<Configuration> config_;
-    std::shared_ptr<ColorPalette> palette_;
+    void onWaveformNumberChanged() { note("onWaveformNumberChanged"); }
+    void onWaveformParameterChanged(int wfNum) { note("onWaveformParameterChanged", wfNum); }
+    void onToneNoiseNumberChanged() { note("onToneNoiseNumberChanged"); }
+    void onToneNoiseParameterChanged(int tnNum) { note("onToneNoiseParameterChanged", tnNum); }
+    void onEnvelopeNumberChanged() { note("onEnvelopeNumberChanged"); }
+    void onEnvelopeParameterChanged(int envNum) { note("onEnvelopeParameterChanged", envNum); }
+    void onArpeggioNumberChanged() { note("onArpeggioNumberChanged"); }
+    void onArpeggioParameterChanged(int arpNum) { note("onArpeggioParameterChanged", arpNum); }
+    void onPitchNumberChanged() { note("onPitchNumberChanged"); }
+    void onPitchParameterChanged(int ptNum) { note("onPitchParameterChanged", ptNum); }
 };

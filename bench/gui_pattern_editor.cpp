@@ -1,0 +1,139 @@
+// Paints the pattern editor at 1920 x 1080 over an FM3ch-expanded song (19 tracks,
+// 256 steps in every pattern, every cell filled, four effect columns shown) and prints
+// the median time of a full repaint, of one Down key and of one follow-mode step, at
+// device-pixel ratio 1 and, in a second run of this program, 2. Goal: every figure
+// under 16 ms (a frame at 60 Hz), the follow step ideally under 2 ms.
+#include <QApplication>
+#include <QProcess>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+#include "controller/halvor_quintet.hpp"
+#include "gui/pattern_editor/pattern_editor.hpp"
+#include "gui/pattern_editor/pattern_editor_panel.hpp"
+#include "model/module.hpp"
+#include "model/song.hpp"
+#include "settings/color_palette.hpp"
+#include "settings/configuration.hpp"
+
+class HalvorQuintetTestAccess
+{
+public:
+    static Module& module(HalvorQuintet& core) { return *core.module; }
+};
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+double medianMilliseconds(int runs, const std::function<void()>& action)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const Clock::time_point start = Clock::now();
+        action();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[static_cast<std::size_t>(runs / 2)];
+}
+
+void fillSong(HalvorQuintet& core, int song)
+{
+    core.setDefaultPatternSize(song, 256);
+    while (core.getOrderSize(song) < 3)
+        core.insertNewOrder(song, static_cast<int>(core.getOrderSize(song)) - 1);
+    const char* ids[] = {"0A", "01", "02", "03"};
+    Song& model = HalvorQuintetTestAccess::module(core).getSong(song);
+    for (const TrackDescriptor& track : core.getSongLayout(song).tracks) {
+        core.setEffectDisplayWidth(song, track.number, 3);
+        for (int order = 0; order < 3; ++order) {
+            Pattern& pattern = model.getTrack(track.number).getPatternFromOrder(order);
+            for (int s = 0; s < 256; ++s) {
+                Step& step = pattern.getStep(s);
+                step.setNoteNumber(s % 96);
+                step.setInstrumentNumber(s % 4);
+                step.setVolume(s % 16);
+                for (int k = 0; k < 4; ++k) {
+                    step.setEffectId(k, ids[k]);
+                    step.setEffectValue(k, s);
+                }
+            }
+        }
+    }
+}
+
+int runAtThisRatio()
+{
+    auto config = std::make_shared<Configuration>();
+    auto core = std::make_shared<HalvorQuintet>(config);
+    core->makeNewModule();
+    core->addSong(SongType::FM3CH_EXPANDED, "bench");
+    const int song = static_cast<int>(core->getSongCount()) - 1;
+    core->setCurrentSongNumber(song);
+    for (int i = 0; i < 4; ++i)
+        core->addInstrument(i, i % 2 ? InstrumentType::SSG : InstrumentType::FM, "bench");
+    fillSong(*core, song);
+
+    PatternEditor editor;
+    editor.setCore(core);
+    editor.setConfiguration(config);
+    editor.setColorPalette(std::make_shared<ColorPalette>());
+    editor.resize(1920, 1080);
+    editor.show();
+    QCoreApplication::processEvents();
+    editor.onSongLoaded();
+    std::vector<int> tracks;
+    for (int t = 0; t < 19; ++t)
+        tracks.push_back(t);
+    editor.setVisibleTracks(tracks);
+    PatternEditorPanel& panel = *editor.getPanel();
+    panel.setFocus();
+    QCoreApplication::processEvents();
+    const qreal ratio = panel.devicePixelRatioF();
+
+    const double sizeQuery = medianMilliseconds(31, [&] { core->getPatternSizeFromOrderNumber(song, 1); });
+    const double compose = medianMilliseconds(31, [&] { panel.repaint(); });
+    std::printf("  (pattern size query %.2f ms, compose only %.2f ms)\n", sizeQuery, compose);
+    const double full = medianMilliseconds(31, [&] { panel.redrawRowLayers(); });
+    const double down = medianMilliseconds(31, [&] { panel.moveCursorSteps(1); });
+    core->setFollowPlay(true);
+    core->setCurrentOrderNumber(0);
+    core->setCurrentStepNumber(0);
+    editor.jumpToCurrentPosition(false);
+    int step = 0;
+    const int scrolledBefore = panel.getScrolledRowDrawCount();
+    const double follow = medianMilliseconds(101, [&] {
+        core->setCurrentStepNumber(++step % 256);
+        editor.followControllerPosition(false);
+    });
+    const int scrolled = panel.getScrolledRowDrawCount() - scrolledBefore;
+    std::printf("pattern editor 1920x1080, 19 tracks x 256 full steps, 4 effect columns, ratio %.1f:\n", ratio);
+    std::printf("  full repaint   %7.2f ms\n", full);
+    std::printf("  Down key       %7.2f ms\n", down);
+    std::printf("  follow step    %7.2f ms (%d of 101 scrolled)\n", follow, scrolled);
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool child = !qEnvironmentVariableIsEmpty("HQ_BENCH_RATIO_RUN");
+    QApplication application(argc, argv);
+    const int result = runAtThisRatio();
+    if (child) return result;
+    std::fflush(stdout);
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_SCALE_FACTOR", "2");
+    environment.insert("HQ_BENCH_RATIO_RUN", "1");
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QCoreApplication::applicationFilePath(), {});
+    second.waitForFinished(-1);
+    return result != 0 ? result : second.exitCode();
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "gui/command/mirror_qt_command.hpp"
+
+class PatternEditorPanel;
+
+namespace gui_command_impl
+{
+/// The pattern editor's mirror commands: undo and redo repaint the pattern panel at once
+/// (its texts, and with `redrawAll` its backgrounds and overlay too). They never merge.
+class PatternEditorCommonQtCommand : public MirrorQtCommand<PatternEditorPanel>
+{
+public:
+    PatternEditorCommonQtCommand(int commandId, PatternEditorPanel* panel, bool redrawAll);
+    void undo() override;
+    void redo() override;
+};
+}  // namespace gui_command_impl

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "gui/command/mirror_entry_qt_command.hpp"
+#include "gui/command/pattern_editor_common_qt_command.hpp"
+#include "gui/pattern_editor/pattern_cell.hpp"
+
+namespace gui_command_impl
+{
+/// The mirror of a value typed into a pattern cell: its position is the panel's cursor
+/// (visible track index, column, order, step) at the time of the entry.
+class PatternEditorEntryQtCommand : public MirrorEntryQtCommand<PatternEditorCommonQtCommand, PatternCell>
+{
+public:
+    PatternEditorEntryQtCommand(int commandId, PatternEditorPanel* panel, bool redrawAll, const PatternCell& position,
+                                bool secondEntry);
+};
+}  // namespace gui_command_impl
