@@ -1,12 +1,90 @@
-// Stand-in: see the header.
 #include "gui/instrument_editor/instrument_selection_dialog.hpp"
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+#include "gui/instrument_editor/instrument_editor_keys.hpp"
+#include "io/abstract_bank.hpp"
 
-InstrumentSelectionDialog::InstrumentSelectionDialog(const AbstractBank&, const QString&, std::weak_ptr<Configuration>,
-                                                     QWidget* parent)
-    : QDialog(parent)
-{}
+InstrumentSelectionDialog::InstrumentSelectionDialog(const AbstractBank& bank, const QString& text,
+                                                     std::weak_ptr<Configuration> config, QWidget* parent)
+    : QDialog(parent), config_(std::move(config))
+{
+    setObjectName("InstrumentSelectionDialog");
+    setWindowTitle(tr("Select instruments"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    resize(400, 300);
+    auto* layout = new QVBoxLayout(this);
+    layout->setObjectName("verticalLayout");
+    label_ = new QLabel(text, this);
+    label_->setObjectName("label");
+    label_->setTextFormat(Qt::PlainText);
+    searchLineEdit_ = new QLineEdit(this);
+    searchLineEdit_->setObjectName("searchLineEdit");
+    searchLineEdit_->setPlaceholderText(tr("Search..."));
+    listWidget_ = new QListWidget(this);
+    listWidget_->setObjectName("listWidget");
+    listWidget_->setSelectionMode(QAbstractItemView::MultiSelection);
+    auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttonBox->setObjectName("buttonBox");
+    connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    for (QWidget* widget : {static_cast<QWidget*>(label_), static_cast<QWidget*>(searchLineEdit_),
+                            static_cast<QWidget*>(listWidget_), static_cast<QWidget*>(buttonBox)})
+        layout->addWidget(widget);
+    QMetaObject::connectSlotsByName(this);
+
+    for (size_t i = 0; i < bank.getNumInstruments(); ++i) {
+        auto* item = new QListWidgetItem(QString("%1 %2").arg(QString::fromStdString(bank.getInstrumentIdentifier(i)),
+                                                              QString::fromStdString(bank.getInstrumentName(i))));
+        item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(i));
+        listWidget_->addItem(item);
+    }
+    listWidget_->installEventFilter(this);
+}
 
 InstrumentSelectionDialog::~InstrumentSelectionDialog() = default;
-std::vector<size_t> InstrumentSelectionDialog::getSelectedIndices() const { return {}; }
-void InstrumentSelectionDialog::onJamKeyOnByMidi(int) {}
-void InstrumentSelectionDialog::onJamKeyOffByMidi(int) {}
+
+std::vector<size_t> InstrumentSelectionDialog::getSelectedIndices() const
+{
+    std::vector<size_t> indices;
+    for (const QListWidgetItem* item : listWidget_->selectedItems())
+        indices.push_back(static_cast<size_t>(item->data(Qt::UserRole).toULongLong()));
+    return indices;
+}
+
+void InstrumentSelectionDialog::on_searchLineEdit_textChanged(const QString& search)
+{
+    for (int i = 0; i < listWidget_->count(); ++i) {
+        QListWidgetItem* item = listWidget_->item(i);
+        item->setHidden(!search.isEmpty() && !item->text().contains(search, Qt::CaseInsensitive));
+    }
+}
+
+bool InstrumentSelectionDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == listWidget_ && listWidget_->currentItem()) {
+        const size_t id = static_cast<size_t>(listWidget_->currentItem()->data(Qt::UserRole).toULongLong());
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        // A press is mapped as a release is: Escape stays the dialog's own.
+        if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_Escape) {
+            instrument_editor_keys::handleKeyRelease(*key, config_, [&](JamKey k) { emit jamKeyOnEvent(id, k); });
+        } else if (event->type() == QEvent::KeyRelease) {
+            instrument_editor_keys::handleKeyRelease(*key, config_, [this](JamKey k) { emit jamKeyOffEvent(k); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void InstrumentSelectionDialog::onJamKeyOnByMidi(int key)
+{
+    if (const QListWidgetItem* item = listWidget_->currentItem())
+        emit jamKeyOnMidiEvent(static_cast<size_t>(item->data(Qt::UserRole).toULongLong()), key);
+}
+
+void InstrumentSelectionDialog::onJamKeyOffByMidi(int key)
+{
+    if (listWidget_->currentItem()) emit jamKeyOffMidiEvent(key);
+}

@@ -1,8 +1,5 @@
 #pragma once
 
-// Stand-in: the interface the bank import uses, without behaviour, until the real dialog
-// that picks instruments from a bank takes this file's place.
-
 #include <QDialog>
 #include <QString>
 #include <cstddef>
@@ -12,17 +9,26 @@
 
 class AbstractBank;
 class Configuration;
+class QLabel;
+class QLineEdit;
+class QListWidget;
 
+/// The modal dialog that picks instruments out of a bank: one entry per instrument
+/// ("identifier name"), narrowed by a search text, any number selected. Note keys on the
+/// list and MIDI notes are reported with the bank position of the current entry, so that
+/// the caller can play it before loading.
 class InstrumentSelectionDialog : public QDialog
 {
     Q_OBJECT
 
 public:
+    /// The bank is read while the list is built only.
     InstrumentSelectionDialog(const AbstractBank& bank, const QString& text, std::weak_ptr<Configuration> config,
                               QWidget* parent = nullptr);
     ~InstrumentSelectionDialog() override;
 
-    /// The bank indices of the selected entries.
+    /// The bank positions of the selected entries, hidden ones included, in the list's
+    /// order of selected items (not sorted).
     std::vector<size_t> getSelectedIndices() const;
 
 signals:
@@ -34,4 +40,16 @@ signals:
 public slots:
     void onJamKeyOnByMidi(int key);
     void onJamKeyOffByMidi(int key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void on_searchLineEdit_textChanged(const QString& search);
+
+private:
+    std::weak_ptr<Configuration> config_;
+    QLabel* label_;
+    QLineEdit* searchLineEdit_;
+    QListWidget* listWidget_;
 };

@@ -142,15 +142,15 @@ TEST_F(PatternClipboardTest, TheFourPastesWriteWhatTheirKindSays)
     struct Case
     {
         const char* name;
-        void (PatternEditorPanel::*slot)();
+        void (*slot)(PatternEditorPanel&);
         int mirrorId;
         std::vector<int> instruments;  // steps 0 to 5 afterwards
     };
     const Case cases[] = {
-        {"paste", &PatternEditorPanel::onPastePressed, 45, {9, 8, -1, -1, 4, -1}},
-        {"mix", &PatternEditorPanel::onPasteMixPressed, 47, {3, 8, 4, -1, 4, -1}},
-        {"overwrite", &PatternEditorPanel::onPasteOverwritePressed, 58, {9, 8, 4, -1, 4, -1}},
-        {"insert", &PatternEditorPanel::onPasteInsertPressed, 59, {9, 8, -1, 3, -1, 4}},
+        {"paste", [](PatternEditorPanel& p) { p.onPastePressed(); }, 45, {9, 8, -1, -1, 4, -1}},
+        {"mix", [](PatternEditorPanel& p) { p.onPasteMixPressed(); }, 47, {3, 8, 4, -1, 4, -1}},
+        {"overwrite", [](PatternEditorPanel& p) { p.onPasteOverwritePressed(); }, 58, {9, 8, 4, -1, 4, -1}},
+        {"insert", [](PatternEditorPanel& p) { p.onPasteInsertPressed(); }, 59, {9, 8, -1, 3, -1, 4}},
     };
     show();
     for (const Case& c : cases) {
@@ -162,7 +162,7 @@ TEST_F(PatternClipboardTest, TheFourPastesWriteWhatTheirKindSays)
         clipboard.setText("PATTERN_COPY:1,1,3,9,8,-1");
         goTo(0, 1, 0, 0);
         const int before = depths().first;
-        (panel->*c.slot)();
+        c.slot(*panel);
         std::vector<int> instruments;
         for (int s = 0; s < 6; ++s)
             instruments.push_back(step(0, 0, s).getInstrumentNumber());

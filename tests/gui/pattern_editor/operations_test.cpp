@@ -86,16 +86,20 @@ TEST_F(PatternOperationsTest, RowOperationsRearrangeTheSelection)
     struct Case
     {
         const char* name;
-        void (PatternEditorPanel::*slot)();
+        void (*slot)(PatternEditorPanel&);
         std::vector<int> before;
         std::vector<int> after;
         int mirrorId;
     };
     const Case cases[] = {
-        {"expand", &PatternEditorPanel::onExpandPressed, {10, 11, 12, 13}, {10, -1, 11, -1}, 52},
-        {"shrink", &PatternEditorPanel::onShrinkPressed, {10, 11, 12, 13}, {10, 12, -1, -1}, 53},
-        {"reverse", &PatternEditorPanel::onReversePressed, {10, 11, -1, 13}, {13, -1, 11, 10}, 56},
-        {"interpolate", &PatternEditorPanel::onInterpolatePressed, {10, -1, -1, 20}, {10, 13, 16, 20}, 55},
+        {"expand", [](PatternEditorPanel& p) { p.onExpandPressed(); }, {10, 11, 12, 13}, {10, -1, 11, -1}, 52},
+        {"shrink", [](PatternEditorPanel& p) { p.onShrinkPressed(); }, {10, 11, 12, 13}, {10, 12, -1, -1}, 53},
+        {"reverse", [](PatternEditorPanel& p) { p.onReversePressed(); }, {10, 11, -1, 13}, {13, -1, 11, 10}, 56},
+        {"interpolate",
+         [](PatternEditorPanel& p) { p.onInterpolatePressed(); },
+         {10, -1, -1, 20},
+         {10, 13, 16, 20},
+         55},
     };
     show();
     for (const Case& c : cases) {
@@ -103,10 +107,10 @@ TEST_F(PatternOperationsTest, RowOperationsRearrangeTheSelection)
             step(0, 0, s).setNoteNumber(s < 4 ? c.before[static_cast<size_t>(s)] : 30);
         panel->onSelectPressed(0);
         const int entries = depths().first;
-        (panel->*c.slot)();  // without a selection: nothing
+        c.slot(*panel);  // without a selection: nothing
         EXPECT_EQ(depths().first, entries) << c.name;
         panel->setSelectionArea({0, 0, 0, 0}, {0, 0, 0, 3});
-        (panel->*c.slot)();
+        c.slot(*panel);
         EXPECT_EQ(notes(0, 0, 4), c.after) << c.name;
         EXPECT_EQ(step(0, 0, 4).getNoteNumber(), 30) << c.name;
         EXPECT_EQ(depths(), std::make_pair(entries + 1, entries + 1)) << c.name;

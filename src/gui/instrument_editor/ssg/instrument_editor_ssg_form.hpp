@@ -1,24 +1,51 @@
 #pragma once
 
-// Stand-in of the SSG instrument editor window: the members the main window and the form
-// manager call, so that both can be built and tested before the real window. It shows
-// nothing; setInstrumentNumber stores, the slots only note that they were called.
-
 #include <QWidget>
-#include "gui/instrument_editor/instrument_editor_stand_in.hpp"
+#include <memory>
+#include "instrument/instrument_sequence_extend_unit.hpp"
 #include "settings/jam_key.hpp"
 
-class InstrumentEditorSSGForm : public QWidget, public InstrumentEditorStandIn
+class ArpeggioMacroEditor;
+class ColorPalette;
+class Configuration;
+class HalvorQuintet;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class SequencePage;
+class ToneNoiseMacroEditor;
+class VisualizedInstrumentMacroEditor;
+
+/// Whether an SSG waveform value carries square-mask sub-data (SMTri, SMSaw, SMInvSaw).
+/// Throws std::invalid_argument for a value that is no waveform.
+bool hasSquareMask(int value);
+
+/// The suffix of a period spin box: hexadecimal of at least `digits` digits and the
+/// frequency `clock` / period in Hz ("-" for period 0).
+QString periodSuffix(int period, int digits, double clock);
+
+/// The editor window of one SSG instrument: five sequence pages (waveform, tone/noise,
+/// envelope, arpeggio, pitch). The waveform and envelope pages take the sub-data of the
+/// square-masked and hardware-envelope units from their extra group of controls.
+class InstrumentEditorSSGForm : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit InstrumentEditorSSGForm(int instrumentNumber, QWidget* parent = nullptr)
-        : QWidget(parent), InstrumentEditorStandIn(instrumentNumber)
-    {
-        setObjectName("InstrumentEditorSSGForm");
-    }
-    void updateConfigurationForDisplay() { note("updateConfigurationForDisplay"); }
+    explicit InstrumentEditorSSGForm(int instrumentNumber, QWidget* parent = nullptr);
+    ~InstrumentEditorSSGForm() override;
+
+    void setCore(std::weak_ptr<HalvorQuintet> core);
+    void setConfiguration(std::weak_ptr<Configuration> config);
+    void setColorPalette(std::shared_ptr<ColorPalette> palette);
+    int getInstrumentNumber() const { return instrumentNumber_; }
+    void setInstrumentNumber(int number);
+    void updateConfigurationForDisplay();
 
 signals:
     void jamKeyOnEvent(JamKey key);
@@ -36,14 +63,51 @@ signals:
     void pitchParameterChanged(int ptNum, int fromInstNum);
 
 public slots:
-    void onWaveformNumberChanged() { note("onWaveformNumberChanged"); }
-    void onWaveformParameterChanged(int wfNum) { note("onWaveformParameterChanged", wfNum); }
-    void onToneNoiseNumberChanged() { note("onToneNoiseNumberChanged"); }
-    void onToneNoiseParameterChanged(int tnNum) { note("onToneNoiseParameterChanged", tnNum); }
-    void onEnvelopeNumberChanged() { note("onEnvelopeNumberChanged"); }
-    void onEnvelopeParameterChanged(int envNum) { note("onEnvelopeParameterChanged", envNum); }
-    void onArpeggioNumberChanged() { note("onArpeggioNumberChanged"); }
-    void onArpeggioParameterChanged(int arpNum) { note("onArpeggioParameterChanged", arpNum); }
-    void onPitchNumberChanged() { note("onPitchNumberChanged"); }
-    void onPitchParameterChanged(int ptNum) { note("onPitchParameterChanged", ptNum); }
+    void onWaveformNumberChanged();
+    void onWaveformParameterChanged(int wfNum);
+    void onToneNoiseNumberChanged();
+    void onToneNoiseParameterChanged(int tnNum);
+    void onEnvelopeNumberChanged();
+    void onEnvelopeParameterChanged(int envNum);
+    void onArpeggioNumberChanged();
+    void onArpeggioParameterChanged(int arpNum);
+    void onPitchNumberChanged();
+    void onPitchParameterChanged(int ptNum);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    int instrumentNumber_;
+    bool isIgnoreEvent_ = false;
+    std::weak_ptr<HalvorQuintet> core_;
+    std::weak_ptr<Configuration> config_;
+
+    QTabWidget* tabWidget_;
+    VisualizedInstrumentMacroEditor* waveEditor_;
+    ToneNoiseMacroEditor* tnEditor_;
+    VisualizedInstrumentMacroEditor* envEditor_;
+    ArpeggioMacroEditor* arpEditor_;
+    VisualizedInstrumentMacroEditor* ptEditor_;
+    QButtonGroup* squareMaskButtonGroup_;
+    QRadioButton* squareMaskRawRadioButton_;
+    QSpinBox* squareMaskRawSpinBox_;
+    QSpinBox* squareMaskToneSpinBox_;
+    QSpinBox* squareMaskMaskSpinBox_;
+    QButtonGroup* hardFreqButtonGroup_;
+    QRadioButton* hardFreqRawRadioButton_;
+    QSpinBox* hardFreqRawSpinBox_;
+    QSpinBox* hardFreqToneSpinBox_;
+    QSpinBox* hardFreqHardSpinBox_;
+
+    SequencePage* wavePage_;
+    SequencePage* tnPage_;
+    SequencePage* envPage_;
+    SequencePage* arpPage_;
+    SequencePage* ptPage_;
+
+    void updateInstrumentParameters();
+    InstrumentSequenceExtendUnit makeSquareMaskUnit(int col, int value);
+    InstrumentSequenceExtendUnit makeHardEnvelopeUnit(int col, int value);
 };

@@ -1,0 +1,290 @@
+#include "gui/instrument_editor/fm/fm_operator_table.hpp"
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPaintEvent>
+#include <stdexcept>
+#include "gui/event_guard.hpp"
+#include "gui/instrument_editor/fm/fm_clipboard_text.hpp"
+#include "gui/instrument_editor/fm/fm_detune.hpp"
+#include "gui/instrument_editor/fm/fm_envelope_graph.hpp"
+#include "gui/instrument_editor/labeled_vertical_slider.hpp"
+#include "gui/seams/clipboard_seam.hpp"
+#include "settings/color_palette.hpp"
+
+using Param = Ui::FMOperatorParameter;
+
+namespace
+{
+struct SliderSpec
+{
+    Param param;
+    const char* name;
+    const char* caption;
+    int maximum;
+};
+constexpr SliderSpec kSliders[9] = {
+    {Param::AR, "arSlider", "AR", 31}, {Param::DR, "drSlider", "DR", 31}, {Param::SR, "srSlider", "SR", 31},
+    {Param::RR, "rrSlider", "RR", 15}, {Param::SL, "slSlider", "SL", 15}, {Param::TL, "tlSlider", "TL", 127},
+    {Param::KS, "ksSlider", "KS", 3},  {Param::ML, "mlSlider", "ML", 15}, {Param::DT, "dtSlider", "DT", 7},
+};
+}  // namespace
+
+FMOperatorTable::FMOperatorTable(QWidget* parent) : QFrame(parent)
+{
+    setObjectName("FMOperatorTable");
+    setWindowTitle("Frame");
+    resize(663, 241);
+    setStyleSheet("FMOperatorTable {\n\tborder: 0;\n}");
+
+    auto outer = new QHBoxLayout(this);
+    outer->setObjectName("horizontalLayout_2");
+    outer->setContentsMargins(3, 0, 3, 0);
+    groupBox_ = new QGroupBox(tr("Operator"), this);
+    groupBox_->setObjectName("groupBox");
+    groupBox_->setCheckable(true);
+    groupBox_->setChecked(true);
+    groupBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+    outer->addWidget(groupBox_);
+
+    auto inner = new QHBoxLayout(groupBox_);
+    inner->setObjectName("horizontalLayout");
+    inner->setSpacing(3);
+    inner->setContentsMargins(3, 3, 3, 3);
+    auto grid = new QGridLayout;
+    grid->setObjectName("gridLayout");
+    int left, top, right, bottom;
+    grid->getContentsMargins(&left, &top, &right, &bottom);
+    grid->setContentsMargins(left, 0, right, 0);
+    inner->addLayout(grid, 6);
+
+    int column = 0;
+    for (const SliderSpec& spec : kSliders) {
+        auto slider = new LabeledVerticalSlider(spec.caption, "", "", groupBox_);
+        slider->setObjectName(spec.name);
+        slider->setMinimumWidth(31);
+        slider->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+        slider->setMinimum(0);
+        slider->setMaximum(spec.maximum);
+        grid->addWidget(slider, 0, column++, 3, 1);
+        sliders_[spec.param] = slider;
+        const Param param = spec.param;
+        connect(slider, &LabeledSlider::valueChanged, this, [this, param](int v) { onSliderChanged(param, v); });
+    }
+    auto ssgegLabel = new QLabel(tr("SSGEG"), groupBox_);
+    ssgegLabel->setObjectName("ssgegLabel");
+    ssgegLabel->setFixedHeight(12);
+    ssgegLabel->setAlignment(Qt::AlignCenter);
+    grid->addWidget(ssgegLabel, 0, 9);
+    ssgegCheckBox_ = new QCheckBox(groupBox_);
+    ssgegCheckBox_->setObjectName("ssgegCheckBox");
+    grid->addWidget(ssgegCheckBox_, 1, 9, Qt::AlignHCenter);
+    ssgegSlider_ = new LabeledVerticalSlider(tr("Type"), "", "", groupBox_);
+    ssgegSlider_->setObjectName("ssgegSlider");
+    ssgegSlider_->setMinimumHeight(70);
+    ssgegSlider_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    ssgegSlider_->setMaximum(7);
+    ssgegSlider_->setEnabled(false);
+    grid->addWidget(ssgegSlider_, 2, 9);
+    connect(ssgegSlider_, &LabeledSlider::valueChanged, this, [this](int v) { onSliderChanged(Param::SSGEG, v); });
+
+    envFrame_ = new QFrame(groupBox_);
+    envFrame_->setObjectName("envFrame");
+    envFrame_->setMinimumWidth(100);
+    envFrame_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    envFrame_->setLineWidth(1);
+    inner->addWidget(envFrame_, 4);
+    envFrame_->installEventFilter(this);
+
+    QMetaObject::connectSlotsByName(this);
+}
+
+FMOperatorTable::~FMOperatorTable() = default;
+
+void FMOperatorTable::setOperatorNumber(int n)
+{
+    number_ = n;
+    groupBox_->setTitle(tr("Operator %1").arg(n + 1));
+}
+
+void FMOperatorTable::onSliderChanged(Param param, int value)
+{
+    repaintGraph();
+    if (isIgnoreEvent_) return;
+    if (param == Param::DT && dtSigned_) value = fm_detune::signedToCode(value);
+    emit operatorValueChanged(param, value);
+}
+
+void FMOperatorTable::on_ssgegCheckBox_stateChanged(int state)
+{
+    const bool on = (state == Qt::Checked);
+    ssgegSlider_->setEnabled(on);
+    if (!isIgnoreEvent_) emit operatorValueChanged(Param::SSGEG, on ? ssgegSlider_->value() : -1);
+    repaintGraph();
+}
+
+void FMOperatorTable::on_groupBox_toggled(bool checked)
+{
+    if (!isIgnoreEvent_) emit operatorEnableChanged(checked);
+}
+
+void FMOperatorTable::setValue(Param param, int value)
+{
+    if (param == Param::SSGEG) {
+        if (value == -1) {
+            ssgegCheckBox_->setChecked(false);
+        } else {
+            ssgegCheckBox_->setChecked(true);
+            ssgegSlider_->setValue(value);
+        }
+        return;
+    }
+    if (param == Param::DT && dtSigned_) value = fm_detune::codeToSigned(value);
+    sliders_.at(param)->setValue(value);
+}
+
+void FMOperatorTable::setGroupChecked(bool checked)
+{
+    EventGuard guard(isIgnoreEvent_);
+    groupBox_->setChecked(checked);
+}
+
+void FMOperatorTable::setDTDisplayType(bool isSigned)
+{
+    if (isSigned == dtSigned_) return;
+    EventGuard guard(isIgnoreEvent_);
+    LabeledVerticalSlider* dt = sliders_.at(Param::DT);
+    const int current = dt->value();
+    dtSigned_ = isSigned;
+    if (isSigned) {
+        const int shown = fm_detune::codeToSigned(current);
+        dt->setMinimum(-3);
+        dt->setMaximum(3);
+        dt->setSign(true);
+        dt->setValue(shown);
+    } else {
+        const int code = fm_detune::signedToCode(current);
+        dt->setMaximum(7);
+        dt->setMinimum(0);
+        dt->setSign(false);
+        dt->setValue(code);
+    }
+}
+
+int FMOperatorTable::rawDT() const
+{
+    const int v = sliders_.at(Param::DT)->value();
+    return dtSigned_ ? fm_detune::signedToCode(v) : v;
+}
+
+int FMOperatorTable::ssgegValue() const { return ssgegCheckBox_->isChecked() ? ssgegSlider_->value() : -1; }
+
+QString FMOperatorTable::toString() const
+{
+    const auto value = [this](Param p) { return sliders_.at(p)->value(); };
+    return FMClipboardText::formatOperator({value(Param::AR), value(Param::DR), value(Param::SR), value(Param::RR),
+                                            value(Param::SL), value(Param::TL), value(Param::KS), value(Param::ML),
+                                            rawDT(), ssgegValue()});
+}
+
+std::unique_ptr<QMenu> FMOperatorTable::createContextMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    const QString clip = ClipboardSeam::instance().text();
+    connect(menu->addAction(tr("Copy envelope")), &QAction::triggered, this, &FMOperatorTable::copyEnvelopePressed);
+    QAction* paste = menu->addAction(tr("Paste envelope"));
+    paste->setEnabled(clip.startsWith(FMClipboardText::envelopePrefix));
+    connect(paste, &QAction::triggered, this, &FMOperatorTable::pasteEnvelopePressed);
+    QMenu* from = menu->addMenu(tr("Paste envelope From"));
+    for (int i = 0; i < envelopeSetNames_.size(); ++i)
+        connect(from->addAction(envelopeSetNames_[i]), &QAction::triggered, this,
+                [this, i] { emit pasteEnvelopeFromPressed(i); });
+    menu->addSeparator();
+    connect(menu->addAction(tr("Copy operator")), &QAction::triggered, this,
+            [this] { emit copyOperatorPressed(number_); });
+    QAction* pasteOp = menu->addAction(tr("Paste operator"));
+    pasteOp->setEnabled(clip.startsWith(FMClipboardText::operatorPrefix));
+    connect(pasteOp, &QAction::triggered, this, [this] { emit pasteOperatorPressed(number_); });
+    return menu;
+}
+
+void FMOperatorTable::on_groupBox_customContextMenuRequested(const QPoint& pos)
+{
+    std::unique_ptr<QMenu> menu = createContextMenu();
+    menu->exec(groupBox_->mapToGlobal(pos));
+}
+
+bool FMOperatorTable::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == envFrame_ && event->type() == QEvent::Paint) {
+        QPainter painter(envFrame_);
+        const QRect rect(0, 0, envFrame_->width(), envFrame_->height());
+        painter.eraseRect(rect);
+        painter.drawPixmap(rect, graph_);
+    }
+    return false;
+}
+
+void FMOperatorTable::resizeEvent(QResizeEvent*)
+{
+    resizeGraph();
+    repaintGraph();
+}
+
+void FMOperatorTable::showEvent(QShowEvent*)
+{
+    resizeGraph();
+    repaintGraph();
+}
+
+void FMOperatorTable::resizeGraph()
+{
+    graph_ = QPixmap(envFrame_->size());
+    xScale_ = (graph_.width() - 6) / 200.0;
+    yScale_ = (graph_.height() - 6) / 127.0;
+}
+
+void FMOperatorTable::repaintGraph()
+{
+    if (!palette_ || graph_.isNull()) return;
+    const auto value = [this](Param p) { return sliders_.at(p)->value(); };
+    const FMEnvelopeGraph graph(
+        {value(Param::AR), value(Param::DR), value(Param::SR), value(Param::RR), value(Param::SL), value(Param::TL)});
+    const bool ssgeg = ssgegCheckBox_->isChecked();
+    const double scale = ssgeg ? 92.0 / 127 : 1.0;
+    const double bottom = ssgeg ? 92 : 127;
+
+    const auto px = [this](const FMEnvelopeGraph::Point& p) {
+        return QPoint(static_cast<int>(p.x * xScale_ + 3), static_cast<int>(p.y * yScale_ + 3));
+    };
+    const auto draw = [&](QPainter& painter, const FMEnvelopeGraph::Segment& s) {
+        painter.drawLine(px(s.from), px(s.to));
+    };
+    const auto pen = [](const QColor& color, int width) {
+        return QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    };
+
+    graph_.fill(palette_->fmEnvelopeBackground);
+    QPainter painter(&graph_);
+    painter.setPen(pen(palette_->fmEnvelopeGridLine, 1));
+    for (double x : {graph.attackEnd(), graph.decayEnd(), graph.sustainEnd()})
+        draw(painter, {{x, 0}, {x, bottom}});
+    painter.setPen(pen(palette_->fmEnvelopeLine, 2));
+    for (const auto& s : graph.envelopeSegments(scale))
+        draw(painter, s);
+    painter.setPen(pen(palette_->fmEnvelopeReleaseLine, 2));
+    draw(painter, graph.releaseSegment(scale));
+    if (ssgeg) {
+        painter.setPen(pen(palette_->fmEnvelopeBorderLine, 1));
+        draw(painter, {{0, bottom + 1}, {200, bottom + 1}});
+        painter.setPen(pen(palette_->fmEnvelopeSsgegLine, 2));
+        for (const auto& s : FMEnvelopeGraph::ssgegSegments(ssgegSlider_->value(), bottom + 3, 127))
+            draw(painter, s);
+    }
+    painter.end();
+    envFrame_->repaint();
+}

@@ -1,0 +1,392 @@
+#include "gui/instrument_editor/ssg/instrument_editor_ssg_form.hpp"
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <stdexcept>
+#include "controller/halvor_quintet.hpp"
+#include "gui/event_guard.hpp"
+#include "gui/instrument_editor/arpeggio_macro_editor.hpp"
+#include "gui/instrument_editor/instrument_editor_keys.hpp"
+#include "gui/instrument_editor/sequence_page.hpp"
+#include "gui/instrument_editor/tone_noise_macro_editor.hpp"
+#include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
+
+bool hasSquareMask(int value)
+{
+    if (value < 0 || value > 6) throw std::invalid_argument("Invalid SSGWaveformType");
+    return value >= 4;
+}
+
+QString periodSuffix(int period, int digits, double clock)
+{
+    const QString hex = QString("%1 | ").arg(period, digits, 16, QChar('0')).toUpper();
+    const QString freq = period == 0 ? QString("-") : QString::number(clock / period, 'f', 4);
+    return " (0x" + hex + freq + "Hz)";
+}
+
+namespace
+{
+QString tr(const char* text) { return QCoreApplication::translate("InstrumentEditorSSGForm", text); }
+
+/// The cell text of a stored unit with sub-data: the ratio as "first/second", else the
+/// raw period.
+QString subdataText(const SequenceData& data)
+{
+    const auto unit = InstrumentSequenceExtendUnit::fromEncodedSubdata(data.row, data.subdata);
+    if (unit.subdataType == InstrumentSequenceExtendUnit::RATIO_SUBDATA) {
+        const auto ratio = unit.readRatioSubdata();
+        return QString("%1/%2").arg(ratio.first).arg(ratio.second);
+    }
+    return QString::number(unit.subdata);
+}
+
+SequenceData toData(const InstrumentSequenceExtendUnit& unit)
+{
+    if (unit.subdataType == InstrumentSequenceExtendUnit::RATIO_SUBDATA) {
+        const auto ratio = unit.readRatioSubdata();
+        return {unit.data, unit.subdata, QString("%1/%2").arg(ratio.first).arg(ratio.second)};
+    }
+    return {unit.data, unit.subdata, QString::number(unit.subdata)};
+}
+
+/// A column that arrives with sub-data of its own (a load, or a text entry that left it
+/// unchanged) keeps it; a click or the "+" button brings none.
+bool keepsOwnSubdata(const VisualizedInstrumentMacroEditor& editor, int col)
+{
+    return editor.getSequenceSubdataAt(col) >= 0;
+}
+
+/// A column as the editor holds it.
+SequenceData keptUnit(const VisualizedInstrumentMacroEditor& editor, int value, int col)
+{
+    const SequenceData& held = editor.sequence().columns.at(static_cast<std::size_t>(col));
+    return {value, held.subdata, held.text};
+}
+
+QSpinBox* spinBox(const QString& name, int min, int max, int value, QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(min, max);
+    box->setValue(value);
+    return box;
+}
+
+/// The widgets of one sequence page inside a tab of its own.
+struct PageWidgets
+{
+    QGroupBox* group;
+    QSpinBox* number;
+    QLineEdit* users;
+    QComboBox* type = nullptr;
+    QVBoxLayout* column;
+};
+
+PageWidgets addPage(QTabWidget* tabs, const QString& prefix, const QString& title,
+                    VisualizedInstrumentMacroEditor* editor, bool typed)
+{
+    auto* tab = new QWidget;
+    tab->setObjectName(prefix + "Tab");
+    PageWidgets w;
+    w.group = new QGroupBox(title, tab);
+    w.group->setObjectName(prefix + "EditGroupBox");
+    w.group->setCheckable(true);
+    w.group->setChecked(false);
+    w.number = new QSpinBox(w.group);
+    w.number->setObjectName(prefix + "NumSpinBox");
+    auto* usersLabel = new QLabel(tr("Users:"), w.group);
+    usersLabel->setObjectName(prefix + "UsersLabel");
+    usersLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    w.users = new QLineEdit(w.group);
+    w.users->setObjectName(prefix + "UsersLineEdit");
+    auto* row = new QHBoxLayout;
+    row->addWidget(w.number);
+    row->addWidget(usersLabel);
+    row->addWidget(w.users);
+    row->addStretch();
+    if (typed) {
+        auto* typeLabel = new QLabel(tr("Type:"), w.group);
+        typeLabel->setObjectName(prefix + "TypeLabel");
+        w.type = new QComboBox(w.group);
+        w.type->setObjectName(prefix + "TypeComboBox");
+        row->addWidget(typeLabel);
+        row->addWidget(w.type);
+    }
+    editor->setObjectName(prefix + "Editor");
+    editor->setParent(w.group);
+    w.column = new QVBoxLayout(w.group);
+    w.column->addLayout(row);
+    w.column->addWidget(editor, 1);
+    (new QVBoxLayout(tab))->addWidget(w.group);
+    tabs->addTab(tab, title);
+    return w;
+}
+
+/// The raw/ratio group below the waveform or envelope editor.
+struct SubdataWidgets
+{
+    QButtonGroup* buttons;
+    QRadioButton* raw;
+    QSpinBox* rawBox;
+    QSpinBox* first;
+    QSpinBox* second;
+};
+
+SubdataWidgets addSubdataGroup(QVBoxLayout* column, QWidget* parent, const QString& name, const QString& title,
+                               const QString& prefix, const QString& ratioText, const QString& secondName, int rawMax,
+                               const QString& initialSuffix)
+{
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(name);
+    SubdataWidgets w;
+    w.raw = new QRadioButton(tr("Raw"), group);
+    w.raw->setObjectName(prefix + "RawRadioButton");
+    w.raw->setChecked(true);
+    w.rawBox = spinBox(prefix + "RawSpinBox", 0, rawMax, 0, group);
+    w.rawBox->setSuffix(initialSuffix);
+    auto* ratio = new QRadioButton(ratioText, group);
+    ratio->setObjectName(prefix + "RatioRadioButton");
+    w.first = spinBox(prefix + "ToneSpinBox", 1, 8, 1, group);
+    auto* slash = new QLabel("/", group);
+    slash->setObjectName(prefix + "RatioLabel");
+    w.second = spinBox(secondName, 1, 8, 1, group);
+    w.buttons = new QButtonGroup(group);
+    w.buttons->setObjectName(prefix + "ButtonGroup");
+    w.buttons->addButton(w.raw);
+    w.buttons->addButton(ratio);
+    auto* row = new QHBoxLayout(group);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(w.raw), static_cast<QWidget*>(w.rawBox), static_cast<QWidget*>(ratio),
+          static_cast<QWidget*>(w.first), static_cast<QWidget*>(slash), static_cast<QWidget*>(w.second)})
+        row->addWidget(widget);
+    row->addStretch();
+    column->addWidget(group);
+    return w;
+}
+}  // namespace
+
+InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* parent)
+    : QWidget(parent), instrumentNumber_(instrumentNumber)
+{
+    setObjectName("InstrumentEditorSSGForm");
+    setWindowTitle("Form");
+    resize(507, 390);
+    tabWidget_ = new QTabWidget(this);
+    tabWidget_->setObjectName("tabWidget");
+    (new QVBoxLayout(this))->addWidget(tabWidget_);
+
+    // Waveform
+    waveEditor_ = new VisualizedInstrumentMacroEditor;
+    waveEditor_->setMaximumDisplayedRowCount(7);
+    waveEditor_->setDefaultRow(0);
+    for (const char* label : {"Sq", "Tri", "Saw", "InvSaw", "SMTri", "SMSaw", "SMInvSaw"})
+        waveEditor_->addRow(tr(label), false);
+    waveEditor_->updateLabelWidth();
+    const PageWidgets wave = addPage(tabWidget_, "wave", tr("Waveform"), waveEditor_, false);
+    const SubdataWidgets mask =
+        addSubdataGroup(wave.column, wave.group, "squareMaskGroupBox", tr("Square mask"), "squareMask",
+                        tr("Tone/Mask ratio"), "squareMaskMaskSpinBox", 4095, " (0x000 | -Hz)");
+    squareMaskButtonGroup_ = mask.buttons;
+    squareMaskRawRadioButton_ = mask.raw;
+    squareMaskRawSpinBox_ = mask.rawBox;
+    squareMaskToneSpinBox_ = mask.first;
+    squareMaskMaskSpinBox_ = mask.second;
+    connect(squareMaskRawSpinBox_, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this](int v) { squareMaskRawSpinBox_->setSuffix(periodSuffix(v, 3, 124800.0)); });
+
+    // Tone/Noise
+    tnEditor_ = new ToneNoiseMacroEditor;
+    const PageWidgets tn = addPage(tabWidget_, "tn", tr("Tone/Noise"), tnEditor_, false);
+
+    // Envelope
+    envEditor_ = new VisualizedInstrumentMacroEditor;
+    envEditor_->setMaximumDisplayedRowCount(16);
+    envEditor_->setDefaultRow(15);
+    for (int i = 0; i < 16; ++i)
+        envEditor_->addRow(QString::number(i), false);
+    for (int i = 0; i < 8; ++i)
+        envEditor_->addRow(tr("HEnv %1").arg(i), false);
+    envEditor_->updateLabelWidth();
+    envEditor_->setMultipleReleaseState(true);
+    envEditor_->setPermittedReleaseTypes(0b111);
+    const PageWidgets env = addPage(tabWidget_, "env", tr("Envelope"), envEditor_, false);
+    const SubdataWidgets hard =
+        addSubdataGroup(env.column, env.group, "envHardFreqGroupBox", tr("Hardware envelope frequency"), "hardFreq",
+                        tr("Tone/Env ratio"), "hardFreqHardSpinBox", 65535, " (0x0000 | -Hz)");
+    hardFreqButtonGroup_ = hard.buttons;
+    hardFreqRawRadioButton_ = hard.raw;
+    hardFreqRawSpinBox_ = hard.rawBox;
+    hardFreqToneSpinBox_ = hard.first;
+    hardFreqHardSpinBox_ = hard.second;
+    connect(hardFreqRawSpinBox_, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this](int v) { hardFreqRawSpinBox_->setSuffix(periodSuffix(v, 4, 7800.0)); });
+
+    // Arpeggio
+    arpEditor_ = new ArpeggioMacroEditor;
+    const PageWidgets arp = addPage(tabWidget_, "arp", tr("Arpeggio"), arpEditor_, true);
+
+    // Pitch
+    ptEditor_ = new VisualizedInstrumentMacroEditor;
+    ptEditor_->setMaximumDisplayedRowCount(15);
+    ptEditor_->setDefaultRow(127);
+    ptEditor_->setLabelsOmitted(true);
+    for (int i = -127; i <= 127; ++i)
+        ptEditor_->addRow(QString::asprintf("%+d", i), false);
+    ptEditor_->updateLabelWidth();
+    ptEditor_->setUpperRow(134);
+    ptEditor_->setValueOffset(-127);
+    const PageWidgets pt = addPage(tabWidget_, "pt", tr("Pitch"), ptEditor_, true);
+
+    auto makePage = [this](const PageWidgets& w, VisualizedInstrumentMacroEditor* editor, SequencePageBinding binding,
+                           void (InstrumentEditorSSGForm::*numberSignal)(),
+                           void (InstrumentEditorSSGForm::*parameterSignal)(int, int)) {
+        auto* page =
+            new SequencePage({w.group, w.number, w.users, editor, w.type}, std::move(binding), isIgnoreEvent_, this);
+        page->setInstrumentNumber(instrumentNumber_);
+        connect(page, &SequencePage::numberChanged, this, numberSignal);
+        connect(page, &SequencePage::parameterChanged, this, parameterSignal);
+        connect(page, &SequencePage::modified, this, &InstrumentEditorSSGForm::modified);
+        return page;
+    };
+    wavePage_ =
+        makePage(wave, waveEditor_, sequence_pages::ssgWaveform(), &InstrumentEditorSSGForm::waveformNumberChanged,
+                 &InstrumentEditorSSGForm::waveformParameterChanged);
+    wavePage_->setUnitPreparer([this](int value, int col) {
+        if (keepsOwnSubdata(*waveEditor_, col)) return keptUnit(*waveEditor_, value, col);
+        if (!hasSquareMask(value)) return SequenceData{value, -1, {}};
+        return toData(makeSquareMaskUnit(col, value));
+    });
+    wavePage_->setUnitText(
+        [](const SequenceData& data) { return hasSquareMask(data.row) ? subdataText(data) : QString(); });
+    tnPage_ = makePage(tn, tnEditor_, sequence_pages::ssgToneNoise(), &InstrumentEditorSSGForm::toneNoiseNumberChanged,
+                       &InstrumentEditorSSGForm::toneNoiseParameterChanged);
+    envPage_ = makePage(env, envEditor_, sequence_pages::ssgEnvelope(), &InstrumentEditorSSGForm::envelopeNumberChanged,
+                        &InstrumentEditorSSGForm::envelopeParameterChanged);
+    envPage_->setUnitPreparer([this](int value, int col) {
+        if (keepsOwnSubdata(*envEditor_, col)) return keptUnit(*envEditor_, value, col);
+        if (value < 16) return SequenceData{value, -1, {}};
+        return toData(makeHardEnvelopeUnit(col, value));
+    });
+    envPage_->setUnitText([](const SequenceData& data) { return data.row < 16 ? QString() : subdataText(data); });
+    arpPage_ = makePage(arp, arpEditor_, sequence_pages::ssgArpeggio(), &InstrumentEditorSSGForm::arpeggioNumberChanged,
+                        &InstrumentEditorSSGForm::arpeggioParameterChanged);
+    ptPage_ = makePage(pt, ptEditor_, sequence_pages::ssgPitch(), &InstrumentEditorSSGForm::pitchNumberChanged,
+                       &InstrumentEditorSSGForm::pitchParameterChanged);
+
+    setTabOrder(tabWidget_, wave.group);
+    QWidget* order[] = {wave.group,
+                        wave.number,
+                        squareMaskRawRadioButton_,
+                        squareMaskRawSpinBox_,
+                        squareMaskButtonGroup_->buttons().at(1),
+                        squareMaskToneSpinBox_,
+                        squareMaskMaskSpinBox_,
+                        tn.group,
+                        tn.number,
+                        env.group,
+                        env.number,
+                        hardFreqRawRadioButton_,
+                        hardFreqRawSpinBox_,
+                        hardFreqButtonGroup_->buttons().at(1),
+                        hardFreqToneSpinBox_,
+                        hardFreqHardSpinBox_,
+                        arp.group,
+                        arp.number,
+                        arp.type,
+                        pt.group,
+                        pt.number,
+                        pt.type};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+InstrumentEditorSSGForm::~InstrumentEditorSSGForm() = default;
+
+void InstrumentEditorSSGForm::setCore(std::weak_ptr<HalvorQuintet> core)
+{
+    core_ = core;
+    for (SequencePage* page : {wavePage_, tnPage_, envPage_, arpPage_, ptPage_})
+        page->setCore(core);
+    updateInstrumentParameters();
+}
+
+void InstrumentEditorSSGForm::setConfiguration(std::weak_ptr<Configuration> config) { config_ = std::move(config); }
+
+void InstrumentEditorSSGForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
+{
+    for (VisualizedInstrumentMacroEditor* editor :
+         {waveEditor_, static_cast<VisualizedInstrumentMacroEditor*>(tnEditor_), envEditor_,
+          static_cast<VisualizedInstrumentMacroEditor*>(arpEditor_), ptEditor_})
+        editor->setColorPalette(palette);
+}
+
+void InstrumentEditorSSGForm::setInstrumentNumber(int number)
+{
+    instrumentNumber_ = number;
+    for (SequencePage* page : {wavePage_, tnPage_, envPage_, arpPage_, ptPage_})
+        page->setInstrumentNumber(number);
+}
+
+void InstrumentEditorSSGForm::updateConfigurationForDisplay() { arpEditor_->onNoteNamesUpdated(); }
+
+void InstrumentEditorSSGForm::updateInstrumentParameters()
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    if (!core) return;
+    EventGuard guard(isIgnoreEvent_);
+    const auto instrument = core->getInstrument(instrumentNumber_);
+    if (!instrument) return;
+    setWindowTitle(QString("%1: %2")
+                       .arg(instrumentNumber_, 2, 16, QChar('0'))
+                       .toUpper()
+                       .arg(QString::fromStdString(instrument->getName())));
+    for (SequencePage* page : {wavePage_, tnPage_, envPage_, arpPage_, ptPage_})
+        page->load();
+}
+
+InstrumentSequenceExtendUnit InstrumentEditorSSGForm::makeSquareMaskUnit(int /*col*/, int value)
+{
+    if (squareMaskButtonGroup_->checkedButton() == squareMaskRawRadioButton_)
+        return InstrumentSequenceExtendUnit::fromRawSubdata(value, squareMaskRawSpinBox_->value());
+    return InstrumentSequenceExtendUnit::fromRatioSubdata(value, squareMaskToneSpinBox_->value(),
+                                                          squareMaskMaskSpinBox_->value());
+}
+
+InstrumentSequenceExtendUnit InstrumentEditorSSGForm::makeHardEnvelopeUnit(int /*col*/, int value)
+{
+    if (hardFreqButtonGroup_->checkedButton() == hardFreqRawRadioButton_)
+        return InstrumentSequenceExtendUnit::fromRawSubdata(value, hardFreqRawSpinBox_->value());
+    return InstrumentSequenceExtendUnit::fromRatioSubdata(value, hardFreqToneSpinBox_->value(),
+                                                          hardFreqHardSpinBox_->value());
+}
+
+void InstrumentEditorSSGForm::onWaveformNumberChanged() { wavePage_->refreshUsers(); }
+void InstrumentEditorSSGForm::onWaveformParameterChanged(int wfNum) { wavePage_->answerParameterChange(wfNum); }
+void InstrumentEditorSSGForm::onToneNoiseNumberChanged() { tnPage_->refreshUsers(); }
+void InstrumentEditorSSGForm::onToneNoiseParameterChanged(int tnNum) { tnPage_->answerParameterChange(tnNum); }
+void InstrumentEditorSSGForm::onEnvelopeNumberChanged() { envPage_->refreshUsers(); }
+void InstrumentEditorSSGForm::onEnvelopeParameterChanged(int envNum) { envPage_->answerParameterChange(envNum); }
+void InstrumentEditorSSGForm::onArpeggioNumberChanged() { arpPage_->refreshUsers(); }
+void InstrumentEditorSSGForm::onArpeggioParameterChanged(int arpNum) { arpPage_->answerParameterChange(arpNum); }
+void InstrumentEditorSSGForm::onPitchNumberChanged() { ptPage_->refreshUsers(); }
+void InstrumentEditorSSGForm::onPitchParameterChanged(int ptNum) { ptPage_->answerParameterChange(ptNum); }
+
+void InstrumentEditorSSGForm::keyPressEvent(QKeyEvent* event)
+{
+    instrument_editor_keys::handleKeyPress(*this, *event, config_, [this](JamKey key) { emit jamKeyOnEvent(key); });
+}
+
+void InstrumentEditorSSGForm::keyReleaseEvent(QKeyEvent* event)
+{
+    instrument_editor_keys::handleKeyRelease(*event, config_, [this](JamKey key) { emit jamKeyOffEvent(key); });
+}
