@@ -95,6 +95,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
 
     setUpPasteModes();
     setUpSubToolBar();
+    connectToolBar();
     placeToolBars();
     const bool toolBarsVisible = configuration->getVisibleToolbar();
     ui->action_Toolbar->setChecked(toolBarsVisible);
@@ -116,6 +117,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     ui->patternEditor->installEventFilter(this);
     ui->orderList->setCommandStack(undoStack);
     ui->orderList->installEventFilter(this);
+    connectEditors();
     connectEditorMenuState();
 
     if (configuration->getVisibleWaveView()) startVisualTimer();
@@ -123,7 +125,10 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
 
     bookmarkManager = std::make_unique<BookmarkManagerForm>(controller, configuration->getShowRowNumberInHex());
     keySignatureManager = std::make_unique<KeySignatureManagerForm>(controller, configuration->getShowRowNumberInHex());
+    connectForms();
     setUpKeyboardActions();
+    connectKeyboard();
+    setShortcuts();
     connectWindowSignals();
     setUpWelcomeDialog(isFirstLaunch);
 

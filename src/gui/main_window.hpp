@@ -28,6 +28,7 @@ class PreciseTimer;
 class QAction;
 class QActionGroup;
 class QDialog;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidgetItem;
@@ -47,7 +48,9 @@ class RealChipLibrary;
 /// (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp), playback
 /// status and the oscilloscope (main_window_status.cpp), signal wiring
 /// (main_window_wiring.cpp), the first module (main_window_module.cpp), module files
-/// (main_window_files.cpp) and the instrument list (main_window_instrument_list.cpp).
+/// (main_window_files.cpp), the instrument list (main_window_instrument_list.cpp),
+/// playback (main_window_playback.cpp), editing commands (main_window_edit_actions.cpp),
+/// jam notes (main_window_jam.cpp) and the configurable keys (main_window_shortcuts.cpp).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -128,6 +131,12 @@ public slots:
     void updateMenuByInstrumentList();
     void onCurrentTrackChanged();
 
+    /// A MIDI note from the input handler (posted to the GUI thread).
+    void midiKeyEvent(uchar status, uchar key, uchar velocity);
+    /// Re-reads every configurable key (at construction and after a configuration change).
+    void setShortcuts();
+    void changeOctave(bool isUp);
+
     void onNewTickSignaled(int state);
     void onNewTickSignaledRealChip();
     void updateVisuals();
@@ -144,6 +153,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private slots:
     void on_action_Wave_View_triggered(bool checked);
@@ -167,6 +178,68 @@ private slots:
     void on_actionRemove_Duplicate_Instruments_triggered();
     void on_actionRemove_Unused_Patterns_triggered();
     void on_actionRemove_Unused_ADPCM_Samples_triggered();
+
+    // Playback (main_window_playback.cpp)
+    void on_actionPlay_triggered();
+    void on_actionPlay_From_Start_triggered();
+    void on_actionPlay_Pattern_triggered();
+    void on_actionPlay_From_Cursor_triggered();
+    void on_actionPlay_From_Marker_triggered();
+    void on_actionStop_triggered();
+    void on_actionKill_Sound_triggered();
+
+    // Editing commands and toggles (main_window_edit_actions.cpp)
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+    void on_actionCut_triggered();
+    void on_actionCopy_triggered();
+    void on_actionPaste_triggered();
+    void on_actionDelete_triggered();
+    void on_actionAll_triggered();
+    void on_actionNone_triggered();
+    void on_actionRow_triggered();
+    void on_actionColumn_triggered();
+    void on_actionPattern_triggered();
+    void on_actionOrder_triggered();
+    void on_actionMix_triggered();
+    void on_actionOverwrite_triggered();
+    void on_action_Insert_triggered();
+    void on_actionDecrease_Note_triggered();
+    void on_actionIncrease_Note_triggered();
+    void on_actionDecrease_Octave_triggered();
+    void on_actionIncrease_Octave_triggered();
+    void on_actionFine_Decrease_Values_triggered();
+    void on_actionFine_Increase_Values_triggered();
+    void on_actionCoarse_D_ecrease_Values_triggered();
+    void on_actionCoarse_I_ncrease_Values_triggered();
+    void on_actionInterpolate_triggered();
+    void on_actionReverse_triggered();
+    void on_actionReplace_Instrument_triggered();
+    void on_actionExpand_triggered();
+    void on_actionShrink_triggered();
+    void on_actionToggle_Track_triggered();
+    void on_actionSolo_Track_triggered();
+    void on_actionInsert_Order_triggered();
+    void on_actionRemove_Order_triggered();
+    void on_actionDuplicate_Order_triggered();
+    void on_actionMove_Order_Up_triggered();
+    void on_actionMove_Order_Down_triggered();
+    void on_actionClone_Patterns_triggered();
+    void on_actionClone_Order_triggered();
+    void on_actionEdit_Mode_triggered();
+    void on_actionFollow_Mode_triggered();
+    void on_action_Instrument_Mask_triggered();
+    void on_action_Volume_Mask_triggered();
+    void on_keyRepeatCheckBox_stateChanged(int state);
+    void on_grooveCheckBox_stateChanged(int state);
+    void on_action_Toggle_Bookmark_triggered();
+    void on_action_Next_Bookmark_triggered();
+    void on_action_Previous_Bookmark_triggered();
+    void on_actionSet_Ro_w_Marker_triggered();
+    void on_action_Status_Bar_triggered();
+    void on_action_Toolbar_triggered();
+    void on_action_Welcome_triggered();
+    void on_actionExit_triggered();
 
 private:
     std::unique_ptr<MainWindowForm> ui;
@@ -244,6 +317,22 @@ private:
     void connectEditorMenuState();
     void onUndoStackChanged();
     void onClipboardChanged();
+    void connectToolBar();
+    void connectEditors();
+    void connectForms();
+    void connectKeyboard();
+    void jumpToPosition(int order, int step);
+
+    // Playback and editing helpers (main_window_playback.cpp, main_window_edit_actions.cpp)
+    void startPlayWindowState();
+    void startPlaySong();
+    void stopPlaySong();
+    void togglePlaySong();
+    void playStep();
+    void selectInActiveEditor(int type);
+    void transposeInPattern(bool isOctave, bool isIncreased);
+    void changeValuesInPattern(bool isCoarse, bool isIncreased);
+    void onOctaveBoxChanged(int octave);
 
     // Sound, MIDI and real chip (main_window_setup.cpp)
     static int streamTickCallback(void* core);

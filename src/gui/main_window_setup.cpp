@@ -162,7 +162,7 @@ void MainWindow::changeConfiguration()
         showSampleRateFallbackBox(this, configuration->getSampleRate(), stream->getOutputRate());
         controller->setStreamRate(static_cast<int>(stream->getOutputRate()));
     }
-    // Shortcuts are re-applied here once they exist.
+    setShortcuts();
     updateInstrumentListColors();
     bookmarkManager->onConfigurationChanged(configuration->getShowRowNumberInHex());
     keySignatureManager->onConfigurationChanged(configuration->getShowRowNumberInHex());

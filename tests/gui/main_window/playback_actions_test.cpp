@@ -1,0 +1,87 @@
+#include <QAction>
+#include <QComboBox>
+#include <QStatusBar>
+#include <QUndoStack>
+#include <gtest/gtest.h>
+#include "controller/halvor_quintet.hpp"
+#include "gui/main_window/main_window_fixture.hpp"
+#include "gui/pattern_editor/pattern_editor.hpp"
+
+namespace
+{
+/// Waits until the stream's ticks move the playing position off the start.
+bool advances(HalvorQuintet& core)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (core.getPlayingStepNumber() > 0 || core.getPlayingOrderNumber() > 0) return true;
+        QTest::qWait(10);
+    }
+    return false;
+}
+}  // namespace
+
+TEST_F(MainWindowTest, PlayActionsAdvanceThePlayingPositionAndStopHaltsIt)
+{
+    MainWindow& w = openShown();
+    HalvorQuintet& core = *w.core();
+    for (QAction* action :
+         {ui().actionPlay, ui().actionPlay_Pattern, ui().actionPlay_From_Start, ui().actionPlay_From_Cursor}) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        action->trigger();
+        EXPECT_TRUE(core.isPlaySong());
+        EXPECT_FALSE(ui().songComboBox->isEnabled());
+        EXPECT_TRUE(advances(core));
+        ui().actionStop->trigger();
+        EXPECT_FALSE(core.isPlaySong());
+        EXPECT_TRUE(ui().songComboBox->isEnabled());
+        const int step = core.getPlayingStepNumber();
+        QTest::qWait(100);
+        EXPECT_EQ(core.getPlayingStepNumber(), step);
+    }
+    gui_test::saveGrab(w, "main_window_after_playback");
+}
+
+TEST_F(MainWindowTest, PlayFromMarkerStartsOnlyFromASetMarker)
+{
+    MainWindow& w = openShown();
+    HalvorQuintet& core = *w.core();
+    ui().actionPlay_From_Marker->trigger();  // no marker: nothing starts
+    EXPECT_FALSE(core.isPlaySong());
+    EXPECT_TRUE(ui().songComboBox->isEnabled());
+
+    core.setCurrentStepNumber(4);
+    ui().actionSet_Ro_w_Marker->trigger();
+    EXPECT_EQ(core.getMarkerStep(), 4);
+    ui().actionPlay_From_Marker->trigger();
+    EXPECT_TRUE(core.isPlaySong());
+    EXPECT_FALSE(ui().songComboBox->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(core.getPlayingStepNumber() > 4, 5000);
+    ui().actionStop->trigger();
+    // Setting the marker where it is clears it (the cursor followed playback).
+    core.setCurrentStepNumber(4);
+    ui().actionSet_Ro_w_Marker->trigger();
+    EXPECT_EQ(core.getMarkerStep(), -1);
+}
+
+TEST_F(MainWindowTest, PlayAndStopKeyTogglesAndPlayStepMovesTheCursorOneStep)
+{
+    MainWindow& w = openShown();
+    HalvorQuintet& core = *w.core();
+    ui().patternEditor->setFocus();
+    QApplication::processEvents();
+    QWidget* panel = QApplication::focusWidget();
+    ASSERT_NE(panel, nullptr);
+
+    QTest::keyClick(panel, Qt::Key_Return);  // "playAndStop"
+    EXPECT_TRUE(core.isPlaySong());
+    EXPECT_FALSE(ui().songComboBox->isEnabled());
+    QTest::keyClick(panel, Qt::Key_Return);
+    EXPECT_FALSE(core.isPlaySong());
+    EXPECT_TRUE(ui().songComboBox->isEnabled());
+
+    core.setCurrentStepNumber(0);
+    QTest::keyClick(panel, Qt::Key_Return, Qt::ControlModifier);  // "playStep"
+    EXPECT_EQ(core.getCurrentStepNumber(), 1);
+    EXPECT_FALSE(core.isPlaySong());
+    EXPECT_TRUE(ui().songComboBox->isEnabled());
+}
