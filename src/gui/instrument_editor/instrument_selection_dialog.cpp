@@ -65,14 +65,15 @@ void InstrumentSelectionDialog::on_searchLineEdit_textChanged(const QString& sea
 
 bool InstrumentSelectionDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == listWidget_ && listWidget_->currentItem()) {
+    const bool press = event->type() == QEvent::KeyPress;
+    if (watched == listWidget_ && (press || event->type() == QEvent::KeyRelease) && listWidget_->currentItem()) {
         const size_t id = static_cast<size_t>(listWidget_->currentItem()->data(Qt::UserRole).toULongLong());
-        const auto* key = static_cast<const QKeyEvent*>(event);
+        const auto& key = static_cast<const QKeyEvent&>(*event);
         // A press is mapped as a release is: Escape stays the dialog's own.
-        if (event->type() == QEvent::KeyPress && key->key() != Qt::Key_Escape) {
-            instrument_editor_keys::handleKeyRelease(*key, config_, [&](JamKey k) { emit jamKeyOnEvent(id, k); });
-        } else if (event->type() == QEvent::KeyRelease) {
-            instrument_editor_keys::handleKeyRelease(*key, config_, [this](JamKey k) { emit jamKeyOffEvent(k); });
+        if (press && key.key() != Qt::Key_Escape) {
+            instrument_editor_keys::handleKeyRelease(key, config_, [&](JamKey k) { emit jamKeyOnEvent(id, k); });
+        } else if (!press) {
+            instrument_editor_keys::handleKeyRelease(key, config_, [this](JamKey k) { emit jamKeyOffEvent(k); });
         }
     }
     return QDialog::eventFilter(watched, event);

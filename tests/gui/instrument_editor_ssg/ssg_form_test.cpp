@@ -9,7 +9,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <cmath>
+#include "chip/linear_resampler.hpp"
+#include "chip/opna.hpp"
 #include "controller/halvor_quintet.hpp"
+#include "playback/opna_test_support.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/instrument_editor/ssg/instrument_editor_ssg_form.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
@@ -272,4 +276,40 @@ TEST_F(SSGFormTest, NoteKeysPlayAndEscapeCloses)
     EXPECT_EQ(off.count(), 1);
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
+}
+
+// A note key of the window, played as the main window plays it, sounds a C on tone A.
+TEST(SSGFormSoundTest, ANoteKeyPlaysAToneAtItsPitch)
+{
+    auto probe = std::make_shared<opna_test::ModelProbe>();
+    auto chip = std::make_unique<chip::OPNA>(
+        std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock, opna_test::kFMRate, 40,
+        opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
+    auto config = std::make_shared<Configuration>();
+    auto core = std::make_shared<HalvorQuintet>(config, std::move(chip));
+    core->makeNewModule();
+    core->addInstrument(0, InstrumentType::SSG, "lead");
+    core->setCurrentInstrument(0);
+    InstrumentEditorSSGForm form(0);
+    form.setCore(core);
+    form.setConfiguration(config);
+    form.setColorPalette(std::make_shared<ColorPalette>());
+    form.show();
+    QObject::connect(&form, &InstrumentEditorSSGForm::jamKeyOnEvent,
+                     [&](JamKey key) { core->jamKeyOnWithInstrument(key, SoundSource::SSG, false, nullptr); });
+    probe->writes.clear();
+    QTest::keyPress(&form, Qt::Key_Z);
+    core->onStreamTick();
+    int fine = -1, coarse = 0, volume = 0;
+    for (const auto& write : probe->writes) {
+        if (write.address == 0x00) fine = write.value;
+        if (write.address == 0x01) coarse = write.value;
+        if (write.address == 0x08) volume = write.value;
+    }
+    ASSERT_GE(fine, 0) << "no tone period written";
+    EXPECT_GT(volume & 0x0f, 0);
+    const int period = coarse << 8 | fine;
+    ASSERT_GT(period, 0);
+    const double octaves = std::log2(124800.0 / period / 261.6256);  // SSG tone: clock / 64 / period
+    EXPECT_NEAR(octaves, std::round(octaves), 0.02) << "a C at some octave, period " << period;
 }
