@@ -86,15 +86,12 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     ColorPaletteStore::loadPalette(*palette);
     ui->patternEditor->setColorPalette(palette);
     ui->orderList->setColorPalette(palette);
+    updateInstrumentListColors();
     ui->waveVisual->setColorPalette(palette);
 
-    // Recent files; the menu is rebuilt by the module file operations later on.
     FileHistoryStore::loadFileHistory(fileHistory);
-    for (size_t i = 0; i < fileHistory->size(); ++i) {
-        const QString path = fileHistory->at(i);
-        auto* action = ui->menu_Recent_Files->addAction(QString("&%1 %2").arg(i + 1).arg(path));
-        action->setData(path);
-    }
+    rebuildRecentFilesMenu();
+    connect(ui->menu_Recent_Files, &QMenu::triggered, this, &MainWindow::openRecentFile);
 
     setUpPasteModes();
     setUpSubToolBar();
@@ -107,11 +104,15 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     ui->splitter->setStretchFactor(0, 0);
     ui->splitter->setStretchFactor(1, 1);
 
+    connectModuleAndSongFields();
     ui->editableStepSpinBox->setValue(static_cast<int>(configuration->getEditableStep()));
     ui->patternEditor->setEditableStep(static_cast<int>(configuration->getEditableStep()));
     ui->keyRepeatCheckBox->setChecked(configuration->getKeyRepetition());
+    connectSongFields();
     setUpInstrumentListToolBar();
     ui->instrumentList->installEventFilter(this);
+    connect(ui->instrumentList, &DropDetectListWidget::itemDroppedAtItemIndex, this,
+            &MainWindow::swapDroppedInstruments);
     ui->patternEditor->setCommandStack(undoStack);
     ui->patternEditor->installEventFilter(this);
     ui->orderList->setCommandStack(undoStack);
@@ -368,6 +369,7 @@ void MainWindow::setUpKeyboardActions()
         attachToListAndEditors(*action);
     insertInstrumentShortcut = std::make_unique<QShortcut>(QKeySequence(Qt::Key_Insert), ui->instrumentList);
     insertInstrumentShortcut->setContext(Qt::WidgetShortcut);
+    connect(insertInstrumentShortcut.get(), &QShortcut::activated, this, &MainWindow::addInstrumentForCurrentTrack);
     for (auto* action : {&goToPrevOrderAction, &goToNextOrderAction, &prevInstrumentAction, &nextInstrumentAction,
                          &incPtnSizeAction, &decPtnSizeAction, &incEditStepAction, &decEditStepAction, &prevSongAction,
                          &nextSongAction, &jamVolumeUpAction, &jamVolumeDownAction})

@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "instrument/abstract_instrument.hpp"
 
 class AudioStream;
 class BookmarkManagerForm;
@@ -22,12 +25,14 @@ class KeyboardShortcutListDialog;
 class KeySignatureManagerForm;
 class MainWindowForm;
 class PreciseTimer;
+class QAction;
 class QActionGroup;
 class QDialog;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidgetItem;
+class QMenu;
 class QMessageBox;
 class QShortcut;
 class QSpinBox;
@@ -42,9 +47,10 @@ class RealChipLibrary;
 /// MIDI and real-chip set-up (main_window_setup.cpp), window state and shut-down
 /// (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp), playback
 /// status and the oscilloscope (main_window_status.cpp), signal wiring
-/// (main_window_wiring.cpp), the module shown (main_window_module.cpp), playback
-/// (main_window_playback.cpp), editing commands (main_window_edit_actions.cpp), jam
-/// notes (main_window_jam.cpp) and the configurable keys (main_window_shortcuts.cpp).
+/// (main_window_wiring.cpp), the first module (main_window_module.cpp), module files
+/// (main_window_files.cpp), the instrument list (main_window_instrument_list.cpp),
+/// playback (main_window_playback.cpp), editing commands (main_window_edit_actions.cpp),
+/// jam notes (main_window_jam.cpp) and the configurable keys (main_window_shortcuts.cpp).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -83,6 +89,9 @@ public:
     QLabel* tempoLabel() const { return tempoStatusLabel; }
     QLabel* positionLabel() const { return positionStatusLabel; }
     QLabel* octaveLabel() const { return octaveStatusLabel; }
+    QLabel* mixerLabel() const { return mixerStatusLabel; }
+    QLabel* instrumentLabel() const { return instrumentStatusLabel; }
+    QLabel* songTypeLabel() const { return songTypeStatusLabel; }
 
     /// Shows a message box through the dialog seam; box texts are plain text unless said.
     static void showMidiInitErrorBox(QWidget* parent, const QString& detail);
@@ -90,6 +99,29 @@ public:
     static bool confirmHistoryReset(QWidget* parent, const QString& sentence);
     static void showSampleRateFallbackBox(QWidget* parent, uint32_t requested, uint32_t real);
     static void showRealChipLibraryErrorBox(QWidget* parent, const QString& detail);
+
+    // Module files (main_window_files.cpp)
+    /// Reads the file into the controller and refreshes the window; on any failure the
+    /// window goes on with a new module.
+    void openModule(const QString& path);
+    /// Refreshes every module field after the controller's module was replaced.
+    void loadModule();
+    /// Refreshes the song fields and the editors for the controller's current song.
+    void loadSong();
+    void setWindowTitleFromModule();
+    QString getModuleBaseName() const;
+    void updateFileHistoryMenu(const QString& path);
+
+    // Instrument list (main_window_instrument_list.cpp)
+    /// Rewrites the chip's sample memory; the one road for every caller.
+    void assignADPCMSamples();
+    /// The row of the item carrying the number; the item count when none does.
+    int findRowOfInstrument(int number) const;
+    void selectFirstInstrument();
+    void removeInstrument(int row);
+    void updateInstrumentListColors();
+    /// The list's context menu, built without being shown.
+    std::unique_ptr<QMenu> makeInstrumentListContextMenu();
 
 public slots:
     void updateMenuByPattern();
@@ -109,20 +141,43 @@ public slots:
     void onNewTickSignaledRealChip();
     void updateVisuals();
 
+    /// Selects the instrument of a MIDI program change (queued from the MIDI thread).
+    void midiProgramEvent(uchar status, uchar program);
+    void finishRenamingInstrument();
+
 protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private slots:
     void on_action_Wave_View_triggered(bool checked);
-    /// Module files come with their own part of the window: until then nothing is saved
-    /// and both report failure, so a modified module is never closed as if saved.
+    // Module files (main_window_files.cpp); the saves report whether the file was written.
+    void on_actionNew_triggered();
+    void on_actionOpen_triggered();
     bool on_actionSave_triggered();
     bool on_actionSave_As_triggered();
+    void on_actionClear_triggered();
+
+    // Instrument list (main_window_instrument_list.cpp)
+    void on_instrumentList_itemSelectionChanged();
+    void on_instrumentList_customContextMenuRequested(const QPoint& pos);
+    void on_actionNew_Instrument_triggered();
+    void on_actionNew_Drumki_t_triggered();
+    void on_actionRemove_Instrument_triggered();
+    void on_actionClone_Instrument_triggered();
+    void on_actionDeep_Clone_Instrument_triggered();
+    void on_actionRename_Instrument_triggered();
+    void on_actionRemove_Unused_Instruments_triggered();
+    void on_actionRemove_Duplicate_Instruments_triggered();
+    void on_actionRemove_Unused_Patterns_triggered();
+    void on_actionRemove_Unused_ADPCM_Samples_triggered();
 
     // Playback (main_window_playback.cpp)
     void on_actionPlay_triggered();
@@ -295,9 +350,34 @@ private:
 
     // The module shown (main_window_module.cpp)
     void setUpFirstModule(const QString& filePath);
-    void loadModule();
-    void selectFirstInstrument();
-    void assignADPCMSamples();
+
+    // Module files (main_window_files.cpp)
+    void connectModuleAndSongFields();
+    void connectSongFields();
+    /// Asks to save a modified module; false when the operation must not go on.
+    bool passesSaveCheck();
+    void stopPlayingForReplacement();
+    void clearModifiedMark();
+    bool backupModule(const QString& path);
+    bool writeModuleFile(const QString& path);
+    void markSaved();
+    void applyModuleMixer();
+    void switchSong(int index);
+    void rebuildRecentFilesMenu();
+    void openRecentFile(QAction* action);
+
+    // Instrument and bank files (main_window_instrument_files.cpp)
+    void loadInstrumentFile(const QString& path);
+    void importInstrumentsFromBank(const QString& path);
+
+    // Instrument list (main_window_instrument_list.cpp)
+    void addInstrumentForCurrentTrack();
+    void addNewInstrument(InstrumentType type);
+    void cloneCurrentInstrument(bool deep);
+    void swapDroppedInstruments(int dropped, int target);
+    bool startCleanUp(const QString& question);
+    void finishCleanUp();
+    void removeInstrumentsForCleanUp(const std::vector<int>& numbers);
 
     bool isModified() const;
     std::shared_ptr<Configuration> lockedConfig() const;

@@ -163,7 +163,7 @@ void MainWindow::changeConfiguration()
         controller->setStreamRate(static_cast<int>(stream->getOutputRate()));
     }
     setShortcuts();
-    // Instrument list colours are re-applied here once the list shows them.
+    updateInstrumentListColors();
     bookmarkManager->onConfigurationChanged(configuration->getShowRowNumberInHex());
     keySignatureManager->onConfigurationChanged(configuration->getShowRowNumberInHex());
     visualTimer->stop();

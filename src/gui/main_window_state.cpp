@@ -1,6 +1,5 @@
 // The window state kept between runs (geometry, splitter, tool bars) and shut-down.
 #include <QCloseEvent>
-#include <QMessageBox>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -14,8 +13,6 @@
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/main_window.hpp"
 #include "gui/main_window_form.hpp"
-#include "gui/module_save_check_dialog.hpp"
-#include "gui/seams/dialog_seam.hpp"
 #include "settings/configuration.hpp"
 #include "settings/file_history_store.hpp"
 
@@ -157,14 +154,9 @@ void MainWindow::showEvent(QShowEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (isWindowModified()) {
-        ModuleSaveCheckDialog check(controller->getModuleTitle(), this);
-        const int answer = DialogSeam::exec(check);
-        if ((answer == QMessageBox::Yes && !on_actionSave_triggered()) || answer == QMessageBox::Cancel ||
-            (answer != QMessageBox::Yes && answer != QMessageBox::No)) {
-            event->ignore();
-            return;
-        }
+    if (!passesSaveCheck()) {
+        event->ignore();
+        return;
     }
     const auto configuration = lockedConfig();
     configuration->setMainWindowMaximized(isMaximized());

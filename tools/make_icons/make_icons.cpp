@@ -20,6 +20,21 @@ const QColor kGold(220, 170, 60);
 
 using Draw = std::function<void(QPainter&)>;
 
+void kindTile(QPainter& p, QColor color)
+{
+    p.setBrush(color);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 5, 5);
+}
+
+void wave(QPainter& p, const QPainterPath& path)
+{
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kPaper, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+    p.restore();
+}
+
 void page(QPainter& p, QRectF r)
 {
     QPainterPath path;
@@ -252,6 +267,47 @@ const std::map<QString, Draw>& icons()
              p.drawEllipse(QRectF(6, 6, 20, 20));
              p.setBrush(kPaper);
              p.drawEllipse(QRectF(12, 12, 8, 8));
+         }},
+        // Instrument kinds in the instrument list: a coloured tile with the kind's wave.
+        {"inst_fm",
+         [](QPainter& p) {
+             kindTile(p, kBlue);
+             QPainterPath sine;
+             sine.moveTo(5, 16);
+             sine.cubicTo(9, 4, 12, 4, 16, 16);
+             sine.cubicTo(20, 28, 23, 28, 27, 16);
+             wave(p, sine);
+         }},
+        {"inst_ssg",
+         [](QPainter& p) {
+             kindTile(p, kGreen);
+             QPainterPath square;
+             square.moveTo(5, 22);
+             for (const QPointF point : {QPointF(5, 9), QPointF(11, 9), QPointF(11, 22), QPointF(17, 22),
+                                         QPointF(17, 9), QPointF(23, 9), QPointF(23, 22), QPointF(27, 22)})
+                 square.lineTo(point);
+             wave(p, square);
+         }},
+        {"inst_adpcm",
+         [](QPainter& p) {
+             kindTile(p, kGold);
+             QPainterPath sampled;
+             sampled.moveTo(5, 16);
+             for (const QPointF point : {QPointF(8, 8), QPointF(11, 20), QPointF(14, 11), QPointF(17, 24),
+                                         QPointF(20, 13), QPointF(23, 19), QPointF(27, 16)})
+                 sampled.lineTo(point);
+             wave(p, sampled);
+         }},
+        {"inst_kit",
+         [](QPainter& p) {
+             kindTile(p, kRed);
+             p.setBrush(kPaper);
+             p.drawEllipse(QRectF(7, 10, 18, 8));
+             p.drawRect(QRectF(7, 14, 18, 8));
+             p.drawEllipse(QRectF(7, 18, 18, 8));
+             p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(QPointF(12, 12), QPointF(7, 4));
+             p.drawLine(QPointF(20, 12), QPointF(25, 4));
          }},
     };
     return table;

@@ -72,6 +72,7 @@ protected:
     std::shared_ptr<Configuration> config = std::make_shared<Configuration>();
     std::shared_ptr<opna_test::ModelProbe> probe = std::make_shared<opna_test::ModelProbe>();
     gui_test::ScriptedDialogs dialogs;
+    gui_test::ScriptedFileDialogs fileDialogs;  // no test meets a real file dialog
     gui_test::FakeClipboard clipboard;
     std::unique_ptr<MainWindow> window;
 };

@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, FormHasEveryActionWithItsTextKeyIconAndState)
     }
     EXPECT_FALSE(ui().actionNew->icon().pixmap(16, 16).isNull());  // the image itself is in the resources
     EXPECT_EQ(ui().action_Effect_List->toolTip(), "Effect List");
-    EXPECT_EQ(w.windowTitle(), "HalvorQuintet[*]");
+    EXPECT_EQ(w.windowTitle(), "Untitled[*] [#0 Untitled] - HalvorQuintet");
 }
 
 TEST_F(MainWindowTest, MenusAndToolBarsHoldTheirEntriesInOrder)

@@ -38,8 +38,8 @@ TEST_F(MainWindowTest, StoppedTicksReenableTheSongSelectorOnlyAfterPlayback)
     w.onNewTickSignaled(-1);  // not playing from the window: the selector stays as it is
     EXPECT_FALSE(ui().songComboBox->isEnabled());
     w.onNewTickSignaled(0);  // a step tick while nothing plays leaves the position alone
-    EXPECT_TRUE(w.positionLabel()->text().isEmpty());
-    EXPECT_EQ(w.tempoLabel()->text(), "75.00 BPM");
+    EXPECT_EQ(w.positionLabel()->text(), config->getShowRowNumberInHex() ? "00/00" : "000/000");
+    EXPECT_EQ(w.tempoLabel()->text(), "150.00 BPM");  // tempo 150, speed 6, highlight 4
 }
 
 TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)

@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, ClosingAModifiedModuleAsksFirst)
     EXPECT_FALSE(modified.close());
     EXPECT_TRUE(modified.isVisible());
     EXPECT_TRUE(config->getMainWindowMaximized());  // nothing was stored
-    dialogs.answerWith(QMessageBox::Yes);           // saving is not possible yet: the window stays
+    dialogs.answerWith(QMessageBox::Yes);           // Save As, whose dialog is cancelled: the window stays
     EXPECT_FALSE(modified.close());
     dialogs.answerWith(QMessageBox::No);
     EXPECT_TRUE(modified.close());

@@ -22,7 +22,7 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     export QT_QPA_PLATFORM=xcb
     "$PROGRAM" & pid=$!
     status=0
-    "$DRIVER" HalvorQuintet "$SCREENSHOT" Welcome Error Warning || status=$?
+    "$DRIVER" "Untitled [#0 Untitled] - HalvorQuintet" "$SCREENSHOT" Welcome Error Warning || status=$?
     if [ $status -ne 0 ]; then kill $pid 2>/dev/null || true; fi
     wait $pid || status=$?
     exit $status'

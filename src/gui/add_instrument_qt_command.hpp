@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QUndoCommand>
+#include <memory>
+#include "instrument/abstract_instrument.hpp"
+
+class InstrumentFormManager;
+class MainWindow;
+class QListWidget;
+
+/// The list's side of adding an instrument: its item appears at the row of its number.
+/// The samples are rewritten on redo (except the first redo when suppressed, for callers
+/// that upload everything themselves) and on undo when uploadOnUndo.
+class AddInstrumentQtCommand : public QUndoCommand
+{
+public:
+    AddInstrumentQtCommand(QListWidget* list, int number, const QString& name, InstrumentType type,
+                           std::weak_ptr<InstrumentFormManager> forms, MainWindow* window, bool uploadOnUndo,
+                           bool suppressFirstUpload, QUndoCommand* parent = nullptr);
+    void undo() override;
+    void redo() override;
+    int id() const override;
+
+private:
+    QListWidget* list_;
+    int number_;
+    QString name_;
+    InstrumentType type_;
+    std::weak_ptr<InstrumentFormManager> forms_;
+    MainWindow* window_;
+    bool uploadOnUndo_;
+    bool uploadOnRedo_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QUndoCommand>
+#include <memory>
+
+class InstrumentFormManager;
+class QListWidget;
+
+/// The list's side of renaming an instrument: the item's text and its editor's title.
+class ChangeInstrumentNameQtCommand : public QUndoCommand
+{
+public:
+    ChangeInstrumentNameQtCommand(QListWidget* list, int number, int row, std::weak_ptr<InstrumentFormManager> forms,
+                                  const QString& oldName, const QString& newName, QUndoCommand* parent = nullptr);
+    void undo() override;
+    void redo() override;
+    int id() const override;
+
+private:
+    QListWidget* list_;
+    int number_;
+    int row_;
+    std::weak_ptr<InstrumentFormManager> forms_;
+    QString oldName_;
+    QString newName_;
+
+    void show(const QString& name);
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QUndoCommand>
+#include <memory>
+#include "instrument/abstract_instrument.hpp"
+
+class InstrumentFormManager;
+class MainWindow;
+class QListWidget;
+
+/// The list's side of removing an instrument: its item goes (and its editor window
+/// closes); undo puts the item back at its old row. With `upload` the samples are
+/// rewritten both ways.
+class RemoveInstrumentQtCommand : public QUndoCommand
+{
+public:
+    RemoveInstrumentQtCommand(QListWidget* list, int number, int row, const QString& name, InstrumentType type,
+                              std::weak_ptr<InstrumentFormManager> forms, MainWindow* window, bool upload,
+                              QUndoCommand* parent = nullptr);
+    void undo() override;
+    void redo() override;
+    int id() const override;
+
+private:
+    QListWidget* list_;
+    int number_;
+    QString name_;
+    int row_;
+    InstrumentType type_;
+    std::weak_ptr<InstrumentFormManager> forms_;
+    MainWindow* window_;
+    bool upload_;
+};
