@@ -81,3 +81,19 @@ TEST_F(MainWindowTest, ViewAndMaskTogglesReachTheConfiguration)
     ui().actionFollow_Mode->trigger();
     EXPECT_EQ(w.core()->getCurrentOctave(), 7);
 }
+
+TEST_F(MainWindowTest, TypingTheSongsOwnTempoLeavesTheModuleUnmarked)
+{
+    MainWindow& w = openShown();
+    QSpinBox* tempo = ui().tempoSpinBox;
+    tempo->setFocus();
+    tempo->selectAll();
+    QTest::keyClicks(tempo, "150");
+    QTest::keyClick(tempo, Qt::Key_Return);
+    EXPECT_FALSE(w.isWindowModified());
+    tempo->selectAll();
+    QTest::keyClicks(tempo, "151");
+    QTest::keyClick(tempo, Qt::Key_Return);
+    EXPECT_EQ(w.core()->getSongTempo(0), 151);
+    EXPECT_TRUE(w.isWindowModified());
+}
