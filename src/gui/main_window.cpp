@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
@@ -150,6 +151,13 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
 MainWindow::~MainWindow()
 {
     MidiInputManager::getInstance().uninstallInputHandler(&midiInputHandler, this);
+    // A rename editor of the instrument list (the one in use, or one the list has not
+    // deleted yet) loses its focus while the widgets are torn down: that must not finish
+    // a rename on this half-destroyed window.
+    for (QLineEdit* editor : ui->instrumentList->findChildren<QLineEdit*>()) {
+        editor->disconnect(this);
+        editor->removeEventFilter(this);
+    }
     if (stream) stream->shutdown();
     bankInstrumentDialog.reset();
     welcomeDialog.reset();

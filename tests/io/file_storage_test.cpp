@@ -6,6 +6,7 @@
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
+#include "helpers/file_size_limit.hpp"
 #include "io/file_storage.hpp"
 
 namespace
@@ -26,30 +27,6 @@ std::vector<char> fileBytes(const QString& path)
     return std::vector<char>(all.begin(), all.end());
 }
 
-// Makes every write beyond `limit` bytes per file fail, as a full disk would.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = limit;
-        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    bool active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool active_ = false;
-};
 }  // namespace
 
 TEST(FileStorageTest, WritesReplaceTheFileAndReadBackWhole)

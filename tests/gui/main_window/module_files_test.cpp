@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <csignal>
 #include <gtest/gtest.h>
+#include "helpers/file_size_limit.hpp"
 #include <sys/resource.h>
 #include "gui/drop_detect_list_widget.hpp"
 #include "gui/main_window/module_window_fixture.hpp"
@@ -20,31 +21,6 @@
 
 namespace
 {
-/// Stands in for a full disk: writes beyond the limit fail with EFBIG (the signal that
-/// would end the process is ignored meanwhile).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = limit;
-        active_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    bool active() const { return active_; }
-
-private:
-    rlimit saved_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool active_ = false;
-};
 
 QStringList recentFileTexts(QMenu& menu)
 {
