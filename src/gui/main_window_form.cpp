@@ -39,7 +39,7 @@ enum Enabled
     kEnabled
 };
 
-struct ActionSpec
+struct ActionEntry
 {
     const char* name;
     const char* text;
@@ -51,7 +51,7 @@ struct ActionSpec
 
 // Texts are marked for translation in the context "MainWindow".
 #define T(text) QT_TRANSLATE_NOOP("MainWindow", text)
-const ActionSpec kActions[] = {
+const ActionEntry kActions[] = {
     {"actionNew", T("&New..."), "Ctrl+N", "new", kPlain, kEnabled},
     {"actionOpen", T("&Open..."), "Ctrl+O", "open", kPlain, kEnabled},
     {"actionSave", T("&Save"), "Ctrl+S", "save", kPlain, kEnabled},
@@ -151,7 +151,7 @@ const ActionSpec kActions[] = {
     {"action_Welcome", T("&Welcome..."), "", "", kPlain, kDefault},
 };
 
-struct MenuSpec
+struct MenuEntry
 {
     const char* name;
     const char* title;
@@ -160,7 +160,7 @@ struct MenuSpec
 };
 
 // The menu bar's menus first, in order; then the sub-menus.
-const MenuSpec kMenus[] = {
+const MenuEntry kMenus[] = {
     {"menuFile",
      T("&File"),
      {"actionNew", "actionOpen", "actionSave", "actionSave_As", "-", "menuExport", "-", "actionConfiguration", "-",
@@ -245,12 +245,12 @@ const std::vector<const char*> kMainToolBar = {
     "actionConfiguration",
 };
 
-struct LabelSpec
+struct LabelEntry
 {
     const char* name;
     const char* text;
 };
-const LabelSpec kLabels[] = {
+const LabelEntry kLabels[] = {
     {"tempoLabel", T("Tempo")},
     {"speedLabel", T("Speed")},
     {"patternSizeLabel", T("Pattern size")},
@@ -289,12 +289,12 @@ void MainWindowForm::setupUi(QMainWindow* window)
     actionsByName[#name] = name;
     HQ_MAIN_WINDOW_ACTIONS(HQ_MAKE_ACTION)
 #undef HQ_MAKE_ACTION
-    for (const ActionSpec& spec : kActions) {
-        QAction* action = actionsByName.at(spec.name);
-        if (*spec.icon) action->setIcon(QIcon(QString(":/icon/") + spec.icon));
-        action->setCheckable(spec.check != kPlain);
-        action->setChecked(spec.check == kChecked);
-        if (spec.enabled != kDefault) action->setEnabled(spec.enabled == kEnabled);
+    for (const ActionEntry& item : kActions) {
+        QAction* action = actionsByName.at(item.name);
+        if (*item.icon) action->setIcon(QIcon(QString(":/icon/") + item.icon));
+        action->setCheckable(item.check != kPlain);
+        action->setChecked(item.check == kChecked);
+        if (item.enabled != kDefault) action->setEnabled(item.enabled == kEnabled);
     }
 
     // Main panel
@@ -330,11 +330,11 @@ void MainWindowForm::setupUi(QMainWindow* window)
     auto* songGrid = new QGridLayout(songSettingsGroupBox);
     songGrid->setSpacing(6);
     songGrid->setContentsMargins(6, 6, 6, 6);
-    auto addLabel = [this](QGridLayout* grid, QWidget* parent, const LabelSpec& spec, int row) {
+    auto addLabel = [this](QGridLayout* grid, QWidget* parent, const LabelEntry& item, int row) {
         auto* label = new QLabel(parent);
-        label->setObjectName(spec.name);
+        label->setObjectName(item.name);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setProperty("sourceText", spec.text);
+        label->setProperty("sourceText", item.text);
         labels.push_back(label);
         grid->addWidget(label, row, 0);
     };
@@ -442,9 +442,9 @@ void MainWindowForm::setupUi(QMainWindow* window)
 #undef HQ_MAKE_MENU
     for (int i = 0; i < kMenuBarMenus; ++i)
         menuBar->addAction(menusByName.at(kMenus[i].name)->menuAction());
-    for (const MenuSpec& spec : kMenus) {
-        QMenu* menu = menusByName.at(spec.name);
-        for (const char* entry : spec.entries) {
+    for (const MenuEntry& item : kMenus) {
+        QMenu* menu = menusByName.at(item.name);
+        for (const char* entry : item.entries) {
             const QString name(entry);
             if (name == "-")
                 menu->addSeparator();
@@ -482,14 +482,14 @@ void MainWindowForm::retranslateUi(QMainWindow* window)
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("MainWindow", text); };
     window->setWindowTitle("HalvorQuintet");
-    for (const ActionSpec& spec : kActions) {
-        QAction* action = window->findChild<QAction*>(spec.name, Qt::FindDirectChildrenOnly);
-        action->setText(tr(spec.text));
-        if (*spec.key) action->setShortcut(QKeySequence(QString(spec.key)));
+    for (const ActionEntry& item : kActions) {
+        QAction* action = window->findChild<QAction*>(item.name, Qt::FindDirectChildrenOnly);
+        action->setText(tr(item.text));
+        if (*item.key) action->setShortcut(QKeySequence(QString(item.key)));
     }
     action_Effect_List->setToolTip(tr("Effect List"));
-    for (const MenuSpec& spec : kMenus)
-        menuBar->findChild<QMenu*>(spec.name)->setTitle(tr(spec.title));
+    for (const MenuEntry& item : kMenus)
+        menuBar->findChild<QMenu*>(item.name)->setTitle(tr(item.title));
     mainToolBar->setWindowTitle(tr("Main toolbar"));
     subToolBar->setWindowTitle(tr("Secondary toolbar"));
     orderListGroupBox->setTitle(tr("Order List"));

@@ -20,14 +20,14 @@ using Param = Ui::FMOperatorParameter;
 
 namespace
 {
-struct SliderSpec
+struct SliderEntry
 {
     Param param;
     const char* name;
     const char* caption;
     int maximum;
 };
-constexpr SliderSpec kSliders[9] = {
+constexpr SliderEntry kSliders[9] = {
     {Param::AR, "arSlider", "AR", 31}, {Param::DR, "drSlider", "DR", 31}, {Param::SR, "srSlider", "SR", 31},
     {Param::RR, "rrSlider", "RR", 15}, {Param::SL, "slSlider", "SL", 15}, {Param::TL, "tlSlider", "TL", 127},
     {Param::KS, "ksSlider", "KS", 3},  {Param::ML, "mlSlider", "ML", 15}, {Param::DT, "dtSlider", "DT", 7},
@@ -63,16 +63,16 @@ FMOperatorTable::FMOperatorTable(QWidget* parent) : QFrame(parent)
     inner->addLayout(grid, 6);
 
     int column = 0;
-    for (const SliderSpec& spec : kSliders) {
-        auto slider = new LabeledVerticalSlider(spec.caption, "", "", groupBox_);
-        slider->setObjectName(spec.name);
+    for (const SliderEntry& item : kSliders) {
+        auto slider = new LabeledVerticalSlider(item.caption, "", "", groupBox_);
+        slider->setObjectName(item.name);
         slider->setMinimumWidth(31);
         slider->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
         slider->setMinimum(0);
-        slider->setMaximum(spec.maximum);
+        slider->setMaximum(item.maximum);
         grid->addWidget(slider, 0, column++, 3, 1);
-        sliders_[spec.param] = slider;
-        const Param param = spec.param;
+        sliders_[item.param] = slider;
+        const Param param = item.param;
         connect(slider, &LabeledSlider::valueChanged, this, [this, param](int v) { onSliderChanged(param, v); });
     }
     auto ssgegLabel = new QLabel(tr("SSGEG"), groupBox_);
