@@ -45,8 +45,8 @@ SequencePage* attachSequencePage(Form* form, const SequencePageTab& tab, Visuali
                                  SequencePageBinding binding, bool& ignoreFlag, int instrumentNumber,
                                  void (Form::*numberSignal)(), void (Form::*parameterSignal)(int, int))
 {
-    auto* page = new SequencePage({tab.group, tab.number, tab.users, editor, tab.type}, std::move(binding),
-                                  ignoreFlag, form);
+    auto* page =
+        new SequencePage({tab.group, tab.number, tab.users, editor, tab.type}, std::move(binding), ignoreFlag, form);
     page->setInstrumentNumber(instrumentNumber);
     QObject::connect(page, &SequencePage::numberChanged, form, numberSignal);
     QObject::connect(page, &SequencePage::parameterChanged, form, parameterSignal);

@@ -10,7 +10,8 @@
 
 namespace
 {
-// The manager over the stand-in windows, whose slots note their calls.
+// The manager over bare windows (the FM stand-in notes its slot calls; the ADPCM and
+// drum-kit windows answer in their own tests, over a controller).
 class InstrumentFormManagerTest : public ::testing::Test
 {
 protected:
@@ -100,11 +101,8 @@ TEST_F(InstrumentFormManagerTest, RemoveDropsTheFormAndRefreshesEveryUsersLine)
     EXPECT_EQ(take(*fm),
               QStringList({"onEnvelopeNumberChanged", "onLFONumberChanged", "onOperatorSequenceNumberChanged",
                            "onArpeggioNumberChanged", "onPitchNumberChanged", "onPanNumberChanged"}));
-    EXPECT_EQ(take(*adpcm), QStringList({"onSampleNumberChanged", "onEnvelopeNumberChanged", "onArpeggioNumberChanged",
-                                         "onPitchNumberChanged", "onPanNumberChanged"}));
-    EXPECT_EQ(take(*kit), QStringList({"onSampleNumberChanged"}));
     manager.remove(9);  // no form: the users lines still refresh
-    EXPECT_EQ(take(*kit), QStringList({"onSampleNumberChanged"}));
+    EXPECT_EQ(take(*fm).size(), 6);
 }
 
 TEST_F(InstrumentFormManagerTest, SwapMovesFormsAndRenumbersThem)
@@ -154,21 +152,14 @@ TEST_F(InstrumentFormManagerTest, FanOutReachesTheWindowsOfTheRightKind)
     EXPECT_EQ(take(*fm1), QStringList({"onPanParameterChanged 2"}));
 
     manager.onInstrumentSSGToneNoiseParameterChanged(6, 0);  // the SSG window's answer: its own tests
+    // The ADPCM and drum-kit windows' answers: their own tests.
     manager.onInstrumentADPCMEnvelopeParameterChanged(1, 0);
-    manager.onInstrumentADPCMPanNumberChanged();
-    EXPECT_EQ(take(*adpcm), QStringList({"onEnvelopeParameterChanged 1", "onPanNumberChanged"}));
-    EXPECT_TRUE(take(*kit).isEmpty()) << "ADPCM sequences never reach a drum kit";
-
-    manager.onInstrumentADPCMSampleParameterChanged(5, 3);  // the sender too
+    manager.onInstrumentADPCMSampleParameterChanged(5, 3);
     manager.onInstrumentADPCMSampleMemoryUpdated();
-    EXPECT_EQ(take(*adpcm), QStringList({"onSampleParameterChanged 5", "onSampleMemoryUpdated"}));
-    EXPECT_EQ(take(*kit), QStringList({"onSampleParameterChanged 5", "onSampleMemoryUpdated"}));
     EXPECT_TRUE(take(*fm0).isEmpty());
 
     manager.updateByConfiguration();
     EXPECT_EQ(take(*fm0), QStringList({"updateConfigurationForDisplay"}));
-    EXPECT_EQ(take(*adpcm), QStringList({"updateConfigurationForDisplay"}));
-    EXPECT_TRUE(take(*kit).isEmpty());
 }
 
 // Every window's announcements reach the manager once its creator connects it, the pan
@@ -187,11 +178,8 @@ TEST_F(InstrumentFormManagerTest, ConnectedWindowsReachEachOtherThroughTheManage
     emit fm0->panParameterChanged(6, 0);
     EXPECT_EQ(take(*fm0), QStringList({"onPanNumberChanged"}));
     EXPECT_EQ(take(*fm1), QStringList({"onPanNumberChanged", "onPanParameterChanged 6"}));
-    emit adpcm2->panParameterChanged(1, 2);
-    EXPECT_EQ(take(*adpcm3), QStringList({"onPanParameterChanged 1"}));
+    emit adpcm2->panParameterChanged(1, 2);  // the ADPCM and drum-kit answers: their own tests
     emit kit->sampleParameterChanged(9, 4);
-    EXPECT_EQ(take(*kit), QStringList({"onSampleParameterChanged 9"}));
-    EXPECT_EQ(take(*adpcm2), QStringList({"onSampleParameterChanged 9"}));
     emit fm1->operatorSequenceParameterChanged(FMEnvelopeParameter::AR1, 2, 1);
     EXPECT_EQ(take(*fm0), QStringList({"onOperatorSequenceParameterChanged 2 2"}));
 }

@@ -110,10 +110,7 @@ protected:
         (void)QTest::qWaitForWindowExposed(form.get());
         return form;
     }
-    std::shared_ptr<InstrumentEditorADPCMForm> openADPCM(int number)
-    {
-        return open<InstrumentEditorADPCMForm>(number);
-    }
+    std::shared_ptr<InstrumentEditorADPCMForm> openADPCM(int number) { return open<InstrumentEditorADPCMForm>(number); }
 
     std::unique_ptr<InstrumentADPCM> adpcm(int number)
     {
@@ -186,8 +183,8 @@ TEST_F(ADPCMFormTest, ChoosingAnotherSampleAnnouncesItAndAsksForTheMemoryOnlyWhe
         EXPECT_EQ(adpcm(1)->getSampleNumber(), 3);
         EXPECT_EQ(shownSampleCount(form), 20) << "the new sample is shown";
         EXPECT_EQ(child<QLineEdit>(sampleEditorOf(form), "usersLineEdit")->text(), "01");
-        EXPECT_EQ(log, writeOnlyUsed ? QStringList({"number", "modified", "assign"})
-                                     : QStringList({"number", "modified"}));
+        EXPECT_EQ(log,
+                  writeOnlyUsed ? QStringList({"number", "modified", "assign"}) : QStringList({"number", "modified"}));
     }
 }
 
@@ -214,7 +211,8 @@ TEST_F(ADPCMFormTest, ASampleEditReachesEveryWindowShowingItSenderIncluded)
     auto kit = open<InstrumentEditorDrumkitForm>(3);
     auto otherKit = open<InstrumentEditorDrumkitForm>(4);
     ASSERT_EQ(sampleEditorOf(*kit).getSampleNumber(), 5) << "the first show selects key 48";
-    for (QWidget* form : std::initializer_list<QWidget*>{sender.get(), same.get(), other.get(), kit.get(), otherKit.get()})
+    for (QWidget* form :
+         std::initializer_list<QWidget*>{sender.get(), same.get(), other.get(), kit.get(), otherKit.get()})
         ASSERT_EQ(shownSampleCount(*form), 16);
 
     clickAction(*sender, "action_Clear");
@@ -312,7 +310,7 @@ TEST_F(ADPCMFormTest, RemovalSwapAndConfigurationReachTheWindowsOfTheirKind)
 TEST_F(ADPCMFormTest, TheSampleTabShowsTheWaveAndTheFilledMemory)
 {
     core->addInstrument(0, InstrumentType::ADPCM, "piano");
-    std::vector<std::int16_t> wave(4000);
+    std::vector<std::int16_t> wave(120000);  // a quarter of the memory
     for (std::size_t i = 0; i < wave.size(); ++i)
         wave[i] = static_cast<std::int16_t>(20000 * std::sin(2 * M_PI * 1000 * static_cast<double>(i) / 16000));
     core->storeSampleADPCMRawSample(0, io::encodeADPCMB(wave));

@@ -89,7 +89,7 @@ protected:
         QTreeWidget* tree = keys(form);
         QTreeWidgetItem* item = tree->topLevelItem(key);
         tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(8, tree->visualItemRect(item).center().y()));
         ASSERT_EQ(tree->currentItem(), item);
     }
 
@@ -110,8 +110,8 @@ protected:
     static void wheel(QWidget& widget, int delta)
     {
         const QPointF pos = QRectF(widget.rect()).center();
-        QWheelEvent event(pos, widget.mapToGlobal(pos), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(pos, widget.mapToGlobal(pos), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
         QApplication::sendEvent(&widget, &event);
     }
 
@@ -273,6 +273,9 @@ TEST_F(DrumkitFormTest, ASampleNumberForAnUnassignedKeyWritesNothing)
 TEST_F(DrumkitFormTest, PitchAndPanEditsOfAnAssignedKeyAreStored)
 {
     assign(36, 0, 0, 3);
+    assign(38, 2, 12, 2);
+    config->setInstrumentDrumkitWindowWidth(820);  // wide enough to show every column of the list
+    config->setInstrumentDrumkitWindowHorizontalSplit(240);
     auto form = open();
     selectKey(*form, 36);
     QSignalSpy modified(form.get(), &InstrumentEditorDrumkitForm::modified);
@@ -304,7 +307,9 @@ TEST_F(DrumkitFormTest, PitchAndPanEditsOfAnAssignedKeyAreStored)
     EXPECT_EQ(kit()->getPan(36), 3);
     EXPECT_EQ(modified.count(), 6);
 
-    gui_test::saveGrab(*form, "drumkit_form");
+    const QImage image(gui_test::saveGrab(*form, "drumkit_form"));
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(row(*form, 38), QStringList({"D-3", "2", "12", "Left"}));
 }
 
 TEST_F(DrumkitFormTest, TheSplitIsStoredOnFirstShowOrApplied)
@@ -316,6 +321,7 @@ TEST_F(DrumkitFormTest, TheSplitIsStoredOnFirstShowOrApplied)
     EXPECT_EQ(stored, child<QSplitter>(*first, "splitter")->sizes().at(0));
 
     config->setInstrumentDrumkitWindowHorizontalSplit(200);
+    config->setInstrumentDrumkitWindowWidth(800);  // room for the sample editor beside 200 pixels
     auto second = open();
     auto* splitter = child<QSplitter>(*second, "splitter");
     EXPECT_EQ(splitter->sizes().at(0), 200);
@@ -374,12 +380,12 @@ TEST_F(DrumkitFormTest, AKitKeyPlaysItsSample)
         return std::sqrt(sum / static_cast<double>(buffer.size()));
     };
     const double before = loudness();
+    QTest::keyPress(form.get(), Qt::Key_X);  // D-4: no sample
+    const double unassigned = loudness();
+    QTest::keyRelease(form.get(), Qt::Key_X);
     QTest::keyPress(form.get(), Qt::Key_Z);
     const double playing = loudness();
     QTest::keyRelease(form.get(), Qt::Key_Z);
-    (void)loudness();
-    QTest::keyPress(form.get(), Qt::Key_X);  // D-4: no sample
-    const double unassigned = loudness();
     EXPECT_LT(before, 10.0);
     EXPECT_GT(playing, 300.0);
     EXPECT_LT(unassigned, 10.0);

@@ -1,7 +1,8 @@
 #include "gui/instrument_editor/adpcm/instrument_editor_adpcm_form.hpp"
-#include <QCoreApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include "controller/halvor_quintet.hpp"
@@ -19,7 +20,6 @@
 namespace
 {
 constexpr const char* kContext = "InstrumentEditorADPCMForm";
-QString tr(const char* text) { return QCoreApplication::translate(kContext, text); }
 }  // namespace
 
 InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidget* parent)
@@ -115,8 +115,9 @@ void InstrumentEditorADPCMForm::setConfiguration(std::weak_ptr<Configuration> co
 void InstrumentEditorADPCMForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
     sampleEditor_->setColorPalette(palette);
-    for (VisualizedInstrumentMacroEditor* editor : {envEditor_, static_cast<VisualizedInstrumentMacroEditor*>(arpEditor_),
-                                                    ptEditor_, static_cast<VisualizedInstrumentMacroEditor*>(panEditor_)})
+    for (VisualizedInstrumentMacroEditor* editor :
+         {envEditor_, static_cast<VisualizedInstrumentMacroEditor*>(arpEditor_), ptEditor_,
+          static_cast<VisualizedInstrumentMacroEditor*>(panEditor_)})
         editor->setColorPalette(palette);
 }
 
@@ -161,7 +162,8 @@ void InstrumentEditorADPCMForm::updateSampleParameters()
 
 void InstrumentEditorADPCMForm::onSampleEditorNumberChanged(int sampNum)
 {
-    if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) core->setInstrumentADPCMSample(instrumentNumber_, sampNum);
+    if (const std::shared_ptr<HalvorQuintet> core = core_.lock())
+        core->setInstrumentADPCMSample(instrumentNumber_, sampNum);
     updateSampleParameters();
     emit sampleNumberChanged();
     emit modified();

@@ -56,8 +56,6 @@ constexpr int kSampleColumn = 1;
 constexpr int kPitchColumn = 2;
 constexpr int kPanColumn = 3;
 
-QString tr(const char* text) { return QCoreApplication::translate("InstrumentEditorDrumkitForm", text); }
-
 std::unique_ptr<InstrumentDrumkit> drumkitOf(const HalvorQuintet& core, int number)
 {
     auto instrument = core.getInstrument(number);
@@ -206,10 +204,10 @@ void InstrumentEditorDrumkitForm::updateSampleParameters(int key)
     if (!kit) return;
     QTreeWidgetItem* item = keyTreeWidget_->topLevelItem(key);
     if (kit->isAssignedKey(key)) {
-        sampleEditor_->setInstrumentSampleParameters(
-            kit->getSampleNumber(key), kit->getSampleRepeatEnabled(key), kit->getSampleRootKeyNumber(key),
-            kit->getSampleRootDeltaN(key), kit->getSampleStartAddress(key), kit->getSampleStopAddress(key),
-            kit->getRawSample(key));
+        sampleEditor_->setInstrumentSampleParameters(kit->getSampleNumber(key), kit->getSampleRepeatEnabled(key),
+                                                     kit->getSampleRootKeyNumber(key), kit->getSampleRootDeltaN(key),
+                                                     kit->getSampleStartAddress(key), kit->getSampleStopAddress(key),
+                                                     kit->getRawSample(key));
         item->setText(kSampleColumn, QString::number(kit->getSampleNumber(key)));
         item->setText(kPitchColumn, QString::number(kit->getPitch(key)));
         item->setText(kPanColumn, drumkit_pan::textOfPosition(drumkit_pan::positionOfCode(kit->getPan(key))));
