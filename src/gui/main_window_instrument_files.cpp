@@ -57,6 +57,23 @@ bool writeImage(QWidget* parent, const QString& file, const ByteBuffer& image, F
     return false;
 }
 
+/// The filter list of an open dialog for one format registry, with the filter chosen
+/// the previous time preselected.
+struct OpenFilters
+{
+    template <class Registry>
+    OpenFilters(const Registry& formats, int storedIndex)
+        : entries(instrument_files::dialogFilters(formats.getLoadFilterList(), formats.getLoadFilterExtensions())),
+          selected(instrument_files::filterAt(entries, storedIndex))
+    {}
+    QString joined() const { return entries.join(";;"); }
+    /// The index of the filter the dialog reports as chosen; -1 for a text not in the list.
+    int chosenIndex() const { return entries.indexOf(selected); }
+
+    QStringList entries;
+    QString selected;
+};
+
 /// Runs the operation, reporting what it throws as a failure of the file.
 template <class Operation>
 void reportingFileErrors(QWidget* parent, const QString& file, bool isLoad, FileType type, Operation&& operation)
@@ -89,14 +106,11 @@ void MainWindow::pushAddedInstrument(int number, bool suppressFirstUpload)
 void MainWindow::on_actionLoad_From_File_triggered()
 {
     const std::shared_ptr<Configuration> configuration = lockedConfig();
-    const InstrumentIOManager& formats = InstrumentIOManager::getInstance();
-    const QStringList filters =
-        instrument_files::dialogFilters(formats.getLoadFilterList(), formats.getLoadFilterExtensions());
-    QString selected = instrument_files::filterAt(filters, configuration->getInstrumentOpenFormat());
+    OpenFilters filters(InstrumentIOManager::getInstance(), configuration->getInstrumentOpenFormat());
     const QStringList files = FileDialogSeam::instance().getOpenFileNames(
-        this, tr("Open instrument"), startDirectory(*configuration), filters.join(";;"), &selected);
+        this, tr("Open instrument"), startDirectory(*configuration), filters.joined(), &filters.selected);
     if (files.isEmpty()) return;
-    if (const int index = filters.indexOf(selected); index != -1) configuration->setInstrumentOpenFormat(index);
+    if (filters.chosenIndex() != -1) configuration->setInstrumentOpenFormat(filters.chosenIndex());
     for (const QString& file : files)
         loadInstrumentFile(file);
 }
@@ -156,14 +170,11 @@ void MainWindow::on_actionImport_From_Bank_File_triggered()
 {
     stopPlaySong();
     const std::shared_ptr<Configuration> configuration = lockedConfig();
-    const BankIOManager& formats = BankIOManager::getInstance();
-    const QStringList filters =
-        instrument_files::dialogFilters(formats.getLoadFilterList(), formats.getLoadFilterExtensions());
-    QString selected = instrument_files::filterAt(filters, configuration->getBankOpenFormat());
+    OpenFilters filters(BankIOManager::getInstance(), configuration->getBankOpenFormat());
     const QString file = FileDialogSeam::instance().getOpenFileName(
-        this, tr("Open bank"), startDirectory(*configuration), filters.join(";;"), &selected);
+        this, tr("Open bank"), startDirectory(*configuration), filters.joined(), &filters.selected);
     if (file.isEmpty()) return;
-    if (const int index = filters.indexOf(selected); index != -1) configuration->setBankOpenFormat(index);
+    if (filters.chosenIndex() != -1) configuration->setBankOpenFormat(filters.chosenIndex());
     importInstrumentsFromBank(file);
 }
 

@@ -69,6 +69,8 @@ void MainWindow::createInstrumentForm()
                 [this, source](JamKey key) { controller->jamKeyOffWithSoundSource(key, source); },
                 Qt::DirectConnection);
             connect(window, &Form::modified, this, &MainWindow::markModifiedWithoutCommand);
+            // Activation selects the instrument; resizing stores the kind's size.
+            window->installEventFilter(this);
         };
         switch (type) {
         case InstrumentType::FM: {
@@ -76,7 +78,6 @@ void MainWindow::createInstrumentForm()
                                                        configuration->getInstrumentFMWindowWidth(),
                                                        configuration->getInstrumentFMWindowHeight());
             connectCommon(fm.get());
-            fm->installEventFilter(this);
             manager->onInstrumentFMEnvelopeNumberChanged();
             manager->onInstrumentFMLFONumberChanged();
             manager->onInstrumentFMOperatorSequenceNumberChanged();
@@ -90,7 +91,6 @@ void MainWindow::createInstrumentForm()
                                                          configuration->getInstrumentSSGWindowWidth(),
                                                          configuration->getInstrumentSSGWindowHeight());
             connectCommon(ssg.get());
-            ssg->installEventFilter(this);
             manager->onInstrumentSSGWaveformNumberChanged();
             manager->onInstrumentSSGToneNoiseNumberChanged();
             manager->onInstrumentSSGEnvelopeNumberChanged();
@@ -106,7 +106,6 @@ void MainWindow::createInstrumentForm()
             connectCommon(adpcm.get());
             connect(adpcm.get(), &InstrumentEditorADPCMForm::sampleAssignRequested, this,
                     &MainWindow::assignADPCMSamples);
-            adpcm->installEventFilter(this);
             manager->onInstrumentADPCMSampleNumberChanged();
             manager->onInstrumentADPCMEnvelopeNumberChanged();
             manager->onInstrumentADPCMArpeggioNumberChanged();
@@ -121,7 +120,6 @@ void MainWindow::createInstrumentForm()
             connectCommon(kit.get());
             connect(kit.get(), &InstrumentEditorDrumkitForm::sampleAssignRequested, this,
                     &MainWindow::assignADPCMSamples);
-            kit->installEventFilter(this);
             manager->onInstrumentADPCMSampleNumberChanged();
             form = kit;
             break;
