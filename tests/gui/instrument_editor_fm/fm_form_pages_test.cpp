@@ -195,13 +195,8 @@ TEST_F(FMFormTest, TwoWindowsThroughTheManager)
         core->setInstrumentFMOperatorSequence(n, P::AR1, 6);
         core->setInstrumentFMOperatorSequenceEnabled(n, P::AR1, true);
     }
-    auto a = open(0);
-    auto b = open(10);
-    InstrumentFormManager manager;
-    manager.add(0, a, SoundSource::FM, InstrumentType::FM);
-    manager.add(10, b, SoundSource::FM, InstrumentType::FM);
-    manager.connectFormSignals(*a, InstrumentType::FM);
-    manager.connectFormSignals(*b, InstrumentType::FM);
+    auto a = open(0, true);
+    auto b = open(10, true);
 
     // Envelope
     moveSlider(*slider(*table(*a, 2), "tlSlider"), 40);

@@ -99,32 +99,13 @@ TEST_F(FMFormTest, ANoteKeyRendersAToneAtItsPitch)
         core->renderStreamSamples(buffer.data() + 2 * done, 512);
     QTest::keyRelease(form.get(), Qt::Key_Z);
 
-    // Skip the attack, then measure from the rising crossings of the left channel.
+    // Skip the attack, then measure the left channel.
     std::vector<double> left;
     for (std::size_t i = 4096; i < frames; ++i)
         left.push_back(buffer[2 * i]);
-    double sum = 0, mean = 0;
-    for (double v : left)
-        mean += v;
-    mean /= static_cast<double>(left.size());
-    for (double& v : left) {
-        v -= mean;
-        sum += v * v;
-    }
-    const double rms = std::sqrt(sum / static_cast<double>(left.size()));
-    ASSERT_GT(rms, 100.0) << "the note is heard";
-    double first = -1, last = -1;
-    int crossings = 0;
-    for (std::size_t i = 1; i < left.size(); ++i) {
-        if (left[i - 1] < 0 && left[i] >= 0) {
-            const double t = static_cast<double>(i - 1) + left[i - 1] / (left[i - 1] - left[i]);
-            if (first < 0) first = t;
-            last = t;
-            ++crossings;
-        }
-    }
-    ASSERT_GT(crossings, 2);
-    const double frequency = (crossings - 1) / (last - first) * config->getSampleRate();
+    ASSERT_GT(opna_test::rms(left), 100.0) << "the note is heard";
+    const double frequency = opna_test::measuredFrequency(left, config->getSampleRate());
+    ASSERT_GT(frequency, 0.0);
     const double octaves = std::log2(frequency / 261.6256);
     EXPECT_NEAR(octaves, std::round(octaves), 0.02) << "a C at some octave, " << frequency << " Hz";
 }
