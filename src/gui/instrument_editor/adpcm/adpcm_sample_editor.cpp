@@ -277,11 +277,11 @@ void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats,
 {
     // A drawing belongs to the sample it was drawn on: before another sample comes in,
     // it is stored there, and the new sample's own data is shown.
+    // A reload of the drawn sample that the store sets off keeps the drawing on view.
     bool keepDrawing = drawMode_ == kDrawSample;
     if (keepDrawing && drawnSampleNumber_ != sampNum) {
-        const int drawnOn = drawnSampleNumber_;
+        storeEditedSample(drawnSampleNumber_);
         drawnSampleNumber_ = sampNum;
-        if (drawnOn >= 0) storeEditedSample(drawnOn);
         keepDrawing = false;
     }
 
@@ -689,9 +689,8 @@ void ADPCMSampleEditor::on_action_Draw_Sample_triggered(bool checked)
         drawnSampleNumber_ = getSampleNumber();
     } else {
         if (drawMode_ == kDrawSample) drawMode_ = kDrawOff;
-        const int drawnOn = drawnSampleNumber_ >= 0 ? drawnSampleNumber_ : getSampleNumber();
+        storeEditedSample(drawnSampleNumber_ >= 0 ? drawnSampleNumber_ : getSampleNumber());
         drawnSampleNumber_ = -1;
-        storeEditedSample(drawnOn);
     }
     updateSampleView();
 }
@@ -700,11 +699,8 @@ void ADPCMSampleEditor::on_actionDirec_t_Draw_triggered(bool checked)
 {
     if (checked) {
         ui_->action_Draw_Sample->setChecked(false);
-        if (drawMode_ == kDrawSample) {
-            const int drawnOn = drawnSampleNumber_ >= 0 ? drawnSampleNumber_ : getSampleNumber();
-            drawnSampleNumber_ = -1;
-            storeEditedSample(drawnOn);
-        }
+        if (drawMode_ == kDrawSample) storeEditedSample(drawnSampleNumber_);
+        drawnSampleNumber_ = -1;
         drawMode_ = kDirectDraw;
     } else if (drawMode_ == kDirectDraw) {
         drawMode_ = kDrawOff;
