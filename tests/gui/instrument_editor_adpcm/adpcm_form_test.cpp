@@ -369,3 +369,32 @@ TEST(ADPCMFormSoundTest, TheRequestedRewriteWritesTheSampleBytesToTheDataRegiste
         << data.size() << " data bytes written";
     EXPECT_EQ(core->getSampleADPCMStopAddress(2) - core->getSampleADPCMStartAddress(2) + 1, 2u) << "two blocks";
 }
+
+// The window's note key at the sample's root key, played as the main window plays it,
+// sounds the stored 1 kHz sine at its own pitch on our chip core.
+TEST_F(ADPCMFormTest, TheRootKeyPlaysTheSampleAtItsPitch)
+{
+    core->addInstrument(0, InstrumentType::ADPCM, "sine");
+    std::vector<std::int16_t> wave(16000);  // one second at 16 kHz, the default root rate
+    for (std::size_t i = 0; i < wave.size(); ++i)
+        wave[i] = static_cast<std::int16_t>(20000 * std::sin(2 * M_PI * 1000 * static_cast<double>(i) / 16000));
+    core->storeSampleADPCMRawSample(0, io::encodeADPCMB(wave));
+    ASSERT_TRUE(core->assignADPCMSamples());
+    core->setCurrentInstrument(0);
+    core->setCurrentOctave(5);  // Z is C-5, the root key 60
+    auto form = openADPCM(0);
+    QObject::connect(form.get(), &InstrumentEditorADPCMForm::jamKeyOnEvent,
+                     [this](JamKey key) { core->jamKeyOnWithInstrument(key, SoundSource::ADPCM, false, nullptr); });
+    QTest::keyPress(form.get(), Qt::Key_Z);
+
+    core->onStreamTick();
+    const std::size_t frames = 8192;
+    std::vector<std::int16_t> buffer(2 * frames);
+    for (std::size_t done = 0; done < frames; done += 512)
+        core->renderStreamSamples(buffer.data() + 2 * done, 512);
+    std::vector<double> left;
+    for (std::size_t i = 1024; i < frames; ++i)
+        left.push_back(buffer[2 * i]);
+    EXPECT_GT(opna_test::rms(left), 300.0) << "not silent";
+    EXPECT_NEAR(opna_test::measuredFrequency(left, config->getSampleRate()), 1000.0, 20.0) << "about 1 kHz";
+}
