@@ -95,7 +95,13 @@ InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidg
         setTabOrder(order[i - 1], order[i]);
 }
 
-InstrumentEditorADPCMForm::~InstrumentEditorADPCMForm() = default;
+InstrumentEditorADPCMForm::~InstrumentEditorADPCMForm()
+{
+    // Hiding the children on the way out commits a number still being typed; a window
+    // that is going away announces nothing (the manager and the main window may be
+    // going away too).
+    blockSignals(true);
+}
 
 void InstrumentEditorADPCMForm::setCore(std::weak_ptr<HalvorQuintet> core)
 {

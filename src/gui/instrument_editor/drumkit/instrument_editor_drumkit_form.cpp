@@ -162,6 +162,10 @@ InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, Q
 
 InstrumentEditorDrumkitForm::~InstrumentEditorDrumkitForm()
 {
+    // Hiding the children on the way out commits a number still being typed; a window
+    // that is going away announces nothing (the manager and the main window may be
+    // going away too).
+    blockSignals(true);
     // The slider must let go of its style before the style is destroyed.
     panHorizontalSlider_->setStyle(nullptr);
 }

@@ -250,7 +250,13 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
         setTabOrder(order[i - 1], order[i]);
 }
 
-InstrumentEditorSSGForm::~InstrumentEditorSSGForm() = default;
+InstrumentEditorSSGForm::~InstrumentEditorSSGForm()
+{
+    // Hiding the children on the way out commits a number still being typed; a window
+    // that is going away announces nothing (the manager and the main window may be
+    // going away too).
+    blockSignals(true);
+}
 
 void InstrumentEditorSSGForm::setCore(std::weak_ptr<HalvorQuintet> core)
 {
