@@ -32,8 +32,9 @@ struct NotePitch;
 ///
 /// Painting is layered: three row layers (background, text, overlay), each an odd
 /// number of rows high around the cursor row, and the header are redrawn only when
-/// flagged, then composed into one picture for the screen. While playback follows the
-/// cursor the row layers are scrolled and only the rows that changed are drawn; the
+/// flagged, then composed into one picture for the screen. When the cursor moves a few
+/// rows (a follow-mode step, an arrow key) the row layers turn a ring of rows, the
+/// composed picture scrolls, and only the rows that changed are drawn and composed; the
 /// result equals a full drawing pixel for pixel.
 class PatternEditorPanel : public QWidget
 {
@@ -249,6 +250,12 @@ private:
     int cursorRowTop_ = 0;
     int cursorRowBaseline_ = 0;
     qreal layerRatio_ = 0;
+    // The background and text layers hold their rows in a ring: logical row i (top
+    // i * rowHeight, as laid out on screen) lies in slot (i + ringRows_) mod the row
+    // count, so a scroll turns the ring instead of moving pixels.
+    int ringRows_ = 0;
+    int composedWidth_ = -1;  // the drawn width and the focus of the last composition
+    bool composedFocus_ = false;
     PatternRow topDrawnRow_{0, 0};
     PatternRow drawnCursorRow_{0, 0};
     PatternRow bottomDrawnRow_{0, 0};
@@ -269,11 +276,19 @@ private:
 
     // One event asks the controller for each pattern size once: the outermost scope
     // holds a cache that every nested call (and the paint the event causes) shares.
-    // A redraw request for changed patterns starts it afresh.
+    // A redraw request for changed patterns starts it afresh. Follow-mode steps come
+    // many times a second while nothing else happens, so they keep their cache from one
+    // step to the next; any other event, and any redraw request for changed patterns,
+    // drops it.
+    enum class SizeLifetime
+    {
+        EVENT,
+        FOLLOW_STEPS
+    };
     class SizeScope
     {
     public:
-        explicit SizeScope(const PatternEditorPanel& panel);
+        explicit SizeScope(const PatternEditorPanel& panel, SizeLifetime lifetime = SizeLifetime::EVENT);
         ~SizeScope();
         SizeScope(const SizeScope&) = delete;
         SizeScope& operator=(const SizeScope&) = delete;
@@ -282,6 +297,7 @@ private:
         const PatternEditorPanel& panel_;
     };
     mutable PatternSizeCache scopedSizes_;
+    mutable PatternSizeCache followSizes_;
     mutable int sizeScopeDepth_ = 0;
 
     // Construction and state (pattern_editor_panel.cpp).
@@ -307,23 +323,33 @@ private:
     void paintPattern(const QRect& rect);
     void renderLayers(int maxWidth);
     void drawAllRows(RowPaint& paint, int maxWidth);
-    void scrollDrawRows(RowPaint& paint, int maxWidth);
+    /// Turns the ring by the pending rows and draws the rows that changed; gives their
+    /// logical tops and whether the overlay changed.
+    bool scrollDrawRows(RowPaint& paint, int maxWidth, std::vector<int>& redrawnTops);
+    int layerSlotTop(int logicalTop) const;
+    void composeAll(QPainter& composer, int maxWidth);
+    void composeHeaderBand(QPainter& composer);
+    void composeRowBand(QPainter& composer, int screenTop, int bandHeight, int maxWidth);
     void drawRow(RowPaint& paint, PatternRow row, int rowTop, unsigned layers, int maxWidth);
     void drawStep(RowPaint& paint, QPainter& text, QPainter& background, int visIdx, PatternRow row, int x,
                   int baseline, int rowTop, bool cursorRow, bool drawText);
     int rowsDrawnFromCursor(RowPaint& paint, int direction) const;
-    void drawOverlay(RowPaint& paint, int maxWidth);
+    bool drawOverlay(RowPaint& paint, int maxWidth);
     bool overlayIsEmpty() const;
     void drawColumnBorders(QPainter& painter, int top, int height, int maxWidth);
     void drawTrackHeaders(int maxWidth);
     void drawFocusShade(QPainter& painter);
     void drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen, const QString& text);
+    void drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen, QLatin1String text);
 
     // Navigation (pattern_editor_panel_navigation.cpp).
     bool keyPressed(QKeyEvent* event);
     bool keyReleased(QKeyEvent* event);
     void moveCursorToRow(int order, int step);
     void afterVerticalMove(int oldOrder, const PatternSizeCache& sizes);
+    /// Flags the rows for drawing; a move of a few rows from the rows drawn last
+    /// scrolls them instead, when nothing else flagged them since.
+    void markRowsForMove(int scrollRows);
     void verticalKey(int steps, bool select);
     void horizontalKey(int columns, bool select);
     void moveByTab(bool forward);

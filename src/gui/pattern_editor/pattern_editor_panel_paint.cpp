@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include "controller/halvor_quintet.hpp"
 #include "controller/scope_guard.hpp"
 #include "gui/display_names/note_name_tables.hpp"
@@ -19,7 +21,21 @@
 
 namespace
 {
-QString hex2(int value) { return QString("%1").arg(value, 2, 16, QChar('0')).toUpper(); }
+/// Two hex digits (three from 0x100), upper case; the common values come from a table
+/// built once.
+QString hex2(int value)
+{
+    static const std::array<QString, 256> table = [] {
+        std::array<QString, 256> texts;
+        for (int i = 0; i < 256; ++i)
+            texts[static_cast<std::size_t>(i)] = QString("%1").arg(i, 2, 16, QChar('0')).toUpper();
+        return texts;
+    }();
+    if (value >= 0 && value < 256) return table[static_cast<std::size_t>(value)];
+    return QString("%1").arg(value, 2, 16, QChar('0')).toUpper();
+}
+
+bool isWholeRatio(qreal ratio) { return std::abs(ratio - std::round(ratio)) < 1e-9; }
 
 int volumeLimit(SoundSource source)
 {
@@ -68,6 +84,7 @@ struct PatternEditorPanel::RowPaint
     std::vector<SoundSource> sources;
     std::vector<bool> muted;
     mutable std::array<int, 128> instrumentSources;  // -2 not asked, -1 no instrument
+    std::unordered_map<std::string, EffectKind> fmEffectKinds;
     QPainter* background = nullptr;
     QPainter* text = nullptr;
 
@@ -81,6 +98,12 @@ struct PatternEditorPanel::RowPaint
 // ---- Vertical layout ----
 
 int PatternEditorPanel::getCursorRowScreenTop() const { return metrics_.headerHeight + cursorRowTop_ - layerOffsetY_; }
+
+int PatternEditorPanel::layerSlotTop(int logicalTop) const
+{
+    const int slot = (logicalTop + ringRows_ * metrics_.rowHeight) % layerHeight_;
+    return slot < 0 ? slot + layerHeight_ : slot;
+}
 
 QPoint PatternEditorPanel::cursorCellOrigin() const
 {
@@ -116,6 +139,8 @@ void PatternEditorPanel::rebuildLayers()
     layerOffsetY_ = (layerHeight_ - area) / 2;
     cursorRowBaseline_ = cursorRowTop_ + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
     layerRatio_ = devicePixelRatioF();
+    ringRows_ = 0;
+    composedWidth_ = -1;
     overlayShape_.clear();
     composedImage_ = makeLayer(width(), height(), layerRatio_);
     backgroundLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
@@ -128,12 +153,23 @@ void PatternEditorPanel::rebuildLayers()
 void PatternEditorPanel::drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen,
                                       const QString& text)
 {
-    if (const QPixmap* pixmap = cellTexts_.find(text, pen)) {
+    if (const QPixmap* pixmap = cellTexts_.find(QStringView(text), pen)) {
         painter.drawPixmap(x - cellTexts_.margin(), rowTop, *pixmap);
         return;
     }
     painter.setPen(pen);
     painter.drawText(x, baseline, text);
+}
+
+void PatternEditorPanel::drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen,
+                                      QLatin1String text)
+{
+    if (const QPixmap* pixmap = cellTexts_.find(text, pen)) {
+        painter.drawPixmap(x - cellTexts_.margin(), rowTop, *pixmap);
+        return;
+    }
+    painter.setPen(pen);
+    painter.drawText(x, baseline, QString(text));
 }
 
 void PatternEditorPanel::resizeEvent(QResizeEvent* event)
@@ -148,7 +184,11 @@ void PatternEditorPanel::resizeEvent(QResizeEvent* event)
 
 void PatternEditorPanel::paintEvent(QPaintEvent*)
 {
-    if (!core_ || !songReady_ || !palette_) return;
+    // The panel covers every pixel itself (an opaque paint event).
+    if (!core_ || !songReady_ || !palette_) {
+        QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
+        return;
+    }
     keepCursorInPattern();
     const QRect rect(0, 0, width(), height());
     paintPattern(rect);
@@ -182,6 +222,11 @@ void PatternEditorPanel::paintPattern(const QRect& rect)
 void PatternEditorPanel::renderLayers(int maxWidth)
 {
     const ColorPalette::PatternEditorColors& colors = palette_->patternEditor;
+    const int h = metrics_.rowHeight;
+    const bool wholeRatio = isWholeRatio(layerRatio_);
+    bool composeInFull = true;
+    int scrolledRows = 0;
+    std::vector<int> redrawnTops;
     // A focus change alone only recomposes; rows flagged with it are still drawn.
     {
         RowPaint paint(colors, patternSizes(), extraEffectColumns_);
@@ -194,15 +239,20 @@ void PatternEditorPanel::renderLayers(int maxWidth)
             paint.sources.push_back(songLayout_.tracks.at(static_cast<size_t>(track)).source);
             paint.muted.push_back(core_->isMute(track));
         }
-        // Scrolling moves whole device pixels only; at a ratio such as 1.5 the rows
-        // are drawn in full.
-        const qreal scrollPixels = pendingScrollRows_ * metrics_.rowHeight * layerRatio_;
-        const bool scrollable =
-            pendingScrollRows_ > 0 && !followModeDirty_ && std::abs(scrollPixels - std::round(scrollPixels)) < 1e-6;
+        // The row layers scroll by whole rows of whole device pixels only; at a ratio
+        // such as 1.5 the rows are drawn in full. The rows drawn last must lead to the
+        // cursor by the pending distance, or something moved the cursor since.
+        const int d = pendingScrollRows_;
+        const PatternRow cursor{cursorCell_.order, cursorCell_.step};
+        const bool scrollable = d != 0 && std::abs(d) < layerRowCount_ / 2 && !followModeDirty_ && wholeRatio &&
+                                paint.showNeighbourOrders && paint.walk.rowAfterSteps(drawnCursorRow_, d) == cursor;
         if (followModeDirty_) dirty_ |= ROW_LAYERS;
         if (scrollable) {
-            scrollDrawRows(paint, maxWidth);
+            const bool overlayChanged = scrollDrawRows(paint, maxWidth, redrawnTops);
             ++scrolledRowDraws_;
+            // The composed picture scrolls along when nothing else on it changed.
+            composeInFull = overlayChanged || focusDirty_ || composedWidth_ != maxWidth || composedFocus_ != hasFocus();
+            scrolledRows = d;
         } else if (dirty_ & ROW_LAYERS) {
             backgroundLayer_.fill(Qt::transparent);
             if (dirty_ & TEXT) textLayer_.fill(Qt::transparent);
@@ -212,28 +262,86 @@ void PatternEditorPanel::renderLayers(int maxWidth)
         if (dirty_ & HEADER) drawTrackHeaders(maxWidth);
     }
 
-    QPainter composer(&composedImage_);
-    composer.fillRect(0, 0, width(), height(), colors.background);
-    const qreal r = layerRatio_;
-    const QRectF source(0, layerOffsetY_ * r, maxWidth * r, rowAreaHeight_ * r);
-    if (source == QRectF(source.toRect())) {
-        // Whole device pixels: the integer overloads take the painter's fast path.
-        const QPoint target(0, metrics_.headerHeight);
-        composer.drawPixmap(target, backgroundLayer_, source.toRect());
-        composer.drawPixmap(target, textLayer_, source.toRect());
-        if (!overlayIsEmpty()) composer.drawPixmap(target, overlayLayer_, source.toRect());
+    const int areaTop = metrics_.headerHeight;
+    const int areaBottom = std::min(areaTop + rowAreaHeight_, height());
+    if (areaBottom - areaTop <= std::abs(scrolledRows) * h) composeInFull = true;
+    if (composeInFull) {
+        QPainter composer(&composedImage_);
+        composeAll(composer, maxWidth);
     } else {
-        const QPointF target(0, metrics_.headerHeight);
-        for (const QPixmap* layer : {&backgroundLayer_, &textLayer_, &overlayLayer_})
-            composer.drawPixmap(target, *layer, source);
+        const qreal r = layerRatio_;
+        const QRect area(0, qRound(areaTop * r), composedImage_.width(), qRound((areaBottom - areaTop) * r));
+        composedImage_.scroll(0, -qRound(scrolledRows * h * r), area);
+        QPainter composer(&composedImage_);
+        const auto band = [&](int top, int bandHeight) {
+            const int from = std::max(top, areaTop);
+            const int to = std::min(top + bandHeight, areaBottom);
+            if (from < to) composeRowBand(composer, from, to - from, maxWidth);
+        };
+        // What came in at the edge, then every row drawn anew.
+        if (scrolledRows > 0)
+            band(areaBottom - scrolledRows * h, scrolledRows * h);
+        else
+            band(areaTop, -scrolledRows * h);
+        for (int top : redrawnTops)
+            band(areaTop + top - layerOffsetY_, h);
+        if (dirty_ & HEADER) composeHeaderBand(composer);
     }
-    composer.drawPixmap(QPoint(0, 0), headerLayer_);
-    if (!hasFocus()) drawFocusShade(composer);
+    composedWidth_ = maxWidth;
+    composedFocus_ = hasFocus();
 
     dirty_ = 0;
     focusDirty_ = false;
     followModeDirty_ = false;
     pendingScrollRows_ = 0;
+}
+
+void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
+{
+    const qreal r = layerRatio_;
+    if (isWholeRatio(r)) {
+        composeHeaderBand(composer);
+        composeRowBand(composer, metrics_.headerHeight, rowAreaHeight_, maxWidth);
+        return;
+    }
+    // Layers of fractional device pixels; they never scroll, so their rows lie in order.
+    composer.fillRect(0, 0, width(), height(), palette_->patternEditor.background);
+    const QRectF source(0, layerOffsetY_ * r, maxWidth * r, rowAreaHeight_ * r);
+    const QPointF target(0, metrics_.headerHeight);
+    for (const QPixmap* layer : {&backgroundLayer_, &textLayer_, &overlayLayer_})
+        composer.drawPixmap(target, *layer, source);
+    composer.drawPixmap(QPoint(0, 0), headerLayer_);
+    if (!hasFocus()) drawFocusShade(composer);
+}
+
+void PatternEditorPanel::composeHeaderBand(QPainter& composer)
+{
+    const QRect band(0, 0, width(), metrics_.headerHeight);
+    composer.fillRect(band, palette_->patternEditor.background);
+    composer.drawPixmap(QPoint(0, 0), headerLayer_);
+    if (!hasFocus()) composer.fillRect(band, palette_->patternEditor.unfocusedShadow);
+}
+
+void PatternEditorPanel::composeRowBand(QPainter& composer, int screenTop, int bandHeight, int maxWidth)
+{
+    // Whole device pixels: the integer overloads take the painter's fast path.
+    const int r = qRound(layerRatio_);
+    const QRect band(0, screenTop, width(), bandHeight);
+    composer.fillRect(band, palette_->patternEditor.background);
+    const int logicalTop = screenTop - metrics_.headerHeight + layerOffsetY_;
+    // The background and text rows lie in a ring: the band may wrap to the layer's top.
+    const int slot = layerSlotTop(logicalTop);
+    const int first = std::min(bandHeight, layerHeight_ - slot);
+    for (const QPixmap* layer : {&backgroundLayer_, &textLayer_}) {
+        composer.drawPixmap(QPoint(0, screenTop), *layer, QRect(0, slot * r, maxWidth * r, first * r));
+        if (first < bandHeight)
+            composer.drawPixmap(QPoint(0, screenTop + first), *layer,
+                                QRect(0, 0, maxWidth * r, (bandHeight - first) * r));
+    }
+    if (!overlayIsEmpty())
+        composer.drawPixmap(QPoint(0, screenTop), overlayLayer_,
+                            QRect(0, logicalTop * r, maxWidth * r, bandHeight * r));
+    if (!hasFocus()) composer.fillRect(band, palette_->patternEditor.unfocusedShadow);
 }
 
 void PatternEditorPanel::drawFocusShade(QPainter& painter)
@@ -256,30 +364,30 @@ void PatternEditorPanel::drawAllRows(RowPaint& paint, int maxWidth)
     const unsigned layers = BACKGROUND | (drawText ? TEXT : 0u);
 
     drawnCursorRow_ = topDrawnRow_ = bottomDrawnRow_ = cursor;
-    drawRow(paint, cursor, cursorRowTop_, layers, maxWidth);
+    drawRow(paint, cursor, layerSlotTop(cursorRowTop_), layers, maxWidth);
     for (int top = cursorRowTop_ - h, n = -1; top >= 0; top -= h, --n) {
         const PatternRow row = paint.walk.rowAfterSteps(cursor, n);
         if (!row.isInSong() || (!paint.showNeighbourOrders && row.order != cursor.order)) break;
-        drawRow(paint, row, top, layers, maxWidth);
+        drawRow(paint, row, layerSlotTop(top), layers, maxWidth);
         topDrawnRow_ = row;
     }
     for (int top = cursorRowTop_ + h, n = 1; top < layerHeight_; top += h, ++n) {
         const PatternRow row = paint.walk.rowAfterSteps(cursor, n);
         if (!row.isInSong() || (!paint.showNeighbourOrders && row.order != cursor.order)) break;
-        drawRow(paint, row, top, layers, maxWidth);
+        drawRow(paint, row, layerSlotTop(top), layers, maxWidth);
         bottomDrawnRow_ = row;
     }
     drawColumnBorders(background, 0, layerHeight_, maxWidth);
     if (dirty_ & OVERLAY) drawOverlay(paint, maxWidth);
 }
 
-void PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth)
+bool PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth, std::vector<int>& redrawnTops)
 {
     const int h = metrics_.rowHeight;
     const int d = pendingScrollRows_;
-    const int pixels = qRound(d * h * layerRatio_);
-    backgroundLayer_.scroll(0, -pixels, backgroundLayer_.rect());
-    textLayer_.scroll(0, -pixels, textLayer_.rect());
+    // Scrolling turns the ring: every row keeps its pixels, the rows that left at one
+    // edge make room for those coming in at the other.
+    ringRows_ = ((ringRows_ + d) % layerRowCount_ + layerRowCount_) % layerRowCount_;
 
     QPainter background(&backgroundLayer_);
     QPainter text(&textLayer_);
@@ -291,25 +399,32 @@ void PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth)
     const auto redraw = [&](int rowsFromCursor) {
         const int top = cursorRowTop_ + rowsFromCursor * h;
         if (top < 0 || top >= layerHeight_) return;
-        const QRect rowRect(0, top, width(), h);
+        const int slot = layerSlotTop(top);
+        const QRect rowRect(0, slot, width(), h);
         clearRect(background, rowRect);
         clearRect(text, rowRect);
+        redrawnTops.push_back(top);
         const PatternRow row = paint.walk.rowAfterSteps(cursor, rowsFromCursor);
         if (!row.isInSong()) return;
-        drawRow(paint, row, top, BACKGROUND | TEXT, maxWidth);
-        drawColumnBorders(background, top, h, maxWidth);
+        drawRow(paint, row, slot, BACKGROUND | TEXT, maxWidth);
+        drawColumnBorders(background, slot, h, maxWidth);
     };
     redraw(-d);  // the row that lost the cursor look
     redraw(0);
-    for (int n = std::max(half - d + 1, 1); n <= half; ++n)
-        redraw(n);
+    if (d > 0) {
+        for (int n = std::max(half - d + 1, 1); n <= half; ++n)
+            redraw(n);
+    } else {
+        for (int n = -half; n <= std::min(-half - d - 1, -1); ++n)
+            redraw(n);
+    }
 
     const PatternRow top = paint.walk.rowAfterSteps(cursor, -half);
     const PatternRow bottom = paint.walk.rowAfterSteps(cursor, half);
     drawnCursorRow_ = cursor;
     topDrawnRow_ = top.isInSong() ? top : PatternRow{0, 0};
     bottomDrawnRow_ = bottom;
-    drawOverlay(paint, maxWidth);
+    return drawOverlay(paint, maxWidth);
 }
 
 void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, unsigned layers, int maxWidth)
@@ -385,7 +500,7 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
     const SoundSource source = paint.sources.at(static_cast<size_t>(visIdx));
     const QColor& plain = cursorRow ? colors.currentStepText : colors.defaultStepText;
     const int w = metrics_.charWidth;
-    const auto put = [&](int column, const QColor& pen, const QString& value) {
+    const auto put = [&](int column, const QColor& pen, const auto& value) {
         drawCellText(text, x + metrics_.textLeft(column), rowTop, baseline, pen, value);
     };
 
@@ -394,7 +509,7 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
         const int key = core_->searchKeySignatureAt(songNumber_, row.order, row.step);
         put(0, colors.noteText, NoteNameTables::getManager().getNoteString(note, key));
     } else if (note == -1) {
-        put(0, plain, "---");
+        put(0, plain, QLatin1String("---"));
     } else if (note == -2) {
         text.fillRect(x + metrics_.cellPadding, rowTop + 2 * h / 5, 3 * w, h / 5, colors.noteText);
     } else if (note >= -6) {
@@ -403,7 +518,7 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
 
     const int instrument = core_->getStepInstrument(songNumber_, track, row.order, row.step);
     if (instrument < 0) {
-        put(1, plain, "--");
+        put(1, plain, QLatin1String("--"));
     } else {
         int instrumentSource = -1;
         if (instrument < 128) {
@@ -420,7 +535,7 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
 
     const int volume = core_->getStepVolume(songNumber_, track, row.order, row.step);
     if (volume < 0) {
-        put(2, plain, "--");
+        put(2, plain, QLatin1String("--"));
     } else if (volume < volumeLimit(source)) {
         const bool reversed = source == SoundSource::FM && paint.reverseFMVolume;
         put(2, colors.volumeText, hex2(reversed ? 127 - volume : volume));
@@ -431,14 +546,17 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
     for (int k = 0; k <= extra; ++k) {
         const std::string id = core_->getStepEffectID(songNumber_, track, row.order, row.step, k);
         const bool empty = id == "--";
-        put(3 + 2 * k, empty ? plain : colors.effectText, QString::fromStdString(id));
+        put(3 + 2 * k, empty ? plain : colors.effectText, QLatin1String(id.data(), static_cast<int>(id.size())));
         int value = core_->getStepEffectValue(songNumber_, track, row.order, row.step, k);
         if (value < 0) {
-            put(4 + 2 * k, plain, "--");
+            put(4 + 2 * k, plain, QLatin1String("--"));
             continue;
         }
         if (paint.reverseFMVolume && source == SoundSource::FM && !empty) {
-            const EffectKind kind = StepEffect::toEffectKind(source, id);
+            auto known = paint.fmEffectKinds.find(id);
+            if (known == paint.fmEffectKinds.end())
+                known = paint.fmEffectKinds.emplace(id, StepEffect::toEffectKind(source, id)).first;
+            const EffectKind kind = known->second;
             if (kind == EffectKind::VOLUME_DELAY && value <= 127) value = 127 - value;
             if (kind == EffectKind::BRIGHTNESS && value > 0) value = 256 - value;
         }
@@ -459,7 +577,7 @@ int PatternEditorPanel::rowsDrawnFromCursor(RowPaint& paint, int direction) cons
     return n;
 }
 
-void PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth)
+bool PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth)
 {
     const int h = metrics_.rowHeight;
     const int above = rowsDrawnFromCursor(paint, -1);
@@ -482,7 +600,7 @@ void PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth)
         x += width;
     }
     // Mid-pattern follow steps leave the masks where they were.
-    if (shape == overlayShape_ && !overlayLayer_.isNull()) return;
+    if (shape == overlayShape_ && !overlayLayer_.isNull()) return false;
     overlayShape_ = shape;
     overlayLayer_.fill(Qt::transparent);
     QPainter overlay(&overlayLayer_);
@@ -491,6 +609,7 @@ void PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth)
     if (bottom > orderBottom) overlay.fillRect(0, orderBottom, maxWidth, bottom - orderBottom, mask);
     for (size_t i = 6; i + 1 < shape.size(); i += 2)
         overlay.fillRect(shape[i], top, shape[i + 1], bottom - top, mask);
+    return true;
 }
 
 bool PatternEditorPanel::overlayIsEmpty() const
