@@ -197,6 +197,13 @@ private:
         ALL_LAYERS = ROW_LAYERS | HEADER
     };
     struct RowPaint;  // what one paint reads of the controller once (painting file)
+    /// What a new drawing of the overlay changed: nothing, every row, or the rows at
+    /// these logical tops (against the masks that scrolled there).
+    struct OverlayChange
+    {
+        bool whole = false;
+        std::vector<int> rowTops;
+    };
 
     // Layers and composition.
     QPixmap composedImage_;
@@ -205,7 +212,9 @@ private:
     QPixmap overlayLayer_;
     QPixmap headerLayer_;
     CellTextCache cellTexts_;
-    std::vector<int> overlayShape_;  // the mask rectangles last drawn on the overlay layer
+    std::vector<QRect> overlayRects_;  // the mask rectangles last drawn on the overlay layer
+    QRgb overlayColor_ = 0;
+    bool overlayDrawn_ = false;
 
     std::shared_ptr<HalvorQuintet> core_;
     std::weak_ptr<QUndoStack> commandStack_;
@@ -254,6 +263,9 @@ private:
     // i * rowHeight, as laid out on screen) lies in slot (i + ringRows_) mod the row
     // count, so a scroll turns the ring instead of moving pixels.
     int ringRows_ = 0;
+    // The composed picture's rows (below the header) form a ring as well: the line
+    // shown at y lies at (y + composedShift_) mod their height.
+    int composedShift_ = 0;
     int composedWidth_ = -1;  // the drawn width and the focus of the last composition
     bool composedFocus_ = false;
     PatternRow topDrawnRow_{0, 0};
@@ -324,18 +336,22 @@ private:
     void renderLayers(int maxWidth);
     void drawAllRows(RowPaint& paint, int maxWidth);
     /// Turns the ring by the pending rows and draws the rows that changed; gives their
-    /// logical tops and whether the overlay changed.
-    bool scrollDrawRows(RowPaint& paint, int maxWidth, std::vector<int>& redrawnTops);
+    /// logical tops and what changed on the overlay.
+    OverlayChange scrollDrawRows(RowPaint& paint, int maxWidth, std::vector<int>& redrawnTops);
+    QColor baseColor() const;
     int layerSlotTop(int logicalTop) const;
     void composeAll(QPainter& composer, int maxWidth);
     void composeHeaderBand(QPainter& composer);
+    /// Composes the rows shown at screenTop .. screenTop + bandHeight.
     void composeRowBand(QPainter& composer, int screenTop, int bandHeight, int maxWidth);
+    /// ... into the composed picture's lines from targetTop on.
+    void composeRowPiece(QPainter& composer, int targetTop, int screenTop, int bandHeight, int maxWidth);
+    int composedAreaHeight() const;
     void drawRow(RowPaint& paint, PatternRow row, int rowTop, unsigned layers, int maxWidth);
     void drawStep(RowPaint& paint, QPainter& text, QPainter& background, int visIdx, PatternRow row, int x,
                   int baseline, int rowTop, bool cursorRow, bool drawText);
     int rowsDrawnFromCursor(RowPaint& paint, int direction) const;
-    bool drawOverlay(RowPaint& paint, int maxWidth);
-    bool overlayIsEmpty() const;
+    OverlayChange drawOverlay(RowPaint& paint, int maxWidth, int scrolledRows);
     void drawColumnBorders(QPainter& painter, int top, int height, int maxWidth);
     void drawTrackHeaders(int maxWidth);
     void drawFocusShade(QPainter& painter);

@@ -52,12 +52,23 @@ int volumeLimit(SoundSource source)
     return 256;
 }
 
-QPixmap makeLayer(int width, int height, qreal ratio)
+/// A layer in device pixels; filled with an opaque colour it keeps no alpha channel,
+/// so that drawing it is a plain copy.
+QPixmap makeLayer(int width, int height, qreal ratio, const QColor& fill = Qt::transparent)
 {
     QPixmap layer(qMax(1, qCeil(width * ratio)), qMax(1, qCeil(height * ratio)));
     layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
+    layer.fill(fill);
     return layer;
+}
+
+/// The rectangles of `rects` that cover the row at `top`, in drawing order.
+std::vector<QRect> coverageOfRow(const std::vector<QRect>& rects, int top)
+{
+    std::vector<QRect> covering;
+    for (const QRect& rect : rects)
+        if (rect.top() <= top && top <= rect.bottom()) covering.push_back(QRect(rect.left(), 0, rect.width(), 1));
+    return covering;
 }
 
 void clearRect(QPainter& painter, const QRect& rect)
@@ -121,6 +132,19 @@ QRect PatternEditorPanel::cellRect(int visIdx, int column, int rowsFromCursor) c
 
 void PatternEditorPanel::setUpView() { rebuildLayers(); }
 
+QColor PatternEditorPanel::baseColor() const
+{
+    // The grid's background colour made opaque over the window's.
+    const QColor window = palette().color(QPalette::Window);
+    if (!palette_) return window;
+    const QColor& background = palette_->patternEditor.background;
+    if (background.alpha() == 255) return background;
+    const qreal a = background.alphaF();
+    return QColor::fromRgbF(background.redF() * a + window.redF() * (1 - a),
+                            background.greenF() * a + window.greenF() * (1 - a),
+                            background.blueF() * a + window.blueF() * (1 - a));
+}
+
 void PatternEditorPanel::rebuildLayers()
 {
     const int h = metrics_.rowHeight;
@@ -140,10 +164,12 @@ void PatternEditorPanel::rebuildLayers()
     cursorRowBaseline_ = cursorRowTop_ + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
     layerRatio_ = devicePixelRatioF();
     ringRows_ = 0;
+    composedShift_ = 0;
     composedWidth_ = -1;
-    overlayShape_.clear();
-    composedImage_ = makeLayer(width(), height(), layerRatio_);
-    backgroundLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
+    overlayRects_.clear();
+    overlayDrawn_ = false;
+    composedImage_ = makeLayer(width(), height(), layerRatio_, baseColor());
+    backgroundLayer_ = makeLayer(width(), layerHeight_, layerRatio_, baseColor());
     textLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
     overlayLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
     headerLayer_ = makeLayer(width(), metrics_.headerHeight, layerRatio_);
@@ -193,7 +219,24 @@ void PatternEditorPanel::paintEvent(QPaintEvent*)
     const QRect rect(0, 0, width(), height());
     paintPattern(rect);
     QPainter screen(this);
-    screen.drawPixmap(0, 0, composedImage_);
+    if (composedShift_ == 0) {
+        screen.drawPixmap(0, 0, composedImage_);
+        return;
+    }
+    // The rows of the composed picture lie in a ring too: two copies put them in order.
+    const int r = qRound(layerRatio_);
+    const int w = composedImage_.width();
+    const int top = metrics_.headerHeight;
+    const int area = composedAreaHeight();
+    const int shift = composedShift_;
+    screen.drawPixmap(QPoint(0, 0), composedImage_, QRect(0, 0, w, top * r));
+    screen.drawPixmap(QPoint(0, top), composedImage_, QRect(0, (top + shift) * r, w, (area - shift) * r));
+    screen.drawPixmap(QPoint(0, top + area - shift), composedImage_, QRect(0, top * r, w, shift * r));
+}
+
+int PatternEditorPanel::composedAreaHeight() const
+{
+    return std::max(0, std::min(rowAreaHeight_, height() - metrics_.headerHeight));
 }
 
 void PatternEditorPanel::paintPattern(const QRect& rect)
@@ -248,13 +291,15 @@ void PatternEditorPanel::renderLayers(int maxWidth)
                                 paint.showNeighbourOrders && paint.walk.rowAfterSteps(drawnCursorRow_, d) == cursor;
         if (followModeDirty_) dirty_ |= ROW_LAYERS;
         if (scrollable) {
-            const bool overlayChanged = scrollDrawRows(paint, maxWidth, redrawnTops);
+            const OverlayChange overlay = scrollDrawRows(paint, maxWidth, redrawnTops);
             ++scrolledRowDraws_;
-            // The composed picture scrolls along when nothing else on it changed.
-            composeInFull = overlayChanged || focusDirty_ || composedWidth_ != maxWidth || composedFocus_ != hasFocus();
+            // The composed picture scrolls along unless more than rows changed on it.
+            composeInFull =
+                overlay.whole || focusDirty_ || composedWidth_ != maxWidth || composedFocus_ != hasFocus();
+            redrawnTops.insert(redrawnTops.end(), overlay.rowTops.begin(), overlay.rowTops.end());
             scrolledRows = d;
         } else if (dirty_ & ROW_LAYERS) {
-            backgroundLayer_.fill(Qt::transparent);
+            backgroundLayer_.fill(baseColor());
             if (dirty_ & TEXT) textLayer_.fill(Qt::transparent);
             drawAllRows(paint, maxWidth);
             ++fullRowDraws_;
@@ -263,22 +308,22 @@ void PatternEditorPanel::renderLayers(int maxWidth)
     }
 
     const int areaTop = metrics_.headerHeight;
-    const int areaBottom = std::min(areaTop + rowAreaHeight_, height());
-    if (areaBottom - areaTop <= std::abs(scrolledRows) * h) composeInFull = true;
+    const int area = composedAreaHeight();
+    const int areaBottom = areaTop + area;
+    if (area <= std::abs(scrolledRows) * h) composeInFull = true;
     if (composeInFull) {
         QPainter composer(&composedImage_);
         composeAll(composer, maxWidth);
     } else {
-        const qreal r = layerRatio_;
-        const QRect area(0, qRound(areaTop * r), composedImage_.width(), qRound((areaBottom - areaTop) * r));
-        composedImage_.scroll(0, -qRound(scrolledRows * h * r), area);
+        // The composed rows scroll by turning their ring as well.
+        composedShift_ = ((composedShift_ + scrolledRows * h) % area + area) % area;
         QPainter composer(&composedImage_);
         const auto band = [&](int top, int bandHeight) {
             const int from = std::max(top, areaTop);
             const int to = std::min(top + bandHeight, areaBottom);
             if (from < to) composeRowBand(composer, from, to - from, maxWidth);
         };
-        // What came in at the edge, then every row drawn anew.
+        // What came in at the edge, then every row drawn or masked anew.
         if (scrolledRows > 0)
             band(areaBottom - scrolledRows * h, scrolledRows * h);
         else
@@ -299,13 +344,14 @@ void PatternEditorPanel::renderLayers(int maxWidth)
 void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
 {
     const qreal r = layerRatio_;
+    composedShift_ = 0;
     if (isWholeRatio(r)) {
         composeHeaderBand(composer);
         composeRowBand(composer, metrics_.headerHeight, rowAreaHeight_, maxWidth);
         return;
     }
     // Layers of fractional device pixels; they never scroll, so their rows lie in order.
-    composer.fillRect(0, 0, width(), height(), palette_->patternEditor.background);
+    composer.fillRect(0, 0, width(), height(), baseColor());
     const QRectF source(0, layerOffsetY_ * r, maxWidth * r, rowAreaHeight_ * r);
     const QPointF target(0, metrics_.headerHeight);
     for (const QPixmap* layer : {&backgroundLayer_, &textLayer_, &overlayLayer_})
@@ -317,29 +363,45 @@ void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
 void PatternEditorPanel::composeHeaderBand(QPainter& composer)
 {
     const QRect band(0, 0, width(), metrics_.headerHeight);
-    composer.fillRect(band, palette_->patternEditor.background);
+    composer.fillRect(band, baseColor());
     composer.drawPixmap(QPoint(0, 0), headerLayer_);
     if (!hasFocus()) composer.fillRect(band, palette_->patternEditor.unfocusedShadow);
 }
 
 void PatternEditorPanel::composeRowBand(QPainter& composer, int screenTop, int bandHeight, int maxWidth)
 {
+    const int areaTop = metrics_.headerHeight;
+    const int area = composedAreaHeight();
+    if (composedShift_ == 0 || area <= 0) {
+        composeRowPiece(composer, screenTop, screenTop, bandHeight, maxWidth);
+        return;
+    }
+    const int slot = (screenTop - areaTop + composedShift_) % area;
+    const int first = std::min(bandHeight, area - slot);
+    composeRowPiece(composer, areaTop + slot, screenTop, first, maxWidth);
+    if (first < bandHeight) composeRowPiece(composer, areaTop, screenTop + first, bandHeight - first, maxWidth);
+}
+
+void PatternEditorPanel::composeRowPiece(QPainter& composer, int targetTop, int screenTop, int bandHeight,
+                                         int maxWidth)
+{
     // Whole device pixels: the integer overloads take the painter's fast path.
     const int r = qRound(layerRatio_);
-    const QRect band(0, screenTop, width(), bandHeight);
-    composer.fillRect(band, palette_->patternEditor.background);
+    const QRect band(0, targetTop, width(), bandHeight);
+    // The background layer is opaque: only the part right of the tracks needs a fill.
+    if (maxWidth < width()) composer.fillRect(maxWidth, targetTop, width() - maxWidth, bandHeight, baseColor());
     const int logicalTop = screenTop - metrics_.headerHeight + layerOffsetY_;
     // The background and text rows lie in a ring: the band may wrap to the layer's top.
     const int slot = layerSlotTop(logicalTop);
     const int first = std::min(bandHeight, layerHeight_ - slot);
     for (const QPixmap* layer : {&backgroundLayer_, &textLayer_}) {
-        composer.drawPixmap(QPoint(0, screenTop), *layer, QRect(0, slot * r, maxWidth * r, first * r));
+        composer.drawPixmap(QPoint(0, targetTop), *layer, QRect(0, slot * r, maxWidth * r, first * r));
         if (first < bandHeight)
-            composer.drawPixmap(QPoint(0, screenTop + first), *layer,
+            composer.drawPixmap(QPoint(0, targetTop + first), *layer,
                                 QRect(0, 0, maxWidth * r, (bandHeight - first) * r));
     }
-    if (!overlayIsEmpty())
-        composer.drawPixmap(QPoint(0, screenTop), overlayLayer_,
+    if (!overlayRects_.empty())
+        composer.drawPixmap(QPoint(0, targetTop), overlayLayer_,
                             QRect(0, logicalTop * r, maxWidth * r, bandHeight * r));
     if (!hasFocus()) composer.fillRect(band, palette_->patternEditor.unfocusedShadow);
 }
@@ -378,10 +440,11 @@ void PatternEditorPanel::drawAllRows(RowPaint& paint, int maxWidth)
         bottomDrawnRow_ = row;
     }
     drawColumnBorders(background, 0, layerHeight_, maxWidth);
-    if (dirty_ & OVERLAY) drawOverlay(paint, maxWidth);
+    if (dirty_ & OVERLAY) drawOverlay(paint, maxWidth, 0);
 }
 
-bool PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth, std::vector<int>& redrawnTops)
+PatternEditorPanel::OverlayChange PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth,
+                                                                     std::vector<int>& redrawnTops)
 {
     const int h = metrics_.rowHeight;
     const int d = pendingScrollRows_;
@@ -401,7 +464,7 @@ bool PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth, std::vect
         if (top < 0 || top >= layerHeight_) return;
         const int slot = layerSlotTop(top);
         const QRect rowRect(0, slot, width(), h);
-        clearRect(background, rowRect);
+        background.fillRect(rowRect, baseColor());
         clearRect(text, rowRect);
         redrawnTops.push_back(top);
         const PatternRow row = paint.walk.rowAfterSteps(cursor, rowsFromCursor);
@@ -424,7 +487,7 @@ bool PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth, std::vect
     drawnCursorRow_ = cursor;
     topDrawnRow_ = top.isInSong() ? top : PatternRow{0, 0};
     bottomDrawnRow_ = bottom;
-    return drawOverlay(paint, maxWidth);
+    return drawOverlay(paint, maxWidth, d);
 }
 
 void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, unsigned layers, int maxWidth)
@@ -577,7 +640,7 @@ int PatternEditorPanel::rowsDrawnFromCursor(RowPaint& paint, int direction) cons
     return n;
 }
 
-bool PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth)
+PatternEditorPanel::OverlayChange PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth, int scrolledRows)
 {
     const int h = metrics_.rowHeight;
     const int above = rowsDrawnFromCursor(paint, -1);
@@ -588,34 +651,44 @@ bool PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth)
     const int orderTop = std::max(top, cursorRowTop_ - cursorCell_.step * h);
     const int orderBottom =
         std::min(bottom, cursorRowTop_ + (paint.sizes.size(cursorCell_.order) - cursorCell_.step) * h);
-    const QColor& mask = paint.colors.mask;
-    std::vector<int> shape{maxWidth, top, bottom, orderTop, orderBottom, static_cast<int>(mask.rgba())};
+    const QRect bounds(0, 0, maxWidth, layerHeight_);
+    std::vector<QRect> rects;
+    const auto add = [&](const QRect& rect) {
+        const QRect inside = rect & bounds;
+        if (!inside.isEmpty()) rects.push_back(inside);
+    };
+    if (top < orderTop) add({0, top, maxWidth, orderTop - top});
+    if (bottom > orderBottom) add({0, orderBottom, maxWidth, bottom - orderBottom});
     int x = metrics_.rowNumberWidth;
     for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()) && x < maxWidth; ++visIdx) {
         const int width = metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
-        if (paint.muted[static_cast<size_t>(visIdx)]) {
-            shape.push_back(x);
-            shape.push_back(width);
-        }
+        if (paint.muted[static_cast<size_t>(visIdx)]) add({x, top, width, bottom - top});
         x += width;
     }
+    const QColor& mask = paint.colors.mask;
     // Mid-pattern follow steps leave the masks where they were.
-    if (shape == overlayShape_ && !overlayLayer_.isNull()) return false;
-    overlayShape_ = shape;
-    overlayLayer_.fill(Qt::transparent);
-    QPainter overlay(&overlayLayer_);
-    overlay.setClipRect(QRect(0, 0, maxWidth, layerHeight_));
-    if (top < orderTop) overlay.fillRect(0, top, maxWidth, orderTop - top, mask);
-    if (bottom > orderBottom) overlay.fillRect(0, orderBottom, maxWidth, bottom - orderBottom, mask);
-    for (size_t i = 6; i + 1 < shape.size(); i += 2)
-        overlay.fillRect(shape[i], top, shape[i + 1], bottom - top, mask);
-    return true;
-}
+    if (overlayDrawn_ && rects == overlayRects_ && mask.rgba() == overlayColor_) return {};
 
-bool PatternEditorPanel::overlayIsEmpty() const
-{
-    if (overlayShape_.size() < 6) return true;  // nothing drawn since the layer was made
-    return overlayShape_.size() == 6 && overlayShape_[1] >= overlayShape_[3] && overlayShape_[2] <= overlayShape_[4];
+    QPainter overlay(&overlayLayer_);
+    overlay.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : overlayRects_)
+        overlay.fillRect(rect, Qt::transparent);
+    overlay.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const QRect& rect : rects)
+        overlay.fillRect(rect, mask);
+
+    // The rows whose masks differ from those that scrolled there.
+    OverlayChange change;
+    change.whole = !overlayDrawn_ || mask.rgba() != overlayColor_;
+    if (!change.whole) {
+        for (int rowTop = 0; rowTop < layerHeight_; rowTop += h)
+            if (coverageOfRow(rects, rowTop) != coverageOfRow(overlayRects_, rowTop + scrolledRows * h))
+                change.rowTops.push_back(rowTop);
+    }
+    overlayRects_ = std::move(rects);
+    overlayColor_ = mask.rgba();
+    overlayDrawn_ = true;
+    return change;
 }
 
 void PatternEditorPanel::drawColumnBorders(QPainter& painter, int top, int height, int maxWidth)
