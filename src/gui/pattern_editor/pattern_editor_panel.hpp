@@ -30,12 +30,12 @@ struct NotePitch;
 /// per step and the track names above. The cursor row stays in the vertical middle and
 /// the rows scroll under it.
 ///
-/// Painting is layered: three row layers (background, text, overlay), each an odd
-/// number of rows high around the cursor row, and the header are redrawn only when
-/// flagged, then composed into one picture for the screen. When the cursor moves a few
-/// rows (a follow-mode step, an arrow key) the row layers turn a ring of rows, the
-/// composed picture scrolls, and only the rows that changed are drawn and composed; the
-/// result equals a full drawing pixel for pixel.
+/// Painting is layered: two row layers (the rows' backgrounds and texts, and the masks
+/// over them), each an odd number of rows high around the cursor row, and the header
+/// are redrawn only when flagged, then composed into one picture for the screen. When
+/// the cursor moves a few rows (a follow-mode step, an arrow key) the rows layer and the
+/// composed picture turn a ring of rows, and only the rows that changed are drawn and
+/// composed; the result equals a full drawing pixel for pixel.
 class PatternEditorPanel : public QWidget
 {
     Q_OBJECT
@@ -187,6 +187,7 @@ protected:
 private:
     friend class PatternEditorPanelTestAccess;
 
+    // What changed; backgrounds and texts share the rows layer, either flag redraws it.
     enum Layer : unsigned
     {
         BACKGROUND = 1,
@@ -207,8 +208,7 @@ private:
 
     // Layers and composition.
     QPixmap composedImage_;
-    QPixmap backgroundLayer_;
-    QPixmap textLayer_;
+    QPixmap rowsLayer_;  // backgrounds and texts of the rows
     QPixmap overlayLayer_;
     QPixmap headerLayer_;
     CellTextCache cellTexts_;
@@ -259,7 +259,7 @@ private:
     int cursorRowTop_ = 0;
     int cursorRowBaseline_ = 0;
     qreal layerRatio_ = 0;
-    // The background and text layers hold their rows in a ring: logical row i (top
+    // The rows layer holds its rows in a ring: logical row i (top
     // i * rowHeight, as laid out on screen) lies in slot (i + ringRows_) mod the row
     // count, so a scroll turns the ring instead of moving pixels.
     int ringRows_ = 0;
@@ -268,9 +268,7 @@ private:
     int composedShift_ = 0;
     int composedWidth_ = -1;  // the drawn width and the focus of the last composition
     bool composedFocus_ = false;
-    PatternRow topDrawnRow_{0, 0};
     PatternRow drawnCursorRow_{0, 0};
-    PatternRow bottomDrawnRow_{0, 0};
 
     unsigned dirty_ = 0;
     bool focusDirty_ = false;
@@ -347,9 +345,12 @@ private:
     /// ... into the composed picture's lines from targetTop on.
     void composeRowPiece(QPainter& composer, int targetTop, int screenTop, int bandHeight, int maxWidth);
     int composedAreaHeight() const;
-    void drawRow(RowPaint& paint, PatternRow row, int rowTop, unsigned layers, int maxWidth);
-    void drawStep(RowPaint& paint, QPainter& text, QPainter& background, int visIdx, PatternRow row, int x,
-                  int baseline, int rowTop, bool cursorRow, bool drawText);
+    /// Draws the row `rowsFromCursor` rows from the cursor's into its slot of the ring,
+    /// or only the column borders where no row is shown.
+    void drawSlot(RowPaint& paint, int rowsFromCursor, int maxWidth);
+    void drawRow(RowPaint& paint, PatternRow row, int rowTop, int maxWidth);
+    void drawStepBackground(RowPaint& paint, int visIdx, PatternRow row, int x, int rowTop);
+    void drawStepText(RowPaint& paint, int visIdx, PatternRow row, int x, int baseline, int rowTop, bool cursorRow);
     int rowsDrawnFromCursor(RowPaint& paint, int direction) const;
     OverlayChange drawOverlay(RowPaint& paint, int maxWidth, int scrolledRows);
     void drawColumnBorders(QPainter& painter, int top, int height, int maxWidth);

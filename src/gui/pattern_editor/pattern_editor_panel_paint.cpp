@@ -71,13 +71,6 @@ std::vector<QRect> coverageOfRow(const std::vector<QRect>& rects, int top)
     return covering;
 }
 
-void clearRect(QPainter& painter, const QRect& rect)
-{
-    const QPainter::CompositionMode mode = painter.compositionMode();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect, Qt::transparent);
-    painter.setCompositionMode(mode);
-}
 }  // namespace
 
 /// What one paint reads of the controller and the settings once: the rows painted
@@ -96,8 +89,7 @@ struct PatternEditorPanel::RowPaint
     std::vector<bool> muted;
     mutable std::array<int, 128> instrumentSources;  // -2 not asked, -1 no instrument
     std::unordered_map<std::string, EffectKind> fmEffectKinds;
-    QPainter* background = nullptr;
-    QPainter* text = nullptr;
+    QPainter* rows = nullptr;
 
     RowPaint(const ColorPalette::PatternEditorColors& colors, PatternSizeCache sizeCache, const std::vector<int>& extra)
         : colors(colors), sizes(std::move(sizeCache)), walk(extra, sizes)
@@ -169,8 +161,7 @@ void PatternEditorPanel::rebuildLayers()
     overlayRects_.clear();
     overlayDrawn_ = false;
     composedImage_ = makeLayer(width(), height(), layerRatio_, baseColor());
-    backgroundLayer_ = makeLayer(width(), layerHeight_, layerRatio_, baseColor());
-    textLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
+    rowsLayer_ = makeLayer(width(), layerHeight_, layerRatio_, baseColor());
     overlayLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
     headerLayer_ = makeLayer(width(), metrics_.headerHeight, layerRatio_);
     cellTexts_.reset(rowFont_, metrics_.rowHeight, cursorRowBaseline_ - cursorRowTop_, layerRatio_);
@@ -294,13 +285,11 @@ void PatternEditorPanel::renderLayers(int maxWidth)
             const OverlayChange overlay = scrollDrawRows(paint, maxWidth, redrawnTops);
             ++scrolledRowDraws_;
             // The composed picture scrolls along unless more than rows changed on it.
-            composeInFull =
-                overlay.whole || focusDirty_ || composedWidth_ != maxWidth || composedFocus_ != hasFocus();
+            composeInFull = overlay.whole || focusDirty_ || composedWidth_ != maxWidth || composedFocus_ != hasFocus();
             redrawnTops.insert(redrawnTops.end(), overlay.rowTops.begin(), overlay.rowTops.end());
             scrolledRows = d;
         } else if (dirty_ & ROW_LAYERS) {
-            backgroundLayer_.fill(baseColor());
-            if (dirty_ & TEXT) textLayer_.fill(Qt::transparent);
+            rowsLayer_.fill(baseColor());
             drawAllRows(paint, maxWidth);
             ++fullRowDraws_;
         }
@@ -354,7 +343,7 @@ void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
     composer.fillRect(0, 0, width(), height(), baseColor());
     const QRectF source(0, layerOffsetY_ * r, maxWidth * r, rowAreaHeight_ * r);
     const QPointF target(0, metrics_.headerHeight);
-    for (const QPixmap* layer : {&backgroundLayer_, &textLayer_, &overlayLayer_})
+    for (const QPixmap* layer : {&rowsLayer_, &overlayLayer_})
         composer.drawPixmap(target, *layer, source);
     composer.drawPixmap(QPoint(0, 0), headerLayer_);
     if (!hasFocus()) drawFocusShade(composer);
@@ -382,24 +371,21 @@ void PatternEditorPanel::composeRowBand(QPainter& composer, int screenTop, int b
     if (first < bandHeight) composeRowPiece(composer, areaTop, screenTop + first, bandHeight - first, maxWidth);
 }
 
-void PatternEditorPanel::composeRowPiece(QPainter& composer, int targetTop, int screenTop, int bandHeight,
-                                         int maxWidth)
+void PatternEditorPanel::composeRowPiece(QPainter& composer, int targetTop, int screenTop, int bandHeight, int maxWidth)
 {
     // Whole device pixels: the integer overloads take the painter's fast path.
     const int r = qRound(layerRatio_);
     const QRect band(0, targetTop, width(), bandHeight);
-    // The background layer is opaque: only the part right of the tracks needs a fill.
+    // The rows layer is opaque: only the part right of the tracks needs a fill.
     if (maxWidth < width()) composer.fillRect(maxWidth, targetTop, width() - maxWidth, bandHeight, baseColor());
     const int logicalTop = screenTop - metrics_.headerHeight + layerOffsetY_;
-    // The background and text rows lie in a ring: the band may wrap to the layer's top.
+    // The rows lie in a ring: the band may wrap to the layer's top.
     const int slot = layerSlotTop(logicalTop);
     const int first = std::min(bandHeight, layerHeight_ - slot);
-    for (const QPixmap* layer : {&backgroundLayer_, &textLayer_}) {
-        composer.drawPixmap(QPoint(0, targetTop), *layer, QRect(0, slot * r, maxWidth * r, first * r));
-        if (first < bandHeight)
-            composer.drawPixmap(QPoint(0, targetTop + first), *layer,
-                                QRect(0, 0, maxWidth * r, (bandHeight - first) * r));
-    }
+    composer.drawPixmap(QPoint(0, targetTop), rowsLayer_, QRect(0, slot * r, maxWidth * r, first * r));
+    if (first < bandHeight)
+        composer.drawPixmap(QPoint(0, targetTop + first), rowsLayer_,
+                            QRect(0, 0, maxWidth * r, (bandHeight - first) * r));
     if (!overlayRects_.empty())
         composer.drawPixmap(QPoint(0, targetTop), overlayLayer_,
                             QRect(0, logicalTop * r, maxWidth * r, bandHeight * r));
@@ -415,32 +401,25 @@ void PatternEditorPanel::drawFocusShade(QPainter& painter)
 
 void PatternEditorPanel::drawAllRows(RowPaint& paint, int maxWidth)
 {
-    const int h = metrics_.rowHeight;
-    const PatternRow cursor{cursorCell_.order, cursorCell_.step};
-    const bool drawText = dirty_ & TEXT;
-    QPainter background(&backgroundLayer_);
-    QPainter text(&textLayer_);
-    text.setFont(rowFont_);
-    paint.background = &background;
-    paint.text = &text;
-    const unsigned layers = BACKGROUND | (drawText ? TEXT : 0u);
-
-    drawnCursorRow_ = topDrawnRow_ = bottomDrawnRow_ = cursor;
-    drawRow(paint, cursor, layerSlotTop(cursorRowTop_), layers, maxWidth);
-    for (int top = cursorRowTop_ - h, n = -1; top >= 0; top -= h, --n) {
-        const PatternRow row = paint.walk.rowAfterSteps(cursor, n);
-        if (!row.isInSong() || (!paint.showNeighbourOrders && row.order != cursor.order)) break;
-        drawRow(paint, row, layerSlotTop(top), layers, maxWidth);
-        topDrawnRow_ = row;
-    }
-    for (int top = cursorRowTop_ + h, n = 1; top < layerHeight_; top += h, ++n) {
-        const PatternRow row = paint.walk.rowAfterSteps(cursor, n);
-        if (!row.isInSong() || (!paint.showNeighbourOrders && row.order != cursor.order)) break;
-        drawRow(paint, row, layerSlotTop(top), layers, maxWidth);
-        bottomDrawnRow_ = row;
-    }
-    drawColumnBorders(background, 0, layerHeight_, maxWidth);
+    QPainter rows(&rowsLayer_);
+    rows.setFont(rowFont_);
+    paint.rows = &rows;
+    drawnCursorRow_ = {cursorCell_.order, cursorCell_.step};
+    const int half = layerRowCount_ / 2;
+    for (int n = -half; n <= half; ++n)
+        drawSlot(paint, n, maxWidth);
     if (dirty_ & OVERLAY) drawOverlay(paint, maxWidth, 0);
+}
+
+void PatternEditorPanel::drawSlot(RowPaint& paint, int rowsFromCursor, int maxWidth)
+{
+    const int slot = layerSlotTop(cursorRowTop_ + rowsFromCursor * metrics_.rowHeight);
+    const PatternRow cursor{cursorCell_.order, cursorCell_.step};
+    const PatternRow row = paint.walk.rowAfterSteps(cursor, rowsFromCursor);
+    if (row.isInSong() && (paint.showNeighbourOrders || row.order == cursor.order))
+        drawRow(paint, row, slot, maxWidth);
+    else
+        drawColumnBorders(*paint.rows, slot, metrics_.rowHeight, maxWidth);
 }
 
 PatternEditorPanel::OverlayChange PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth,
@@ -452,25 +431,16 @@ PatternEditorPanel::OverlayChange PatternEditorPanel::scrollDrawRows(RowPaint& p
     // edge make room for those coming in at the other.
     ringRows_ = ((ringRows_ + d) % layerRowCount_ + layerRowCount_) % layerRowCount_;
 
-    QPainter background(&backgroundLayer_);
-    QPainter text(&textLayer_);
-    text.setFont(rowFont_);
-    paint.background = &background;
-    paint.text = &text;
-    const PatternRow cursor{cursorCell_.order, cursorCell_.step};
+    QPainter rows(&rowsLayer_);
+    rows.setFont(rowFont_);
+    paint.rows = &rows;
     const int half = layerRowCount_ / 2;
     const auto redraw = [&](int rowsFromCursor) {
         const int top = cursorRowTop_ + rowsFromCursor * h;
         if (top < 0 || top >= layerHeight_) return;
-        const int slot = layerSlotTop(top);
-        const QRect rowRect(0, slot, width(), h);
-        background.fillRect(rowRect, baseColor());
-        clearRect(text, rowRect);
+        rows.fillRect(0, layerSlotTop(top), width(), h, baseColor());
         redrawnTops.push_back(top);
-        const PatternRow row = paint.walk.rowAfterSteps(cursor, rowsFromCursor);
-        if (!row.isInSong()) return;
-        drawRow(paint, row, slot, BACKGROUND | TEXT, maxWidth);
-        drawColumnBorders(background, slot, h, maxWidth);
+        drawSlot(paint, rowsFromCursor, maxWidth);
     };
     redraw(-d);  // the row that lost the cursor look
     redraw(0);
@@ -481,66 +451,63 @@ PatternEditorPanel::OverlayChange PatternEditorPanel::scrollDrawRows(RowPaint& p
         for (int n = -half; n <= std::min(-half - d - 1, -1); ++n)
             redraw(n);
     }
-
-    const PatternRow top = paint.walk.rowAfterSteps(cursor, -half);
-    const PatternRow bottom = paint.walk.rowAfterSteps(cursor, half);
-    drawnCursorRow_ = cursor;
-    topDrawnRow_ = top.isInSong() ? top : PatternRow{0, 0};
-    bottomDrawnRow_ = bottom;
+    drawnCursorRow_ = {cursorCell_.order, cursorCell_.step};
     return drawOverlay(paint, maxWidth, d);
 }
 
-void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, unsigned layers, int maxWidth)
+void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, int maxWidth)
 {
     const ColorPalette::PatternEditorColors& colors = paint.colors;
     const int h = metrics_.rowHeight;
     const bool cursorRow = row.order == cursorCell_.order && row.step == cursorCell_.step;
     const int baseline = rowTop + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
-    QPainter& background = *paint.background;
-    QPainter& text = *paint.text;
-    const bool drawText = layers & TEXT;
+    QPainter& rows = *paint.rows;
 
-    if (layers & BACKGROUND) {
-        QColor rowColor = colors.defaultStepBackground;
-        if (cursorRow)
-            rowColor = paint.jamMode ? colors.currentStepBackground : colors.currentEditingStepBackground;
-        else if (paint.playingRowShown && row == paint.playing)
-            rowColor = colors.currentPlayingStepBackground;
-        else if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
-            rowColor = colors.highlightedStep2Background;
-        else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
-            rowColor = colors.highlightedStep1Background;
-        background.fillRect(0, rowTop, maxWidth, h, rowColor);
-        if (row.order == markerRow_.order && row.step == markerRow_.step)
-            background.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.marker);
-        if (hoverCell_.track == -2 && row.order == hoverCell_.order && row.step == hoverCell_.step)
-            background.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.hoveredCellBackground);
-    }
-    if (drawText) {
-        // Clipped to its row, so that a row redrawn alone matches one drawn with the rest.
-        text.setClipRect(QRect(0, rowTop, maxWidth, h));
-        QColor numberColor = colors.defaultStepNumber;
-        if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
-            numberColor = colors.highlightedStep2Number;
-        else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
-            numberColor = colors.highlightedStep1Number;
-        text.setPen(numberColor);
-        text.drawText(
-            1, baseline,
-            QString("%1").arg(row.step, metrics_.rowNumberDigits, metrics_.rowNumberRadix, QChar('0')).toUpper());
-    }
+    // Backgrounds and borders first, then every text over them.
+    QColor rowColor = colors.defaultStepBackground;
+    if (cursorRow)
+        rowColor = paint.jamMode ? colors.currentStepBackground : colors.currentEditingStepBackground;
+    else if (paint.playingRowShown && row == paint.playing)
+        rowColor = colors.currentPlayingStepBackground;
+    else if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
+        rowColor = colors.highlightedStep2Background;
+    else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
+        rowColor = colors.highlightedStep1Background;
+    rows.fillRect(0, rowTop, maxWidth, h, rowColor);
+    if (row.order == markerRow_.order && row.step == markerRow_.step)
+        rows.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.marker);
+    if (hoverCell_.track == -2 && row.order == hoverCell_.order && row.step == hoverCell_.step)
+        rows.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.hoveredCellBackground);
+    const int shownCount = static_cast<int>(shownTracks_.size());
     int x = metrics_.rowNumberWidth;
-    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()) && x < maxWidth; ++visIdx) {
-        drawStep(paint, text, background, visIdx, row, x, baseline, rowTop, cursorRow, drawText);
+    for (int visIdx = leftShownIndex_; visIdx < shownCount && x < maxWidth; ++visIdx) {
+        drawStepBackground(paint, visIdx, row, x, rowTop);
         x += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
     }
-    if (drawText) text.setClipping(false);
+    drawColumnBorders(rows, rowTop, h, maxWidth);
+
+    // Clipped to its row, so that a row redrawn alone matches one drawn with the rest.
+    rows.setClipRect(QRect(0, rowTop, maxWidth, h));
+    QColor numberColor = colors.defaultStepNumber;
+    if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
+        numberColor = colors.highlightedStep2Number;
+    else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
+        numberColor = colors.highlightedStep1Number;
+    rows.setPen(numberColor);
+    rows.drawText(1, baseline,
+                  QString("%1").arg(row.step, metrics_.rowNumberDigits, metrics_.rowNumberRadix, QChar('0')).toUpper());
+    x = metrics_.rowNumberWidth;
+    for (int visIdx = leftShownIndex_; visIdx < shownCount && x < maxWidth; ++visIdx) {
+        drawStepText(paint, visIdx, row, x, baseline, rowTop, cursorRow);
+        x += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
+    }
+    rows.setClipping(false);
 }
 
-void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& background, int visIdx, PatternRow row,
-                                  int x, int baseline, int rowTop, bool cursorRow, bool drawText)
+void PatternEditorPanel::drawStepBackground(RowPaint& paint, int visIdx, PatternRow row, int x, int rowTop)
 {
     const ColorPalette::PatternEditorColors& colors = paint.colors;
+    QPainter& rows = *paint.rows;
     const int h = metrics_.rowHeight;
     const int extra = extraEffectColumns_.at(static_cast<size_t>(visIdx));
     const int columns = 5 + 2 * extra;
@@ -548,17 +515,23 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
         const QRect cell(x + metrics_.cellLeft(column), rowTop, metrics_.cellWidth(column), h);
         const bool onRow = row.order == cursorCell_.order && row.step == cursorCell_.step;
         if (onRow && visIdx == cursorCell_.track && column == cursorCell_.column)
-            background.fillRect(cell, colors.currentCellBackground);
+            rows.fillRect(cell, colors.currentCellBackground);
         const bool hovered = (hoverCell_.track == visIdx && hoverCell_.column == column &&
                               hoverCell_.order == row.order && hoverCell_.step == row.step) ||
                              (hoverCell_.order == -2 && hoverCell_.track == visIdx) ||
                              (hoverCell_.track == -2 && hoverCell_.order == row.order && hoverCell_.step == row.step);
-        if (hovered) background.fillRect(cell, colors.hoveredCellBackground);
-        if (selection_.contains(visIdx, column, row.order, row.step))
-            background.fillRect(cell, colors.selectionBackground);
+        if (hovered) rows.fillRect(cell, colors.hoveredCellBackground);
+        if (selection_.contains(visIdx, column, row.order, row.step)) rows.fillRect(cell, colors.selectionBackground);
     }
-    if (!drawText) return;
+}
 
+void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow row, int x, int baseline, int rowTop,
+                                      bool cursorRow)
+{
+    const ColorPalette::PatternEditorColors& colors = paint.colors;
+    QPainter& text = *paint.rows;
+    const int h = metrics_.rowHeight;
+    const int extra = extraEffectColumns_.at(static_cast<size_t>(visIdx));
     const int track = shownTracks_[static_cast<size_t>(visIdx)];
     const SoundSource source = paint.sources.at(static_cast<size_t>(visIdx));
     const QColor& plain = cursorRow ? colors.currentStepText : colors.defaultStepText;
