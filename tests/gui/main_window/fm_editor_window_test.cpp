@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 #include "audio/audio_stream.hpp"
@@ -90,4 +91,26 @@ TEST_F(MainWindowTest, FMEditorWindowEditsReachTheSoundingChannel)
     QTest::keyRelease(form, Qt::Key_Z);
     EXPECT_TRUE(w.isWindowModified());
     EXPECT_EQ(dialogs.unexpected(), 0);
+}
+
+// Closing the program while an envelope number is still being typed in an FM window: the
+// number is committed as the window goes, and the window announces nothing to the main
+// window and the form manager, which are going away too.
+TEST_F(MainWindowTest, ClosingWhileAnFMNumberIsBeingTypedIsSafe)
+{
+    openShown();
+    ui().actionNew_Instrument->trigger();
+    ui().instrumentList->setCurrentRow(0);
+    ui().actionEdit->trigger();
+    InstrumentEditorFMForm* form = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* fm = qobject_cast<InstrumentEditorFMForm*>(widget)) form = fm;
+    ASSERT_NE(form, nullptr);
+    auto* box = form->findChild<QSpinBox*>("envNumSpinBox");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "3");
+    window.reset();
+    SUCCEED();
 }

@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include "controller/halvor_quintet.hpp"
 #include "gui/event_guard.hpp"
+#include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
 #include "gui/instrument_editor/fm/fm_algorithm_diagram.hpp"
 #include "gui/instrument_editor/fm/fm_clipboard_text.hpp"
@@ -188,7 +189,7 @@ InstrumentEditorFMForm::InstrumentEditorFMForm(int instrumentNumber, QWidget* pa
     connect(lfoGroupBox_, &QGroupBox::toggled, this, &InstrumentEditorFMForm::on_lfoGroupBox_toggled);
 }
 
-InstrumentEditorFMForm::~InstrumentEditorFMForm() = default;
+InstrumentEditorFMForm::~InstrumentEditorFMForm() { detachForTeardown(*this); }
 
 void InstrumentEditorFMForm::buildEnvelopeTab()
 {
