@@ -55,8 +55,15 @@ protected:
         ASSERT_GE(turn, 0) << "cannot open " << turnFile;
         ASSERT_EQ(flock(turn, LOCK_EX), 0) << "cannot lock " << turnFile;
 
-        RtAudio probe(RtAudio::UNIX_JACK);
-        ASSERT_GT(probe.getDeviceCount(), 0u) << "no JACK server answers as \"" << server << "\" (JACK_DEFAULT_SERVER)";
+        // A busy server (the previous test's clients still being removed, a loaded machine)
+        // refuses a new client for a moment: ask again for up to ten seconds.
+        unsigned int devices = 0;
+        for (int attempt = 0; attempt < 40 && devices == 0; ++attempt) {
+            if (attempt > 0) usleep(250000);
+            RtAudio probe(RtAudio::UNIX_JACK);
+            devices = probe.getDeviceCount();
+        }
+        ASSERT_GT(devices, 0u) << "no JACK server answers as \"" << server << "\" (JACK_DEFAULT_SERVER)";
     }
 
     /// For the SetUp of a derived fixture: whether the test is to go on.
