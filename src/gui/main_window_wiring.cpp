@@ -2,7 +2,6 @@
 // editors' edits, the forms and the keyboard actions join here as their behaviour lands.
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
 #include <QShortcut>
@@ -18,13 +17,14 @@
 #include "gui/main_window_form.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
+#include "gui/seams/clipboard_notifier.hpp"
 
 void MainWindow::connectWindowSignals()
 {
     connect(undoStack.get(), &QUndoStack::indexChanged, this, &MainWindow::onUndoStackChanged);
     connect(undoStack.get(), &QUndoStack::cleanChanged, this, &MainWindow::onUndoStackChanged);
     connect(visualTimer.get(), &QTimer::timeout, this, &MainWindow::updateVisuals);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &MainWindow::onClipboardChanged);
+    connect(&ClipboardNotifier::instance(), &ClipboardNotifier::changed, this, &MainWindow::onClipboardChanged);
 }
 
 void MainWindow::connectEditorMenuState()

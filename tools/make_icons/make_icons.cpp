@@ -127,6 +127,21 @@ void pencil(QPainter& p)
     p.drawPolygon(QPolygonF() << QPointF(3, 24) << QPointF(8, 29) << QPointF(3, 29));
 }
 
+void magnifier(QPainter& p, bool in)
+{
+    p.save();
+    p.setPen(QPen(kInk, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 20), QPointF(29, 29));
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(kPaper);
+    p.drawEllipse(QRectF(2, 2, 22, 22));
+    p.restore();
+    if (in)
+        plus(p, QPointF(13, 13), kBlue);
+    else
+        minus(p, QPointF(13, 13), kBlue);
+}
+
 const std::map<QString, Draw>& icons()
 {
     static const std::map<QString, Draw> table = {
@@ -308,6 +323,56 @@ const std::map<QString, Draw>& icons()
              p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap));
              p.drawLine(QPointF(12, 12), QPointF(7, 4));
              p.drawLine(QPointF(20, 12), QPointF(25, 4));
+         }},
+        // The ADPCM sample editor's tools.
+        {"settings",
+         [](QPainter& p) {
+             p.setPen(QPen(kInk, 2));
+             for (int y : {8, 16, 24})
+                 p.drawLine(QPointF(3, y), QPointF(29, y));
+             p.setBrush(kGold);
+             p.drawRect(QRectF(18, 4, 6, 8));
+             p.drawRect(QRectF(7, 12, 6, 8));
+             p.drawRect(QRectF(15, 20, 6, 8));
+         }},
+        {"reverse",
+         [](QPainter& p) {
+             p.save();
+             p.setPen(QPen(kBlue, 3, Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(QPointF(9, 10), QPointF(28, 10));
+             p.drawLine(QPointF(4, 22), QPointF(23, 22));
+             p.restore();
+             p.setBrush(kBlue);
+             p.drawPolygon(QPolygonF() << QPointF(2, 10) << QPointF(11, 4) << QPointF(11, 16));
+             p.drawPolygon(QPolygonF() << QPointF(30, 22) << QPointF(21, 16) << QPointF(21, 28));
+         }},
+        {"zoom_in", [](QPainter& p) { magnifier(p, true); }},
+        {"zoom_out", [](QPainter& p) { magnifier(p, false); }},
+        {"eye",
+         [](QPainter& p) {
+             QPainterPath lid;
+             lid.moveTo(2, 16);
+             lid.quadTo(16, 2, 30, 16);
+             lid.quadTo(16, 30, 2, 16);
+             p.setBrush(kPaper);
+             p.drawPath(lid);
+             p.setBrush(kBlue);
+             p.drawEllipse(QRectF(10, 10, 12, 12));
+             p.setBrush(kInk);
+             p.drawEllipse(QRectF(14, 14, 4, 4));
+         }},
+        {"chart_edit",
+         [](QPainter& p) {
+             p.save();
+             p.setBrush(Qt::NoBrush);
+             p.setPen(QPen(kGreen, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+             p.drawPolyline(QPolygonF() << QPointF(3, 22) << QPointF(9, 10) << QPointF(15, 20) << QPointF(21, 6));
+             p.setPen(QPen(kInk, 2));
+             p.drawLine(QPointF(2, 29), QPointF(30, 29));
+             p.restore();
+             p.setBrush(kGold);
+             p.drawPolygon(QPolygonF() << QPointF(26, 12) << QPointF(30, 16) << QPointF(20, 26) << QPointF(16, 26)
+                                       << QPointF(16, 22));
          }},
     };
     return table;

@@ -1,20 +1,40 @@
 #include <QDialog>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/adpcm/instrument_editor_adpcm_form.hpp"
 #include "gui/instrument_editor/drumkit/instrument_editor_drumkit_form.hpp"
 #include "gui/instrument_editor/fm/instrument_editor_fm_form.hpp"
+#include "gui/instrument_editor/format_user_instruments.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
+#include "gui/instrument_editor/labeled_slider.hpp"
 #include "gui/instrument_editor/ssg/instrument_editor_ssg_form.hpp"
+#include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 #include "gui/support/gui_test_support.hpp"
+#include "settings/color_palette.hpp"
+#include "settings/configuration.hpp"
 
 namespace
 {
-// The manager over the stand-in windows, whose slots note their calls.
+// The manager over real FM and SSG windows on a real controller, and over the stand-in
+// ADPCM and drum-kit windows, whose slots note their calls.
 class InstrumentFormManagerTest : public ::testing::Test
 {
 protected:
+    std::shared_ptr<Configuration> config = std::make_shared<Configuration>();
+    std::shared_ptr<HalvorQuintet> core;
     InstrumentFormManager manager;
+
+    void SetUp() override
+    {
+        ::testing::internal::CaptureStderr();
+        core = std::make_shared<HalvorQuintet>(config);
+        ::testing::internal::GetCapturedStderr();
+        core->makeNewModule();
+        core->addInstrument(9, InstrumentType::FM, "other");
+    }
 
     template <typename Form>
     std::shared_ptr<Form> add(int number, SoundSource source, InstrumentType type)
@@ -23,9 +43,16 @@ protected:
         manager.add(number, form, source, type);
         return form;
     }
+    /// A real FM window, opened as the main window opens it.
     std::shared_ptr<InstrumentEditorFMForm> addFM(int n)
     {
-        return add<InstrumentEditorFMForm>(n, SoundSource::FM, InstrumentType::FM);
+        if (!core->getInstrument(n)) core->addInstrument(n, InstrumentType::FM, "fm");
+        auto form = std::make_shared<InstrumentEditorFMForm>(n);
+        form->setCore(core);
+        form->setConfiguration(config);
+        form->setColorPalette(std::make_shared<ColorPalette>());
+        manager.add(n, form, SoundSource::FM, InstrumentType::FM);
+        return form;
     }
     std::shared_ptr<InstrumentEditorSSGForm> addSSG(int n)
     {
@@ -38,6 +65,40 @@ protected:
     std::shared_ptr<InstrumentEditorDrumkitForm> addKit(int n)
     {
         return add<InstrumentEditorDrumkitForm>(n, SoundSource::ADPCM, InstrumentType::DRUMKIT);
+    }
+    static int spin(QWidget& form, const char* name) { return form.findChild<QSpinBox*>(name)->value(); }
+    static QString line(QWidget& form, const char* name) { return form.findChild<QLineEdit*>(name)->text(); }
+    static QStringList usersLines(QWidget& form)
+    {
+        QStringList lines;
+        for (const char* name : {"envUsersLineEdit", "lfoUsersLineEdit", "opSeqUsersLineEdit", "arpUsersLineEdit",
+                                 "ptUsersLineEdit", "panUsersLineEdit"})
+            lines << line(form, name);
+        return lines;
+    }
+    /// Binds instrument 9 to every property the window shows, behind the window's back;
+    /// gives the users lines the window should show once refreshed.
+    QStringList bindOtherToShown(QWidget& form)
+    {
+        const auto all = FMOperatorTarget::ALL;
+        core->setInstrumentFMEnvelope(9, spin(form, "envNumSpinBox"));
+        core->setInstrumentFMLFO(9, spin(form, "lfoNumSpinBox"));
+        core->setInstrumentFMLFOEnabled(9, true);
+        core->setInstrumentFMOperatorSequence(9, FMEnvelopeParameter::AL, spin(form, "opSeqNumSpinBox"));
+        core->setInstrumentFMOperatorSequenceEnabled(9, FMEnvelopeParameter::AL, true);
+        core->setInstrumentFMArpeggio(9, all, spin(form, "arpNumSpinBox"));
+        core->setInstrumentFMArpeggioEnabled(9, all, true);
+        core->setInstrumentFMPitch(9, all, spin(form, "ptNumSpinBox"));
+        core->setInstrumentFMPitchEnabled(9, all, true);
+        core->setInstrumentFMPan(9, spin(form, "panNumSpinBox"));
+        core->setInstrumentFMPanEnabled(9, true);
+        return {formatUserInstruments(core->getEnvelopeFMUsers(spin(form, "envNumSpinBox"))),
+                formatUserInstruments(core->getLFOFMUsers(spin(form, "lfoNumSpinBox"))),
+                formatUserInstruments(
+                    core->getOperatorSequenceFMUsers(FMEnvelopeParameter::AL, spin(form, "opSeqNumSpinBox"))),
+                formatUserInstruments(core->getArpeggioFMUsers(spin(form, "arpNumSpinBox"))),
+                formatUserInstruments(core->getPitchFMUsers(spin(form, "ptNumSpinBox"))),
+                formatUserInstruments(core->getPanFMUsers(spin(form, "panNumSpinBox")))};
     }
     template <typename Form>
     static QStringList take(Form& form)
@@ -95,11 +156,12 @@ TEST_F(InstrumentFormManagerTest, RemoveDropsTheFormAndRefreshesEveryUsersLine)
     std::weak_ptr<InstrumentEditorSSGForm> ssg = addSSG(1);
     auto adpcm = addADPCM(2);
     auto kit = addKit(3);
+    const QStringList refreshed = bindOtherToShown(*fm);
+    ASSERT_NE(usersLines(*fm), refreshed);
     manager.remove(1);
     EXPECT_TRUE(ssg.expired());
-    EXPECT_EQ(take(*fm),
-              QStringList({"onEnvelopeNumberChanged", "onLFONumberChanged", "onOperatorSequenceNumberChanged",
-                           "onArpeggioNumberChanged", "onPitchNumberChanged", "onPanNumberChanged"}));
+    EXPECT_EQ(usersLines(*fm), refreshed) << "all six users lines of the FM window";
+    EXPECT_EQ(line(*fm, "panUsersLineEdit"), "09");
     EXPECT_EQ(take(*adpcm), QStringList({"onSampleNumberChanged", "onEnvelopeNumberChanged", "onArpeggioNumberChanged",
                                          "onPitchNumberChanged", "onPanNumberChanged"}));
     EXPECT_EQ(take(*kit), QStringList({"onSampleNumberChanged"}));
@@ -124,34 +186,56 @@ TEST_F(InstrumentFormManagerTest, SwapMovesFormsAndRenumbersThem)
     manager.swap(9, 1);  // only the second
     EXPECT_EQ(manager.getForm(9), b);
     EXPECT_EQ(b->getInstrumentNumber(), 9);
-    take(*a);
+    const QStringList refreshed = bindOtherToShown(*a);
+    ASSERT_NE(usersLines(*a), refreshed);
     manager.swap(20, 21);  // neither: the users lines only
     EXPECT_EQ(manager.getForm(20), nullptr);
-    EXPECT_EQ(take(*a).size(), 6);
+    EXPECT_EQ(usersLines(*a), refreshed);
 }
 
 TEST_F(InstrumentFormManagerTest, FanOutReachesTheWindowsOfTheRightKind)
 {
+    for (int n : {0, 1}) {  // both FM windows show envelope 3
+        core->addInstrument(n, InstrumentType::FM, "fm");
+        core->setInstrumentFMEnvelope(n, 3);
+    }
     auto fm0 = addFM(0);
     auto fm1 = addFM(1);
     auto ssg = addSSG(2);
     auto adpcm = addADPCM(3);
     auto kit = addKit(4);
 
+    // Envelope 3's FB changes behind the windows' backs.
+    ASSERT_EQ(spin(*fm1, "envNumSpinBox"), 3);
+    const auto fb = [](QWidget& form) { return form.findChild<LabeledSlider*>("fbSlider")->value(); };
+    core->setEnvelopeFMParameter(3, FMEnvelopeParameter::FB, 5);
     QObject::connect(fm0.get(), &InstrumentEditorFMForm::envelopeParameterChanged, &manager,
                      &InstrumentFormManager::onInstrumentFMEnvelopeParameterChanged);
     emit fm0->envelopeParameterChanged(3, 0);
-    EXPECT_TRUE(take(*fm0).isEmpty()) << "the sender is not reloaded";
-    EXPECT_EQ(take(*fm1), QStringList({"onEnvelopeParameterChanged 3"}));
+    EXPECT_EQ(fb(*fm0), 0) << "the sender is not reloaded";
+    EXPECT_EQ(fb(*fm1), 5);
 
     manager.onInstrumentFMEnvelopeNumberChanged();
-    EXPECT_EQ(take(*fm0).size(), 1);
-    EXPECT_EQ(take(*fm1).size(), 1);
-    manager.onInstrumentFMOperatorSequenceParameterChanged(FMEnvelopeParameter::TL1, 4, 1);
-    EXPECT_EQ(take(*fm0), QStringList({"onOperatorSequenceParameterChanged 7 4"}));
-    EXPECT_TRUE(take(*fm1).isEmpty());
-    manager.onInstrumentFMPanParameterChanged(2, 0);
-    EXPECT_EQ(take(*fm1), QStringList({"onPanParameterChanged 2"}));
+    EXPECT_EQ(line(*fm0, "envUsersLineEdit"), "00,01");
+    EXPECT_EQ(line(*fm1, "envUsersLineEdit"), "00,01");
+
+    // Operator sequence AL of the number window 0 shows: one unit added to it.
+    const int opSeq = spin(*fm0, "opSeqNumSpinBox");
+    core->addOperatorSequenceFMSequenceData(FMEnvelopeParameter::AL, opSeq, 4);
+    auto* opSeqEditor0 = fm0->findChild<VisualizedInstrumentMacroEditor*>("opSeqEditor");
+    const int before = opSeqEditor0->getSequenceLength();
+    manager.onInstrumentFMOperatorSequenceParameterChanged(FMEnvelopeParameter::TL1, opSeq, 1);
+    EXPECT_EQ(opSeqEditor0->getSequenceLength(), before) << "another parameter";
+    manager.onInstrumentFMOperatorSequenceParameterChanged(FMEnvelopeParameter::AL, opSeq, 0);
+    EXPECT_EQ(opSeqEditor0->getSequenceLength(), before) << "the sender";
+    manager.onInstrumentFMOperatorSequenceParameterChanged(FMEnvelopeParameter::AL, opSeq, 1);
+    EXPECT_EQ(opSeqEditor0->getSequenceLength(), before + 1);
+    const int pan = spin(*fm1, "panNumSpinBox");
+    core->addPanFMSequenceData(pan, 1);
+    auto* panEditor1 = fm1->findChild<VisualizedInstrumentMacroEditor*>("panEditor");
+    const int panBefore = panEditor1->getSequenceLength();
+    manager.onInstrumentFMPanParameterChanged(pan, 0);
+    EXPECT_EQ(panEditor1->getSequenceLength(), panBefore + 1);
 
     manager.onInstrumentSSGToneNoiseParameterChanged(6, 0);  // the SSG window's answer: its own tests
     manager.onInstrumentADPCMEnvelopeParameterChanged(1, 0);
@@ -163,10 +247,10 @@ TEST_F(InstrumentFormManagerTest, FanOutReachesTheWindowsOfTheRightKind)
     manager.onInstrumentADPCMSampleMemoryUpdated();
     EXPECT_EQ(take(*adpcm), QStringList({"onSampleParameterChanged 5", "onSampleMemoryUpdated"}));
     EXPECT_EQ(take(*kit), QStringList({"onSampleParameterChanged 5", "onSampleMemoryUpdated"}));
-    EXPECT_TRUE(take(*fm0).isEmpty());
 
+    config->setShowFMDetuneAsSigned(true);
     manager.updateByConfiguration();
-    EXPECT_EQ(take(*fm0), QStringList({"updateConfigurationForDisplay"}));
+    EXPECT_EQ(fm0->findChild<LabeledSlider*>("dtSlider")->minimum(), -3) << "the detune display follows";
     EXPECT_EQ(take(*adpcm), QStringList({"updateConfigurationForDisplay"}));
     EXPECT_TRUE(take(*kit).isEmpty());
 }
@@ -175,6 +259,11 @@ TEST_F(InstrumentFormManagerTest, FanOutReachesTheWindowsOfTheRightKind)
 // signals included.
 TEST_F(InstrumentFormManagerTest, ConnectedWindowsReachEachOtherThroughTheManager)
 {
+    for (int n : {0, 1}) {  // both on pan 6 and on operator sequence AL 2
+        core->addInstrument(n, InstrumentType::FM, "fm");
+        core->setInstrumentFMPan(n, 6);
+        core->setInstrumentFMOperatorSequence(n, FMEnvelopeParameter::AL, 2);
+    }
     auto fm0 = addFM(0);
     auto fm1 = addFM(1);
     auto adpcm2 = addADPCM(2);
@@ -183,15 +272,30 @@ TEST_F(InstrumentFormManagerTest, ConnectedWindowsReachEachOtherThroughTheManage
     for (int n : {0, 1, 2, 3, 4})
         manager.connectFormSignals(*manager.getForm(n), manager.getFormType(n));
 
+    const int pan = 6;
+    ASSERT_EQ(spin(*fm0, "panNumSpinBox"), pan);
+    core->setInstrumentFMPan(9, pan);
+    core->setInstrumentFMPanEnabled(9, true);
+    core->addPanFMSequenceData(pan, 1);
+    auto* panEditor0 = fm0->findChild<VisualizedInstrumentMacroEditor*>("panEditor");
+    auto* panEditor1 = fm1->findChild<VisualizedInstrumentMacroEditor*>("panEditor");
+    const int panBefore = panEditor1->getSequenceLength();
     emit fm0->panNumberChanged();
-    emit fm0->panParameterChanged(6, 0);
-    EXPECT_EQ(take(*fm0), QStringList({"onPanNumberChanged"}));
-    EXPECT_EQ(take(*fm1), QStringList({"onPanNumberChanged", "onPanParameterChanged 6"}));
+    emit fm0->panParameterChanged(pan, 0);
+    EXPECT_EQ(line(*fm0, "panUsersLineEdit"), "09");
+    EXPECT_EQ(line(*fm1, "panUsersLineEdit"), "09");
+    EXPECT_EQ(panEditor0->getSequenceLength(), panBefore) << "the sender is not reloaded";
+    EXPECT_EQ(panEditor1->getSequenceLength(), panBefore + 1);
     emit adpcm2->panParameterChanged(1, 2);
     EXPECT_EQ(take(*adpcm3), QStringList({"onPanParameterChanged 1"}));
     emit kit->sampleParameterChanged(9, 4);
     EXPECT_EQ(take(*kit), QStringList({"onSampleParameterChanged 9"}));
     EXPECT_EQ(take(*adpcm2), QStringList({"onSampleParameterChanged 9"}));
-    emit fm1->operatorSequenceParameterChanged(FMEnvelopeParameter::AR1, 2, 1);
-    EXPECT_EQ(take(*fm0), QStringList({"onOperatorSequenceParameterChanged 2 2"}));
+    const int opSeq = 2;
+    ASSERT_EQ(spin(*fm0, "opSeqNumSpinBox"), opSeq);
+    core->addOperatorSequenceFMSequenceData(FMEnvelopeParameter::AL, opSeq, 4);
+    auto* opSeqEditor0 = fm0->findChild<VisualizedInstrumentMacroEditor*>("opSeqEditor");
+    const int before = opSeqEditor0->getSequenceLength();
+    emit fm1->operatorSequenceParameterChanged(FMEnvelopeParameter::AL, opSeq, 1);
+    EXPECT_EQ(opSeqEditor0->getSequenceLength(), before + 1);
 }

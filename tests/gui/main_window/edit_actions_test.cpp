@@ -1,11 +1,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QImage>
+#include <QListWidget>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 #include "controller/halvor_quintet.hpp"
+#include "gui/dialogs/bookmark_manager_form.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 
@@ -96,4 +98,56 @@ TEST_F(MainWindowTest, TypingTheSongsOwnTempoLeavesTheModuleUnmarked)
     QTest::keyClick(tempo, Qt::Key_Return);
     EXPECT_EQ(w.core()->getSongTempo(0), 151);
     EXPECT_TRUE(w.isWindowModified());
+}
+
+TEST_F(MainWindowTest, BookmarkJumpsMoveTheCursorUnlessASongPlays)
+{
+    MainWindow& w = openShown();
+    HalvorQuintet& core = *w.core();
+    ui().actionEdit_Mode->trigger();
+    QWidget* panel = (ui().patternEditor->setFocus(), QApplication::processEvents(), QApplication::focusWidget());
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(panel, Qt::Key_Down);
+    ASSERT_EQ(core.getCurrentStepNumber(), 5);
+    ui().action_Toggle_Bookmark->trigger();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(panel, Qt::Key_Up);
+    ASSERT_EQ(core.getCurrentStepNumber(), 0);
+
+    ui().action_Next_Bookmark->trigger();
+    EXPECT_EQ(core.getCurrentOrderNumber(), 0);
+    EXPECT_EQ(core.getCurrentStepNumber(), 5);
+    // The editor's own cursor went along: one step down from there is step 6.
+    QTest::keyClick(panel, Qt::Key_Down);
+    EXPECT_EQ(core.getCurrentStepNumber(), 6);
+
+    // A double click on the bookmark in the manager's list jumps as well.
+    BookmarkManagerForm* manager = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<BookmarkManagerForm*>(top)) manager = form;
+    ASSERT_NE(manager, nullptr);
+    auto* list = manager->findChild<QListWidget*>("listWidget");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    manager->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager));
+    const QPoint centre = list->visualItemRect(list->item(0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(core.getCurrentStepNumber(), 5);
+    manager->hide();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    panel->setFocus();
+
+    // Without follow mode the cursor stays where it is while the song plays; so must a jump.
+    if (ui().actionFollow_Mode->isChecked()) ui().actionFollow_Mode->trigger();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(panel, Qt::Key_Up);
+    ASSERT_EQ(core.getCurrentStepNumber(), 2);
+    ui().actionPlay->trigger();
+    ASSERT_TRUE(core.isPlaySong());
+    ui().action_Next_Bookmark->trigger();
+    EXPECT_EQ(core.getCurrentStepNumber(), 2);
+    ui().actionStop->trigger();
 }

@@ -1,6 +1,4 @@
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -54,13 +52,15 @@ TEST_F(MainWindowTest, FormHasEveryActionWithItsTextKeyIconAndState)
     const Case cases[] = {
         {ui().actionNew, "&New...", "Ctrl+N", true, false, true},
         {ui().actionUndo, "&Undo", "Ctrl+Z", true, false, false},
-        {ui().actionDelete, "&Delete", "Del", false, false, true},
+        // Opening the new module empties the clipboard, and that change applies the pattern
+        // editor's jam-mode states: Delete and the value changes are off until edit mode.
+        {ui().actionDelete, "&Delete", "Del", false, false, false},
         {ui().actionEdit_Mode, "&Edit Mode", "Space", true, true, true},
         {ui().actionKill_Sound, "&Kill Sound", "F12", false, false, true},
         {ui().actionNew_Drumki_t, "New Drumki&t", "", false, false, false},
         {ui().action_Toggle_Bookmark, "&Toggle Bookmark", "Ctrl+K", false, false, false},
         {ui().action_Fill, "&Fill", "", false, true, true},
-        {ui().actionCoarse_I_ncrease_Values, "Coarse I&ncrease Values", "Shift+F4", false, false, true},
+        {ui().actionCoarse_I_ncrease_Values, "Coarse I&ncrease Values", "Shift+F4", false, false, false},
         {ui().actionModule_Properties, "&Module Properties...", "Ctrl+P", true, false, true},
     };
     for (const Case& c : cases) {
@@ -162,23 +162,10 @@ TEST_F(MainWindowTest, EditingActionsFollowFocusSelectionClipboardAndMode)
              emit ui().patternEditor->focusIn();
          },
          "11111000011"},
-        {"order clipboard text on the pattern editor",
-         [&] {
-             clipboard.setText("ORDER_COPY:0,1:");
-             emit QGuiApplication::clipboard()->dataChanged();
-         },
-         "00001000011"},
-        {"lower-case prefix",
-         [&] {
-             clipboard.setText("pattern_copy:");
-             emit QGuiApplication::clipboard()->dataChanged();
-         },
-         "00001000011"},
+        {"order clipboard text on the pattern editor", [&] { clipboard.setText("ORDER_COPY:0,1:"); }, "00001000011"},
+        {"lower-case prefix", [&] { clipboard.setText("pattern_copy:"); }, "00001000011"},
         {"selection in the pattern, no current instrument",
-         [&] {
-             clipboard.setText("PATTERN_COPY:");
-             emit ui().patternEditor->selected(true);  // the paste rule waits for focus or clipboard
-         },
+         [&] { emit ui().patternEditor->selected(true); },  // the paste rule waits for focus or clipboard
          "00001111011"},
         {"jam mode hides editing",
          [&] {

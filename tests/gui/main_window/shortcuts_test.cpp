@@ -1,9 +1,11 @@
 #include <QAction>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
 #include <gtest/gtest.h>
+#include <vector>
 #include "controller/halvor_quintet.hpp"
 #include "gui/drop_detect_list_widget.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
@@ -101,4 +103,67 @@ TEST_F(MainWindowTest, EditorKeysActOnlyInsideTheEditorsAndFocusKeysAnywhere)
     const QImage grab(gui_test::saveGrab(w, "main_window_pattern_focused"));
     EXPECT_FALSE(grab.isNull());
     EXPECT_EQ(w.octaveLabel()->text(), QString("Octave: %1").arg(octave));
+}
+
+TEST_F(MainWindowTest, SongVolumeStepAndInstrumentKeysStepTheirFieldsFromTheEditors)
+{
+    KeyboardShortcuts keys = config->getKeyboardShortcuts();
+    keys[ShortcutAction::PrevSong] = "Ctrl+Alt+1";
+    keys[ShortcutAction::NextSong] = "Ctrl+Alt+2";
+    keys[ShortcutAction::JamVolumeDown] = "Ctrl+Alt+3";
+    keys[ShortcutAction::JamVolumeUp] = "Ctrl+Alt+4";
+    keys[ShortcutAction::DecEditStep] = "Ctrl+Alt+5";
+    keys[ShortcutAction::IncEditStep] = "Ctrl+Alt+6";
+    config->setKeyboardShortcuts(keys);
+    MainWindow& w = openShown();
+    HalvorQuintet& core = *w.core();
+    core.addSong(SongType::STANDARD, "second");
+    for (int number = 0; number < 3; ++number)
+        core.addInstrument(number, InstrumentType::FM, "FM");
+    w.loadModule();
+    w.selectFirstInstrument();
+
+    struct Case
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int song, volumeStep, editStep, instrument;  // after the key; steps relative to the start
+    };
+    const int volume = core.getCurrentVolume();
+    const int editStep = ui().editableStepSpinBox->value();
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    for (const Case& c : std::vector<Case>{
+             {Qt::Key_1, ctrlAlt, 0, 0, 0, 0},  // no song before the first
+             {Qt::Key_2, ctrlAlt, 1, 0, 0, 0},
+             {Qt::Key_2, ctrlAlt, 1, 0, 0, 0},  // none after the last
+             {Qt::Key_1, ctrlAlt, 0, 0, 0, 0},
+             {Qt::Key_4, ctrlAlt, 0, 1, 0, 0},
+             {Qt::Key_3, ctrlAlt, 0, 0, 0, 0},
+             {Qt::Key_6, ctrlAlt, 0, 0, 1, 0},
+             {Qt::Key_5, ctrlAlt, 0, 0, 0, 0},
+             {Qt::Key_Right, Qt::AltModifier, 0, 0, 0, 1},
+             {Qt::Key_Right, Qt::AltModifier, 0, 0, 0, 2},
+             {Qt::Key_Right, Qt::AltModifier, 0, 0, 0, 2},  // stays on the last row
+             {Qt::Key_Left, Qt::AltModifier, 0, 0, 0, 1},
+         }) {
+        SCOPED_TRACE(QKeySequence(c.key | c.modifiers).toString().toStdString());
+        QTest::keyClick(focusOn(ui().patternEditor), c.key, c.modifiers);
+        EXPECT_EQ(core.getCurrentSongNumber(), c.song);
+        EXPECT_EQ(ui().songComboBox->currentIndex(), c.song);
+        EXPECT_EQ(core.getCurrentVolume(), volume + c.volumeStep);
+        EXPECT_EQ(ui().editableStepSpinBox->value(), editStep + c.editStep);
+        EXPECT_EQ(static_cast<int>(config->getEditableStep()), editStep + c.editStep);
+        EXPECT_EQ(core.getCurrentInstrumentNumber(), c.instrument);
+    }
+
+    // Outside the editors the keys do nothing; while a song plays the song stays.
+    QTest::keyClick(focusOn(ui().tempoSpinBox), Qt::Key_2, ctrlAlt);
+    EXPECT_EQ(core.getCurrentSongNumber(), 0);
+    QTest::keyClick(focusOn(ui().orderList), Qt::Key_4, ctrlAlt);
+    EXPECT_EQ(core.getCurrentVolume(), volume + 1);
+    ui().actionPlay->trigger();
+    ASSERT_TRUE(core.isPlaySong());
+    QTest::keyClick(focusOn(ui().patternEditor), Qt::Key_2, ctrlAlt);
+    EXPECT_EQ(core.getCurrentSongNumber(), 0);
+    ui().actionStop->trigger();
 }

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <vector>
+#include "gui/seams/clipboard_notifier.hpp"
 #include "gui/seams/clipboard_seam.hpp"
 #include "gui/seams/dialog_seam.hpp"
 #include "gui/seams/file_dialog_seam.hpp"
@@ -22,7 +23,11 @@ public:
     FakeClipboard() { ClipboardSeam::install(this); }
     ~FakeClipboard() override { ClipboardSeam::install(nullptr); }
     QString text() const override { return text_; }
-    void setText(const QString& text) override { text_ = text; }
+    void setText(const QString& text) override
+    {
+        text_ = text;
+        emit ClipboardNotifier::instance().changed();
+    }
 
 private:
     QString text_;

@@ -1,25 +1,64 @@
 #pragma once
 
-// Stand-in of the FM instrument editor window: the members the main window and the form
-// manager call, so that both can be built and tested before the real window. It shows
-// nothing; setInstrumentNumber stores, the slots only note that they were called.
-
 #include <QWidget>
-#include "gui/instrument_editor/instrument_editor_stand_in.hpp"
+#include <array>
+#include <memory>
+#include "gui/instrument_editor/fm/fm_clipboard_text.hpp"
+#include "gui/instrument_editor/fm/fm_operator_table.hpp"
 #include "instrument/envelope_fm.hpp"
+#include "instrument/instrument_fm.hpp"
 #include "settings/jam_key.hpp"
 
-class InstrumentEditorFMForm : public QWidget, public InstrumentEditorStandIn
+class ArpeggioMacroEditor;
+class ColorPalette;
+class Configuration;
+class HalvorQuintet;
+class LabeledHorizontalSlider;
+class LabeledVerticalSlider;
+class PanMacroEditor;
+class QCheckBox;
+class QComboBox;
+class QGraphicsView;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+class QTabWidget;
+class SequencePage;
+class VisualizedInstrumentMacroEditor;
+
+/// The envelope parameter that operator `op` (0 to 3) stores a table's value in.
+/// Throws std::invalid_argument "Unexpected FMOperatorParameter." for a code the tables
+/// never send (9, or anything outside 0 to 10).
+FMEnvelopeParameter fmEnvelopeParameterOf(int op, Ui::FMOperatorParameter code);
+
+/// The editor window of one FM instrument: the envelope (algorithm, feedback and four
+/// operator tables), the LFO, the operator sequences, the arpeggio, pitch and pan
+/// sequences and the envelope-reset switches. Every edit goes to the controller at once
+/// and is announced; the form manager passes the announcements to the other windows,
+/// which reload through the public slots. Note keys play the instrument as jam notes.
+class InstrumentEditorFMForm : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit InstrumentEditorFMForm(int instrumentNumber, QWidget* parent = nullptr)
-        : QWidget(parent), InstrumentEditorStandIn(instrumentNumber)
-    {
-        setObjectName("InstrumentEditorFMForm");
-    }
-    void updateConfigurationForDisplay() { note("updateConfigurationForDisplay"); }
+    explicit InstrumentEditorFMForm(int instrumentNumber, QWidget* parent = nullptr);
+    ~InstrumentEditorFMForm() override;
+
+    /// Stores the controller and loads the whole window (title included).
+    void setCore(std::weak_ptr<HalvorQuintet> core);
+    void setConfiguration(std::weak_ptr<Configuration> config);
+    void setColorPalette(std::shared_ptr<ColorPalette> palette);
+    int getInstrumentNumber() const { return instrumentNumber_; }
+    /// Renumbers the window; nothing is reloaded.
+    void setInstrumentNumber(int number);
+    /// Follows the configuration's detune display, note names and envelope text formats.
+    void updateConfigurationForDisplay();
+
+    /// The envelope group box's menu, ready to show (the slot shows it).
+    std::unique_ptr<QMenu> createEnvelopeContextMenu();
+    /// The LFO group box's menu, ready to show.
+    std::unique_ptr<QMenu> createLFOContextMenu();
 
 signals:
     void jamKeyOnEvent(JamKey key);
@@ -39,19 +78,112 @@ signals:
     void panParameterChanged(int panNum, int fromInstNum);
 
 public slots:
-    void onEnvelopeNumberChanged() { note("onEnvelopeNumberChanged"); }
-    void onEnvelopeParameterChanged(int envNum) { note("onEnvelopeParameterChanged", envNum); }
-    void onLFONumberChanged() { note("onLFONumberChanged"); }
-    void onLFOParameterChanged(int lfoNum) { note("onLFOParameterChanged", lfoNum); }
-    void onOperatorSequenceNumberChanged() { note("onOperatorSequenceNumberChanged"); }
-    void onOperatorSequenceParameterChanged(FMEnvelopeParameter param, int opSeqNum)
-    {
-        note(QString("onOperatorSequenceParameterChanged %1 %2").arg(static_cast<int>(param)).arg(opSeqNum));
-    }
-    void onArpeggioNumberChanged() { note("onArpeggioNumberChanged"); }
-    void onArpeggioParameterChanged(int arpNum) { note("onArpeggioParameterChanged", arpNum); }
-    void onPitchNumberChanged() { note("onPitchNumberChanged"); }
-    void onPitchParameterChanged(int ptNum) { note("onPitchParameterChanged", ptNum); }
-    void onPanNumberChanged() { note("onPanNumberChanged"); }
-    void onPanParameterChanged(int panNum) { note("onPanParameterChanged", panNum); }
+    void onEnvelopeNumberChanged();
+    void onEnvelopeParameterChanged(int envNum);
+    void onLFONumberChanged();
+    void onLFOParameterChanged(int lfoNum);
+    void onOperatorSequenceNumberChanged();
+    void onOperatorSequenceParameterChanged(FMEnvelopeParameter param, int opSeqNum);
+    void onArpeggioNumberChanged();
+    void onArpeggioParameterChanged(int arpNum);
+    void onPitchNumberChanged();
+    void onPitchParameterChanged(int ptNum);
+    void onPanNumberChanged();
+    void onPanParameterChanged(int panNum);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void on_envNumSpinBox_valueChanged(int value);
+    void on_lfoNumSpinBox_valueChanged(int value);
+    void on_lfoGroupBox_toggled(bool checked);
+    void on_envGroupBox_customContextMenuRequested(const QPoint& pos);
+    void on_lfoGroupBox_customContextMenuRequested(const QPoint& pos);
+    void copyEnvelope();
+    void pasteEnvelope();
+    void pasteEnvelopeFrom(int typenum);
+    void copyOperator(int opNum);
+    void pasteOperator(int opNum);
+    void copyLFO();
+    void pasteLFO();
+    void onOperatorSequenceTypeChanged(int index);
+
+private:
+    int instrumentNumber_;
+    bool isIgnoreEvent_ = false;
+    std::weak_ptr<HalvorQuintet> core_;
+    std::shared_ptr<ColorPalette> palette_;
+    std::weak_ptr<Configuration> config_;
+
+    QTabWidget* tabWidget_;
+    // Envelope
+    QGroupBox* envGroupBox_;
+    QSpinBox* envNumSpinBox_;
+    QLineEdit* envUsersLineEdit_;
+    LabeledHorizontalSlider* fbSlider_;
+    LabeledHorizontalSlider* alSlider_;
+    QGraphicsView* alGraphicsView_;
+    std::array<FMOperatorTable*, 4> opTables_;
+    // LFO
+    QGroupBox* lfoGroupBox_;
+    QSpinBox* lfoNumSpinBox_;
+    QLineEdit* lfoUsersLineEdit_;
+    LabeledVerticalSlider* lfoFreqSlider_;
+    LabeledVerticalSlider* pmsSlider_;
+    LabeledVerticalSlider* amsSlider_;
+    QSpinBox* lfoStartSpinBox_;
+    std::array<QCheckBox*, 4> amOpCheckBoxes_;
+    // Envelope reset
+    QCheckBox* envResetCheckBox_;
+    std::array<QCheckBox*, 4> envResetOpCheckBoxes_;
+    // Sequences
+    QComboBox* opSeqTypeComboBox_;
+    VisualizedInstrumentMacroEditor* opSeqEditor_;
+    QComboBox* arpOpComboBox_;
+    ArpeggioMacroEditor* arpEditor_;
+    QComboBox* ptOpComboBox_;
+    VisualizedInstrumentMacroEditor* ptEditor_;
+    PanMacroEditor* panEditor_;
+    SequencePage* opSeqPage_;
+    SequencePage* arpPage_;
+    SequencePage* ptPage_;
+    SequencePage* panPage_;
+
+    void buildEnvelopeTab();
+    void buildLFOTab();
+    void buildArpeggioPitchTab();
+    void buildPanTab();
+    SequencePage* makePage(SequencePage* page, void (InstrumentEditorFMForm::*numberSignal)(),
+                           void (InstrumentEditorFMForm::*parameterSignal)(int, int));
+
+    void updateInstrumentParameters();
+    void setInstrumentEnvelopeParameters();
+    void setInstrumentLFOParameters();
+    void setInstrumentOperatorSequenceParameters();
+    void setInstrumentArpeggioParameters();
+    void setInstrumentPitchParameters();
+    void setInstrumentPanParameters();
+    void setInstrumentEnvelopeResetParameters();
+
+    void paintAlgorithmDiagram();
+    void resizeAlgorithmDiagram();
+    void setOperatorSequenceEditor();
+    FMEnvelopeParameter getOperatorSequenceParameter() const;
+    FMOperatorTarget getArpeggioOperator() const;
+    FMOperatorTarget getPitchOperator() const;
+
+    /// Writes one value of the envelope shown and announces it (not while loading).
+    void changeEnvelopeParameter(FMEnvelopeParameter param, int value);
+    void changeLFOParameter(LFOFMParameter param, int value);
+    void changeEnvelopeReset(FMOperatorTarget target, int state);
+    void applyEnvelopeText(const QString& text);
+    void applyOperatorText(int opNum, const QString& text);
+    void applyLFOText(const QString& text);
+    void applyEnvelopeSetText(int typenum, const QString& text);
+    FMClipboardText::LFO lfoValues() const;
+    QStringList envelopeSetNames() const;
 };

@@ -1,0 +1,792 @@
+#include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include "controller/halvor_quintet.hpp"
+#include "gui/display_names/note_name_tables.hpp"
+#include "gui/event_guard.hpp"
+#include "gui/file_io_error_message_box.hpp"
+#include "gui/instrument_editor/adpcm/grid_settings_dialog.hpp"
+#include "gui/instrument_editor/adpcm/sample_length_dialog.hpp"
+#include "gui/instrument_editor/adpcm/sample_view_maths.hpp"
+#include "gui/instrument_editor/format_user_instruments.hpp"
+#include "gui/seams/dialog_seam.hpp"
+#include "gui/seams/file_dialog_seam.hpp"
+#include "io/adpcm_codec.hpp"
+#include "io/file_io_error.hpp"
+#include "io/file_storage.hpp"
+#include "io/wav_file.hpp"
+#include "settings/color_palette.hpp"
+#include "settings/configuration.hpp"
+
+namespace
+{
+constexpr int kDrawOff = 0;
+constexpr int kDrawSample = 1;
+constexpr int kDirectDraw = 2;
+constexpr uint32_t kMinImportRate = 2000;
+constexpr uint32_t kMaxImportRate = 55466;
+
+QAction* makeAction(QWidget* owner, const QString& text, const QString& name, const QString& icon, bool checkable)
+{
+    auto* action = new QAction(text, owner);
+    action->setObjectName(name);
+    if (!icon.isEmpty()) action->setIcon(QIcon(icon));
+    action->setCheckable(checkable);
+    return action;
+}
+
+QToolButton* menuButton(QWidget* parent, const QString& name, QAction* first, QAction* second)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    auto* menu = new QMenu(button);
+    menu->addAction(first);
+    menu->addAction(second);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setDefaultAction(first);
+    return button;
+}
+
+QLabel* rightLabel(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+/// Whether a widget is too small for the view's cursor and painting arithmetic.
+bool tooSmall(const QSize& size) { return size.width() < 2 || size.height() < 2; }
+}  // namespace
+
+struct ADPCMSampleEditor::Ui
+{
+    QSpinBox* sampleNumSpinBox;
+    QLineEdit* usersLineEdit;
+    QWidget* memoryWidget;
+    QToolBar* toolBar;
+    QWidget* sampleViewWidget;
+    QScrollBar* horizontalScrollBar;
+    QCheckBox* repeatCheckBox;
+    QLabel* detailLabel;
+    QComboBox* rootKeyComboBox;
+    QSpinBox* rootKeySpinBox;
+    QSpinBox* rootRateSpinBox;
+    QAction* action_Resize;
+    QAction* actionRe_verse;
+    QAction* actionZoom_In;
+    QAction* actionZoom_Out;
+    QAction* action_Import;
+    QAction* action_Clear;
+    QAction* action_Grid_View;
+    QAction* actionG_rid_Settings;
+    QAction* action_Draw_Sample;
+    QAction* actionDirec_t_Draw;
+    QToolButton* gridToolButton;
+    QToolButton* drawToolButton;
+};
+
+ADPCMSampleEditor::ADPCMSampleEditor(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui>()), sample_(2, 0)
+{
+    setObjectName("ADPCMSampleEditor");
+    buildWidgets();
+    onNoteNamesUpdated();
+    connect(ui_->rootKeyComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ADPCMSampleEditor::onRootKeyChanged);
+    connect(ui_->rootKeySpinBox, qOverload<int>(&QSpinBox::valueChanged), this, &ADPCMSampleEditor::onRootKeyChanged);
+    ui_->memoryWidget->installEventFilter(this);
+    ui_->sampleViewWidget->installEventFilter(this);
+    updateDetailView();
+}
+
+ADPCMSampleEditor::~ADPCMSampleEditor() = default;
+
+void ADPCMSampleEditor::buildWidgets()
+{
+    auto tr = [](const char* text) { return QCoreApplication::translate("ADPCMSampleEditor", text); };
+    Ui& ui = *ui_;
+    resize(400, 340);
+    setAcceptDrops(true);
+
+    ui.action_Resize = makeAction(this, tr("&Resize"), "action_Resize", ":/icon/settings", false);
+    ui.actionRe_verse = makeAction(this, tr("Re&verse"), "actionRe_verse", ":/icon/reverse", false);
+    ui.actionZoom_In = makeAction(this, tr("Zoom I&n"), "actionZoom_In", ":/icon/zoom_in", false);
+    ui.actionZoom_Out = makeAction(this, tr("Zoom &Out"), "actionZoom_Out", ":/icon/zoom_out", false);
+    ui.action_Import = makeAction(this, tr("&Import"), "action_Import", ":/icon/load_inst", false);
+    ui.action_Clear = makeAction(this, tr("&Clear"), "action_Clear", ":/icon/duplicate_order", false);
+    ui.action_Grid_View = makeAction(this, tr("&Grid View"), "action_Grid_View", ":/icon/eye", true);
+    ui.actionG_rid_Settings = makeAction(this, tr("Grid &Settings..."), "actionG_rid_Settings", "", false);
+    ui.action_Draw_Sample = makeAction(this, tr("&Draw Sample"), "action_Draw_Sample", ":/icon/edit_inst", true);
+    ui.actionDirec_t_Draw = makeAction(this, tr("Direc&t Draw"), "actionDirec_t_Draw", ":/icon/chart_edit", true);
+
+    // Row 1: sample number, users, memory bar.
+    ui.sampleNumSpinBox = new QSpinBox(this);
+    ui.sampleNumSpinBox->setObjectName("sampleNumSpinBox");
+    ui.sampleNumSpinBox->setPrefix("#");
+    ui.sampleNumSpinBox->setRange(0, 127);
+    ui.sampleNumSpinBox->setKeyboardTracking(false);
+    ui.usersLineEdit = new QLineEdit(this);
+    ui.usersLineEdit->setObjectName("usersLineEdit");
+    ui.usersLineEdit->setReadOnly(true);
+    ui.memoryWidget = new QWidget(this);
+    ui.memoryWidget->setObjectName("memoryWidget");
+    ui.memoryWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ui.memoryWidget->setMinimumWidth(140);
+    auto* topRow = new QHBoxLayout;
+    topRow->addWidget(ui.sampleNumSpinBox);
+    topRow->addWidget(rightLabel(tr("Users:"), "usersLabel", this));
+    topRow->addWidget(ui.usersLineEdit);
+    topRow->addStretch();
+    topRow->addWidget(rightLabel(tr("Memory:"), "memoryLabel", this));
+    topRow->addWidget(ui.memoryWidget);
+
+    // Row 2: tool bar, sample view, scroll bar.
+    ui.toolBar = new QToolBar(this);
+    ui.toolBar->setObjectName("toolBar");
+    ui.toolBar->setIconSize(QSize(16, 16));
+    ui.toolBar->setFixedHeight(28);
+    ui.toolBar->addAction(ui.action_Clear);
+    ui.toolBar->addAction(ui.action_Import);
+    ui.toolBar->addAction(ui.action_Resize);
+    ui.toolBar->addSeparator();
+    ui.toolBar->addAction(ui.actionZoom_In);
+    ui.toolBar->addAction(ui.actionZoom_Out);
+    ui.gridToolButton = menuButton(ui.toolBar, "gridToolButton", ui.action_Grid_View, ui.actionG_rid_Settings);
+    ui.toolBar->addWidget(ui.gridToolButton);
+    ui.toolBar->addSeparator();
+    ui.drawToolButton = menuButton(ui.toolBar, "drawToolButton", ui.action_Draw_Sample, ui.actionDirec_t_Draw);
+    connect(ui.drawToolButton, &QToolButton::triggered, ui.drawToolButton, &QToolButton::setDefaultAction);
+    ui.toolBar->addWidget(ui.drawToolButton);
+    ui.toolBar->addAction(ui.actionRe_verse);
+    ui.sampleViewWidget = new QWidget(this);
+    ui.sampleViewWidget->setObjectName("sampleViewWidget");
+    ui.sampleViewWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    ui.sampleViewWidget->setAttribute(Qt::WA_Hover);
+    ui.horizontalScrollBar = new QScrollBar(Qt::Horizontal, this);
+    ui.horizontalScrollBar->setObjectName("horizontalScrollBar");
+    ui.horizontalScrollBar->setMaximum(0);
+    auto* viewColumn = new QVBoxLayout;
+    viewColumn->setSpacing(0);
+    viewColumn->addWidget(ui.toolBar);
+    viewColumn->addWidget(ui.sampleViewWidget);
+    viewColumn->addWidget(ui.horizontalScrollBar);
+
+    // Row 3: repeat flag and status text.
+    ui.repeatCheckBox = new QCheckBox(tr("Repeat"), this);
+    ui.repeatCheckBox->setObjectName("repeatCheckBox");
+    ui.detailLabel = new QLabel(", x,", this);
+    ui.detailLabel->setObjectName("detailLabel");
+    ui.detailLabel->setMinimumWidth(150);
+    ui.detailLabel->setFrameShape(QFrame::WinPanel);
+    ui.detailLabel->setFrameShadow(QFrame::Sunken);
+    ui.detailLabel->setAlignment(Qt::AlignCenter);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->addWidget(ui.repeatCheckBox);
+    statusRow->addStretch();
+    statusRow->addWidget(ui.detailLabel);
+
+    // Row 4: root key and rate.
+    auto* rootGroup = new QGroupBox(tr("Root key"), this);
+    rootGroup->setObjectName("rootKeyGroupBox");
+    ui.rootKeyComboBox = new QComboBox(rootGroup);
+    ui.rootKeyComboBox->setObjectName("rootKeyComboBox");
+    for (int i = 0; i < 12; ++i)
+        ui.rootKeyComboBox->addItem(QString());
+    ui.rootKeySpinBox = new QSpinBox(rootGroup);
+    ui.rootKeySpinBox->setObjectName("rootKeySpinBox");
+    ui.rootKeySpinBox->setRange(0, 7);
+    ui.rootKeySpinBox->setValue(5);
+    ui.rootRateSpinBox = new QSpinBox(rootGroup);
+    ui.rootRateSpinBox->setObjectName("rootRateSpinBox");
+    ui.rootRateSpinBox->setRange(1, 65535);
+    ui.rootRateSpinBox->setSuffix(sample_view_maths::rateSuffix(ui.rootRateSpinBox->value()));
+    auto* rootRow = new QHBoxLayout(rootGroup);
+    rootRow->addWidget(new QLabel(tr("Key"), rootGroup));
+    rootRow->addWidget(ui.rootKeyComboBox);
+    rootRow->addWidget(ui.rootKeySpinBox);
+    rootRow->addWidget(new QLabel(tr("Rate"), rootGroup));
+    rootRow->addWidget(ui.rootRateSpinBox, 1);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(topRow);
+    column->addLayout(viewColumn, 1);
+    column->addLayout(statusRow);
+    column->addWidget(rootGroup);
+
+    setTabOrder(ui.sampleNumSpinBox, ui.usersLineEdit);
+    setTabOrder(ui.usersLineEdit, ui.repeatCheckBox);
+    setTabOrder(ui.repeatCheckBox, ui.rootKeyComboBox);
+    setTabOrder(ui.rootKeyComboBox, ui.rootKeySpinBox);
+    setTabOrder(ui.rootKeySpinBox, ui.rootRateSpinBox);
+
+    connect(ui.sampleNumSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &ADPCMSampleEditor::on_sampleNumSpinBox_valueChanged);
+    connect(ui.repeatCheckBox, &QCheckBox::toggled, this, &ADPCMSampleEditor::on_repeatCheckBox_toggled);
+    connect(ui.rootRateSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &ADPCMSampleEditor::on_rootRateSpinBox_valueChanged);
+    connect(ui.horizontalScrollBar, &QScrollBar::valueChanged, this,
+            &ADPCMSampleEditor::on_horizontalScrollBar_valueChanged);
+    connect(ui.action_Resize, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Resize_triggered);
+    connect(ui.actionRe_verse, &QAction::triggered, this, &ADPCMSampleEditor::on_actionRe_verse_triggered);
+    connect(ui.actionZoom_In, &QAction::triggered, this, &ADPCMSampleEditor::on_actionZoom_In_triggered);
+    connect(ui.actionZoom_Out, &QAction::triggered, this, &ADPCMSampleEditor::on_actionZoom_Out_triggered);
+    connect(ui.action_Import, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Import_triggered);
+    connect(ui.action_Clear, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Clear_triggered);
+    connect(ui.action_Grid_View, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Grid_View_triggered);
+    connect(ui.actionG_rid_Settings, &QAction::triggered, this, &ADPCMSampleEditor::on_actionG_rid_Settings_triggered);
+    connect(ui.action_Draw_Sample, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Draw_Sample_triggered);
+    connect(ui.actionDirec_t_Draw, &QAction::triggered, this, &ADPCMSampleEditor::on_actionDirec_t_Draw_triggered);
+}
+
+void ADPCMSampleEditor::setCore(std::weak_ptr<HalvorQuintet> core) { bt_ = std::move(core); }
+
+void ADPCMSampleEditor::setConfiguration(std::weak_ptr<Configuration> config) { config_ = std::move(config); }
+
+void ADPCMSampleEditor::setColorPalette(std::shared_ptr<ColorPalette> palette) { palette_ = std::move(palette); }
+
+int ADPCMSampleEditor::getSampleNumber() const { return ui_->sampleNumSpinBox->value(); }
+
+/********** Loading **********/
+void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats, int rkey, int rdeltan, size_t start,
+                                                      size_t stop, const std::vector<uint8_t>& sample)
+{
+    // A drawing belongs to the sample it was drawn on: before another sample comes in,
+    // it is stored there, and the new sample's own data is shown.
+    bool keepDrawing = drawMode_ == kDrawSample;
+    if (keepDrawing && drawnSampleNumber_ != sampNum) {
+        const int drawnOn = drawnSampleNumber_;
+        drawnSampleNumber_ = sampNum;
+        if (drawnOn >= 0) storeEditedSample(drawnOn);
+        keepDrawing = false;
+    }
+
+    EventGuard guard(isIgnoreEvent_);
+    ui_->sampleNumSpinBox->setValue(sampNum);
+    updateUsersView();
+    ui_->repeatCheckBox->setChecked(repeats);
+    const auto [note, octave] = sample_view_maths::splitRootKey(rkey);
+    ui_->rootKeyComboBox->setCurrentIndex(note);
+    ui_->rootKeySpinBox->setValue(octave);
+    ui_->rootRateSpinBox->setValue(rdeltan);
+    addrStart_ = start;
+    addrStop_ = stop;
+    updateSampleMemoryBar();
+    if (!keepDrawing) {
+        sample_ = io::decodeADPCMB(sample);
+        refitView();
+        updateSampleView();
+    }
+    updateDetailView();
+}
+
+void ADPCMSampleEditor::onSampleNumberChanged() { updateUsersView(); }
+
+void ADPCMSampleEditor::onSampleMemoryUpdated(size_t start, size_t stop)
+{
+    addrStart_ = start;
+    addrStop_ = stop;
+    updateSampleMemoryBar();
+}
+
+void ADPCMSampleEditor::onNoteNamesUpdated()
+{
+    const auto& names = NoteNameTables::getManager();
+    for (int i = 0; i < 12; ++i)
+        ui_->rootKeyComboBox->setItemText(i, names.getNoteName(i, 6));
+}
+
+/********** Views **********/
+void ADPCMSampleEditor::updateUsersView()
+{
+    if (auto bt = bt_.lock())
+        ui_->usersLineEdit->setText(formatUserInstruments(bt->getSampleADPCMUsers(getSampleNumber())));
+}
+
+void ADPCMSampleEditor::updateSampleMemoryBar()
+{
+    if (memoryPixmap_.isNull() || !palette_) return;
+    auto bt = bt_.lock();
+    memoryPixmap_.fill(palette_->sampleMemoryBackground);
+    if (bt) {
+        QPainter painter(&memoryPixmap_);
+        const double w = memoryPixmap_.width();
+        const double h = memoryPixmap_.height();
+        const double total = static_cast<double>(bt->getADPCMMemorySize() / 32);
+        const double stored = static_cast<double>(bt->getADPCMStoredSize() / 32);
+        if (total > 0) {
+            painter.fillRect(QRectF(0, 0, std::max(1.0, w * stored / total), h), palette_->sampleMemoryFilled);
+            if (addrStart_ || addrStop_) {
+                const double start = static_cast<double>(addrStart_);
+                const double stop = static_cast<double>(addrStop_);
+                painter.fillRect(QRectF(w * start / total, 0, std::max(1.0, w * (stop - start) / total), h),
+                                 palette_->sampleMemoryCurrentSample);
+            }
+        }
+    }
+    ui_->memoryWidget->update();
+}
+
+void ADPCMSampleEditor::updateSampleView()
+{
+    if (samplePixmap_.isNull() || !palette_) return;
+    const int w = samplePixmap_.width();
+    const int h = samplePixmap_.height();
+    samplePixmap_.fill(palette_->sampleViewBackground);
+    const int count = viewedSampleLen_;
+    const int64_t size = static_cast<int64_t>(sample_.size());
+    if (tooSmall(samplePixmap_.size()) || count < 2 || size < 2) {
+        ui_->sampleViewWidget->update();
+        return;
+    }
+
+    QPainter painter(&samplePixmap_);
+    const int h2 = h / 2;
+    painter.setPen(palette_->sampleViewCenterLine);
+    painter.drawLine(0, h2, w, h2);
+
+    const QColor waveColor = drawMode_ == kDrawSample   ? palette_->sampleViewDrawWave
+                             : drawMode_ == kDirectDraw ? palette_->sampleViewDirectDrawWave
+                                                        : palette_->sampleViewWave;
+    const QPen wavePen(waveColor);
+    const QPen gridPen(palette_->sampleViewGrid);
+    const bool grid = ui_->action_Grid_View->isChecked();
+    const int64_t interval = std::max(gridIntr_, 1);
+    const int scroll = ui_->horizontalScrollBar->value();
+    auto valueAt = [&](int64_t index) { return sample_[static_cast<size_t>(std::clamp<int64_t>(index, 0, size - 1))]; };
+
+    if (count > w) {
+        // More samples than columns: one sample per column.
+        int64_t nextGrid = scroll;
+        int prevRow = 0;
+        for (int x = 0; x < w; ++x) {
+            const int64_t index = sample_view_maths::columnIndex(x, w, scroll, count);
+            const int row = sample_view_maths::rowOf(valueAt(index), h);
+            if (grid && index >= nextGrid) {
+                painter.setPen(gridPen);
+                painter.drawLine(x, 0, x, h);
+                nextGrid = (nextGrid / interval + 1) * interval;
+            }
+            if (x > 0) {
+                painter.setPen(wavePen);
+                painter.drawLine(x - 1, prevRow, x, row);
+            }
+            prevRow = row;
+        }
+    } else {
+        int prevX = 0;
+        int prevRow = 0;
+        for (int i = 0; i < count; ++i) {
+            const int x = static_cast<int>(static_cast<int64_t>(i) * (w - 1) / (count - 1));
+            const int row = sample_view_maths::rowOf(valueAt(static_cast<int64_t>(scroll) + i), h);
+            if (grid && i % interval == 0) {
+                painter.setPen(gridPen);
+                painter.drawLine(x, 0, x, h);
+            }
+            if (i > 0) {
+                painter.setPen(wavePen);
+                painter.drawLine(prevX, prevRow, x, row);
+            }
+            prevX = x;
+            prevRow = row;
+        }
+    }
+    painter.end();
+    ui_->sampleViewWidget->update();
+}
+
+void ADPCMSampleEditor::updateSampleCursor(int x, int y)
+{
+    const QSize size = ui_->sampleViewWidget->size();
+    if (tooSmall(size) || viewedSampleLen_ < 2 || sample_.size() < 2) return;
+    const int index = static_cast<int>(
+        sample_view_maths::cursorIndex(x, size.width(), ui_->horizontalScrollBar->value(), viewedSampleLen_));
+    if (index >= 0) cursorIndex_ = index;
+    const int h2 = size.height() / 2;
+    const double value = std::trunc(32767.0 * (h2 - y) / h2);
+    cursorValue_ = static_cast<int>(std::clamp(value, -32768.0, 32767.0));
+    updateDetailView();
+}
+
+void ADPCMSampleEditor::updateDetailView()
+{
+    ui_->detailLabel->setText(
+        QString("(%1, %2), %3, x%4").arg(cursorIndex_).arg(cursorValue_).arg(sample_.size()).arg(zoom_ + 1));
+}
+
+void ADPCMSampleEditor::refitView()
+{
+    const auto fit = sample_view_maths::refit(static_cast<int>(sample_.size()), zoom_);
+    applyViewFit(fit.zoom, fit.count, fit.scrollMaximum);
+}
+
+void ADPCMSampleEditor::applyViewFit(int zoom, int count, int scrollMaximum)
+{
+    zoom_ = zoom;
+    viewedSampleLen_ = count;
+    ui_->horizontalScrollBar->setMaximum(std::max(scrollMaximum, 0));
+}
+
+/********** Event filter **********/
+bool ADPCMSampleEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui_->memoryWidget) {
+        if (event->type() == QEvent::Paint) {
+            QPainter(ui_->memoryWidget).drawPixmap(0, 0, memoryPixmap_);
+        } else if (event->type() == QEvent::Resize) {
+            memoryPixmap_ = QPixmap(ui_->memoryWidget->size());
+            updateSampleMemoryBar();
+        }
+    } else if (watched == ui_->sampleViewWidget) {
+        switch (event->type()) {
+        case QEvent::Paint:
+            QPainter(ui_->sampleViewWidget).drawPixmap(0, 0, samplePixmap_);
+            break;
+        case QEvent::Resize:
+            samplePixmap_ = QPixmap(ui_->sampleViewWidget->size());
+            updateSampleView();
+            break;
+        case QEvent::Wheel:
+            wheelOverView(static_cast<QWheelEvent*>(event));
+            break;
+        case QEvent::HoverMove: {
+            const QPointF pos = static_cast<QHoverEvent*>(event)->position();
+            updateSampleCursor(static_cast<int>(pos.x()), static_cast<int>(pos.y()));
+            if (prevPressIndex_ != -1) drawStroke();
+            break;
+        }
+        case QEvent::MouseButtonPress:
+            pressOnView();
+            break;
+        case QEvent::MouseButtonRelease:
+            prevPressIndex_ = -1;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void ADPCMSampleEditor::wheelOverView(QWheelEvent* event)
+{
+    const int steps = event->angleDelta().y() / 120;
+    const bool zoom = event->modifiers().testFlag(Qt::ControlModifier);
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (zoom) {
+            if (steps > 0)
+                on_actionZoom_In_triggered();
+            else
+                on_actionZoom_Out_triggered();
+        } else {
+            QScrollBar* bar = ui_->horizontalScrollBar;
+            bar->setValue(bar->value() + (steps > 0 ? -1 : 1));
+        }
+    }
+}
+
+/********** Drawing **********/
+void ADPCMSampleEditor::pressOnView()
+{
+    if (drawMode_ == kDrawOff) return;
+    // The cursor comes from the last pointer move; a load may have shortened the copy since.
+    if (tooSmall(ui_->sampleViewWidget->size()) || sample_.size() < 2 || cursorIndex_ < 0 ||
+        static_cast<size_t>(cursorIndex_) >= sample_.size())
+        return;
+    sample_[static_cast<size_t>(cursorIndex_)] = static_cast<int16_t>(cursorValue_);
+    prevPressIndex_ = cursorIndex_;
+    prevPressValue_ = cursorValue_;
+    if (drawMode_ == kDirectDraw)
+        storeEditedSample();
+    else
+        updateSampleView();
+}
+
+void ADPCMSampleEditor::drawStroke()
+{
+    const int64_t size = static_cast<int64_t>(sample_.size());
+    auto put = [&](int64_t index, int64_t value) {
+        if (index >= 0 && index < size) sample_[static_cast<size_t>(index)] = static_cast<int16_t>(value);
+    };
+    const int64_t px = prevPressIndex_;
+    const int64_t py = prevPressValue_;
+    const int64_t cx = cursorIndex_;
+    const int64_t cy = cursorValue_;
+    if (cx == px) {
+        put(px, cy);
+    } else if (cx < px) {
+        for (int64_t k = 0; k < px - cx; ++k)
+            put(cx + k, cy + k * (py - cy) / (px - cx));
+    } else {
+        for (int64_t k = 1; k <= cx - px; ++k)
+            put(px + k, py + k * (cy - py) / (cx - px));
+    }
+    prevPressIndex_ = cursorIndex_;
+    prevPressValue_ = cursorValue_;
+    if (drawMode_ == kDirectDraw)
+        storeEditedSample();
+    else
+        updateSampleView();
+}
+
+void ADPCMSampleEditor::storeEditedSample() { storeEditedSample(getSampleNumber()); }
+
+void ADPCMSampleEditor::storeEditedSample(int sampNum)
+{
+    if (sample_.size() < 2) return;
+    auto bt = bt_.lock();
+    if (!bt) return;
+    // Whole pairs only: an odd last sample is left out rather than put into a half byte.
+    std::vector<int16_t> pairs(sample_.begin(), sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2 * 2));
+    bt->storeSampleADPCMRawSample(sampNum, io::encodeADPCMB(pairs));
+    emit modified();
+    emit sampleAssignRequested();
+    emit sampleParameterChanged(sampNum);
+}
+
+/********** Controls **********/
+void ADPCMSampleEditor::on_sampleNumSpinBox_valueChanged(int arg1)
+{
+    if (!isIgnoreEvent_) emit sampleNumberChanged(arg1);
+    updateUsersView();
+    updateSampleMemoryBar();
+    updateSampleView();
+}
+
+void ADPCMSampleEditor::on_repeatCheckBox_toggled(bool checked)
+{
+    if (isIgnoreEvent_) return;
+    if (auto bt = bt_.lock()) {
+        bt->setSampleADPCMRepeatEnabled(getSampleNumber(), checked);
+        emit sampleParameterChanged(getSampleNumber());
+        emit modified();
+    }
+}
+
+void ADPCMSampleEditor::onRootKeyChanged()
+{
+    if (isIgnoreEvent_) return;
+    if (auto bt = bt_.lock()) {
+        bt->setSampleADPCMRootKeyNumber(
+            getSampleNumber(),
+            sample_view_maths::joinRootKey(ui_->rootKeyComboBox->currentIndex(), ui_->rootKeySpinBox->value()));
+        emit sampleParameterChanged(getSampleNumber());
+        emit modified();
+    }
+}
+
+void ADPCMSampleEditor::on_rootRateSpinBox_valueChanged(int arg1)
+{
+    ui_->rootRateSpinBox->setSuffix(sample_view_maths::rateSuffix(arg1));
+    if (isIgnoreEvent_) return;
+    if (auto bt = bt_.lock()) {
+        bt->setSampleADPCMRootDeltaN(getSampleNumber(), arg1);
+        emit sampleParameterChanged(getSampleNumber());
+        emit modified();
+    }
+}
+
+/********** Actions **********/
+void ADPCMSampleEditor::on_action_Resize_triggered()
+{
+    SampleLengthDialog dialog(static_cast<int>(std::min<size_t>(sample_.size(), std::numeric_limits<int>::max())),
+                              this);
+    // Two samples to a byte: anything longer than twice the chip's memory can never be
+    // written into it.
+    if (auto bt = bt_.lock())
+        dialog.setMaximumLength(static_cast<int>(
+            std::min<size_t>(bt->getADPCMMemorySize() * 2, static_cast<size_t>(std::numeric_limits<int>::max()))));
+    if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
+    sample_.resize(static_cast<size_t>(dialog.getLength()), 0);
+    storeEditedSample();
+    refitView();
+    updateSampleView();
+    updateDetailView();
+}
+
+void ADPCMSampleEditor::on_actionRe_verse_triggered()
+{
+    std::reverse(sample_.begin(), sample_.end());
+    storeEditedSample();
+    updateSampleView();
+}
+
+void ADPCMSampleEditor::on_actionZoom_In_triggered()
+{
+    const auto fit = sample_view_maths::zoomIn({zoom_, viewedSampleLen_, 0}, static_cast<int>(sample_.size()));
+    if (fit.count == viewedSampleLen_ && fit.zoom == zoom_) return;
+    applyViewFit(fit.zoom, fit.count, fit.scrollMaximum);
+    updateSampleView();
+    updateDetailView();
+}
+
+void ADPCMSampleEditor::on_actionZoom_Out_triggered()
+{
+    if (zoom_ <= 0) return;
+    const auto fit = sample_view_maths::zoomOut({zoom_, viewedSampleLen_, 0}, static_cast<int>(sample_.size()));
+    applyViewFit(fit.zoom, fit.count, fit.scrollMaximum);
+    updateSampleView();
+    updateDetailView();
+}
+
+void ADPCMSampleEditor::on_horizontalScrollBar_valueChanged(int) { updateSampleView(); }
+
+void ADPCMSampleEditor::on_action_Clear_triggered()
+{
+    auto bt = bt_.lock();
+    if (!bt) return;
+    const int sampNum = getSampleNumber();
+    bt->clearSampleADPCMRawSample(sampNum);
+    updateSampleMemoryBar();
+    emit modified();
+    const auto config = config_.lock();
+    if (config && config->getWriteOnlyUsedSamples())
+        emit sampleAssignRequested();
+    else
+        emit sampleMemoryChanged();
+    emit sampleParameterChanged(sampNum);
+}
+
+void ADPCMSampleEditor::on_action_Grid_View_triggered() { updateSampleView(); }
+
+void ADPCMSampleEditor::on_actionG_rid_Settings_triggered()
+{
+    GridSettingsDialog dialog(gridIntr_, this);
+    if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
+    gridIntr_ = dialog.getInterval();
+    updateSampleView();
+}
+
+void ADPCMSampleEditor::on_action_Draw_Sample_triggered(bool checked)
+{
+    if (checked) {
+        ui_->actionDirec_t_Draw->setChecked(false);
+        drawMode_ = kDrawSample;
+        drawnSampleNumber_ = getSampleNumber();
+    } else {
+        if (drawMode_ == kDrawSample) drawMode_ = kDrawOff;
+        const int drawnOn = drawnSampleNumber_ >= 0 ? drawnSampleNumber_ : getSampleNumber();
+        drawnSampleNumber_ = -1;
+        storeEditedSample(drawnOn);
+    }
+    updateSampleView();
+}
+
+void ADPCMSampleEditor::on_actionDirec_t_Draw_triggered(bool checked)
+{
+    if (checked) {
+        ui_->action_Draw_Sample->setChecked(false);
+        if (drawMode_ == kDrawSample) {
+            const int drawnOn = drawnSampleNumber_ >= 0 ? drawnSampleNumber_ : getSampleNumber();
+            drawnSampleNumber_ = -1;
+            storeEditedSample(drawnOn);
+        }
+        drawMode_ = kDirectDraw;
+    } else if (drawMode_ == kDirectDraw) {
+        drawMode_ = kDrawOff;
+    }
+    updateSampleView();
+}
+
+/********** Import **********/
+void ADPCMSampleEditor::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (!mime->hasUrls()) return;
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() == 1 && QFileInfo(urls.front().toLocalFile()).suffix().toLower() == "wav")
+        event->acceptProposedAction();
+}
+
+void ADPCMSampleEditor::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty()) importSampleFrom(urls.front().toLocalFile());
+}
+
+void ADPCMSampleEditor::on_action_Import_triggered()
+{
+    QString dir;
+    if (auto config = config_.lock()) dir = QString::fromStdString(config->getWorkingDirectory());
+    if (dir.isEmpty()) dir = "./";
+    const QString filter = tr("WAV signed 16-bit PCM (*.wav)") + ";;" + tr("All files (*)");
+    const QString path = FileDialogSeam::instance().getOpenFileName(this, tr("Import sample"), dir, filter);
+    if (!path.isEmpty()) importSampleFrom(path);
+}
+
+void ADPCMSampleEditor::importSampleFrom(const QString& path)
+{
+    auto report = [&](const QString& detail) { FileIOErrorMessageBox(path, true, FileType::Wav, detail, this).exec(); };
+
+    const auto file = io::readWholeFile(path.toStdString());
+    if (!file) {
+        report(tr("Could not open the file."));
+        return;
+    }
+    std::unique_ptr<WavFile> wav;
+    try {
+        wav = std::make_unique<WavFile>(*file);
+    } catch (const io::FileIOError& error) {
+        FileIOErrorMessageBox(path, true, error, this).exec();
+        return;
+    } catch (const std::exception& error) {
+        report(QString::fromUtf8(error.what()));
+        return;
+    }
+
+    const uint32_t rate = wav->getSampleRate();
+    if (rate < kMinImportRate || rate > kMaxImportRate) {
+        report(tr("Supported sample rate is 2kHz-55.5kHz, but the rate of selected sample is %1.").arg(rate));
+        return;
+    }
+    if (wav->getChannelCount() > 1) {
+        report(tr("The selected sample is not mono channel."));
+        return;
+    }
+
+    const ByteBuffer data = wav->getSample();
+    const size_t count = data.size() / 2;
+    if (count == 0) {
+        // Nothing to upload or show: a sample needs at least one byte.
+        FileIOErrorMessageBox(path, true, io::FileCorruptionError(FileType::Wav, file->size()), this).exec();
+        return;
+    }
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = data.readInt16(2 * i);
+
+    auto bt = bt_.lock();
+    if (!bt) return;
+    const int sampNum = getSampleNumber();
+    bt->storeSampleADPCMRawSample(sampNum, io::encodeADPCMB(samples));
+    ui_->rootKeyComboBox->setCurrentIndex(0);
+    ui_->rootKeySpinBox->setValue(5);
+    ui_->rootRateSpinBox->setValue(static_cast<int>(std::lround(rate * 65536.0 / 55500.0)));
+    emit modified();
+    emit sampleAssignRequested();
+    emit sampleParameterChanged(sampNum);
+}
