@@ -418,5 +418,10 @@ private:
     /// nothing was written, after telling the user of any failure.
     bool writeExport(const QString& path, FileType type, ExportProgress& progress,
                      const std::function<const ByteBuffer*()>& render);
+    /// Logs the song into the image with the cancel check; false when cancelled.
+    using RegisterLogExport = std::function<bool(ByteBuffer& image, const std::function<bool()>& cancel)>;
+    /// The VGM and S98 exports after their settings: file name, progress, one file.
+    void exportRegisterLog(const QString& caption, const QString& filter, const QString& extension, FileType type,
+                           const RegisterLogExport& log);
     // ---- end of exports ----
 };

@@ -140,10 +140,8 @@ void MainWindow::on_actionModule_Properties_triggered()
     }
     ModulePropertiesDialog dialog(controller, fmLevel, ssgLevel, this);
     if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
-    if (!confirmHistoryReset(this, tr("Do you want to change song properties?"))) return;
-
     const int instrumentRow = ui->instrumentList->currentRow();
-    stopPlayingForReplacement();
+    if (!startCleanUp(tr("Do you want to change song properties?"))) return;
     dialog.onAccepted();
     freezeViews();
     if (!tickTimer) stream->stop();
@@ -207,15 +205,11 @@ void MainWindow::on_action_Transpose_Song_triggered()
 {
     TransposeSongDialog dialog(this);
     if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
-    if (!confirmHistoryReset(this, tr("Do you want to transpose a song?"))) return;
-
-    stopPlayingForReplacement();
+    if (!startCleanUp(tr("Do you want to transpose a song?"))) return;
     controller->transposeSong(controller->getCurrentSongNumber(), dialog.getSeminotes(),
                               dialog.getExcludedInstruments());
     ui->patternEditor->onPatternDataGlobalChanged();
-    controller->clearCommandHistory();
-    undoStack->clear();
-    markModifiedWithoutCommand();
+    finishCleanUp();
 }
 
 void MainWindow::on_action_Swap_Tracks_triggered()
@@ -226,15 +220,11 @@ void MainWindow::on_action_Swap_Tracks_triggered()
     const int track1 = dialog.getTrack1();
     const int track2 = dialog.getTrack2();
     if (track1 == track2) return;
-    if (!confirmHistoryReset(this, tr("Do you want to swap tracks?"))) return;
-
-    stopPlayingForReplacement();
+    if (!startCleanUp(tr("Do you want to swap tracks?"))) return;
     controller->swapTracks(song, track1, track2);
     ui->orderList->onOrderDataGlobalChanged();
     ui->patternEditor->onPatternDataGlobalChanged();
-    controller->clearCommandHistory();
-    undoStack->clear();
-    markModifiedWithoutCommand();
+    finishCleanUp();
 }
 
 void MainWindow::on_action_Hide_Tracks_triggered()

@@ -168,14 +168,10 @@ void MainWindow::on_actionWAV_triggered()
     }
 }
 
-void MainWindow::on_actionVGM_triggered()
+void MainWindow::exportRegisterLog(const QString& caption, const QString& filter, const QString& extension,
+                                   FileType type, const RegisterLogExport& log)
 {
-    VgmExportSettingsDialog dialog(this);
-    if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
-    const GD3Tag tag = dialog.getGD3Tag();
-
-    const QString caption = tr("Export to VGM");
-    const QString path = askExportPath(caption, tr("VGM file (*.vgm)"), ".vgm");
+    const QString path = askExportPath(caption, filter, extension);
     if (path.isEmpty()) return;
     ExportProgress progress(controller->getTotalStepCount(controller->getCurrentSongNumber(), 1), this);
     progress.startFile(caption);
@@ -183,11 +179,20 @@ void MainWindow::on_actionVGM_triggered()
     pauseForExport();
     const ExportResume resume(*ui->patternEditor->getPanel(), [this] { resumeAfterExport(); });
     ByteBuffer image;
-    writeExport(path, FileType::Vgm, progress, [&]() -> const ByteBuffer* {
-        const bool finished = controller->exportToVgm(image, dialog.getTarget(), dialog.isGD3Enabled(), tag,
-                                                      [&progress] { return progress.isCancelRequested(); });
-        return finished ? &image : nullptr;
+    writeExport(path, type, progress, [&]() -> const ByteBuffer* {
+        return log(image, [&progress] { return progress.isCancelRequested(); }) ? &image : nullptr;
     });
+}
+
+void MainWindow::on_actionVGM_triggered()
+{
+    VgmExportSettingsDialog dialog(this);
+    if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
+    const GD3Tag tag = dialog.getGD3Tag();
+    exportRegisterLog(tr("Export to VGM"), tr("VGM file (*.vgm)"), ".vgm", FileType::Vgm,
+                      [&](ByteBuffer& image, const std::function<bool()>& cancel) {
+                          return controller->exportToVgm(image, dialog.getTarget(), dialog.isGD3Enabled(), tag, cancel);
+                      });
 }
 
 void MainWindow::on_actionS98_triggered()
@@ -195,20 +200,9 @@ void MainWindow::on_actionS98_triggered()
     S98ExportSettingsDialog dialog(this);
     if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
     const S98Tag tag = dialog.getS98Tag();
-
-    const QString caption = tr("Export to S98");
-    const QString path = askExportPath(caption, tr("S98 file (*.s98)"), ".s98");
-    if (path.isEmpty()) return;
-    ExportProgress progress(controller->getTotalStepCount(controller->getCurrentSongNumber(), 1), this);
-    progress.startFile(caption);
-
-    pauseForExport();
-    const ExportResume resume(*ui->patternEditor->getPanel(), [this] { resumeAfterExport(); });
-    ByteBuffer image;
-    writeExport(path, FileType::S98, progress, [&]() -> const ByteBuffer* {
-        const bool finished =
-            controller->exportToS98(image, dialog.getTarget(), dialog.isTagEnabled(), tag, dialog.getResolution(),
-                                    [&progress] { return progress.isCancelRequested(); });
-        return finished ? &image : nullptr;
-    });
+    exportRegisterLog(tr("Export to S98"), tr("S98 file (*.s98)"), ".s98", FileType::S98,
+                      [&](ByteBuffer& image, const std::function<bool()>& cancel) {
+                          return controller->exportToS98(image, dialog.getTarget(), dialog.isTagEnabled(), tag,
+                                                         dialog.getResolution(), cancel);
+                      });
 }
