@@ -121,7 +121,7 @@ void writeStep(ByteBuffer& out, int index, const Step& step)
     byteField(instrument, InstrumentField, instrument >= 0 && instrument <= maxInstrument);
     byteField(step.getVolume(), VolumeField, fitsUint8(step.getVolume()));
     for (int column = 0; column < Step::effectColumnCount; ++column) {
-        const std::string id = step.getEffectId(column);
+        const std::string_view id = step.getEffectIdView(column);
         if (id.size() != 2 || id[0] != '-' || id[1] != '-') {
             requireStorable(id.size() == 2, "An effect id that is not two characters cannot be saved.", moduleFile);
             record[size++] = static_cast<uint8_t>(id[0]);
@@ -236,8 +236,6 @@ private:
     std::vector<PatternSet> heldPatterns_;
     // Track number to the position of its number byte, for the order check.
     std::map<int, size_t> trackPositions_;
-    // Holds each effect id read, so that reading one needs no new text.
-    std::string effectId_ = std::string(2, ' ');
 
     int readTrackNumber(BoundedReader& in);
     void readTrack(BoundedReader& in, Track& track, PatternSet& held);
@@ -350,7 +348,6 @@ void SongReader::readStep(BoundedReader& in, const TrackDescriptor& descriptor, 
     // Only files before 1.3.1 need to know what an effect is.
     const bool oldNoisePitch = version_ < 0x10301;
 
-    std::string& id = effectId_;
     if (flags & NoteField) {
         const size_t notePos = in.position();
         const uint8_t raw = in.readUint8();
@@ -370,10 +367,9 @@ void SongReader::readStep(BoundedReader& in, const TrackDescriptor& descriptor, 
     for (int column = 0; column < Step::effectColumnCount; ++column) {
         EffectKind kind = EffectKind::NO_EFFECT;
         if (flags & effectIdField(column)) {
-            id[0] = static_cast<char>(in.readUint8());
-            id[1] = static_cast<char>(in.readUint8());
-            step.setEffectId(column, id);
-            if (oldNoisePitch) kind = StepEffect::toEffectKind(descriptor.source, id);
+            const char id[2] = {static_cast<char>(in.readUint8()), static_cast<char>(in.readUint8())};
+            step.setEffectId(column, std::string_view(id, 2));
+            if (oldNoisePitch) kind = StepEffect::toEffectKind(descriptor.source, std::string_view(id, 2));
         }
         if (flags & effectValueField(column)) {
             int value = in.readUint8();

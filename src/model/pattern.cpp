@@ -6,17 +6,6 @@
 
 #include "model/step_effect.hpp"
 
-namespace
-{
-// What every stored step of a pattern that holds no steps reads as. Built on
-// first use so that it never exists before Step::emptyEffectId does.
-const Step& sharedEmptyStep()
-{
-    static const Step empty;
-    return empty;
-}
-}  // namespace
-
 Pattern::Pattern(int32_t number, std::size_t size)
     : number(number), usedCount(0), size(std::clamp(size, minSize, maxSize)), storedCount(this->size)
 {}
@@ -26,19 +15,6 @@ int32_t Pattern::getNumber() const { return number; }
 std::size_t Pattern::getSize() const { return size; }
 
 int32_t Pattern::getUsedCount() const { return usedCount; }
-
-Step& Pattern::getStep(int index)
-{
-    requireStoredIndex(index);
-    materializeSteps();
-    return steps[static_cast<std::size_t>(index)];
-}
-
-const Step& Pattern::getStep(int index) const
-{
-    requireStoredIndex(index);
-    return holdsSteps() ? steps[static_cast<std::size_t>(index)] : sharedEmptyStep();
-}
 
 bool Pattern::hasEvent() const
 {
@@ -54,7 +30,7 @@ std::size_t Pattern::getEffectiveSize() const
         for (int column = 0; column < Step::effectColumnCount; ++column) {
             if (step.getEffectValue(column) == -1) continue;
             // These three mean the same on every source, so FM stands for all.
-            switch (StepEffect::toEffectKind(SoundSource::FM, step.getEffectId(column))) {
+            switch (StepEffect::toEffectKind(SoundSource::FM, step.getEffectIdView(column))) {
             case EffectKind::POSITION_JUMP:
             case EffectKind::SONG_END:
             case EffectKind::PATTERN_BREAK:
@@ -161,19 +137,22 @@ void Pattern::increaseUsedCount()
 
 void Pattern::decreaseUsedCount() { --usedCount; }
 
-bool Pattern::holdsSteps() const { return !steps.empty(); }
-
 void Pattern::materializeSteps()
 {
     if (!holdsSteps()) steps.resize(storedCount);
 }
 
-void Pattern::requireStoredIndex(int index) const
+void Pattern::throwIndexError(int index) const
 {
     const auto position = static_cast<std::size_t>(index);
-    if (position < storedCount) return;
     // The text of the standard library's own checked access, which callers
     // have always seen here.
     throw std::out_of_range("vector::_M_range_check: __n (which is " + std::to_string(position) +
                             ") >= this->size() (which is " + std::to_string(storedCount) + ")");
+}
+
+const Step& Pattern::sharedEmptyStep()
+{
+    static const Step empty;
+    return empty;
 }

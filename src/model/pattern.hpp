@@ -35,8 +35,17 @@ public:
     int32_t getUsedCount() const;
 
     // The index is checked against the stored steps, not against the size.
-    Step& getStep(int index);
-    const Step& getStep(int index) const;
+    Step& getStep(int index)
+    {
+        requireStoredIndex(index);
+        if (!holdsSteps()) materializeSteps();
+        return steps[static_cast<std::size_t>(index)];
+    }
+    const Step& getStep(int index) const
+    {
+        requireStoredIndex(index);
+        return holdsSteps() ? steps[static_cast<std::size_t>(index)] : sharedEmptyStep();
+    }
 
     bool hasEvent() const;
     // How many steps playback plays before it leaves the pattern: up to and
@@ -67,10 +76,16 @@ private:
     void increaseUsedCount();
     void decreaseUsedCount();
 
-    bool holdsSteps() const;
+    bool holdsSteps() const { return !steps.empty(); }
     void materializeSteps();
     // Throws what a checked access to a list of `storedCount` steps throws.
-    void requireStoredIndex(int index) const;
+    void requireStoredIndex(int index) const
+    {
+        if (static_cast<std::size_t>(index) >= storedCount) throwIndexError(index);
+    }
+    [[noreturn]] void throwIndexError(int index) const;
+    // What every stored step of a pattern that holds no steps reads as.
+    static const Step& sharedEmptyStep();
 
     int32_t number;
     int32_t usedCount;

@@ -75,7 +75,7 @@ bool carriesDigit(EffectKind kind)
 }
 }  // namespace
 
-EffectKind StepEffect::toEffectKind(SoundSource source, const std::string& id)
+EffectKind StepEffect::toEffectKind(SoundSource source, std::string_view id)
 {
     const int column = sourceColumn(source);
     if (column < 0 || id.empty()) return K::NO_EFFECT;
@@ -99,7 +99,7 @@ EffectKind StepEffect::toEffectKind(SoundSource source, const std::string& id)
     }
 }
 
-StepEffect StepEffect::makeEffectData(SoundSource source, const std::string& id, int32_t value)
+StepEffect StepEffect::makeEffectData(SoundSource source, std::string_view id, int32_t value)
 {
     if (value == -1) return {};
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "model/effect_kind.hpp"
@@ -16,8 +17,8 @@ struct StepEffect
     // Ax, Dx) the digit sits in bits 8 to 11 above the step's value byte.
     int32_t value = -1;
 
-    static EffectKind toEffectKind(SoundSource source, const std::string& id);
-    static StepEffect makeEffectData(SoundSource source, const std::string& id, int32_t value);
+    static EffectKind toEffectKind(SoundSource source, std::string_view id);
+    static StepEffect makeEffectData(SoundSource source, std::string_view id, int32_t value);
 
     // Upper-case digits only; ids are entered and stored in upper case. Inline so
     // that it is built before any static object of a file that includes this one.

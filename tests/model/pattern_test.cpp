@@ -58,10 +58,53 @@ TEST(StepTest, EmptyStepHasNoEventAndAnythingElseHas)
     }
 }
 
+// Ids of two characters are the usual case, but a step keeps whatever id it is
+// given, of any length, in any column, apart from the others, and gives it back
+// from copies that do not share it.
+TEST(StepTest, EffectIdsOfAnyLengthAreKeptAndCopied)
+{
+    const std::vector<std::string> ids = {"", "0", "0AB", "an id far longer than any short string", "0A", "--"};
+    for (const std::string& id : ids) {
+        SCOPED_TRACE("id \"" + id + "\"");
+        Step step;
+        step.setEffectId(2, id);
+        EXPECT_EQ(step.getEffectId(2), id);
+        EXPECT_EQ(step.getEffectIdView(2), id);
+        EXPECT_EQ(step.getEffectId(1), Step::emptyEffectId);
+        EXPECT_EQ(step.getEffectId(3), Step::emptyEffectId);
+        EXPECT_EQ(step.hasEvent(), id != Step::emptyEffectId);
+
+        Step copy(step);
+        Step assigned;
+        assigned = step;
+        step.setEffectId(2, "0B");
+        step.setEffectId(0, "xyz");
+        for (const Step* s : {&copy, &assigned}) {
+            EXPECT_EQ(s->getEffectId(2), id);
+            EXPECT_EQ(s->getEffectId(0), Step::emptyEffectId);
+        }
+        EXPECT_EQ(step.getEffectId(2), "0B");
+        EXPECT_EQ(step.getEffectId(0), "xyz");
+
+        // Back to two characters everywhere, the step is as plain as one that
+        // never held another length.
+        step.setEffectId(0, "--");
+        step.setEffectId(2, "--");
+        EXPECT_FALSE(step.hasEvent());
+        copy.clear();
+        EXPECT_FALSE(copy.hasEvent());
+        EXPECT_EQ(copy.getEffectId(2), Step::emptyEffectId);
+    }
+}
+
 TEST(StepTest, EffectColumnsOutsideZeroToThreeThrow)
 {
     Step step;
     EXPECT_THROW(step.getEffectId(4), std::out_of_range);
+    EXPECT_THROW(step.getEffectIdView(-1), std::out_of_range);
+    EXPECT_THROW(step.setEffectId(4, "0A"), std::out_of_range);
+    EXPECT_THROW(step.setEffectId(-1, "long id"), std::out_of_range);
+    EXPECT_THROW(step.getEffectValue(4), std::out_of_range);
     EXPECT_THROW(step.setEffectValue(-1, 0), std::out_of_range);
     EXPECT_FALSE(step.hasEvent());
 }

@@ -79,6 +79,16 @@ QLabel* rightLabel(const QString& text, const QString& name, QWidget* parent)
     return label;
 }
 
+/// `color` as it shows when painted over an opaque `background`.
+QColor overBackground(const QColor& color, const QColor& background)
+{
+    if (background.alpha() < 255) return color;
+    const double a = color.alphaF();
+    auto mix = [a](int top, int bottom) { return qRound(top * a + bottom * (1.0 - a)); };
+    return QColor(mix(color.red(), background.red()), mix(color.green(), background.green()),
+                  mix(color.blue(), background.blue()));
+}
+
 /// Whether a widget is too small for the view's cursor and painting arithmetic.
 bool tooSmall(const QSize& size) { return size.width() < 2 || size.height() < 2; }
 }  // namespace
@@ -277,11 +287,11 @@ void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats,
 {
     // A drawing belongs to the sample it was drawn on: before another sample comes in,
     // it is stored there, and the new sample's own data is shown.
+    // A reload of the drawn sample that the store sets off keeps the drawing on view.
     bool keepDrawing = drawMode_ == kDrawSample;
     if (keepDrawing && drawnSampleNumber_ != sampNum) {
-        const int drawnOn = drawnSampleNumber_;
+        storeEditedSample(drawnSampleNumber_);
         drawnSampleNumber_ = sampNum;
-        if (drawnOn >= 0) storeEditedSample(drawnOn);
         keepDrawing = false;
     }
 
@@ -372,49 +382,54 @@ void ADPCMSampleEditor::updateSampleView()
     const QColor waveColor = drawMode_ == kDrawSample   ? palette_->sampleViewDrawWave
                              : drawMode_ == kDirectDraw ? palette_->sampleViewDirectDrawWave
                                                         : palette_->sampleViewWave;
-    const QPen wavePen(waveColor);
-    const QPen gridPen(palette_->sampleViewGrid);
     const bool grid = ui_->action_Grid_View->isChecked();
     const int64_t interval = std::max(gridIntr_, 1);
     const int scroll = ui_->horizontalScrollBar->value();
     auto valueAt = [&](int64_t index) { return sample_[static_cast<size_t>(std::clamp<int64_t>(index, 0, size - 1))]; };
 
+    // Collected first and drawn in two batches: a pen change per column costs more than
+    // all the lines together.
+    QVector<QLine> waveLines;
+    QVector<int> gridColumns;
     if (count > w) {
         // More samples than columns: one sample per column.
+        waveLines.reserve(w);
         int64_t nextGrid = scroll;
         int prevRow = 0;
         for (int x = 0; x < w; ++x) {
             const int64_t index = sample_view_maths::columnIndex(x, w, scroll, count);
             const int row = sample_view_maths::rowOf(valueAt(index), h);
             if (grid && index >= nextGrid) {
-                painter.setPen(gridPen);
-                painter.drawLine(x, 0, x, h);
+                gridColumns.push_back(x);
                 nextGrid = (nextGrid / interval + 1) * interval;
             }
-            if (x > 0) {
-                painter.setPen(wavePen);
-                painter.drawLine(x - 1, prevRow, x, row);
-            }
+            if (x > 0) waveLines.push_back(QLine(x - 1, prevRow, x, row));
             prevRow = row;
         }
     } else {
+        waveLines.reserve(count);
         int prevX = 0;
         int prevRow = 0;
         for (int i = 0; i < count; ++i) {
             const int x = static_cast<int>(static_cast<int64_t>(i) * (w - 1) / (count - 1));
             const int row = sample_view_maths::rowOf(valueAt(static_cast<int64_t>(scroll) + i), h);
-            if (grid && i % interval == 0) {
-                painter.setPen(gridPen);
-                painter.drawLine(x, 0, x, h);
-            }
-            if (i > 0) {
-                painter.setPen(wavePen);
-                painter.drawLine(prevX, prevRow, x, row);
-            }
+            if (grid && i % interval == 0) gridColumns.push_back(x);
+            if (i > 0) waveLines.push_back(QLine(prevX, prevRow, x, row));
             prevX = x;
             prevRow = row;
         }
     }
+    if (!gridColumns.isEmpty()) {
+        // Grid lines only ever cross the background and the zero line: mixed once, they
+        // are drawn opaque, which is many times faster than blending each pixel.
+        const QColor gridColor = overBackground(palette_->sampleViewGrid, palette_->sampleViewBackground);
+        for (const int x : gridColumns)
+            painter.fillRect(x, 0, 1, h + 1, gridColor);
+        painter.setPen(palette_->sampleViewCenterLine);
+        painter.drawLine(0, h2, w, h2);
+    }
+    painter.setPen(waveColor);
+    painter.drawLines(waveLines);
     painter.end();
     ui_->sampleViewWidget->update();
 }
@@ -689,9 +704,8 @@ void ADPCMSampleEditor::on_action_Draw_Sample_triggered(bool checked)
         drawnSampleNumber_ = getSampleNumber();
     } else {
         if (drawMode_ == kDrawSample) drawMode_ = kDrawOff;
-        const int drawnOn = drawnSampleNumber_ >= 0 ? drawnSampleNumber_ : getSampleNumber();
+        storeEditedSample(drawnSampleNumber_ >= 0 ? drawnSampleNumber_ : getSampleNumber());
         drawnSampleNumber_ = -1;
-        storeEditedSample(drawnOn);
     }
     updateSampleView();
 }
@@ -700,11 +714,8 @@ void ADPCMSampleEditor::on_actionDirec_t_Draw_triggered(bool checked)
 {
     if (checked) {
         ui_->action_Draw_Sample->setChecked(false);
-        if (drawMode_ == kDrawSample) {
-            const int drawnOn = drawnSampleNumber_ >= 0 ? drawnSampleNumber_ : getSampleNumber();
-            drawnSampleNumber_ = -1;
-            storeEditedSample(drawnOn);
-        }
+        if (drawMode_ == kDrawSample) storeEditedSample(drawnSampleNumber_);
+        drawnSampleNumber_ = -1;
         drawMode_ = kDirectDraw;
     } else if (drawMode_ == kDirectDraw) {
         drawMode_ = kDrawOff;
