@@ -46,38 +46,7 @@ std::vector<double> render(OPNAController& controller, std::size_t frames)
     return left;
 }
 
-double rms(const std::vector<double>& signal)
-{
-    double sum = 0.0;
-    for (double v : signal)
-        sum += v * v;
-    return std::sqrt(sum / static_cast<double>(signal.size()));
-}
-
-/// Fundamental frequency from the rising crossings of the mean, each placed by
-/// linear interpolation between samples.
-double measuredFrequency(std::vector<double> signal)
-{
-    double mean = 0.0;
-    for (double v : signal)
-        mean += v;
-    mean /= static_cast<double>(signal.size());
-    for (double& v : signal)
-        v -= mean;
-
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (std::size_t i = 1; i < signal.size(); ++i) {
-        if (signal[i - 1] < 0.0 && signal[i] >= 0.0) {
-            const double t = static_cast<double>(i - 1) + signal[i - 1] / (signal[i - 1] - signal[i]);
-            if (first < 0.0) first = t;
-            last = t;
-            ++crossings;
-        }
-    }
-    if (crossings < 2) return 0.0;
-    return (crossings - 1) / (last - first) * kRate;
-}
+double measuredFrequency(const std::vector<double>& signal) { return opna_test::measuredFrequency(signal, kRate); }
 
 /// Crossings of the mean per second: far higher for noisy drums than for a kick.
 double crossingRate(const std::vector<double>& signal)

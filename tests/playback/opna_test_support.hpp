@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -153,4 +154,37 @@ inline NotePitch note(int octave, int semitone, int fine = 0)
     pitch.fine = fine;
     return pitch;
 }
+inline double rms(const std::vector<double>& signal)
+{
+    double sum = 0.0;
+    for (double v : signal)
+        sum += v * v;
+    return std::sqrt(sum / static_cast<double>(signal.size()));
+}
+
+/// Fundamental frequency (Hz at `rate` frames a second) from the rising crossings of the mean, each placed by
+/// linear interpolation between samples.
+inline double measuredFrequency(std::vector<double> signal, double rate)
+{
+    double mean = 0.0;
+    for (double v : signal)
+        mean += v;
+    mean /= static_cast<double>(signal.size());
+    for (double& v : signal)
+        v -= mean;
+
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (std::size_t i = 1; i < signal.size(); ++i) {
+        if (signal[i - 1] < 0.0 && signal[i] >= 0.0) {
+            const double t = static_cast<double>(i - 1) + signal[i - 1] / (signal[i - 1] - signal[i]);
+            if (first < 0.0) first = t;
+            last = t;
+            ++crossings;
+        }
+    }
+    if (crossings < 2) return 0.0;
+    return (crossings - 1) / (last - first) * rate;
+}
+
 }  // namespace opna_test

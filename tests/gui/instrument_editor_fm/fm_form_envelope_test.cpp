@@ -194,13 +194,8 @@ TEST_F(FMFormTest, ChoosingAnotherEnvelopeRebindsAndRefreshesEveryUsersLine)
     core->setEnvelopeFMParameter(5, P::FB, 4);
     core->setEnvelopeFMParameter(5, P::AR3, 12);
     core->setInstrumentFMEnvelope(10, 5);
-    auto form = open(0);
-    auto other = open(10);
-    InstrumentFormManager manager;
-    manager.add(0, form, SoundSource::FM, InstrumentType::FM);
-    manager.add(10, other, SoundSource::FM, InstrumentType::FM);
-    manager.connectFormSignals(*form, InstrumentType::FM);
-    manager.connectFormSignals(*other, InstrumentType::FM);
+    auto form = open(0, true);
+    auto other = open(10, true);
     const int oldEnv = fm(0)->getEnvelopeNumber();
     ASSERT_EQ(child<QLineEdit>(*other, "envUsersLineEdit")->text(), "0A,14");
 

@@ -36,6 +36,7 @@ protected:
     std::shared_ptr<ColorPalette> palette = std::make_shared<ColorPalette>();
     gui_test::FakeClipboard clipboard;
     gui_test::ScriptedDialogs dialogs;
+    InstrumentFormManager manager;
 
     void SetUp() override { makeCore(nullptr); }
 
@@ -51,8 +52,9 @@ protected:
     }
 
     /// Opens the window as the main window does: the three hand-overs in order, the
-    /// configured size, the jam keys played on the FM source, then shown.
-    std::shared_ptr<InstrumentEditorFMForm> open(int number)
+    /// configured size, the jam keys played on the FM source, then shown. With
+    /// `managed` the window is also connected to and registered with `manager`.
+    std::shared_ptr<InstrumentEditorFMForm> open(int number, bool managed = false)
     {
         auto form = std::make_shared<InstrumentEditorFMForm>(number);
         form->setCore(core);
@@ -70,6 +72,10 @@ protected:
         QObject::connect(form.get(), &InstrumentEditorFMForm::jamKeyOffEvent, [weak](JamKey key) {
             if (auto c = weak.lock()) c->jamKeyOffWithSoundSource(key, SoundSource::FM);
         });
+        if (managed) {
+            manager.connectFormSignals(*form, InstrumentType::FM);
+            manager.add(number, form, SoundSource::FM, InstrumentType::FM);
+        }
         form->show();
         (void)QTest::qWaitForWindowExposed(form.get());
         return form;
