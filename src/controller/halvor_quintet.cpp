@@ -49,10 +49,10 @@ HalvorQuintet::HalvorQuintet(std::weak_ptr<Configuration> config) : HalvorQuinte
 HalvorQuintet::HalvorQuintet(std::weak_ptr<Configuration> config, std::unique_ptr<chip::OPNA> chip)
     : commandHistory(),
       instrumentsManager(std::make_shared<InstrumentsManager>(lockConfiguration(config)->getOverwriteUnusedUnedited())),
-      jamManager(std::make_unique<JamManager>()), tickCounter(std::make_shared<TickCounter>()),
-      module(makeEmptyModule()), octave(4), currentSongNumber(0), currentTrack(0), currentOrder(0), currentStep(0),
-      currentInstrument(-1), currentVolume(127), reverseFMVolumeOrder(false), markerOrder(-1), markerStep(-1),
-      followPlay(true), writeOnlyUsedSamples(false)
+      previewInstrumentsManager(std::make_shared<InstrumentsManager>(true)), jamManager(std::make_unique<JamManager>()),
+      tickCounter(std::make_shared<TickCounter>()), module(makeEmptyModule()), octave(4), currentSongNumber(0),
+      currentTrack(0), currentOrder(0), currentStep(0), currentInstrument(-1), currentVolume(127),
+      reverseFMVolumeOrder(false), markerOrder(-1), markerStep(-1), followPlay(true), writeOnlyUsedSamples(false)
 {
     const std::shared_ptr<Configuration> settings = lockConfiguration(config);
     opnaController = chip ? std::make_shared<OPNAController>(std::move(chip))

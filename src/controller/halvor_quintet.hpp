@@ -319,6 +319,14 @@ public:
     /// samples under their numbers, each once. True when every sample fitted; false for
     /// any other kind of instrument.
     bool assignADPCMSamplesOfInstrument(std::shared_ptr<AbstractInstrument> instrument, ADPCMAddressMap& addresses);
+    /// The bank entry `index` made ready to play before it is imported: built as
+    /// instrument 0 into the controller's own preview manager (emptied first, kept for the
+    /// controller's life so that a channel still sounding an earlier preview never reads
+    /// a freed manager), numbered 128, its samples written to the chip's sample memory
+    /// and their addresses recorded there, all under the playback lock. For an ADPCM
+    /// instrument or a drum kit the memory then holds the preview's samples, not the
+    /// module's. The bank's errors reach the caller.
+    std::shared_ptr<AbstractInstrument> loadBankInstrumentForPreview(const AbstractBank& bank, std::size_t index);
 
     // Drum kits; the sample, pitch and pan of a key are heard from its next note.
     void setInstrumentDrumkitSample(int kit, int key, int sample);
@@ -617,6 +625,8 @@ private:
     // the player and the chip they never reach.
     CommandHistory commandHistory;
     std::shared_ptr<InstrumentsManager> instrumentsManager;
+    /// Holds the properties of the bank instrument being previewed.
+    std::shared_ptr<InstrumentsManager> previewInstrumentsManager;
     std::unique_ptr<JamManager> jamManager;
     std::shared_ptr<OPNAController> opnaController;
     std::shared_ptr<TickCounter> tickCounter;
@@ -670,6 +680,8 @@ private:
     template <class Edit>
     void editInstrument(SoundSource source, int instrument, Edit&& edit);
     bool uploadSample(const std::vector<std::uint8_t>& bytes, std::pair<std::size_t, std::size_t>& addresses);
+    /// assignADPCMSamplesOfInstrument for a caller that holds the playback lock.
+    bool assignSamplesOfInstrumentLocked(const AbstractInstrument& instrument, ADPCMAddressMap& addresses);
 };
 
 #undef HQ_DECLARE_SEQUENCE_EDITS

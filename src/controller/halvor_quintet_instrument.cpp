@@ -4,6 +4,7 @@
 #include "controller/halvor_quintet.hpp"
 
 #include "instrument/instruments_manager.hpp"
+#include "io/abstract_bank.hpp"
 #include "playback/opna_controller.hpp"
 #include "playback/song_player.hpp"
 
@@ -346,8 +347,14 @@ bool HalvorQuintet::assignADPCMSamples()
 bool HalvorQuintet::assignADPCMSamplesOfInstrument(std::shared_ptr<AbstractInstrument> instrument,
                                                    ADPCMAddressMap& addresses)
 {
+    if (!instrument) return false;
     auto lock = songPlayer->lockPlayback();
-    if (auto adpcm = std::dynamic_pointer_cast<InstrumentADPCM>(instrument)) {
+    return assignSamplesOfInstrumentLocked(*instrument, addresses);
+}
+
+bool HalvorQuintet::assignSamplesOfInstrumentLocked(const AbstractInstrument& instrument, ADPCMAddressMap& addresses)
+{
+    if (auto adpcm = dynamic_cast<const InstrumentADPCM*>(&instrument)) {
         opnaController->clearSamples();
         // The preview builds the instrument in an emptied manager, where its sample is number 0.
         std::pair<std::size_t, std::size_t> stored;
@@ -355,7 +362,7 @@ bool HalvorQuintet::assignADPCMSamplesOfInstrument(std::shared_ptr<AbstractInstr
         addresses[0] = stored;
         return true;
     }
-    if (auto kit = std::dynamic_pointer_cast<InstrumentDrumkit>(instrument)) {
+    if (auto kit = dynamic_cast<const InstrumentDrumkit*>(&instrument)) {
         opnaController->clearSamples();
         bool allFitted = true;
         for (int key : kit->getAssignedKeys()) {
@@ -370,6 +377,24 @@ bool HalvorQuintet::assignADPCMSamplesOfInstrument(std::shared_ptr<AbstractInstr
         return allFitted;
     }
     return false;
+}
+
+std::shared_ptr<AbstractInstrument> HalvorQuintet::loadBankInstrumentForPreview(const AbstractBank& bank,
+                                                                                std::size_t index)
+{
+    // A preview note may sound on the audio thread, which reads this manager and the
+    // sample addresses: everything changes under the lock.
+    auto lock = songPlayer->lockPlayback();
+    previewInstrumentsManager->clearAll();
+    std::shared_ptr<AbstractInstrument> instrument = bank.loadInstrument(index, previewInstrumentsManager, 0);
+    instrument->setNumber(128);
+    ADPCMAddressMap addresses;
+    assignSamplesOfInstrumentLocked(*instrument, addresses);
+    for (const auto& [sample, range] : addresses) {
+        previewInstrumentsManager->setSampleADPCMStartAddress(sample, range.first);
+        previewInstrumentsManager->setSampleADPCMStopAddress(sample, range.second);
+    }
+    return instrument;
 }
 
 // ---- Drum kits ----

@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "instrument/abstract_instrument.hpp"
 #include "io/file_type.hpp"
+#include "model/sound_source.hpp"
+#include "settings/jam_key.hpp"
 
+class AbstractBank;
 class AudioStream;
 class BookmarkManagerForm;
 class ByteBuffer;
@@ -424,4 +428,29 @@ private:
     void exportRegisterLog(const QString& caption, const QString& filter, const QString& extension, FileType type,
                            const RegisterLogExport& log);
     // ---- end of exports ----
+
+    // ---- Instrument editor windows (main_window_instrument_forms.cpp) and instrument
+    //      and bank files (main_window_instrument_files.cpp) ----
+private slots:
+    void on_actionEdit_triggered();
+    void on_instrumentList_itemDoubleClicked(QListWidgetItem* item);
+    void on_actionLoad_From_File_triggered();
+    void on_actionSave_To_File_triggered();
+    void on_actionImport_From_Bank_File_triggered();
+    void on_actionExport_To_Bank_File_triggered();
+
+private:
+    /// Opens the editor window of the list's current instrument, made on first use.
+    void createInstrumentForm();
+    /// Plays a note from an editor window on a track of the source, with the current
+    /// instrument (the window's own, as activating the window selects it).
+    void jamKeyOnFromEditor(JamKey key, SoundSource source);
+    void saveInstrumentFile();
+    void showInstrumentLimitMessage(const QString& path);
+    /// Adds the list item of instrument n after the controller added it.
+    void pushAddedInstrument(int number, bool suppressFirstUpload);
+    /// Runs the bank dialog with its note preview; the chosen bank positions, nothing
+    /// when it was cancelled. `previewWroteSamples` tells whether a previewed entry put
+    /// its samples into the chip's memory.
+    std::optional<std::vector<std::size_t>> chooseFromBank(const AbstractBank& bank, bool& previewWroteSamples);
 };

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "controller/controller_test_support.hpp"
+#include "io/bank_io_manager.hpp"
+#include "io/byte_buffer.hpp"
 
 namespace
 {
@@ -331,6 +333,43 @@ TEST_F(ControllerSamplePreview, OtherInstrumentsHaveNoSamples)
     HalvorQuintet::ADPCMAddressMap addresses;
     EXPECT_FALSE(core->assignADPCMSamplesOfInstrument(bank.getInstrumentSharedPtr(0), addresses));
     EXPECT_TRUE(addresses.empty());
+}
+
+TEST_F(ControllerTest, ABankPreviewIsBuiltApartFromTheModuleAndReplacedByTheNextEntry)
+{
+    // The bank: an ADPCM instrument on a 96-byte sample and an FM instrument.
+    makeSampleInstruments(*core, instruments(), {96});
+    instruments().createInstrument(1, InstrumentType::FM, "lead");
+    ByteBuffer image;
+    core->exportInstrumentsToBankFile(image, {0, 1});
+    const std::unique_ptr<AbstractBank> bank = BankIOManager::getInstance().loadBank(image, "preview.hqb");
+
+    // The module's own sample, larger than the preview's, fills the memory first.
+    core->storeSampleADPCMRawSample(0, sampleBytes(4096, 1));
+    core->assignADPCMSamples();
+    const std::size_t moduleStop = core->getSampleADPCMStopAddress(0);
+
+    const std::shared_ptr<AbstractInstrument> sampled = core->loadBankInstrumentForPreview(*bank, 0);
+    ASSERT_TRUE(sampled);
+    EXPECT_EQ(sampled->getNumber(), 128);
+    EXPECT_EQ(sampled->getType(), InstrumentType::ADPCM);
+    EXPECT_EQ(core->getADPCMStoredSize(), 96u);  // the preview's sample alone
+    EXPECT_EQ(core->getInstrumentIndices(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(core->getSampleADPCMStopAddress(0), moduleStop);  // the module's record is untouched
+
+    core->jamKeyOnWithInstrument(JamKey::LowC, SoundSource::ADPCM, false, sampled);
+    EXPECT_TRUE(opna().isKeyOnADPCM());
+
+    // The next entry empties the preview manager while the first still sounds.
+    const std::shared_ptr<AbstractInstrument> fm = core->loadBankInstrumentForPreview(*bank, 1);
+    EXPECT_EQ(fm->getNumber(), 128);
+    EXPECT_EQ(fm->getName(), "lead");
+    EXPECT_EQ(core->getADPCMStoredSize(), 96u);  // an FM entry leaves the memory alone
+    ticks(2);
+    core->jamKeyOffWithSoundSource(JamKey::LowC, SoundSource::ADPCM);
+    EXPECT_FALSE(opna().isKeyOnADPCM());
+
+    EXPECT_THROW(core->loadBankInstrumentForPreview(*bank, 2), std::out_of_range);
 }
 
 TEST_F(ControllerTest, DrumKitKeysReachTheInstrumentsManager)
