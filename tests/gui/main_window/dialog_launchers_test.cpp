@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QUndoStack>
 #include <gtest/gtest.h>
@@ -24,6 +25,16 @@
 
 namespace
 {
+/// Drawn, not blank: text, frames and buttons put more than a few colours in a grab.
+bool isDrawn(const QImage& grab)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < grab.height() && colours.size() < 8; y += 2)
+        for (int x = 0; x < grab.width(); x += 2)
+            colours.insert(grab.pixel(x, y));
+    return colours.size() >= 8;
+}
+
 /// Shows the dialog, grabs it, runs `edit` on it and presses the button of its button
 /// box with the role, as a user does; returns the dialog's result.
 int pressInDialog(QDialog& dialog, const QString& grabName, const std::function<void(QDialog&)>& edit,
@@ -32,7 +43,7 @@ int pressInDialog(QDialog& dialog, const QString& grabName, const std::function<
     dialog.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     if (!grabName.isEmpty()) {
-        EXPECT_FALSE(QImage(gui_test::saveGrab(dialog, grabName)).isNull());
+        EXPECT_TRUE(isDrawn(QImage(gui_test::saveGrab(dialog, grabName)))) << grabName.toStdString();
     }
     if (edit) edit(dialog);
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
@@ -247,7 +258,7 @@ TEST_F(DialogLauncherTest, ToolWindowsAreMadeOnceAndShownAgain)
         QWidget* first = c.find();
         ASSERT_NE(first, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(first));
-        EXPECT_FALSE(QImage(gui_test::saveGrab(*first, c.grab)).isNull());
+        EXPECT_TRUE(isDrawn(QImage(gui_test::saveGrab(*first, c.grab))));
         c.action->trigger();  // visible: only brought to the front
         first->close();
         EXPECT_FALSE(first->isVisible());

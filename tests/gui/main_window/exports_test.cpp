@@ -36,7 +36,7 @@ QByteArray bytesOf(const QString& file)
 
 /// The sample bytes of a WAV file but its first frame: the chip's resampler still holds
 /// the last samples of whatever it rendered before (a click of one frame that the chip
-/// does not clear on reset yet), which depends on whether the stream ran in between.
+/// does not clear on reset yet).
 QByteArray samplesAfterTheFirstFrame(const QString& file)
 {
     constexpr int firstFrameBytes = 4;
@@ -214,12 +214,9 @@ TEST_F(ExportTest, TheFm3FileOfAnExpandedSongCarriesItsOperatorTracks)
 
 TEST_F(ExportTest, MidiNotesAndProgramChangesArrivingDuringAnExportAreDropped)
 {
-    placeNote(0);
+    // A song without notes: whatever is heard in the file would be the MIDI note.
     ui().actionNew_Instrument->trigger();
     ui().instrumentList->setCurrentRow(0);
-    exportWav({}, "plain.wav");
-    ASSERT_TRUE(isAudibleWav(path("plain.wav")));
-
     ui().actionEdit_Mode->trigger();  // the pattern editor would enter the note
     const int undoCount = window->commandStack().count();
     answerWavSettings({}, [this] {
@@ -233,11 +230,10 @@ TEST_F(ExportTest, MidiNotesAndProgramChangesArrivingDuringAnExportAreDropped)
     fileDialogs.answer({path("with_midi.wav")});
     ui().actionWAV->trigger();
 
-    EXPECT_TRUE(samplesAfterTheFirstFrame(path("with_midi.wav")) == samplesAfterTheFirstFrame(path("plain.wav")));
-    EXPECT_EQ(bytesOf(path("with_midi.wav")).size(), bytesOf(path("plain.wav")).size());
+    EXPECT_TRUE(isSilentWav(path("with_midi.wav")));
     EXPECT_EQ(ui().instrumentList->currentRow(), 0);
     EXPECT_EQ(window->commandStack().count(), undoCount);
-    EXPECT_EQ(core().getStepNoteNumber(0, 0, 0, 0), 48);
+    EXPECT_EQ(core().getStepNoteNumber(0, 0, 0, 0), -1);
     // Afterwards MIDI is taken again.
     window->midiProgramEvent(0xC0, 1);
     EXPECT_EQ(ui().instrumentList->currentRow(), 1);
