@@ -1,10 +1,19 @@
 // Paints the pattern editor at 1920 x 1080 over an FM3ch-expanded song (19 tracks,
 // 256 steps in every pattern, every cell filled, four effect columns shown) and prints
-// the median time of a full repaint, of one Down key and of one follow-mode step, at
-// device-pixel ratio 1 and, in a second run of this program, 2. Goal: every figure
-// under 16 ms (a frame at 60 Hz), the follow step ideally under 2 ms.
+// the best and the median time of a full repaint, of one Down key (a real key press
+// through the panel's shortcut) and of one follow-mode step, at device-pixel ratio 1
+// and, in a second run of this program, 2. Goal: every figure under 16 ms (a frame at
+// 60 Hz), the follow step ideally under 2 ms.
+//
+// HQ_BENCH_RUNS=n sets the number of runs of each figure (default 31, follow steps
+// 101). For instruction counts independent of the machine's load, run it under
+// callgrind with few runs and read the inclusive cost of redrawRowLayers, verticalKey
+// and followControllerPosition per call:
+//   HQ_BENCH_RATIO_RUN=1 HQ_BENCH_RUNS=5 valgrind --tool=callgrind bench_gui_pattern_editor
+// (HQ_BENCH_RATIO_RUN=1 skips the second run at ratio 2; QT_SCALE_FACTOR=2 selects it).
 #include <QApplication>
 #include <QProcess>
+#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,7 +38,20 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-double medianMilliseconds(int runs, const std::function<void()>& action)
+struct Timing
+{
+    double best = 0;
+    double median = 0;
+};
+
+int runCount(int fallback)
+{
+    bool ok = false;
+    const int runs = qEnvironmentVariableIntValue("HQ_BENCH_RUNS", &ok);
+    return ok && runs > 0 ? runs : fallback;
+}
+
+Timing measure(int runs, const std::function<void()>& action)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -37,8 +59,8 @@ double medianMilliseconds(int runs, const std::function<void()>& action)
         action();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[static_cast<std::size_t>(runs / 2)];
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
 }
 
 void fillSong(HalvorQuintet& core, int song)
@@ -95,26 +117,33 @@ int runAtThisRatio()
     QCoreApplication::processEvents();
     const qreal ratio = panel.devicePixelRatioF();
 
-    const double sizeQuery = medianMilliseconds(31, [&] { core->getPatternSizeFromOrderNumber(song, 1); });
-    const double compose = medianMilliseconds(31, [&] { panel.repaint(); });
-    std::printf("  (pattern size query %.2f ms, compose only %.2f ms)\n", sizeQuery, compose);
-    const double full = medianMilliseconds(31, [&] { panel.redrawRowLayers(); });
-    const double down = medianMilliseconds(31, [&] { panel.moveCursorSteps(1); });
+    const int runs = runCount(31);
+    const int followRuns = runCount(101);
+    const Timing sizeQuery = measure(runs, [&] { core->getPatternSizeFromOrderNumber(song, 1); });
+    const Timing compose = measure(runs, [&] { panel.repaint(); });
+    const Timing full = measure(runs, [&] { panel.redrawRowLayers(); });
+    const int scrolledBeforeKeys = panel.getScrolledRowDrawCount();
+    const Timing down = measure(runs, [&] { QTest::keyClick(&panel, Qt::Key_Down); });
+    const int scrolledKeys = panel.getScrolledRowDrawCount() - scrolledBeforeKeys;
     core->setFollowPlay(true);
     core->setCurrentOrderNumber(0);
     core->setCurrentStepNumber(0);
     editor.jumpToCurrentPosition(false);
     int step = 0;
     const int scrolledBefore = panel.getScrolledRowDrawCount();
-    const double follow = medianMilliseconds(101, [&] {
+    const Timing follow = measure(followRuns, [&] {
         core->setCurrentStepNumber(++step % 256);
         editor.followControllerPosition(false);
     });
     const int scrolled = panel.getScrolledRowDrawCount() - scrolledBefore;
-    std::printf("pattern editor 1920x1080, 19 tracks x 256 full steps, 4 effect columns, ratio %.1f:\n", ratio);
-    std::printf("  full repaint   %7.2f ms\n", full);
-    std::printf("  Down key       %7.2f ms\n", down);
-    std::printf("  follow step    %7.2f ms (%d of 101 scrolled)\n", follow, scrolled);
+    std::printf("pattern editor 1920x1080, 19 tracks x 256 full steps, 4 effect columns, ratio %.1f"
+                " (best / median):\n",
+                ratio);
+    std::printf("  full repaint   %7.2f / %7.2f ms\n", full.best, full.median);
+    std::printf("  Down key       %7.2f / %7.2f ms (%d of %d scrolled)\n", down.best, down.median, scrolledKeys, runs);
+    std::printf("  follow step    %7.2f / %7.2f ms (%d of %d scrolled)\n", follow.best, follow.median, scrolled,
+                followRuns);
+    std::printf("  (pattern size query %.2f ms, compose only %.2f ms)\n", sizeQuery.best, compose.best);
     return 0;
 }
 }  // namespace

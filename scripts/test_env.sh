@@ -1,6 +1,10 @@
 # Sourced by the test scripts: a scratch HOME and XDG folders (no test touches the user's
 # settings), the offscreen Qt platform and a private headless JACK server, all removed on exit.
+# One compiler or test per core, but no more than one per free GiB: a C++ compiler of these
+# sources takes up to a gigabyte, and a machine short of memory kills compilers at random.
 jobs=$(nproc)
+free_gib=$(awk '/^MemAvailable:/ { print int($2 / 1048576) }' /proc/meminfo 2>/dev/null || echo "$jobs")
+if [ "${free_gib:-0}" -lt "$jobs" ]; then jobs=$(( free_gib > 1 ? free_gib : 1 )); fi
 export QT_QPA_PLATFORM=offscreen
 # Tests never see the user's settings: every per-user folder points into a scratch folder.
 scratch=$(mktemp -d)

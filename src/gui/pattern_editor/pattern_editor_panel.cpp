@@ -40,6 +40,7 @@ PatternEditorPanel::PatternEditorPanel(QWidget* parent)
     onShortcutUpdated();
     installMidiHandler();
     setAttribute(Qt::WA_Hover);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setMouseTracking(false);
@@ -307,9 +308,16 @@ void PatternEditorPanel::waitForPaints()
 
 // ---- Helpers ----
 
-PatternEditorPanel::SizeScope::SizeScope(const PatternEditorPanel& panel) : panel_(panel)
+PatternEditorPanel::SizeScope::SizeScope(const PatternEditorPanel& panel, SizeLifetime lifetime) : panel_(panel)
 {
-    if (panel_.sizeScopeDepth_++ == 0) panel_.scopedSizes_ = panel_.freshPatternSizes();
+    if (panel_.sizeScopeDepth_++ != 0) return;
+    if (lifetime == SizeLifetime::FOLLOW_STEPS) {
+        if (!panel_.followSizes_.isValid()) panel_.followSizes_ = panel_.freshPatternSizes();
+        panel_.scopedSizes_ = panel_.followSizes_;
+    } else {
+        panel_.followSizes_ = PatternSizeCache();
+        panel_.scopedSizes_ = panel_.freshPatternSizes();
+    }
 }
 
 PatternEditorPanel::SizeScope::~SizeScope()
@@ -324,6 +332,7 @@ PatternSizeCache PatternEditorPanel::patternSizes() const
 
 void PatternEditorPanel::patternsChanged()
 {
+    followSizes_ = PatternSizeCache();
     if (sizeScopeDepth_ > 0) scopedSizes_ = freshPatternSizes();
 }
 

@@ -30,11 +30,12 @@ struct NotePitch;
 /// per step and the track names above. The cursor row stays in the vertical middle and
 /// the rows scroll under it.
 ///
-/// Painting is layered: three row layers (background, text, overlay), each an odd
-/// number of rows high around the cursor row, and the header are redrawn only when
-/// flagged, then composed into one picture for the screen. While playback follows the
-/// cursor the row layers are scrolled and only the rows that changed are drawn; the
-/// result equals a full drawing pixel for pixel.
+/// Painting is layered: two row layers (the rows' backgrounds and texts, and the masks
+/// over them), each an odd number of rows high around the cursor row, and the header
+/// are redrawn only when flagged, then composed into one picture for the screen. When
+/// the cursor moves a few rows (a follow-mode step, an arrow key) the rows layer and the
+/// composed picture turn a ring of rows, and only the rows that changed are drawn and
+/// composed; the result equals a full drawing pixel for pixel.
 class PatternEditorPanel : public QWidget
 {
     Q_OBJECT
@@ -186,6 +187,7 @@ protected:
 private:
     friend class PatternEditorPanelTestAccess;
 
+    // What changed; backgrounds and texts share the rows layer, either flag redraws it.
     enum Layer : unsigned
     {
         BACKGROUND = 1,
@@ -196,15 +198,23 @@ private:
         ALL_LAYERS = ROW_LAYERS | HEADER
     };
     struct RowPaint;  // what one paint reads of the controller once (painting file)
+    /// What a new drawing of the overlay changed: nothing, every row, or the rows at
+    /// these logical tops (against the masks that scrolled there).
+    struct OverlayChange
+    {
+        bool whole = false;
+        std::vector<int> rowTops;
+    };
 
     // Layers and composition.
     QPixmap composedImage_;
-    QPixmap backgroundLayer_;
-    QPixmap textLayer_;
+    QPixmap rowsLayer_;  // backgrounds and texts of the rows
     QPixmap overlayLayer_;
     QPixmap headerLayer_;
     CellTextCache cellTexts_;
-    std::vector<int> overlayShape_;  // the mask rectangles last drawn on the overlay layer
+    std::vector<QRect> overlayRects_;  // the mask rectangles last drawn on the overlay layer
+    QRgb overlayColor_ = 0;
+    bool overlayDrawn_ = false;
 
     std::shared_ptr<HalvorQuintet> core_;
     std::weak_ptr<QUndoStack> commandStack_;
@@ -249,9 +259,16 @@ private:
     int cursorRowTop_ = 0;
     int cursorRowBaseline_ = 0;
     qreal layerRatio_ = 0;
-    PatternRow topDrawnRow_{0, 0};
+    // The rows layer holds its rows in a ring: logical row i (top
+    // i * rowHeight, as laid out on screen) lies in slot (i + ringRows_) mod the row
+    // count, so a scroll turns the ring instead of moving pixels.
+    int ringRows_ = 0;
+    // The composed picture's rows (below the header) form a ring as well: the line
+    // shown at y lies at (y + composedShift_) mod their height.
+    int composedShift_ = 0;
+    int composedWidth_ = -1;  // the drawn width and the focus of the last composition
+    bool composedFocus_ = false;
     PatternRow drawnCursorRow_{0, 0};
-    PatternRow bottomDrawnRow_{0, 0};
 
     unsigned dirty_ = 0;
     bool focusDirty_ = false;
@@ -269,11 +286,19 @@ private:
 
     // One event asks the controller for each pattern size once: the outermost scope
     // holds a cache that every nested call (and the paint the event causes) shares.
-    // A redraw request for changed patterns starts it afresh.
+    // A redraw request for changed patterns starts it afresh. Follow-mode steps come
+    // many times a second while nothing else happens, so they keep their cache from one
+    // step to the next; any other event, and any redraw request for changed patterns,
+    // drops it.
+    enum class SizeLifetime
+    {
+        EVENT,
+        FOLLOW_STEPS
+    };
     class SizeScope
     {
     public:
-        explicit SizeScope(const PatternEditorPanel& panel);
+        explicit SizeScope(const PatternEditorPanel& panel, SizeLifetime lifetime = SizeLifetime::EVENT);
         ~SizeScope();
         SizeScope(const SizeScope&) = delete;
         SizeScope& operator=(const SizeScope&) = delete;
@@ -282,6 +307,7 @@ private:
         const PatternEditorPanel& panel_;
     };
     mutable PatternSizeCache scopedSizes_;
+    mutable PatternSizeCache followSizes_;
     mutable int sizeScopeDepth_ = 0;
 
     // Construction and state (pattern_editor_panel.cpp).
@@ -307,23 +333,40 @@ private:
     void paintPattern(const QRect& rect);
     void renderLayers(int maxWidth);
     void drawAllRows(RowPaint& paint, int maxWidth);
-    void scrollDrawRows(RowPaint& paint, int maxWidth);
-    void drawRow(RowPaint& paint, PatternRow row, int rowTop, unsigned layers, int maxWidth);
-    void drawStep(RowPaint& paint, QPainter& text, QPainter& background, int visIdx, PatternRow row, int x,
-                  int baseline, int rowTop, bool cursorRow, bool drawText);
+    /// Turns the ring by the pending rows and draws the rows that changed; gives their
+    /// logical tops and what changed on the overlay.
+    OverlayChange scrollDrawRows(RowPaint& paint, int maxWidth, std::vector<int>& redrawnTops);
+    QColor baseColor() const;
+    int layerSlotTop(int logicalTop) const;
+    void composeAll(QPainter& composer, int maxWidth);
+    void composeHeaderBand(QPainter& composer);
+    /// Composes the rows shown at screenTop .. screenTop + bandHeight.
+    void composeRowBand(QPainter& composer, int screenTop, int bandHeight, int maxWidth);
+    /// ... into the composed picture's lines from targetTop on.
+    void composeRowPiece(QPainter& composer, int targetTop, int screenTop, int bandHeight, int maxWidth);
+    int composedAreaHeight() const;
+    /// Draws the row `rowsFromCursor` rows from the cursor's into its slot of the ring,
+    /// or only the column borders where no row is shown.
+    void drawSlot(RowPaint& paint, int rowsFromCursor, int maxWidth);
+    void drawRow(RowPaint& paint, PatternRow row, int rowTop, int maxWidth);
+    void drawStepBackground(RowPaint& paint, int visIdx, PatternRow row, int x, int rowTop);
+    void drawStepText(RowPaint& paint, int visIdx, PatternRow row, int x, int baseline, int rowTop, bool cursorRow);
     int rowsDrawnFromCursor(RowPaint& paint, int direction) const;
-    void drawOverlay(RowPaint& paint, int maxWidth);
-    bool overlayIsEmpty() const;
+    OverlayChange drawOverlay(RowPaint& paint, int maxWidth, int scrolledRows);
     void drawColumnBorders(QPainter& painter, int top, int height, int maxWidth);
     void drawTrackHeaders(int maxWidth);
     void drawFocusShade(QPainter& painter);
     void drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen, const QString& text);
+    void drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen, QLatin1String text);
 
     // Navigation (pattern_editor_panel_navigation.cpp).
     bool keyPressed(QKeyEvent* event);
     bool keyReleased(QKeyEvent* event);
     void moveCursorToRow(int order, int step);
     void afterVerticalMove(int oldOrder, const PatternSizeCache& sizes);
+    /// Flags the rows for drawing; a move of a few rows from the rows drawn last
+    /// scrolls them instead, when nothing else flagged them since.
+    void markRowsForMove(int scrollRows);
     void verticalKey(int steps, bool select);
     void horizontalKey(int columns, bool select);
     void moveByTab(bool forward);

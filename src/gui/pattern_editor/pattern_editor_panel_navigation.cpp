@@ -200,8 +200,22 @@ void PatternEditorPanel::afterVerticalMove(int oldOrder, const PatternSizeCache&
     entryCount_ = 0;
     if (!suppressScrollBarSync_) emit vScrollBarChangeRequested(cursorCell_.step, sizes.size(cursorCell_.order) - 1);
     if (orderChanged && !suppressOrderListSync_) emit currentOrderChanged(cursorCell_.order, sizes.lastOrder());
-    markDirty(ROW_LAYERS);
+    // While playing, the playing row may have moved since the last paint: drawn in full.
+    int scrollRows = 0;
+    if (config_->getShowPreviousNextOrders() && !core_->isPlaySong()) {
+        const int d = PatternCursorWalk(extraEffectColumns_, sizes)
+                          .stepDistance(drawnCursorRow_, {cursorCell_.order, cursorCell_.step});
+        if (d != 0 && std::abs(d) < layerRowCount_ / 2) scrollRows = d;
+    }
+    markRowsForMove(scrollRows);
     repaint();
+}
+
+void PatternEditorPanel::markRowsForMove(int scrollRows)
+{
+    const bool onlyMoves = pendingScrollRows_ != 0 || (dirty_ & ROW_LAYERS) == 0;
+    markDirty(ROW_LAYERS);
+    if (scrollRows != 0 && onlyMoves) pendingScrollRows_ = scrollRows;
 }
 
 // ---- Following the controller ----
@@ -218,7 +232,7 @@ int PatternEditorPanel::nearestShownTrack(int trackNumber) const
 
 void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool ignoreFollowMode, bool trackChanged)
 {
-    const SizeScope scope(*this);
+    const SizeScope scope(*this, ignoreFollowMode ? SizeLifetime::EVENT : SizeLifetime::FOLLOW_STEPS);
     if (!core_ || !songReady_) return;
     if (!ignoreFollowMode && !config_->getFollowMode()) {
         markDirty(BACKGROUND);
@@ -260,10 +274,7 @@ void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool 
     } else if (!trackChanged) {
         return;
     }
-    // Scroll only when every flag on the rows came from follow steps.
-    const bool onlyFollowSteps = pendingScrollRows_ > 0 || (dirty_ & ROW_LAYERS) == 0;
-    markDirty(ROW_LAYERS);
-    if (scrollRows > 0 && onlyFollowSteps) pendingScrollRows_ = scrollRows;
+    markRowsForMove(scrollRows);
     entryCount_ = 0;
     repaint();
 }
@@ -292,13 +303,18 @@ void PatternEditorPanel::onSelectPressed(int type)
     const int lastStep = patternSize(order) - 1;
     const int track = cursorCell_.track;
     switch (type) {
-    case 0:
+    case 0: {
+        // Every cursor move deselects: without a selection no row changes.
+        const bool hadSelection = selection_.exists();
         selection_.clear();
         selectAllPhase_ = -1;
         emit selected(false);
-        markDirty(BACKGROUND);
-        repaint();
+        if (hadSelection) {
+            markDirty(BACKGROUND);
+            repaint();
+        }
         return;
+    }
     case 1:
         selectAllPhase_ = (selectAllPhase_ + 1) % 2;
         if (selectAllPhase_ == 0)

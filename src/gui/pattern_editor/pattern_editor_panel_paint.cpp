@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include "controller/halvor_quintet.hpp"
 #include "controller/scope_guard.hpp"
 #include "gui/display_names/note_name_tables.hpp"
@@ -19,7 +21,21 @@
 
 namespace
 {
-QString hex2(int value) { return QString("%1").arg(value, 2, 16, QChar('0')).toUpper(); }
+/// Two hex digits (three from 0x100), upper case; the common values come from a table
+/// built once.
+QString hex2(int value)
+{
+    static const std::array<QString, 256> table = [] {
+        std::array<QString, 256> texts;
+        for (int i = 0; i < 256; ++i)
+            texts[static_cast<std::size_t>(i)] = QString("%1").arg(i, 2, 16, QChar('0')).toUpper();
+        return texts;
+    }();
+    if (value >= 0 && value < 256) return table[static_cast<std::size_t>(value)];
+    return QString("%1").arg(value, 2, 16, QChar('0')).toUpper();
+}
+
+bool isWholeRatio(qreal ratio) { return std::abs(ratio - std::round(ratio)) < 1e-9; }
 
 int volumeLimit(SoundSource source)
 {
@@ -36,21 +52,25 @@ int volumeLimit(SoundSource source)
     return 256;
 }
 
-QPixmap makeLayer(int width, int height, qreal ratio)
+/// A layer in device pixels; filled with an opaque colour it keeps no alpha channel,
+/// so that drawing it is a plain copy.
+QPixmap makeLayer(int width, int height, qreal ratio, const QColor& fill = Qt::transparent)
 {
     QPixmap layer(qMax(1, qCeil(width * ratio)), qMax(1, qCeil(height * ratio)));
     layer.setDevicePixelRatio(ratio);
-    layer.fill(Qt::transparent);
+    layer.fill(fill);
     return layer;
 }
 
-void clearRect(QPainter& painter, const QRect& rect)
+/// The rectangles of `rects` that cover the row at `top`, in drawing order.
+std::vector<QRect> coverageOfRow(const std::vector<QRect>& rects, int top)
 {
-    const QPainter::CompositionMode mode = painter.compositionMode();
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(rect, Qt::transparent);
-    painter.setCompositionMode(mode);
+    std::vector<QRect> covering;
+    for (const QRect& rect : rects)
+        if (rect.top() <= top && top <= rect.bottom()) covering.push_back(QRect(rect.left(), 0, rect.width(), 1));
+    return covering;
 }
+
 }  // namespace
 
 /// What one paint reads of the controller and the settings once: the rows painted
@@ -68,8 +88,8 @@ struct PatternEditorPanel::RowPaint
     std::vector<SoundSource> sources;
     std::vector<bool> muted;
     mutable std::array<int, 128> instrumentSources;  // -2 not asked, -1 no instrument
-    QPainter* background = nullptr;
-    QPainter* text = nullptr;
+    std::unordered_map<std::string, EffectKind> fmEffectKinds;
+    QPainter* rows = nullptr;
 
     RowPaint(const ColorPalette::PatternEditorColors& colors, PatternSizeCache sizeCache, const std::vector<int>& extra)
         : colors(colors), sizes(std::move(sizeCache)), walk(extra, sizes)
@@ -81,6 +101,12 @@ struct PatternEditorPanel::RowPaint
 // ---- Vertical layout ----
 
 int PatternEditorPanel::getCursorRowScreenTop() const { return metrics_.headerHeight + cursorRowTop_ - layerOffsetY_; }
+
+int PatternEditorPanel::layerSlotTop(int logicalTop) const
+{
+    const int slot = (logicalTop + ringRows_ * metrics_.rowHeight) % layerHeight_;
+    return slot < 0 ? slot + layerHeight_ : slot;
+}
 
 QPoint PatternEditorPanel::cursorCellOrigin() const
 {
@@ -97,6 +123,19 @@ QRect PatternEditorPanel::cellRect(int visIdx, int column, int rowsFromCursor) c
 }
 
 void PatternEditorPanel::setUpView() { rebuildLayers(); }
+
+QColor PatternEditorPanel::baseColor() const
+{
+    // The grid's background colour made opaque over the window's.
+    const QColor window = palette().color(QPalette::Window);
+    if (!palette_) return window;
+    const QColor& background = palette_->patternEditor.background;
+    if (background.alpha() == 255) return background;
+    const qreal a = background.alphaF();
+    return QColor::fromRgbF(background.redF() * a + window.redF() * (1 - a),
+                            background.greenF() * a + window.greenF() * (1 - a),
+                            background.blueF() * a + window.blueF() * (1 - a));
+}
 
 void PatternEditorPanel::rebuildLayers()
 {
@@ -116,10 +155,13 @@ void PatternEditorPanel::rebuildLayers()
     layerOffsetY_ = (layerHeight_ - area) / 2;
     cursorRowBaseline_ = cursorRowTop_ + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
     layerRatio_ = devicePixelRatioF();
-    overlayShape_.clear();
-    composedImage_ = makeLayer(width(), height(), layerRatio_);
-    backgroundLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
-    textLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
+    ringRows_ = 0;
+    composedShift_ = 0;
+    composedWidth_ = -1;
+    overlayRects_.clear();
+    overlayDrawn_ = false;
+    composedImage_ = makeLayer(width(), height(), layerRatio_, baseColor());
+    rowsLayer_ = makeLayer(width(), layerHeight_, layerRatio_, baseColor());
     overlayLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
     headerLayer_ = makeLayer(width(), metrics_.headerHeight, layerRatio_);
     cellTexts_.reset(rowFont_, metrics_.rowHeight, cursorRowBaseline_ - cursorRowTop_, layerRatio_);
@@ -128,12 +170,23 @@ void PatternEditorPanel::rebuildLayers()
 void PatternEditorPanel::drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen,
                                       const QString& text)
 {
-    if (const QPixmap* pixmap = cellTexts_.find(text, pen)) {
+    if (const QPixmap* pixmap = cellTexts_.find(QStringView(text), pen)) {
         painter.drawPixmap(x - cellTexts_.margin(), rowTop, *pixmap);
         return;
     }
     painter.setPen(pen);
     painter.drawText(x, baseline, text);
+}
+
+void PatternEditorPanel::drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen,
+                                      QLatin1String text)
+{
+    if (const QPixmap* pixmap = cellTexts_.find(text, pen)) {
+        painter.drawPixmap(x - cellTexts_.margin(), rowTop, *pixmap);
+        return;
+    }
+    painter.setPen(pen);
+    painter.drawText(x, baseline, QString(text));
 }
 
 void PatternEditorPanel::resizeEvent(QResizeEvent* event)
@@ -148,12 +201,33 @@ void PatternEditorPanel::resizeEvent(QResizeEvent* event)
 
 void PatternEditorPanel::paintEvent(QPaintEvent*)
 {
-    if (!core_ || !songReady_ || !palette_) return;
+    // The panel covers every pixel itself (an opaque paint event).
+    if (!core_ || !songReady_ || !palette_) {
+        QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
+        return;
+    }
     keepCursorInPattern();
     const QRect rect(0, 0, width(), height());
     paintPattern(rect);
     QPainter screen(this);
-    screen.drawPixmap(0, 0, composedImage_);
+    if (composedShift_ == 0) {
+        screen.drawPixmap(0, 0, composedImage_);
+        return;
+    }
+    // The rows of the composed picture lie in a ring too: two copies put them in order.
+    const int r = qRound(layerRatio_);
+    const int w = composedImage_.width();
+    const int top = metrics_.headerHeight;
+    const int area = composedAreaHeight();
+    const int shift = composedShift_;
+    screen.drawPixmap(QPoint(0, 0), composedImage_, QRect(0, 0, w, top * r));
+    screen.drawPixmap(QPoint(0, top), composedImage_, QRect(0, (top + shift) * r, w, (area - shift) * r));
+    screen.drawPixmap(QPoint(0, top + area - shift), composedImage_, QRect(0, top * r, w, shift * r));
+}
+
+int PatternEditorPanel::composedAreaHeight() const
+{
+    return std::max(0, std::min(rowAreaHeight_, height() - metrics_.headerHeight));
 }
 
 void PatternEditorPanel::paintPattern(const QRect& rect)
@@ -182,6 +256,11 @@ void PatternEditorPanel::paintPattern(const QRect& rect)
 void PatternEditorPanel::renderLayers(int maxWidth)
 {
     const ColorPalette::PatternEditorColors& colors = palette_->patternEditor;
+    const int h = metrics_.rowHeight;
+    const bool wholeRatio = isWholeRatio(layerRatio_);
+    bool composeInFull = true;
+    int scrolledRows = 0;
+    std::vector<int> redrawnTops;
     // A focus change alone only recomposes; rows flagged with it are still drawn.
     {
         RowPaint paint(colors, patternSizes(), extraEffectColumns_);
@@ -194,46 +273,123 @@ void PatternEditorPanel::renderLayers(int maxWidth)
             paint.sources.push_back(songLayout_.tracks.at(static_cast<size_t>(track)).source);
             paint.muted.push_back(core_->isMute(track));
         }
-        // Scrolling moves whole device pixels only; at a ratio such as 1.5 the rows
-        // are drawn in full.
-        const qreal scrollPixels = pendingScrollRows_ * metrics_.rowHeight * layerRatio_;
-        const bool scrollable =
-            pendingScrollRows_ > 0 && !followModeDirty_ && std::abs(scrollPixels - std::round(scrollPixels)) < 1e-6;
+        // The row layers scroll by whole rows of whole device pixels only; at a ratio
+        // such as 1.5 the rows are drawn in full. The rows drawn last must lead to the
+        // cursor by the pending distance, or something moved the cursor since.
+        const int d = pendingScrollRows_;
+        const PatternRow cursor{cursorCell_.order, cursorCell_.step};
+        const bool scrollable = d != 0 && std::abs(d) < layerRowCount_ / 2 && !followModeDirty_ && wholeRatio &&
+                                paint.showNeighbourOrders && paint.walk.rowAfterSteps(drawnCursorRow_, d) == cursor;
         if (followModeDirty_) dirty_ |= ROW_LAYERS;
         if (scrollable) {
-            scrollDrawRows(paint, maxWidth);
+            const OverlayChange overlay = scrollDrawRows(paint, maxWidth, redrawnTops);
             ++scrolledRowDraws_;
+            // The composed picture scrolls along unless more than rows changed on it.
+            composeInFull = overlay.whole || focusDirty_ || composedWidth_ != maxWidth || composedFocus_ != hasFocus();
+            redrawnTops.insert(redrawnTops.end(), overlay.rowTops.begin(), overlay.rowTops.end());
+            scrolledRows = d;
         } else if (dirty_ & ROW_LAYERS) {
-            backgroundLayer_.fill(Qt::transparent);
-            if (dirty_ & TEXT) textLayer_.fill(Qt::transparent);
+            rowsLayer_.fill(baseColor());
             drawAllRows(paint, maxWidth);
             ++fullRowDraws_;
         }
         if (dirty_ & HEADER) drawTrackHeaders(maxWidth);
     }
 
-    QPainter composer(&composedImage_);
-    composer.fillRect(0, 0, width(), height(), colors.background);
-    const qreal r = layerRatio_;
-    const QRectF source(0, layerOffsetY_ * r, maxWidth * r, rowAreaHeight_ * r);
-    if (source == QRectF(source.toRect())) {
-        // Whole device pixels: the integer overloads take the painter's fast path.
-        const QPoint target(0, metrics_.headerHeight);
-        composer.drawPixmap(target, backgroundLayer_, source.toRect());
-        composer.drawPixmap(target, textLayer_, source.toRect());
-        if (!overlayIsEmpty()) composer.drawPixmap(target, overlayLayer_, source.toRect());
+    const int areaTop = metrics_.headerHeight;
+    const int area = composedAreaHeight();
+    const int areaBottom = areaTop + area;
+    if (area <= std::abs(scrolledRows) * h) composeInFull = true;
+    if (composeInFull) {
+        QPainter composer(&composedImage_);
+        composeAll(composer, maxWidth);
     } else {
-        const QPointF target(0, metrics_.headerHeight);
-        for (const QPixmap* layer : {&backgroundLayer_, &textLayer_, &overlayLayer_})
-            composer.drawPixmap(target, *layer, source);
+        // The composed rows scroll by turning their ring as well.
+        composedShift_ = ((composedShift_ + scrolledRows * h) % area + area) % area;
+        QPainter composer(&composedImage_);
+        const auto band = [&](int top, int bandHeight) {
+            const int from = std::max(top, areaTop);
+            const int to = std::min(top + bandHeight, areaBottom);
+            if (from < to) composeRowBand(composer, from, to - from, maxWidth);
+        };
+        // What came in at the edge, then every row drawn or masked anew.
+        if (scrolledRows > 0)
+            band(areaBottom - scrolledRows * h, scrolledRows * h);
+        else
+            band(areaTop, -scrolledRows * h);
+        for (int top : redrawnTops)
+            band(areaTop + top - layerOffsetY_, h);
+        if (dirty_ & HEADER) composeHeaderBand(composer);
     }
-    composer.drawPixmap(QPoint(0, 0), headerLayer_);
-    if (!hasFocus()) drawFocusShade(composer);
+    composedWidth_ = maxWidth;
+    composedFocus_ = hasFocus();
 
     dirty_ = 0;
     focusDirty_ = false;
     followModeDirty_ = false;
     pendingScrollRows_ = 0;
+}
+
+void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
+{
+    const qreal r = layerRatio_;
+    composedShift_ = 0;
+    if (isWholeRatio(r)) {
+        composeHeaderBand(composer);
+        composeRowBand(composer, metrics_.headerHeight, rowAreaHeight_, maxWidth);
+        return;
+    }
+    // Layers of fractional device pixels; they never scroll, so their rows lie in order.
+    composer.fillRect(0, 0, width(), height(), baseColor());
+    const QRectF source(0, layerOffsetY_ * r, maxWidth * r, rowAreaHeight_ * r);
+    const QPointF target(0, metrics_.headerHeight);
+    for (const QPixmap* layer : {&rowsLayer_, &overlayLayer_})
+        composer.drawPixmap(target, *layer, source);
+    composer.drawPixmap(QPoint(0, 0), headerLayer_);
+    if (!hasFocus()) drawFocusShade(composer);
+}
+
+void PatternEditorPanel::composeHeaderBand(QPainter& composer)
+{
+    const QRect band(0, 0, width(), metrics_.headerHeight);
+    composer.fillRect(band, baseColor());
+    composer.drawPixmap(QPoint(0, 0), headerLayer_);
+    if (!hasFocus()) composer.fillRect(band, palette_->patternEditor.unfocusedShadow);
+}
+
+void PatternEditorPanel::composeRowBand(QPainter& composer, int screenTop, int bandHeight, int maxWidth)
+{
+    const int areaTop = metrics_.headerHeight;
+    const int area = composedAreaHeight();
+    if (composedShift_ == 0 || area <= 0) {
+        composeRowPiece(composer, screenTop, screenTop, bandHeight, maxWidth);
+        return;
+    }
+    const int slot = (screenTop - areaTop + composedShift_) % area;
+    const int first = std::min(bandHeight, area - slot);
+    composeRowPiece(composer, areaTop + slot, screenTop, first, maxWidth);
+    if (first < bandHeight) composeRowPiece(composer, areaTop, screenTop + first, bandHeight - first, maxWidth);
+}
+
+void PatternEditorPanel::composeRowPiece(QPainter& composer, int targetTop, int screenTop, int bandHeight, int maxWidth)
+{
+    // Whole device pixels: the integer overloads take the painter's fast path.
+    const int r = qRound(layerRatio_);
+    const QRect band(0, targetTop, width(), bandHeight);
+    // The rows layer is opaque: only the part right of the tracks needs a fill.
+    if (maxWidth < width()) composer.fillRect(maxWidth, targetTop, width() - maxWidth, bandHeight, baseColor());
+    const int logicalTop = screenTop - metrics_.headerHeight + layerOffsetY_;
+    // The rows lie in a ring: the band may wrap to the layer's top.
+    const int slot = layerSlotTop(logicalTop);
+    const int first = std::min(bandHeight, layerHeight_ - slot);
+    composer.drawPixmap(QPoint(0, targetTop), rowsLayer_, QRect(0, slot * r, maxWidth * r, first * r));
+    if (first < bandHeight)
+        composer.drawPixmap(QPoint(0, targetTop + first), rowsLayer_,
+                            QRect(0, 0, maxWidth * r, (bandHeight - first) * r));
+    if (!overlayRects_.empty())
+        composer.drawPixmap(QPoint(0, targetTop), overlayLayer_,
+                            QRect(0, logicalTop * r, maxWidth * r, bandHeight * r));
+    if (!hasFocus()) composer.fillRect(band, palette_->patternEditor.unfocusedShadow);
 }
 
 void PatternEditorPanel::drawFocusShade(QPainter& painter)
@@ -245,124 +401,113 @@ void PatternEditorPanel::drawFocusShade(QPainter& painter)
 
 void PatternEditorPanel::drawAllRows(RowPaint& paint, int maxWidth)
 {
-    const int h = metrics_.rowHeight;
-    const PatternRow cursor{cursorCell_.order, cursorCell_.step};
-    const bool drawText = dirty_ & TEXT;
-    QPainter background(&backgroundLayer_);
-    QPainter text(&textLayer_);
-    text.setFont(rowFont_);
-    paint.background = &background;
-    paint.text = &text;
-    const unsigned layers = BACKGROUND | (drawText ? TEXT : 0u);
-
-    drawnCursorRow_ = topDrawnRow_ = bottomDrawnRow_ = cursor;
-    drawRow(paint, cursor, cursorRowTop_, layers, maxWidth);
-    for (int top = cursorRowTop_ - h, n = -1; top >= 0; top -= h, --n) {
-        const PatternRow row = paint.walk.rowAfterSteps(cursor, n);
-        if (!row.isInSong() || (!paint.showNeighbourOrders && row.order != cursor.order)) break;
-        drawRow(paint, row, top, layers, maxWidth);
-        topDrawnRow_ = row;
-    }
-    for (int top = cursorRowTop_ + h, n = 1; top < layerHeight_; top += h, ++n) {
-        const PatternRow row = paint.walk.rowAfterSteps(cursor, n);
-        if (!row.isInSong() || (!paint.showNeighbourOrders && row.order != cursor.order)) break;
-        drawRow(paint, row, top, layers, maxWidth);
-        bottomDrawnRow_ = row;
-    }
-    drawColumnBorders(background, 0, layerHeight_, maxWidth);
-    if (dirty_ & OVERLAY) drawOverlay(paint, maxWidth);
+    QPainter rows(&rowsLayer_);
+    rows.setFont(rowFont_);
+    paint.rows = &rows;
+    drawnCursorRow_ = {cursorCell_.order, cursorCell_.step};
+    const int half = layerRowCount_ / 2;
+    for (int n = -half; n <= half; ++n)
+        drawSlot(paint, n, maxWidth);
+    if (dirty_ & OVERLAY) drawOverlay(paint, maxWidth, 0);
 }
 
-void PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth)
+void PatternEditorPanel::drawSlot(RowPaint& paint, int rowsFromCursor, int maxWidth)
+{
+    const int slot = layerSlotTop(cursorRowTop_ + rowsFromCursor * metrics_.rowHeight);
+    const PatternRow cursor{cursorCell_.order, cursorCell_.step};
+    const PatternRow row = paint.walk.rowAfterSteps(cursor, rowsFromCursor);
+    if (row.isInSong() && (paint.showNeighbourOrders || row.order == cursor.order))
+        drawRow(paint, row, slot, maxWidth);
+    else
+        drawColumnBorders(*paint.rows, slot, metrics_.rowHeight, maxWidth);
+}
+
+PatternEditorPanel::OverlayChange PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth,
+                                                                     std::vector<int>& redrawnTops)
 {
     const int h = metrics_.rowHeight;
     const int d = pendingScrollRows_;
-    const int pixels = qRound(d * h * layerRatio_);
-    backgroundLayer_.scroll(0, -pixels, backgroundLayer_.rect());
-    textLayer_.scroll(0, -pixels, textLayer_.rect());
+    // Scrolling turns the ring: every row keeps its pixels, the rows that left at one
+    // edge make room for those coming in at the other.
+    ringRows_ = ((ringRows_ + d) % layerRowCount_ + layerRowCount_) % layerRowCount_;
 
-    QPainter background(&backgroundLayer_);
-    QPainter text(&textLayer_);
-    text.setFont(rowFont_);
-    paint.background = &background;
-    paint.text = &text;
-    const PatternRow cursor{cursorCell_.order, cursorCell_.step};
+    QPainter rows(&rowsLayer_);
+    rows.setFont(rowFont_);
+    paint.rows = &rows;
     const int half = layerRowCount_ / 2;
     const auto redraw = [&](int rowsFromCursor) {
         const int top = cursorRowTop_ + rowsFromCursor * h;
         if (top < 0 || top >= layerHeight_) return;
-        const QRect rowRect(0, top, width(), h);
-        clearRect(background, rowRect);
-        clearRect(text, rowRect);
-        const PatternRow row = paint.walk.rowAfterSteps(cursor, rowsFromCursor);
-        if (!row.isInSong()) return;
-        drawRow(paint, row, top, BACKGROUND | TEXT, maxWidth);
-        drawColumnBorders(background, top, h, maxWidth);
+        rows.fillRect(0, layerSlotTop(top), width(), h, baseColor());
+        redrawnTops.push_back(top);
+        drawSlot(paint, rowsFromCursor, maxWidth);
     };
     redraw(-d);  // the row that lost the cursor look
     redraw(0);
-    for (int n = std::max(half - d + 1, 1); n <= half; ++n)
-        redraw(n);
-
-    const PatternRow top = paint.walk.rowAfterSteps(cursor, -half);
-    const PatternRow bottom = paint.walk.rowAfterSteps(cursor, half);
-    drawnCursorRow_ = cursor;
-    topDrawnRow_ = top.isInSong() ? top : PatternRow{0, 0};
-    bottomDrawnRow_ = bottom;
-    drawOverlay(paint, maxWidth);
+    if (d > 0) {
+        for (int n = std::max(half - d + 1, 1); n <= half; ++n)
+            redraw(n);
+    } else {
+        for (int n = -half; n <= std::min(-half - d - 1, -1); ++n)
+            redraw(n);
+    }
+    drawnCursorRow_ = {cursorCell_.order, cursorCell_.step};
+    return drawOverlay(paint, maxWidth, d);
 }
 
-void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, unsigned layers, int maxWidth)
+void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, int maxWidth)
 {
     const ColorPalette::PatternEditorColors& colors = paint.colors;
     const int h = metrics_.rowHeight;
     const bool cursorRow = row.order == cursorCell_.order && row.step == cursorCell_.step;
     const int baseline = rowTop + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
-    QPainter& background = *paint.background;
-    QPainter& text = *paint.text;
-    const bool drawText = layers & TEXT;
+    QPainter& rows = *paint.rows;
 
-    if (layers & BACKGROUND) {
-        QColor rowColor = colors.defaultStepBackground;
-        if (cursorRow)
-            rowColor = paint.jamMode ? colors.currentStepBackground : colors.currentEditingStepBackground;
-        else if (paint.playingRowShown && row == paint.playing)
-            rowColor = colors.currentPlayingStepBackground;
-        else if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
-            rowColor = colors.highlightedStep2Background;
-        else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
-            rowColor = colors.highlightedStep1Background;
-        background.fillRect(0, rowTop, maxWidth, h, rowColor);
-        if (row.order == markerRow_.order && row.step == markerRow_.step)
-            background.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.marker);
-        if (hoverCell_.track == -2 && row.order == hoverCell_.order && row.step == hoverCell_.step)
-            background.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.hoveredCellBackground);
-    }
-    if (drawText) {
-        // Clipped to its row, so that a row redrawn alone matches one drawn with the rest.
-        text.setClipRect(QRect(0, rowTop, maxWidth, h));
-        QColor numberColor = colors.defaultStepNumber;
-        if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
-            numberColor = colors.highlightedStep2Number;
-        else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
-            numberColor = colors.highlightedStep1Number;
-        text.setPen(numberColor);
-        text.drawText(
-            1, baseline,
-            QString("%1").arg(row.step, metrics_.rowNumberDigits, metrics_.rowNumberRadix, QChar('0')).toUpper());
-    }
+    // Backgrounds and borders first, then every text over them.
+    QColor rowColor = colors.defaultStepBackground;
+    if (cursorRow)
+        rowColor = paint.jamMode ? colors.currentStepBackground : colors.currentEditingStepBackground;
+    else if (paint.playingRowShown && row == paint.playing)
+        rowColor = colors.currentPlayingStepBackground;
+    else if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
+        rowColor = colors.highlightedStep2Background;
+    else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
+        rowColor = colors.highlightedStep1Background;
+    rows.fillRect(0, rowTop, maxWidth, h, rowColor);
+    if (row.order == markerRow_.order && row.step == markerRow_.step)
+        rows.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.marker);
+    if (hoverCell_.track == -2 && row.order == hoverCell_.order && row.step == hoverCell_.step)
+        rows.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.hoveredCellBackground);
+    const int shownCount = static_cast<int>(shownTracks_.size());
     int x = metrics_.rowNumberWidth;
-    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()) && x < maxWidth; ++visIdx) {
-        drawStep(paint, text, background, visIdx, row, x, baseline, rowTop, cursorRow, drawText);
+    for (int visIdx = leftShownIndex_; visIdx < shownCount && x < maxWidth; ++visIdx) {
+        drawStepBackground(paint, visIdx, row, x, rowTop);
         x += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
     }
-    if (drawText) text.setClipping(false);
+    drawColumnBorders(rows, rowTop, h, maxWidth);
+
+    // Clipped to its row, so that a row redrawn alone matches one drawn with the rest.
+    rows.setClipRect(QRect(0, rowTop, maxWidth, h));
+    QColor numberColor = colors.defaultStepNumber;
+    if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
+        numberColor = colors.highlightedStep2Number;
+    else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
+        numberColor = colors.highlightedStep1Number;
+    rows.setPen(numberColor);
+    rows.drawText(1, baseline,
+                  QString("%1").arg(row.step, metrics_.rowNumberDigits, metrics_.rowNumberRadix, QChar('0')).toUpper());
+    x = metrics_.rowNumberWidth;
+    for (int visIdx = leftShownIndex_; visIdx < shownCount && x < maxWidth; ++visIdx) {
+        drawStepText(paint, visIdx, row, x, baseline, rowTop, cursorRow);
+        x += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
+    }
+    rows.setClipping(false);
 }
 
-void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& background, int visIdx, PatternRow row,
-                                  int x, int baseline, int rowTop, bool cursorRow, bool drawText)
+void PatternEditorPanel::drawStepBackground(RowPaint& paint, int visIdx, PatternRow row, int x, int rowTop)
 {
     const ColorPalette::PatternEditorColors& colors = paint.colors;
+    QPainter& rows = *paint.rows;
     const int h = metrics_.rowHeight;
     const int extra = extraEffectColumns_.at(static_cast<size_t>(visIdx));
     const int columns = 5 + 2 * extra;
@@ -370,22 +515,28 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
         const QRect cell(x + metrics_.cellLeft(column), rowTop, metrics_.cellWidth(column), h);
         const bool onRow = row.order == cursorCell_.order && row.step == cursorCell_.step;
         if (onRow && visIdx == cursorCell_.track && column == cursorCell_.column)
-            background.fillRect(cell, colors.currentCellBackground);
+            rows.fillRect(cell, colors.currentCellBackground);
         const bool hovered = (hoverCell_.track == visIdx && hoverCell_.column == column &&
                               hoverCell_.order == row.order && hoverCell_.step == row.step) ||
                              (hoverCell_.order == -2 && hoverCell_.track == visIdx) ||
                              (hoverCell_.track == -2 && hoverCell_.order == row.order && hoverCell_.step == row.step);
-        if (hovered) background.fillRect(cell, colors.hoveredCellBackground);
-        if (selection_.contains(visIdx, column, row.order, row.step))
-            background.fillRect(cell, colors.selectionBackground);
+        if (hovered) rows.fillRect(cell, colors.hoveredCellBackground);
+        if (selection_.contains(visIdx, column, row.order, row.step)) rows.fillRect(cell, colors.selectionBackground);
     }
-    if (!drawText) return;
+}
 
+void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow row, int x, int baseline, int rowTop,
+                                      bool cursorRow)
+{
+    const ColorPalette::PatternEditorColors& colors = paint.colors;
+    QPainter& text = *paint.rows;
+    const int h = metrics_.rowHeight;
+    const int extra = extraEffectColumns_.at(static_cast<size_t>(visIdx));
     const int track = shownTracks_[static_cast<size_t>(visIdx)];
     const SoundSource source = paint.sources.at(static_cast<size_t>(visIdx));
     const QColor& plain = cursorRow ? colors.currentStepText : colors.defaultStepText;
     const int w = metrics_.charWidth;
-    const auto put = [&](int column, const QColor& pen, const QString& value) {
+    const auto put = [&](int column, const QColor& pen, const auto& value) {
         drawCellText(text, x + metrics_.textLeft(column), rowTop, baseline, pen, value);
     };
 
@@ -394,7 +545,7 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
         const int key = core_->searchKeySignatureAt(songNumber_, row.order, row.step);
         put(0, colors.noteText, NoteNameTables::getManager().getNoteString(note, key));
     } else if (note == -1) {
-        put(0, plain, "---");
+        put(0, plain, QLatin1String("---"));
     } else if (note == -2) {
         text.fillRect(x + metrics_.cellPadding, rowTop + 2 * h / 5, 3 * w, h / 5, colors.noteText);
     } else if (note >= -6) {
@@ -403,7 +554,7 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
 
     const int instrument = core_->getStepInstrument(songNumber_, track, row.order, row.step);
     if (instrument < 0) {
-        put(1, plain, "--");
+        put(1, plain, QLatin1String("--"));
     } else {
         int instrumentSource = -1;
         if (instrument < 128) {
@@ -420,7 +571,7 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
 
     const int volume = core_->getStepVolume(songNumber_, track, row.order, row.step);
     if (volume < 0) {
-        put(2, plain, "--");
+        put(2, plain, QLatin1String("--"));
     } else if (volume < volumeLimit(source)) {
         const bool reversed = source == SoundSource::FM && paint.reverseFMVolume;
         put(2, colors.volumeText, hex2(reversed ? 127 - volume : volume));
@@ -431,14 +582,17 @@ void PatternEditorPanel::drawStep(RowPaint& paint, QPainter& text, QPainter& bac
     for (int k = 0; k <= extra; ++k) {
         const std::string id = core_->getStepEffectID(songNumber_, track, row.order, row.step, k);
         const bool empty = id == "--";
-        put(3 + 2 * k, empty ? plain : colors.effectText, QString::fromStdString(id));
+        put(3 + 2 * k, empty ? plain : colors.effectText, QLatin1String(id.data(), static_cast<int>(id.size())));
         int value = core_->getStepEffectValue(songNumber_, track, row.order, row.step, k);
         if (value < 0) {
-            put(4 + 2 * k, plain, "--");
+            put(4 + 2 * k, plain, QLatin1String("--"));
             continue;
         }
         if (paint.reverseFMVolume && source == SoundSource::FM && !empty) {
-            const EffectKind kind = StepEffect::toEffectKind(source, id);
+            auto known = paint.fmEffectKinds.find(id);
+            if (known == paint.fmEffectKinds.end())
+                known = paint.fmEffectKinds.emplace(id, StepEffect::toEffectKind(source, id)).first;
+            const EffectKind kind = known->second;
             if (kind == EffectKind::VOLUME_DELAY && value <= 127) value = 127 - value;
             if (kind == EffectKind::BRIGHTNESS && value > 0) value = 256 - value;
         }
@@ -459,7 +613,7 @@ int PatternEditorPanel::rowsDrawnFromCursor(RowPaint& paint, int direction) cons
     return n;
 }
 
-void PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth)
+PatternEditorPanel::OverlayChange PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth, int scrolledRows)
 {
     const int h = metrics_.rowHeight;
     const int above = rowsDrawnFromCursor(paint, -1);
@@ -470,33 +624,44 @@ void PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth)
     const int orderTop = std::max(top, cursorRowTop_ - cursorCell_.step * h);
     const int orderBottom =
         std::min(bottom, cursorRowTop_ + (paint.sizes.size(cursorCell_.order) - cursorCell_.step) * h);
-    const QColor& mask = paint.colors.mask;
-    std::vector<int> shape{maxWidth, top, bottom, orderTop, orderBottom, static_cast<int>(mask.rgba())};
+    const QRect bounds(0, 0, maxWidth, layerHeight_);
+    std::vector<QRect> rects;
+    const auto add = [&](const QRect& rect) {
+        const QRect inside = rect & bounds;
+        if (!inside.isEmpty()) rects.push_back(inside);
+    };
+    if (top < orderTop) add({0, top, maxWidth, orderTop - top});
+    if (bottom > orderBottom) add({0, orderBottom, maxWidth, bottom - orderBottom});
     int x = metrics_.rowNumberWidth;
     for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()) && x < maxWidth; ++visIdx) {
         const int width = metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
-        if (paint.muted[static_cast<size_t>(visIdx)]) {
-            shape.push_back(x);
-            shape.push_back(width);
-        }
+        if (paint.muted[static_cast<size_t>(visIdx)]) add({x, top, width, bottom - top});
         x += width;
     }
+    const QColor& mask = paint.colors.mask;
     // Mid-pattern follow steps leave the masks where they were.
-    if (shape == overlayShape_ && !overlayLayer_.isNull()) return;
-    overlayShape_ = shape;
-    overlayLayer_.fill(Qt::transparent);
-    QPainter overlay(&overlayLayer_);
-    overlay.setClipRect(QRect(0, 0, maxWidth, layerHeight_));
-    if (top < orderTop) overlay.fillRect(0, top, maxWidth, orderTop - top, mask);
-    if (bottom > orderBottom) overlay.fillRect(0, orderBottom, maxWidth, bottom - orderBottom, mask);
-    for (size_t i = 6; i + 1 < shape.size(); i += 2)
-        overlay.fillRect(shape[i], top, shape[i + 1], bottom - top, mask);
-}
+    if (overlayDrawn_ && rects == overlayRects_ && mask.rgba() == overlayColor_) return {};
 
-bool PatternEditorPanel::overlayIsEmpty() const
-{
-    if (overlayShape_.size() < 6) return true;  // nothing drawn since the layer was made
-    return overlayShape_.size() == 6 && overlayShape_[1] >= overlayShape_[3] && overlayShape_[2] <= overlayShape_[4];
+    QPainter overlay(&overlayLayer_);
+    overlay.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& rect : overlayRects_)
+        overlay.fillRect(rect, Qt::transparent);
+    overlay.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const QRect& rect : rects)
+        overlay.fillRect(rect, mask);
+
+    // The rows whose masks differ from those that scrolled there.
+    OverlayChange change;
+    change.whole = !overlayDrawn_ || mask.rgba() != overlayColor_;
+    if (!change.whole) {
+        for (int rowTop = 0; rowTop < layerHeight_; rowTop += h)
+            if (coverageOfRow(rects, rowTop) != coverageOfRow(overlayRects_, rowTop + scrolledRows * h))
+                change.rowTops.push_back(rowTop);
+    }
+    overlayRects_ = std::move(rects);
+    overlayColor_ = mask.rgba();
+    overlayDrawn_ = true;
+    return change;
 }
 
 void PatternEditorPanel::drawColumnBorders(QPainter& painter, int top, int height, int maxWidth)

@@ -17,6 +17,8 @@ public:
     PatternSizeCache() = default;
     PatternSizeCache(Source source, int orderCount);
 
+    /// False for a default-made cache, which knows no song.
+    bool isValid() const { return sizes_ != nullptr; }
     int orderCount() const { return orderCount_; }
     int lastOrder() const { return orderCount_ - 1; }
     /// 0 for an order outside the song.

@@ -5,6 +5,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <cmath>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -224,4 +225,50 @@ TEST_F(SampleImportTest, ImportWhileDrawingKeepsTheDrawnCopyOnView)
     EXPECT_TRUE(status().endsWith(", 20, x1"));
     editor->findChild<QAction*>("action_Draw_Sample")->trigger();
     EXPECT_EQ(core->getSampleADPCMRawSample(3).size(), 10u) << "the drawn copy is stored over the import";
+}
+
+// A 1 kHz sine imported at 16 kHz, written into the chip's memory as the main window
+// does on the editor's request, sounds near 1 kHz from its root key on our core.
+TEST_F(SampleImportTest, AnImportedSinePlaysAtItsPitchFromTheRootKey)
+{
+    core->setCurrentInstrument(0);
+    core->setInstrumentADPCMSample(0, 0);
+    host->load(0);
+    std::vector<int16_t> sine(16000);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = static_cast<int16_t>(16000 * std::sin(6.283185307 * 1000.0 * static_cast<double>(i) / 16000.0));
+    int assigned = 0;
+    QObject::connect(editor, &ADPCMSampleEditor::sampleAssignRequested, [&] { ++assigned; });
+    editor->importSampleFrom(writeWav("sine.wav", 16000, 1, 16, sine));
+    ASSERT_EQ(assigned, 1);
+    ASSERT_GT(core->getADPCMStoredSize(), 0u);
+    EXPECT_EQ(core->getSampleADPCMRootKeyNumber(0), 60);
+
+    constexpr int kRate = 44100;
+    core->setStreamRate(kRate);
+    core->jamKeyOnByMidiWithInstrument(60, SoundSource::ADPCM, false, nullptr);
+    std::vector<int16_t> frames;
+    std::vector<int16_t> buffer(2 * 735);
+    for (int tick = 0; tick < 18; ++tick) {  // about 0.3 s
+        core->onStreamTick();
+        core->renderStreamSamples(buffer.data(), buffer.size() / 2);
+        for (size_t i = 0; i < buffer.size(); i += 2)
+            frames.push_back(buffer[i]);
+    }
+    // Past the first tick's start: rising zero crossings give the frequency.
+    int peak = 0;
+    int crossings = 0;
+    size_t first = 0, last = 0;
+    for (size_t i = 1470; i < frames.size(); ++i) {
+        peak = std::max(peak, std::abs(static_cast<int>(frames[i])));
+        if (frames[i - 1] < 0 && frames[i] >= 0) {
+            if (crossings == 0) first = i;
+            last = i;
+            ++crossings;
+        }
+    }
+    EXPECT_GT(peak, 500) << "silent";
+    ASSERT_GT(crossings, 10);
+    const double frequency = (crossings - 1) * static_cast<double>(kRate) / static_cast<double>(last - first);
+    EXPECT_NEAR(frequency, 1000.0, 30.0);
 }

@@ -1,4 +1,6 @@
 #include <QProcess>
+#include <functional>
+#include <vector>
 #include "gui/pattern_editor/pattern_editor_fixture.hpp"
 #include "instrument/abstract_instrument.hpp"
 
@@ -10,6 +12,14 @@ public:
     {
         panel.markDirty(PatternEditorPanel::ALL_LAYERS);
         panel.paintPattern(panel.rect());
+    }
+    /// Draws everything anew into new layers, as after a resize: the reference that
+    /// pictures drawn piece by piece must equal.
+    static void redrawFromScratch(PatternEditorPanel& panel)
+    {
+        panel.rebuildLayers();
+        panel.markDirty(PatternEditorPanel::ALL_LAYERS);
+        panel.repaint();
     }
 };
 
@@ -235,6 +245,89 @@ TEST_F(PatternEditorPaintTest, FollowStepsEqualAFullRedraw)
     EXPECT_EQ(cursor().order, core->getCurrentOrderNumber());
 }
 
+/// Arrow keys, pages and the wheel move the cursor a few rows: each picture, drawn by
+/// scrolling what was there, equals the same position drawn from scratch. The moves run
+/// past both ends of the song (rows beyond it come in), across orders of other sizes
+/// (the masks move), with a muted and a widened track, a selection and without focus.
+TEST_F(PatternEditorPaintTest, CursorMovesThatScrollEqualAPictureDrawnFromScratch)
+{
+    const QByteArray expectedRatio = qgetenv("HQ_EXPECTED_RATIO");
+    core->setDefaultPatternSize(0, 16);
+    shortenOrder(1, 10);
+    for (int order = 0; order < 3; ++order)
+        for (int s = 0; s < 16; s += 2) {
+            step(0, order, s).setNoteNumber(12 * 3 + s);
+            step(2, order, s).setInstrumentNumber(s);
+            step(2, order, s + 1).setEffectId(1, "0A");
+            step(2, order, s + 1).setEffectValue(1, order * 16 + s);
+        }
+    config->setPageJumpLength(3);
+    show({700, 360});
+    if (!expectedRatio.isEmpty()) {
+        EXPECT_DOUBLE_EQ(ratio(), expectedRatio.toDouble());
+    }
+    panel->toggleTrack(1);
+    panel->onExpandEffectColumnPressed(2);
+    placeCursor(0, 0);
+    const auto wheel = [this](int rows) {
+        QWheelEvent event(QPointF(50, 100), panel->mapToGlobal(QPointF(50, 100)), QPoint(), QPoint(0, -120 * rows),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(panel, &event);
+    };
+
+    // No picture in between is drawn in full, so the rings turn on and on.
+    std::vector<std::function<void()>> moves;
+    for (int i = 0; i < 44; ++i)
+        moves.push_back([this] { key(Qt::Key_Down); });  // on past the last row: warps to the first
+    moves.push_back([this] { key(Qt::Key_PageUp); });
+    moves.push_back([this] { key(Qt::Key_PageUp); });
+    moves.push_back([&] {
+        panel->setSelectionArea({0, 0, 2, 4}, {2, 2, 2, 9});
+        wheel(-2);
+    });
+    moves.push_back([&] { wheel(-3); });
+    moves.push_back([&] { wheel(-1); });
+    moves.push_back([&] {
+        editor->getHorizontalScrollBar()->setFocus();
+        wheel(-2);
+    });
+    for (int i = 0; i < 6; ++i)
+        moves.push_back([&] { wheel(-3); });
+    moves.push_back([&] { wheel(2); });
+    for (int i = 0; i < 4; ++i)
+        moves.push_back([&] { wheel(-3); });  // up to order 0's first row: the rows above are empty
+    moves.push_back([&] { wheel(-2); });
+
+    const int scrolledBefore = panel->getScrolledRowDrawCount();
+    std::vector<QImage> pictures;
+    std::vector<PatternCell> cursors;
+    for (const auto& move : moves) {
+        move();
+        pictures.push_back(grabNow());
+        cursors.push_back(cursor());
+    }
+    // All but the warps and the moves right after a selection or a focus change scroll.
+    EXPECT_GE(panel->getScrolledRowDrawCount() - scrolledBefore, static_cast<int>(moves.size()) - 6);
+    EXPECT_EQ(cursors[40].order, 2);
+    EXPECT_EQ(cursors[40].step, 15);
+    EXPECT_EQ(cursors.back().order, 0);
+    EXPECT_EQ(cursors.back().step, 0);
+    EXPECT_TRUE(panel->getSelection().exists());
+
+    // The same positions drawn from scratch, with the focus and selection of each move.
+    panel->setFocus(Qt::OtherFocusReason);
+    panel->onSelectPressed(0);
+    for (size_t i = 0; i < moves.size(); ++i) {
+        if (i == 46) panel->setSelectionArea({0, 0, 2, 4}, {2, 2, 2, 9});
+        if (i == 49) editor->getHorizontalScrollBar()->setFocus();
+        placeCursor(cursors[i].order, cursors[i].step);
+        PatternEditorPanelTestAccess::redrawFromScratch(*panel);
+        ASSERT_EQ(pictures[i], grabNow())
+            << "move " << i << ": order " << cursors[i].order << " step " << cursors[i].step;
+    }
+    gui_test::saveGrab(*panel, "pattern_editor_scrolled_moves");
+}
+
 TEST(PatternEditorPaintRatioTest, FollowStepsEqualAFullRedrawAtRatioTwo)
 {
     if (!qEnvironmentVariableIsEmpty("HQ_EXPECTED_RATIO")) GTEST_SKIP() << "already the child";
@@ -244,11 +337,12 @@ TEST(PatternEditorPaintRatioTest, FollowStepsEqualAFullRedrawAtRatioTwo)
     environment.insert("HQ_EXPECTED_RATIO", "2");
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=PatternEditorPaintTest.FollowStepsEqualAFullRedraw"});
+                {"--gtest_filter=PatternEditorPaintTest.FollowStepsEqualAFullRedraw:"
+                 "PatternEditorPaintTest.CursorMovesThatScrollEqualAPictureDrawnFromScratch"});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests")) << output.toStdString();
 }
 
 TEST_F(PatternEditorPaintTest, AThrowWhileRenderingLeavesThePanelAbleToPaint)

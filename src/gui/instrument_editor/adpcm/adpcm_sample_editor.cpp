@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <limits>
 #include "controller/halvor_quintet.hpp"
 #include "gui/display_names/note_name_tables.hpp"
@@ -533,12 +534,7 @@ void ADPCMSampleEditor::pressOnView()
         static_cast<size_t>(cursorIndex_) >= sample_.size())
         return;
     sample_[static_cast<size_t>(cursorIndex_)] = static_cast<int16_t>(cursorValue_);
-    prevPressIndex_ = cursorIndex_;
-    prevPressValue_ = cursorValue_;
-    if (drawMode_ == kDirectDraw)
-        storeEditedSample();
-    else
-        updateSampleView();
+    finishStrokeStep();
 }
 
 void ADPCMSampleEditor::drawStroke()
@@ -560,6 +556,13 @@ void ADPCMSampleEditor::drawStroke()
         for (int64_t k = 1; k <= cx - px; ++k)
             put(px + k, py + k * (cy - py) / (cx - px));
     }
+    finishStrokeStep();
+}
+
+/// The cursor becomes the stroke's last point; Direct Draw stores the step at once (the
+/// reload that follows repaints), Draw Sample only shows it.
+void ADPCMSampleEditor::finishStrokeStep()
+{
     prevPressIndex_ = cursorIndex_;
     prevPressValue_ = cursorValue_;
     if (drawMode_ == kDirectDraw)
@@ -592,37 +595,31 @@ void ADPCMSampleEditor::on_sampleNumSpinBox_valueChanged(int arg1)
     updateSampleView();
 }
 
-void ADPCMSampleEditor::on_repeatCheckBox_toggled(bool checked)
+void ADPCMSampleEditor::storeParameter(const std::function<void(HalvorQuintet&, int)>& store)
 {
     if (isIgnoreEvent_) return;
     if (auto bt = bt_.lock()) {
-        bt->setSampleADPCMRepeatEnabled(getSampleNumber(), checked);
+        store(*bt, getSampleNumber());
         emit sampleParameterChanged(getSampleNumber());
         emit modified();
     }
 }
 
+void ADPCMSampleEditor::on_repeatCheckBox_toggled(bool checked)
+{
+    storeParameter([checked](HalvorQuintet& bt, int n) { bt.setSampleADPCMRepeatEnabled(n, checked); });
+}
+
 void ADPCMSampleEditor::onRootKeyChanged()
 {
-    if (isIgnoreEvent_) return;
-    if (auto bt = bt_.lock()) {
-        bt->setSampleADPCMRootKeyNumber(
-            getSampleNumber(),
-            sample_view_maths::joinRootKey(ui_->rootKeyComboBox->currentIndex(), ui_->rootKeySpinBox->value()));
-        emit sampleParameterChanged(getSampleNumber());
-        emit modified();
-    }
+    const int key = sample_view_maths::joinRootKey(ui_->rootKeyComboBox->currentIndex(), ui_->rootKeySpinBox->value());
+    storeParameter([key](HalvorQuintet& bt, int n) { bt.setSampleADPCMRootKeyNumber(n, key); });
 }
 
 void ADPCMSampleEditor::on_rootRateSpinBox_valueChanged(int arg1)
 {
     ui_->rootRateSpinBox->setSuffix(sample_view_maths::rateSuffix(arg1));
-    if (isIgnoreEvent_) return;
-    if (auto bt = bt_.lock()) {
-        bt->setSampleADPCMRootDeltaN(getSampleNumber(), arg1);
-        emit sampleParameterChanged(getSampleNumber());
-        emit modified();
-    }
+    storeParameter([arg1](HalvorQuintet& bt, int n) { bt.setSampleADPCMRootDeltaN(n, arg1); });
 }
 
 /********** Actions **********/

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -112,6 +113,8 @@ private:
 
     void buildWidgets();
     void onRootKeyChanged();
+    /// Stores a parameter of the shown sample and announces it, unless loading.
+    void storeParameter(const std::function<void(HalvorQuintet&, int)>& store);
     void updateUsersView();
     void updateSampleMemoryBar();
     void updateSampleView();
@@ -122,6 +125,7 @@ private:
     void storeEditedSample();
     void storeEditedSample(int sampNum);
     void drawStroke();
+    void finishStrokeStep();
     void wheelOverView(QWheelEvent* event);
     void pressOnView();
 };
