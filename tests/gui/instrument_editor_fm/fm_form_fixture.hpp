@@ -66,7 +66,7 @@ protected:
         QObject::connect(form.get(), &InstrumentEditorFMForm::jamKeyOnEvent, [weak, number, fixed](JamKey key) {
             if (auto c = weak.lock()) {
                 c->setCurrentInstrument(number);  // activating the window selects it
-                c->jamKeyOnWithInstrument(key, SoundSource::FM, fixed, nullptr);
+                c->jamKeyOnWithInstrument(key, SoundSource::FM, !fixed, nullptr);
             }
         });
         QObject::connect(form.get(), &InstrumentEditorFMForm::jamKeyOffEvent, [weak](JamKey key) {

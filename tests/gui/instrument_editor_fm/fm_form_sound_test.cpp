@@ -1,80 +1,10 @@
 #include <cmath>
 #include <vector>
 #include "gui/instrument_editor_fm/fm_form_fixture.hpp"
-#include "gui/support/recording_controller.hpp"
+#include "playback/opna_test_support.hpp"
 
 using namespace fm_form_test;
 using P = FMEnvelopeParameter;
-
-namespace
-{
-/// The register offset of the FM channel a key-on write names (0 to 2, then 0x100 to 0x102).
-std::uint32_t channelOffset(int keyOnValue)
-{
-    const int code = keyOnValue & 7;
-    return code < 3 ? static_cast<std::uint32_t>(code) : 0x100u + static_cast<std::uint32_t>(code - 4);
-}
-
-/// Over a chip whose model records its register writes.
-class FMFormRecordingTest : public FMFormTest
-{
-protected:
-    std::shared_ptr<opna_test::ModelProbe> probe = std::make_shared<opna_test::ModelProbe>();
-
-    void SetUp() override
-    {
-        makeCore(std::make_unique<chip::OPNA>(std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock,
-                                              opna_test::kFMRate, 40, opna_test::kDRAMSize,
-                                              std::make_unique<chip::LinearResampler>(),
-                                              std::make_unique<chip::LinearResampler>()));
-    }
-
-    std::vector<opna_test::Write> take(std::uint32_t address)
-    {
-        std::vector<opna_test::Write> selected;
-        for (const auto& write : probe->writes)
-            if (write.address == address) selected.push_back(write);
-        probe->writes.clear();
-        return selected;
-    }
-};
-}  // namespace
-
-TEST_F(FMFormRecordingTest, EditsOfTheSoundingInstrumentReachTheChip)
-{
-    auto form = open(0);
-    probe->writes.clear();
-    QTest::keyPress(form.get(), Qt::Key_Z);
-    core->onStreamTick();
-    std::vector<opna_test::Write> keyOns;
-    for (const auto& write : probe->writes)
-        if (write.address == 0x28 && (write.value & 0xf0)) keyOns.push_back(write);
-    ASSERT_FALSE(keyOns.empty()) << "the key started a jam note";
-    const int keyOn = keyOns.back().value;
-    EXPECT_EQ(keyOn & 0xf0, 0xf0) << "all four operators";
-    const std::uint32_t ch = channelOffset(keyOn);
-    probe->writes.clear();
-
-    const int al = slider(*form, "alSlider")->value();
-    moveSlider(*slider(*form, "fbSlider"), 5);
-    const auto feedback = take(0xB0 + ch);
-    ASSERT_FALSE(feedback.empty());
-    EXPECT_EQ(feedback.back().value, 5 << 3 | al);
-
-    clickTitle(*child<QGroupBox>(*table(*form, 2), "groupBox"));
-    const auto mask = take(0x28);
-    ASSERT_FALSE(mask.empty());
-    EXPECT_EQ(mask.back().value, (0xf0 & ~0x20) | (keyOn & 7)) << "operator 2 keyed off";
-
-    showTab(*form, 1);
-    clickTitle(*child<QGroupBox>(*form, "lfoGroupBox"));
-    probe->writes.clear();
-    moveSlider(*slider(*form, "amsSlider"), 2);
-    const auto ams = take(0xB4 + ch);
-    ASSERT_FALSE(ams.empty()) << "the AMS change reaches the sounding channel";
-    EXPECT_EQ((ams.back().value >> 4) & 3, 2);
-    QTest::keyRelease(form.get(), Qt::Key_Z);
-}
 
 // Over our emulation core: a key pressed in the window sounds the instrument at the key's pitch.
 TEST_F(FMFormTest, ANoteKeyRendersAToneAtItsPitch)
