@@ -42,7 +42,7 @@ TEST(CellTextCacheTest, DrawingTheInkEqualsDrawingTheWholeText)
         }
         QImage image = canvas(ratio);
         QPainter painter(&image);
-        EXPECT_FALSE(cache.draw(painter, 0, 0, QLatin1String("ABCD"), Qt::white));  // too long to keep
+        EXPECT_FALSE(cache.draw(painter, 0, 0, QLatin1String("ABCD"), Qt::white));    // too long to keep
         EXPECT_FALSE(cache.draw(painter, 0, 0, QStringView(u"\u266f4"), Qt::white));  // beyond Latin-1
     }
 }
