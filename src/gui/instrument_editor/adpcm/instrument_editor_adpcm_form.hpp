@@ -1,24 +1,35 @@
 #pragma once
 
-// Stand-in of the ADPCM instrument editor window: the members the main window and the
-// form manager call, so that both can be built and tested before the real window. It
-// shows nothing; setInstrumentNumber stores, the slots only note that they were called.
-
 #include <QWidget>
-#include "gui/instrument_editor/instrument_editor_stand_in.hpp"
+#include <memory>
 #include "settings/jam_key.hpp"
 
-class InstrumentEditorADPCMForm : public QWidget, public InstrumentEditorStandIn
+class ADPCMSampleEditor;
+class ArpeggioMacroEditor;
+class ColorPalette;
+class Configuration;
+class HalvorQuintet;
+class PanMacroEditor;
+class QTabWidget;
+class SequencePage;
+class VisualizedInstrumentMacroEditor;
+
+/// The editor window of one ADPCM instrument: the sample tab (the instrument's sample in
+/// the sample editor) and four sequence pages (envelope, arpeggio, pitch, pan).
+class InstrumentEditorADPCMForm : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit InstrumentEditorADPCMForm(int instrumentNumber, QWidget* parent = nullptr)
-        : QWidget(parent), InstrumentEditorStandIn(instrumentNumber)
-    {
-        setObjectName("InstrumentEditorADPCMForm");
-    }
-    void updateConfigurationForDisplay() { note("updateConfigurationForDisplay"); }
+    explicit InstrumentEditorADPCMForm(int instrumentNumber, QWidget* parent = nullptr);
+    ~InstrumentEditorADPCMForm() override;
+
+    void setCore(std::weak_ptr<HalvorQuintet> core);
+    void setConfiguration(std::weak_ptr<Configuration> config);
+    void setColorPalette(std::shared_ptr<ColorPalette> palette);
+    int getInstrumentNumber() const { return instrumentNumber_; }
+    void setInstrumentNumber(int number);
+    void updateConfigurationForDisplay();
 
 signals:
     void jamKeyOnEvent(JamKey key);
@@ -38,15 +49,42 @@ signals:
     void panParameterChanged(int panNum, int fromInstNum);
 
 public slots:
-    void onSampleNumberChanged() { note("onSampleNumberChanged"); }
-    void onSampleParameterChanged(int sampNum) { note("onSampleParameterChanged", sampNum); }
-    void onSampleMemoryUpdated() { note("onSampleMemoryUpdated"); }
-    void onEnvelopeNumberChanged() { note("onEnvelopeNumberChanged"); }
-    void onEnvelopeParameterChanged(int envNum) { note("onEnvelopeParameterChanged", envNum); }
-    void onArpeggioNumberChanged() { note("onArpeggioNumberChanged"); }
-    void onArpeggioParameterChanged(int arpNum) { note("onArpeggioParameterChanged", arpNum); }
-    void onPitchNumberChanged() { note("onPitchNumberChanged"); }
-    void onPitchParameterChanged(int ptNum) { note("onPitchParameterChanged", ptNum); }
-    void onPanNumberChanged() { note("onPanNumberChanged"); }
-    void onPanParameterChanged(int panNum) { note("onPanParameterChanged", panNum); }
+    void onSampleNumberChanged();
+    void onSampleParameterChanged(int sampNum);
+    void onSampleMemoryUpdated();
+    void onEnvelopeNumberChanged();
+    void onEnvelopeParameterChanged(int envNum);
+    void onArpeggioNumberChanged();
+    void onArpeggioParameterChanged(int arpNum);
+    void onPitchNumberChanged();
+    void onPitchParameterChanged(int ptNum);
+    void onPanNumberChanged();
+    void onPanParameterChanged(int panNum);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    int instrumentNumber_;
+    bool isIgnoreEvent_ = false;
+    std::weak_ptr<HalvorQuintet> core_;
+    std::weak_ptr<Configuration> config_;
+
+    QTabWidget* tabWidget_;
+    ADPCMSampleEditor* sampleEditor_;
+    VisualizedInstrumentMacroEditor* envEditor_;
+    ArpeggioMacroEditor* arpEditor_;
+    VisualizedInstrumentMacroEditor* ptEditor_;
+    PanMacroEditor* panEditor_;
+
+    SequencePage* envPage_;
+    SequencePage* arpPage_;
+    SequencePage* ptPage_;
+    SequencePage* panPage_;
+
+    void updateInstrumentParameters();
+    /// Loads the instrument's sample into the sample editor.
+    void updateSampleParameters();
+    void onSampleEditorNumberChanged(int sampNum);
 };

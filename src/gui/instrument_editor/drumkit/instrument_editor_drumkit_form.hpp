@@ -1,23 +1,48 @@
 #pragma once
 
-// Stand-in of the drum-kit instrument editor window: the members the main window and the
-// form manager call, so that both can be built and tested before the real window. It
-// shows nothing; setInstrumentNumber stores, the slots only note that they were called.
-
+#include <QString>
 #include <QWidget>
-#include "gui/instrument_editor/instrument_editor_stand_in.hpp"
+#include <memory>
 #include "settings/jam_key.hpp"
 
-class InstrumentEditorDrumkitForm : public QWidget, public InstrumentEditorStandIn
+class ADPCMSampleEditor;
+class ColorPalette;
+class Configuration;
+class HalvorQuintet;
+class QGroupBox;
+class QLabel;
+class QSlider;
+class QSpinBox;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
+class SliderStyle;
+
+/// The pan positions of a drum-kit key: slider position 0 "Left" (code 2), 1 "Center"
+/// (code 3), 2 "Right" (code 1). Kit files may hold any other code; such a key shows
+/// as Center.
+namespace drumkit_pan
+{
+int positionOfCode(int code);
+int codeOfPosition(int position);
+QString textOfPosition(int position);
+}  // namespace drumkit_pan
+
+/// The editor window of one drum kit: the 96 keys with what each plays, and for the key
+/// selected its sample switch, pitch shift, pan and sample (in the sample editor).
+class InstrumentEditorDrumkitForm : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit InstrumentEditorDrumkitForm(int instrumentNumber, QWidget* parent = nullptr)
-        : QWidget(parent), InstrumentEditorStandIn(instrumentNumber)
-    {
-        setObjectName("InstrumentEditorDrumkitForm");
-    }
+    explicit InstrumentEditorDrumkitForm(int instrumentNumber, QWidget* parent = nullptr);
+    ~InstrumentEditorDrumkitForm() override;
+
+    void setCore(std::weak_ptr<HalvorQuintet> core);
+    void setConfiguration(std::weak_ptr<Configuration> config);
+    void setColorPalette(std::shared_ptr<ColorPalette> palette);
+    int getInstrumentNumber() const { return instrumentNumber_; }
+    void setInstrumentNumber(int number) { instrumentNumber_ = number; }
 
 signals:
     void jamKeyOnEvent(JamKey key);
@@ -29,7 +54,44 @@ signals:
     void sampleMemoryChanged();
 
 public slots:
-    void onSampleNumberChanged() { note("onSampleNumberChanged"); }
-    void onSampleParameterChanged(int sampNum) { note("onSampleParameterChanged", sampNum); }
-    void onSampleMemoryUpdated() { note("onSampleMemoryUpdated"); }
+    void onSampleNumberChanged();
+    void onSampleParameterChanged(int sampNum);
+    void onSampleMemoryUpdated();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void on_keyTreeWidget_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+    void on_splitter_splitterMoved(int pos, int index);
+    void on_pitchSpinBox_valueChanged(int value);
+    void on_panHorizontalSlider_valueChanged(int position);
+    void on_sampleGroupBox_clicked(bool checked);
+
+private:
+    int instrumentNumber_;
+    bool isIgnoreEvent_ = false;
+    bool hasShown_ = false;
+    std::weak_ptr<HalvorQuintet> core_;
+    std::weak_ptr<Configuration> config_;
+
+    QSplitter* splitter_;
+    QTreeWidget* keyTreeWidget_;
+    QSpinBox* pitchSpinBox_;
+    QLabel* panPosLabel_;
+    QSlider* panHorizontalSlider_;
+    std::unique_ptr<SliderStyle> panSliderStyle_;
+    QGroupBox* sampleGroupBox_;
+    ADPCMSampleEditor* sampleEditor_;
+
+    void updateInstrumentParameters();
+    /// Shows the key's sample in the sample editor and its values in its row; an
+    /// unassigned key shows sample 0 and dashes.
+    void updateSampleParameters(int key);
+    int currentKey() const;
+    bool isAssigned(int key) const;
+    void onSampleEditorNumberChanged(int sampNum);
 };

@@ -18,6 +18,7 @@
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
 #include "gui/instrument_editor/instrument_editor_keys.hpp"
 #include "gui/instrument_editor/sequence_page.hpp"
+#include "gui/instrument_editor/sequence_page_tab.hpp"
 #include "gui/instrument_editor/tone_noise_macro_editor.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 
@@ -36,7 +37,8 @@ QString periodSuffix(int period, int digits, double clock)
 
 namespace
 {
-QString tr(const char* text) { return QCoreApplication::translate("InstrumentEditorSSGForm", text); }
+constexpr const char* kContext = "InstrumentEditorSSGForm";
+QString tr(const char* text) { return QCoreApplication::translate(kContext, text); }
 
 /// The cell text of a stored unit with sub-data: the ratio as "first/second", else the
 /// raw period.
@@ -80,56 +82,6 @@ QSpinBox* spinBox(const QString& name, int min, int max, int value, QWidget* par
     box->setRange(min, max);
     box->setValue(value);
     return box;
-}
-
-/// The widgets of one sequence page inside a tab of its own.
-struct PageWidgets
-{
-    QGroupBox* group;
-    QSpinBox* number;
-    QLineEdit* users;
-    QComboBox* type = nullptr;
-    QVBoxLayout* column;
-};
-
-PageWidgets addPage(QTabWidget* tabs, const QString& prefix, const QString& title,
-                    VisualizedInstrumentMacroEditor* editor, bool typed)
-{
-    auto* tab = new QWidget;
-    tab->setObjectName(prefix + "Tab");
-    PageWidgets w;
-    w.group = new QGroupBox(title, tab);
-    w.group->setObjectName(prefix + "EditGroupBox");
-    w.group->setCheckable(true);
-    w.group->setChecked(false);
-    w.number = new QSpinBox(w.group);
-    w.number->setObjectName(prefix + "NumSpinBox");
-    auto* usersLabel = new QLabel(tr("Users:"), w.group);
-    usersLabel->setObjectName(prefix + "UsersLabel");
-    usersLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    w.users = new QLineEdit(w.group);
-    w.users->setObjectName(prefix + "UsersLineEdit");
-    auto* row = new QHBoxLayout;
-    row->addWidget(w.number);
-    row->addWidget(usersLabel);
-    row->addWidget(w.users);
-    row->addStretch();
-    if (typed) {
-        auto* typeLabel = new QLabel(tr("Type:"), w.group);
-        typeLabel->setObjectName(prefix + "TypeLabel");
-        w.type = new QComboBox(w.group);
-        w.type->setObjectName(prefix + "TypeComboBox");
-        row->addWidget(typeLabel);
-        row->addWidget(w.type);
-    }
-    editor->setObjectName(prefix + "Editor");
-    editor->setParent(w.group);
-    w.column = new QVBoxLayout(w.group);
-    w.column->addLayout(row);
-    w.column->addWidget(editor, 1);
-    (new QVBoxLayout(tab))->addWidget(w.group);
-    tabs->addTab(tab, title);
-    return w;
 }
 
 /// The raw/ratio group below the waveform or envelope editor.
@@ -192,7 +144,7 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     for (const char* label : {"Sq", "Tri", "Saw", "InvSaw", "SMTri", "SMSaw", "SMInvSaw"})
         waveEditor_->addRow(tr(label), false);
     waveEditor_->updateLabelWidth();
-    const PageWidgets wave = addPage(tabWidget_, "wave", tr("Waveform"), waveEditor_, false);
+    const SequencePageTab wave = addSequencePageTab(tabWidget_, "wave", tr("Waveform"), waveEditor_, false, kContext);
     const SubdataWidgets mask =
         addSubdataGroup(wave.column, wave.group, "squareMaskGroupBox", tr("Square mask"), "squareMask",
                         tr("Tone/Mask ratio"), "squareMaskMaskSpinBox", 4095, " (0x000 | -Hz)");
@@ -206,7 +158,7 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
 
     // Tone/Noise
     tnEditor_ = new ToneNoiseMacroEditor;
-    const PageWidgets tn = addPage(tabWidget_, "tn", tr("Tone/Noise"), tnEditor_, false);
+    const SequencePageTab tn = addSequencePageTab(tabWidget_, "tn", tr("Tone/Noise"), tnEditor_, false, kContext);
 
     // Envelope
     envEditor_ = new VisualizedInstrumentMacroEditor;
@@ -219,7 +171,7 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     envEditor_->updateLabelWidth();
     envEditor_->setMultipleReleaseState(true);
     envEditor_->setPermittedReleaseTypes(0b111);
-    const PageWidgets env = addPage(tabWidget_, "env", tr("Envelope"), envEditor_, false);
+    const SequencePageTab env = addSequencePageTab(tabWidget_, "env", tr("Envelope"), envEditor_, false, kContext);
     const SubdataWidgets hard =
         addSubdataGroup(env.column, env.group, "envHardFreqGroupBox", tr("Hardware envelope frequency"), "hardFreq",
                         tr("Tone/Env ratio"), "hardFreqHardSpinBox", 65535, " (0x0000 | -Hz)");
@@ -233,30 +185,18 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
 
     // Arpeggio
     arpEditor_ = new ArpeggioMacroEditor;
-    const PageWidgets arp = addPage(tabWidget_, "arp", tr("Arpeggio"), arpEditor_, true);
+    const SequencePageTab arp = addSequencePageTab(tabWidget_, "arp", tr("Arpeggio"), arpEditor_, true, kContext);
 
     // Pitch
     ptEditor_ = new VisualizedInstrumentMacroEditor;
-    ptEditor_->setMaximumDisplayedRowCount(15);
-    ptEditor_->setDefaultRow(127);
-    ptEditor_->setLabelsOmitted(true);
-    for (int i = -127; i <= 127; ++i)
-        ptEditor_->addRow(QString::asprintf("%+d", i), false);
-    ptEditor_->updateLabelWidth();
-    ptEditor_->setUpperRow(134);
-    ptEditor_->setValueOffset(-127);
-    const PageWidgets pt = addPage(tabWidget_, "pt", tr("Pitch"), ptEditor_, true);
+    setUpPitchEditor(*ptEditor_);
+    const SequencePageTab pt = addSequencePageTab(tabWidget_, "pt", tr("Pitch"), ptEditor_, true, kContext);
 
-    auto makePage = [this](const PageWidgets& w, VisualizedInstrumentMacroEditor* editor, SequencePageBinding binding,
-                           void (InstrumentEditorSSGForm::*numberSignal)(),
+    auto makePage = [this](const SequencePageTab& w, VisualizedInstrumentMacroEditor* editor,
+                           SequencePageBinding binding, void (InstrumentEditorSSGForm::*numberSignal)(),
                            void (InstrumentEditorSSGForm::*parameterSignal)(int, int)) {
-        auto* page =
-            new SequencePage({w.group, w.number, w.users, editor, w.type}, std::move(binding), isIgnoreEvent_, this);
-        page->setInstrumentNumber(instrumentNumber_);
-        connect(page, &SequencePage::numberChanged, this, numberSignal);
-        connect(page, &SequencePage::parameterChanged, this, parameterSignal);
-        connect(page, &SequencePage::modified, this, &InstrumentEditorSSGForm::modified);
-        return page;
+        return attachSequencePage(this, w, editor, std::move(binding), isIgnoreEvent_, instrumentNumber_, numberSignal,
+                                  parameterSignal);
     };
     wavePage_ =
         makePage(wave, waveEditor_, sequence_pages::ssgWaveform(), &InstrumentEditorSSGForm::waveformNumberChanged,
@@ -310,7 +250,13 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
         setTabOrder(order[i - 1], order[i]);
 }
 
-InstrumentEditorSSGForm::~InstrumentEditorSSGForm() = default;
+InstrumentEditorSSGForm::~InstrumentEditorSSGForm()
+{
+    // Hiding the children on the way out commits a number still being typed; a window
+    // that is going away announces nothing (the manager and the main window may be
+    // going away too).
+    blockSignals(true);
+}
 
 void InstrumentEditorSSGForm::setCore(std::weak_ptr<HalvorQuintet> core)
 {
@@ -346,10 +292,7 @@ void InstrumentEditorSSGForm::updateInstrumentParameters()
     EventGuard guard(isIgnoreEvent_);
     const auto instrument = core->getInstrument(instrumentNumber_);
     if (!instrument) return;
-    setWindowTitle(QString("%1: %2")
-                       .arg(instrumentNumber_, 2, 16, QChar('0'))
-                       .toUpper()
-                       .arg(QString::fromStdString(instrument->getName())));
+    setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
     for (SequencePage* page : {wavePage_, tnPage_, envPage_, arpPage_, ptPage_})
         page->load();
 }

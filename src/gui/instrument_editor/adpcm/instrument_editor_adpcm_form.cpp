@@ -1,0 +1,213 @@
+#include "gui/instrument_editor/adpcm/instrument_editor_adpcm_form.hpp"
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include "controller/halvor_quintet.hpp"
+#include "gui/event_guard.hpp"
+#include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
+#include "gui/instrument_editor/arpeggio_macro_editor.hpp"
+#include "gui/instrument_editor/instrument_editor_keys.hpp"
+#include "gui/instrument_editor/pan_macro_editor.hpp"
+#include "gui/instrument_editor/sequence_page.hpp"
+#include "gui/instrument_editor/sequence_page_tab.hpp"
+#include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
+#include "instrument/instrument_adpcm.hpp"
+#include "settings/configuration.hpp"
+
+namespace
+{
+constexpr const char* kContext = "InstrumentEditorADPCMForm";
+}  // namespace
+
+InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidget* parent)
+    : QWidget(parent), instrumentNumber_(instrumentNumber)
+{
+    setObjectName("InstrumentEditorADPCMForm");
+    setWindowTitle("Form");
+    resize(507, 430);
+    tabWidget_ = new QTabWidget(this);
+    tabWidget_->setObjectName("tabWidget");
+    (new QVBoxLayout(this))->addWidget(tabWidget_);
+
+    // Sample
+    auto* sampleTab = new QWidget;
+    sampleTab->setObjectName("sampleTab");
+    auto* sampleGroupBox = new QGroupBox(tr("Sample"), sampleTab);
+    sampleGroupBox->setObjectName("sampleGroupBox");
+    sampleEditor_ = new ADPCMSampleEditor(sampleGroupBox);
+    sampleEditor_->setObjectName("sampleEditor");
+    (new QVBoxLayout(sampleGroupBox))->addWidget(sampleEditor_);
+    (new QVBoxLayout(sampleTab))->addWidget(sampleGroupBox);
+    tabWidget_->addTab(sampleTab, tr("Sample"));
+    connect(sampleEditor_, &ADPCMSampleEditor::modified, this, &InstrumentEditorADPCMForm::modified);
+    connect(sampleEditor_, &ADPCMSampleEditor::sampleNumberChanged, this,
+            &InstrumentEditorADPCMForm::onSampleEditorNumberChanged);
+    connect(sampleEditor_, &ADPCMSampleEditor::sampleParameterChanged, this,
+            [this](int sampNum) { emit sampleParameterChanged(sampNum, instrumentNumber_); });
+    connect(sampleEditor_, &ADPCMSampleEditor::sampleAssignRequested, this,
+            &InstrumentEditorADPCMForm::sampleAssignRequested);
+    connect(sampleEditor_, &ADPCMSampleEditor::sampleMemoryChanged, this,
+            &InstrumentEditorADPCMForm::sampleMemoryChanged);
+
+    // Envelope
+    envEditor_ = new VisualizedInstrumentMacroEditor;
+    envEditor_->setMaximumDisplayedRowCount(64);
+    envEditor_->setDefaultRow(255);
+    envEditor_->setLabelsOmitted(true);
+    for (int i = 0; i < 256; ++i)
+        envEditor_->addRow(QString::number(i), false);
+    envEditor_->updateLabelWidth();
+    envEditor_->setUpperRow(255);
+    envEditor_->setMultipleReleaseState(true);
+    envEditor_->setPermittedReleaseTypes(0b111);
+    const SequencePageTab env = addSequencePageTab(tabWidget_, "env", tr("Envelope"), envEditor_, false, kContext);
+
+    // Arpeggio
+    arpEditor_ = new ArpeggioMacroEditor;
+    const SequencePageTab arp = addSequencePageTab(tabWidget_, "arp", tr("Arpeggio"), arpEditor_, true, kContext);
+
+    // Pitch
+    ptEditor_ = new VisualizedInstrumentMacroEditor;
+    setUpPitchEditor(*ptEditor_);
+    const SequencePageTab pt = addSequencePageTab(tabWidget_, "pt", tr("Pitch"), ptEditor_, true, kContext);
+
+    // Panning
+    panEditor_ = new PanMacroEditor;
+    const SequencePageTab pan = addSequencePageTab(tabWidget_, "pan", tr("Panning"), panEditor_, false, kContext);
+
+    using F = InstrumentEditorADPCMForm;
+    envPage_ = attachSequencePage(this, env, envEditor_, sequence_pages::adpcmEnvelope(), isIgnoreEvent_,
+                                  instrumentNumber_, &F::envelopeNumberChanged, &F::envelopeParameterChanged);
+    arpPage_ = attachSequencePage(this, arp, arpEditor_, sequence_pages::adpcmArpeggio(), isIgnoreEvent_,
+                                  instrumentNumber_, &F::arpeggioNumberChanged, &F::arpeggioParameterChanged);
+    ptPage_ = attachSequencePage(this, pt, ptEditor_, sequence_pages::adpcmPitch(), isIgnoreEvent_, instrumentNumber_,
+                                 &F::pitchNumberChanged, &F::pitchParameterChanged);
+    panPage_ = attachSequencePage(this, pan, panEditor_, sequence_pages::adpcmPan(), isIgnoreEvent_, instrumentNumber_,
+                                  &F::panNumberChanged, &F::panParameterChanged);
+
+    setTabOrder(tabWidget_, env.group);
+    QWidget* order[] = {env.group, env.number, arp.group, arp.number, arp.type,
+                        pt.group,  pt.number,  pt.type,   pan.group,  pan.number};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+InstrumentEditorADPCMForm::~InstrumentEditorADPCMForm()
+{
+    // Hiding the children on the way out commits a number still being typed; a window
+    // that is going away announces nothing (the manager and the main window may be
+    // going away too).
+    blockSignals(true);
+}
+
+void InstrumentEditorADPCMForm::setCore(std::weak_ptr<HalvorQuintet> core)
+{
+    core_ = core;
+    sampleEditor_->setCore(core);
+    for (SequencePage* page : {envPage_, arpPage_, ptPage_, panPage_})
+        page->setCore(core);
+    updateInstrumentParameters();
+}
+
+void InstrumentEditorADPCMForm::setConfiguration(std::weak_ptr<Configuration> config)
+{
+    config_ = config;
+    sampleEditor_->setConfiguration(std::move(config));
+}
+
+void InstrumentEditorADPCMForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
+{
+    sampleEditor_->setColorPalette(palette);
+    for (VisualizedInstrumentMacroEditor* editor :
+         {envEditor_, static_cast<VisualizedInstrumentMacroEditor*>(arpEditor_), ptEditor_,
+          static_cast<VisualizedInstrumentMacroEditor*>(panEditor_)})
+        editor->setColorPalette(palette);
+}
+
+void InstrumentEditorADPCMForm::setInstrumentNumber(int number)
+{
+    instrumentNumber_ = number;
+    for (SequencePage* page : {envPage_, arpPage_, ptPage_, panPage_})
+        page->setInstrumentNumber(number);
+}
+
+void InstrumentEditorADPCMForm::updateConfigurationForDisplay()
+{
+    sampleEditor_->onNoteNamesUpdated();
+    arpEditor_->onNoteNamesUpdated();
+}
+
+void InstrumentEditorADPCMForm::updateInstrumentParameters()
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    if (!core) return;
+    EventGuard guard(isIgnoreEvent_);
+    const auto instrument = core->getInstrument(instrumentNumber_);
+    if (!instrument) return;
+    setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
+    updateSampleParameters();
+    for (SequencePage* page : {envPage_, arpPage_, ptPage_, panPage_})
+        page->load();
+}
+
+void InstrumentEditorADPCMForm::updateSampleParameters()
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    if (!core) return;
+    const auto instrument = core->getInstrument(instrumentNumber_);
+    const auto* adpcm = dynamic_cast<const InstrumentADPCM*>(instrument.get());
+    if (!adpcm) return;
+    sampleEditor_->setInstrumentSampleParameters(adpcm->getSampleNumber(), adpcm->getSampleRepeatEnabled(),
+                                                 adpcm->getSampleRootKeyNumber(), adpcm->getSampleRootDeltaN(),
+                                                 adpcm->getSampleStartAddress(), adpcm->getSampleStopAddress(),
+                                                 adpcm->getRawSample());
+}
+
+void InstrumentEditorADPCMForm::onSampleEditorNumberChanged(int sampNum)
+{
+    if (const std::shared_ptr<HalvorQuintet> core = core_.lock())
+        core->setInstrumentADPCMSample(instrumentNumber_, sampNum);
+    updateSampleParameters();
+    emit sampleNumberChanged();
+    emit modified();
+    const std::shared_ptr<Configuration> config = config_.lock();
+    if (config && config->getWriteOnlyUsedSamples()) emit sampleAssignRequested();
+}
+
+void InstrumentEditorADPCMForm::onSampleNumberChanged() { sampleEditor_->onSampleNumberChanged(); }
+
+void InstrumentEditorADPCMForm::onSampleParameterChanged(int sampNum)
+{
+    if (sampNum == sampleEditor_->getSampleNumber()) updateSampleParameters();
+}
+
+void InstrumentEditorADPCMForm::onSampleMemoryUpdated()
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    if (!core) return;
+    const auto instrument = core->getInstrument(instrumentNumber_);
+    if (const auto* adpcm = dynamic_cast<const InstrumentADPCM*>(instrument.get()))
+        sampleEditor_->onSampleMemoryUpdated(adpcm->getSampleStartAddress(), adpcm->getSampleStopAddress());
+}
+
+void InstrumentEditorADPCMForm::onEnvelopeNumberChanged() { envPage_->refreshUsers(); }
+void InstrumentEditorADPCMForm::onEnvelopeParameterChanged(int envNum) { envPage_->answerParameterChange(envNum); }
+void InstrumentEditorADPCMForm::onArpeggioNumberChanged() { arpPage_->refreshUsers(); }
+void InstrumentEditorADPCMForm::onArpeggioParameterChanged(int arpNum) { arpPage_->answerParameterChange(arpNum); }
+void InstrumentEditorADPCMForm::onPitchNumberChanged() { ptPage_->refreshUsers(); }
+void InstrumentEditorADPCMForm::onPitchParameterChanged(int ptNum) { ptPage_->answerParameterChange(ptNum); }
+void InstrumentEditorADPCMForm::onPanNumberChanged() { panPage_->refreshUsers(); }
+void InstrumentEditorADPCMForm::onPanParameterChanged(int panNum) { panPage_->answerParameterChange(panNum); }
+
+void InstrumentEditorADPCMForm::keyPressEvent(QKeyEvent* event)
+{
+    instrument_editor_keys::handleKeyPress(*this, *event, config_, [this](JamKey key) { emit jamKeyOnEvent(key); });
+}
+
+void InstrumentEditorADPCMForm::keyReleaseEvent(QKeyEvent* event)
+{
+    instrument_editor_keys::handleKeyRelease(*event, config_, [this](JamKey key) { emit jamKeyOffEvent(key); });
+}

@@ -1,0 +1,376 @@
+#include "gui/instrument_editor/drumkit/instrument_editor_drumkit_form.hpp"
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <array>
+#include "controller/halvor_quintet.hpp"
+#include "gui/display_names/note_name_tables.hpp"
+#include "gui/event_guard.hpp"
+#include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
+#include "gui/instrument_editor/instrument_editor_keys.hpp"
+#include "gui/instrument_editor/sequence_page_tab.hpp"
+#include "gui/instrument_editor/slider_style.hpp"
+#include "instrument/instrument_drumkit.hpp"
+#include "settings/configuration.hpp"
+
+namespace drumkit_pan
+{
+namespace
+{
+constexpr std::array<int, 3> kCodes = {2, 3, 1};  // Left, Center, Right
+constexpr int kCenter = 1;
+}  // namespace
+
+int positionOfCode(int code)
+{
+    for (int position = 0; position < static_cast<int>(kCodes.size()); ++position)
+        if (kCodes[static_cast<std::size_t>(position)] == code) return position;
+    return kCenter;
+}
+
+int codeOfPosition(int position) { return kCodes.at(static_cast<std::size_t>(position)); }
+
+QString textOfPosition(int position)
+{
+    static const char* const texts[] = {QT_TRANSLATE_NOOP("Panning", "Left"), QT_TRANSLATE_NOOP("Panning", "Center"),
+                                        QT_TRANSLATE_NOOP("Panning", "Right")};
+    return QCoreApplication::translate("Panning", texts[position < 0 || position > 2 ? kCenter : position]);
+}
+}  // namespace drumkit_pan
+
+namespace
+{
+constexpr int kKeyCount = 96;
+constexpr int kFirstShownKey = 48;
+constexpr int kSampleColumn = 1;
+constexpr int kPitchColumn = 2;
+constexpr int kPanColumn = 3;
+
+std::unique_ptr<InstrumentDrumkit> drumkitOf(const HalvorQuintet& core, int number)
+{
+    auto instrument = core.getInstrument(number);
+    if (!dynamic_cast<InstrumentDrumkit*>(instrument.get())) return nullptr;
+    return std::unique_ptr<InstrumentDrumkit>(static_cast<InstrumentDrumkit*>(instrument.release()));
+}
+}  // namespace
+
+InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, QWidget* parent)
+    : QWidget(parent), instrumentNumber_(instrumentNumber), panSliderStyle_(std::make_unique<SliderStyle>())
+{
+    setObjectName("InstrumentEditorDrumkitForm");
+    resize(620, 450);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName("splitter");
+    auto* horizontalLayout = new QHBoxLayout(this);
+    horizontalLayout->setObjectName("horizontalLayout");
+    horizontalLayout->addWidget(splitter_);
+
+    auto* keyGroupBox = new QGroupBox(tr("Sample assignment"), splitter_);
+    keyGroupBox->setObjectName("keyGroupBox");
+    keyTreeWidget_ = new QTreeWidget(keyGroupBox);
+    keyTreeWidget_->setObjectName("keyTreeWidget");
+    keyTreeWidget_->setHeaderLabels({tr("Key"), tr("#"), tr("Pitch"), tr("Pan")});
+    keyTreeWidget_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keyTreeWidget_->setRootIsDecorated(false);
+    keyTreeWidget_->setUniformRowHeights(true);
+    keyTreeWidget_->header()->setMinimumSectionSize(10);
+    keyTreeWidget_->header()->setDefaultSectionSize(40);
+    keyTreeWidget_->header()->setStretchLastSection(true);
+
+    auto* formLayout = new QFormLayout;
+    formLayout->setObjectName("formLayout");
+    auto* pitchLabel = new QLabel(tr("Pitch"), keyGroupBox);
+    pitchLabel->setObjectName("pitchLabel");
+    pitchSpinBox_ = new QSpinBox(keyGroupBox);
+    pitchSpinBox_->setObjectName("pitchSpinBox");
+    pitchSpinBox_->setRange(-95, 95);
+    formLayout->addRow(pitchLabel, pitchSpinBox_);
+    auto* panLabel = new QLabel(tr("Panning"), keyGroupBox);
+    panLabel->setObjectName("panLabel");
+    panPosLabel_ = new QLabel(keyGroupBox);
+    panPosLabel_->setObjectName("panPosLabel");
+    panPosLabel_->setFrameShape(QFrame::Panel);
+    panPosLabel_->setFrameShadow(QFrame::Sunken);
+    panPosLabel_->setAlignment(Qt::AlignCenter);
+    formLayout->addRow(panLabel, panPosLabel_);
+    panHorizontalSlider_ = new QSlider(Qt::Horizontal, keyGroupBox);
+    panHorizontalSlider_->setObjectName("panHorizontalSlider");
+    panHorizontalSlider_->setRange(0, 2);
+    panHorizontalSlider_->setPageStep(2);
+    panHorizontalSlider_->setValue(1);
+    panHorizontalSlider_->setTickPosition(QSlider::TicksAbove);
+
+    auto* verticalLayout = new QVBoxLayout(keyGroupBox);
+    verticalLayout->setObjectName("verticalLayout");
+    verticalLayout->addWidget(keyTreeWidget_);
+    verticalLayout->addLayout(formLayout);
+    verticalLayout->addWidget(panHorizontalSlider_);
+
+    sampleGroupBox_ = new QGroupBox(tr("Sample"), splitter_);
+    sampleGroupBox_->setObjectName("sampleGroupBox");
+    sampleGroupBox_->setCheckable(true);
+    sampleGroupBox_->setChecked(false);
+    sampleEditor_ = new ADPCMSampleEditor(sampleGroupBox_);
+    sampleEditor_->setObjectName("sampleEditor");
+    auto* horizontalLayout2 = new QHBoxLayout(sampleGroupBox_);
+    horizontalLayout2->setObjectName("horizontalLayout_2");
+    horizontalLayout2->addWidget(sampleEditor_);
+    splitter_->addWidget(keyGroupBox);
+    splitter_->addWidget(sampleGroupBox_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+
+    setTabOrder(keyTreeWidget_, pitchSpinBox_);
+    setTabOrder(pitchSpinBox_, panHorizontalSlider_);
+    setTabOrder(panHorizontalSlider_, sampleGroupBox_);
+
+    const NoteNameTables& names = NoteNameTables::getManager();
+    for (int key = 0; key < kKeyCount; ++key) {
+        auto* item = new QTreeWidgetItem(keyTreeWidget_);
+        item->setText(0, names.getNoteString(key, 6));
+        item->setText(kSampleColumn, "-");
+        item->setText(kPitchColumn, "-");
+    }
+
+    connect(sampleEditor_, &ADPCMSampleEditor::modified, this, &InstrumentEditorDrumkitForm::modified);
+    connect(sampleEditor_, &ADPCMSampleEditor::sampleNumberChanged, this,
+            &InstrumentEditorDrumkitForm::onSampleEditorNumberChanged);
+    connect(sampleEditor_, &ADPCMSampleEditor::sampleParameterChanged, this,
+            [this](int sampNum) { emit sampleParameterChanged(sampNum, instrumentNumber_); });
+    connect(sampleEditor_, &ADPCMSampleEditor::sampleAssignRequested, this,
+            &InstrumentEditorDrumkitForm::sampleAssignRequested);
+    connect(sampleEditor_, &ADPCMSampleEditor::sampleMemoryChanged, this,
+            &InstrumentEditorDrumkitForm::sampleMemoryChanged);
+
+    panHorizontalSlider_->setStyle(panSliderStyle_.get());
+    panHorizontalSlider_->installEventFilter(this);
+    panPosLabel_->setText(drumkit_pan::textOfPosition(panHorizontalSlider_->value()));
+
+    QMetaObject::connectSlotsByName(this);
+}
+
+InstrumentEditorDrumkitForm::~InstrumentEditorDrumkitForm()
+{
+    // Hiding the children on the way out commits a number still being typed; a window
+    // that is going away announces nothing (the manager and the main window may be
+    // going away too).
+    blockSignals(true);
+    // The slider must let go of its style before the style is destroyed.
+    panHorizontalSlider_->setStyle(nullptr);
+}
+
+void InstrumentEditorDrumkitForm::setCore(std::weak_ptr<HalvorQuintet> core)
+{
+    core_ = core;
+    sampleEditor_->setCore(std::move(core));
+    updateInstrumentParameters();
+}
+
+void InstrumentEditorDrumkitForm::setConfiguration(std::weak_ptr<Configuration> config)
+{
+    config_ = config;
+    sampleEditor_->setConfiguration(std::move(config));
+}
+
+void InstrumentEditorDrumkitForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
+{
+    sampleEditor_->setColorPalette(std::move(palette));
+}
+
+void InstrumentEditorDrumkitForm::updateInstrumentParameters()
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    if (!core) return;
+    EventGuard guard(isIgnoreEvent_);
+    const auto kit = drumkitOf(*core, instrumentNumber_);
+    if (!kit) return;
+    setWindowTitle(instrumentWindowTitle(instrumentNumber_, kit->getName()));
+    for (int key : kit->getAssignedKeys())
+        updateSampleParameters(key);
+}
+
+void InstrumentEditorDrumkitForm::updateSampleParameters(int key)
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    if (!core || key < 0 || key >= kKeyCount) return;
+    const auto kit = drumkitOf(*core, instrumentNumber_);
+    if (!kit) return;
+    QTreeWidgetItem* item = keyTreeWidget_->topLevelItem(key);
+    if (kit->isAssignedKey(key)) {
+        sampleEditor_->setInstrumentSampleParameters(kit->getSampleNumber(key), kit->getSampleRepeatEnabled(key),
+                                                     kit->getSampleRootKeyNumber(key), kit->getSampleRootDeltaN(key),
+                                                     kit->getSampleStartAddress(key), kit->getSampleStopAddress(key),
+                                                     kit->getRawSample(key));
+        item->setText(kSampleColumn, QString::number(kit->getSampleNumber(key)));
+        item->setText(kPitchColumn, QString::number(kit->getPitch(key)));
+        item->setText(kPanColumn, drumkit_pan::textOfPosition(drumkit_pan::positionOfCode(kit->getPan(key))));
+    } else {
+        sampleEditor_->setInstrumentSampleParameters(
+            0, core->getSampleADPCMRepeatEnabled(0), core->getSampleADPCMRootKeyNumber(0),
+            core->getSampleADPCMRootDeltaN(0), core->getSampleADPCMStartAddress(0), core->getSampleADPCMStopAddress(0),
+            core->getSampleADPCMRawSample(0));
+        for (int column : {kSampleColumn, kPitchColumn, kPanColumn})
+            item->setText(column, "-");
+    }
+}
+
+int InstrumentEditorDrumkitForm::currentKey() const
+{
+    QTreeWidgetItem* item = keyTreeWidget_->currentItem();
+    return item ? keyTreeWidget_->indexOfTopLevelItem(item) : -1;
+}
+
+bool InstrumentEditorDrumkitForm::isAssigned(int key) const
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    if (!core || key < 0) return false;
+    const auto kit = drumkitOf(*core, instrumentNumber_);
+    return kit && kit->isAssignedKey(key);
+}
+
+void InstrumentEditorDrumkitForm::on_keyTreeWidget_currentItemChanged(QTreeWidgetItem* current, QTreeWidgetItem*)
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    if (!core || !current) return;
+    EventGuard guard(isIgnoreEvent_);
+    const int key = keyTreeWidget_->indexOfTopLevelItem(current);
+    const auto kit = drumkitOf(*core, instrumentNumber_);
+    const bool assigned = kit && kit->isAssignedKey(key);
+    sampleGroupBox_->setChecked(assigned);
+    if (!assigned) return;
+    updateSampleParameters(key);
+    pitchSpinBox_->setValue(kit->getPitch(key));
+    panHorizontalSlider_->setValue(drumkit_pan::positionOfCode(kit->getPan(key)));
+}
+
+void InstrumentEditorDrumkitForm::on_sampleGroupBox_clicked(bool checked)
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const int key = currentKey();
+    if (!core || key < 0) return;
+    EventGuard guard(isIgnoreEvent_);
+    core->setInstrumentDrumkitSampleEnabled(instrumentNumber_, key, checked);
+    if (checked) {
+        pitchSpinBox_->setValue(0);
+        panHorizontalSlider_->setValue(drumkit_pan::positionOfCode(3));
+    }
+    updateSampleParameters(key);
+    emit sampleNumberChanged();
+    emit modified();
+}
+
+void InstrumentEditorDrumkitForm::onSampleEditorNumberChanged(int sampNum)
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const int key = currentKey();
+    if (!core) return;
+    if (!isAssigned(key)) {
+        // A key without a sample has nothing to rebind; show sample 0 again.
+        updateSampleParameters(key);
+        return;
+    }
+    core->setInstrumentDrumkitSample(instrumentNumber_, key, sampNum);
+    updateSampleParameters(key);
+    emit sampleNumberChanged();
+    emit modified();
+    const std::shared_ptr<Configuration> config = config_.lock();
+    if (config && config->getWriteOnlyUsedSamples()) emit sampleAssignRequested();
+}
+
+void InstrumentEditorDrumkitForm::on_pitchSpinBox_valueChanged(int value)
+{
+    if (isIgnoreEvent_) return;
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const int key = currentKey();
+    if (!core || !isAssigned(key)) return;
+    core->setInstrumentDrumkitPitch(instrumentNumber_, key, value);
+    keyTreeWidget_->topLevelItem(key)->setText(kPitchColumn, QString::number(value));
+    emit modified();
+}
+
+void InstrumentEditorDrumkitForm::on_panHorizontalSlider_valueChanged(int position)
+{
+    const QString text = drumkit_pan::textOfPosition(position);
+    panPosLabel_->setText(text);
+    if (isIgnoreEvent_) return;
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const int key = currentKey();
+    if (!core || !isAssigned(key)) return;
+    core->setInstrumentDrumkitPan(instrumentNumber_, key, drumkit_pan::codeOfPosition(position));
+    keyTreeWidget_->topLevelItem(key)->setText(kPanColumn, text);
+    emit modified();
+}
+
+void InstrumentEditorDrumkitForm::on_splitter_splitterMoved(int pos, int)
+{
+    if (const std::shared_ptr<Configuration> config = config_.lock())
+        config->setInstrumentDrumkitWindowHorizontalSplit(pos);
+}
+
+void InstrumentEditorDrumkitForm::onSampleNumberChanged() { sampleEditor_->onSampleNumberChanged(); }
+
+void InstrumentEditorDrumkitForm::onSampleParameterChanged(int sampNum)
+{
+    if (sampNum == sampleEditor_->getSampleNumber()) updateSampleParameters(currentKey());
+}
+
+void InstrumentEditorDrumkitForm::onSampleMemoryUpdated()
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const int key = currentKey();
+    const auto kit = core ? drumkitOf(*core, instrumentNumber_) : nullptr;
+    if (kit && key >= 0 && kit->isAssignedKey(key))
+        sampleEditor_->onSampleMemoryUpdated(kit->getSampleStartAddress(key), kit->getSampleStopAddress(key));
+    else
+        sampleEditor_->onSampleMemoryUpdated(0, 0);
+}
+
+bool InstrumentEditorDrumkitForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == panHorizontalSlider_ && event->type() == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta > 0)
+            panHorizontalSlider_->setValue(panHorizontalSlider_->value() + 1);
+        else if (delta < 0)
+            panHorizontalSlider_->setValue(panHorizontalSlider_->value() - 1);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InstrumentEditorDrumkitForm::showEvent(QShowEvent*)
+{
+    if (hasShown_) return;
+    QTreeWidgetItem* first = keyTreeWidget_->topLevelItem(kFirstShownKey);
+    keyTreeWidget_->setCurrentItem(first);
+    keyTreeWidget_->scrollToItem(first, QAbstractItemView::PositionAtTop);
+    if (const std::shared_ptr<Configuration> config = config_.lock()) {
+        const int split = config->getInstrumentDrumkitWindowHorizontalSplit();
+        if (split == -1)
+            config->setInstrumentDrumkitWindowHorizontalSplit(splitter_->sizes().at(0));
+        else
+            splitter_->setSizes({split, splitter_->width() - splitter_->handleWidth() - split});
+    }
+    hasShown_ = true;
+}
+
+void InstrumentEditorDrumkitForm::keyPressEvent(QKeyEvent* event)
+{
+    instrument_editor_keys::handleKeyPress(*this, *event, config_, [this](JamKey key) { emit jamKeyOnEvent(key); });
+}
+
+void InstrumentEditorDrumkitForm::keyReleaseEvent(QKeyEvent* event)
+{
+    instrument_editor_keys::handleKeyRelease(*event, config_, [this](JamKey key) { emit jamKeyOffEvent(key); });
+}
