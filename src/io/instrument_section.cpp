@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "instrument/instruments_manager.hpp"
+#include "io/manager_write_log.hpp"
 #include "io/write_checks.hpp"
 
 namespace io
@@ -270,7 +271,9 @@ void readInstrumentSection(BoundedReader section, InstrumentsManager& manager, c
         BoundedReader record = section.readFramed(4);
         const uint32_t nameLength = record.readUint32();
         const std::string name = record.readString(nameLength);
-        manager.adoptInstrument(readInstrumentBody(record, manager, number, name, rules));
+        std::unique_ptr<AbstractInstrument> instrument = readInstrumentBody(record, manager, number, name, rules);
+        ManagerWriteLog::noteInstrument(manager, number);
+        manager.adoptInstrument(std::move(instrument));
     }
 }
 }  // namespace io

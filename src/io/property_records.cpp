@@ -2,6 +2,8 @@
 
 #include "instrument/instruments_manager.hpp"
 #include "instrument/sequence_type.hpp"
+#include "io/manager_write_log.hpp"
+#include "io/staged_instrument.hpp"
 #include "io/write_checks.hpp"
 #include "playback/pitch_tables.hpp"
 
@@ -202,6 +204,7 @@ void writeEnvelopeFMRecord(ByteBuffer& out, const InstrumentsManager& manager, i
 
 void readEnvelopeFMRecord(BoundedReader& in, InstrumentsManager& manager, int n)
 {
+    ManagerWriteLog::noteProperty(manager, property_kind::envelopeFM, n);
     BoundedReader record = in.readFramed(1);
     auto set = [&](FMEnvelopeParameter param, int v) { manager.setEnvelopeFMParameter(n, param, v); };
 
@@ -245,6 +248,7 @@ void writeLFOFMRecord(ByteBuffer& out, const InstrumentsManager& manager, int n)
 
 void readLFOFMRecord(BoundedReader& in, InstrumentsManager& manager, int n)
 {
+    ManagerWriteLog::noteProperty(manager, property_kind::lfoFM, n);
     BoundedReader record = in.readFramed(1);
     auto set = [&](LFOFMParameter param, int v) { manager.setLFOFMParameter(n, param, v); };
 
@@ -275,6 +279,7 @@ void writeSampleADPCMRecord(ByteBuffer& out, const InstrumentsManager& manager, 
 
 void readSampleADPCMRecord(BoundedReader& in, InstrumentsManager& manager, int n)
 {
+    ManagerWriteLog::noteProperty(manager, property_kind::sampleADPCM, n);
     BoundedReader record = in.readFramed(4);
     manager.setSampleADPCMRootKeyNumber(n, record.readUint8());
     manager.setSampleADPCMRootDeltaN(n, record.readUint16());
@@ -324,6 +329,7 @@ void writeSequenceRecord(ByteBuffer& out, const InstrumentsManager& manager, con
 void readSequenceRecord(BoundedReader& in, InstrumentsManager& manager, const SequenceKind& kind, int n,
                         const PropertyReadRules& rules)
 {
+    ManagerWriteLog::noteProperty(manager, kind.id, n);
     BoundedReader record = in.readFramed(2);
 
     const int unitCount = record.readUint16();

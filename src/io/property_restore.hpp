@@ -1,6 +1,7 @@
 #pragma once
 
 #include <vector>
+#include "io/manager_write_log.hpp"
 
 class InstrumentsManager;
 
@@ -16,4 +17,10 @@ std::vector<char> storedStateOf(const InstrumentsManager& manager);
 // handed out again instead of building a new one. Instruments are left as
 // they are; compare storedStateOf afterwards to know that it worked.
 void restoreProperties(InstrumentsManager& to, const InstrumentsManager& from);
+// The same for just the listed properties, whether edited or not.
+void restoreProperties(InstrumentsManager& to, const InstrumentsManager& from,
+                       const std::vector<ManagerWriteLog::Property>& which);
+// True when each listed property stores the same record in both managers.
+bool sameProperties(const InstrumentsManager& a, const InstrumentsManager& b,
+                    const std::vector<ManagerWriteLog::Property>& which);
 }  // namespace io

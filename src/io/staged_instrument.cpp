@@ -266,14 +266,15 @@ namespace
 // Building a scratch manager makes thousands of default properties, more work
 // than reading most instrument files, and a bank import stages every record.
 // So a scratch manager that has served is put back as built and kept for the
-// next one: every property it holds edited is restored from a twin that is
-// never handed out, and it is kept only when its stored state (all that a
-// staged instrument can carry to the module's manager) is the twin's again.
+// next one: every property record read into it (the only way the instrument
+// and bank readers write to it) is restored from a twin that is never handed
+// out, and it is kept only when those properties store the twin's records
+// again, which is all that a staged instrument can carry to the module's
+// manager.
 struct ScratchPool
 {
     std::unique_ptr<InstrumentsManager> spare;
     std::unique_ptr<InstrumentsManager> twin;
-    std::vector<char> builtState;
 };
 
 ScratchPool& scratchPool()
@@ -289,28 +290,26 @@ std::unique_ptr<InstrumentsManager> takeScratch()
     return std::make_unique<InstrumentsManager>(true);
 }
 
-void returnScratch(std::unique_ptr<InstrumentsManager> scratch)
+void returnScratch(std::unique_ptr<InstrumentsManager> scratch, const ManagerWriteLog& log)
 {
     ScratchPool& pool = scratchPool();
     if (!scratch || pool.spare) return;
     try {
-        if (!pool.twin) {
-            pool.twin = std::make_unique<InstrumentsManager>(true);
-            pool.builtState = storedStateOf(*pool.twin);
-        }
-        for (int number : scratch->getInstrumentIndices())
-            scratch->detachInstrument(number);
-        restoreProperties(*scratch, *pool.twin);
-        if (storedStateOf(*scratch) == pool.builtState) pool.spare = std::move(scratch);
+        if (!pool.twin) pool.twin = std::make_unique<InstrumentsManager>(true);
+        if (!scratch->getInstrumentIndices().empty()) return;
+        restoreProperties(*scratch, *pool.twin, log.properties());
+        if (sameProperties(*scratch, *pool.twin, log.properties())) pool.spare = std::move(scratch);
     } catch (...) {
         // A scratch that cannot be put back is simply dropped.
     }
 }
 }  // namespace
 
-StagedInstrument::StagedInstrument(FileType type) : type_(type), scratch_(takeScratch()) {}
+StagedInstrument::StagedInstrument(FileType type)
+    : type_(type), scratch_(takeScratch()), scratchLog_(std::make_unique<ManagerWriteLog>(*scratch_))
+{}
 
-StagedInstrument::~StagedInstrument() { returnScratch(std::move(scratch_)); }
+StagedInstrument::~StagedInstrument() { returnScratch(std::move(scratch_), *scratchLog_); }
 
 std::unique_ptr<AbstractInstrument> StagedInstrument::moveInto(const AbstractInstrument& staged,
                                                                InstrumentsManager& target,
@@ -347,6 +346,7 @@ std::unique_ptr<AbstractInstrument> StagedInstrument::moveInto(const AbstractIns
     });
 
     for (const Placement& placement : placements) {
+        ManagerWriteLog::noteProperty(target, placement.kindId, placement.targetNumber);
         if (placement.kindId == kind::sampleADPCM || placement.firstOfKind) {
             const int handedOut = managerFirstFree(target, placement.kindId, placement.targetNumber);
             if (handedOut != placement.targetNumber)

@@ -8,6 +8,7 @@
 #include "io/bounded_reader.hpp"
 #include "io/byte_buffer.hpp"
 #include "io/file_type.hpp"
+#include "io/manager_write_log.hpp"
 #include "io/property_records.hpp"
 
 class AbstractInstrument;
@@ -103,5 +104,8 @@ public:
 private:
     FileType type_;
     std::unique_ptr<InstrumentsManager> scratch_;
+    // What was read into the scratch manager, so that it can be put back as
+    // built for the next staged instrument.
+    std::unique_ptr<ManagerWriteLog> scratchLog_;
 };
 }  // namespace io

@@ -16,6 +16,7 @@
 #include "io/hqb_io.hpp"
 #include "io/hqi_io.hpp"
 #include "io/instrument_section.hpp"
+#include "io/manager_write_log.hpp"
 #include "io/property_section.hpp"
 #include "fuzz/reusable_manager.hpp"
 
@@ -56,22 +57,27 @@ void checkRoundTrip(const Manager& manager, std::unique_ptr<AbstractInstrument> 
     ByteBuffer image;
     image.appendVector(first);
     const Manager again = reusableAgain.get();
-    reusableAgain.markDirty();
+    io::ManagerWriteLog log(*again);
     again->adoptInstrument(io::HqiIO().load(image, "", again, loadedNumber));
     if (saved(again, loadedNumber) != first) std::abort();
+    again->detachInstrument(loadedNumber);
+    reusableAgain.markWritten(log);
     manager->detachInstrument(loadedNumber);
 }
 
 // Runs one load from the manager's state `before`; a failure must change
 // nothing. True when an instrument was loaded (and so added for a moment).
+// `log`, open on the manager, notes every write the readers make to it: a
+// failure that noted none cannot have changed it, any other is compared whole.
 template <class Load>
-bool attempt(const Manager& manager, const std::vector<char>& before, Load load)
+bool attempt(const Manager& manager, const io::ManagerWriteLog& log, const std::vector<char>& before, Load load)
 {
+    const size_t written = log.properties().size();
     std::unique_ptr<AbstractInstrument> loaded;
     try {
         loaded = load();
     } catch (const io::FileIOError&) {
-        if (stateOf(*manager) != before) std::abort();
+        if (log.properties().size() != written && stateOf(*manager) != before) std::abort();
         return false;
     }
     checkRoundTrip(manager, std::move(loaded));
@@ -89,18 +95,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool bank = (data[0] & 1) != 0;
     fuzz_support::ReusableManager& reusable = managers[(data[0] >> 1) & 3];
     const Manager manager = reusable.get();
+    // The loads write to the manager only by staging, which the log follows;
+    // what is added for the round trip is taken out again.
+    io::ManagerWriteLog log(*manager);
     ByteBuffer file;
     file.appendArray(data + 1, size - 1);
 
     if (!bank) {
-        if (attempt(manager, reusable.builtState(), [&] { return io::HqiIO().load(file, "", manager, loadedNumber); }))
-            reusable.markDirty();
+        attempt(manager, log, reusable.builtState(), [&] { return io::HqiIO().load(file, "", manager, loadedNumber); });
+        reusable.markWritten(log);
         return 0;
     }
     std::unique_ptr<AbstractBank> loaded;
     try {
         loaded = io::HqbIO().load(file);
     } catch (const io::FileIOError&) {
+        reusable.markWritten(log);
         return 0;
     }
     bool changed = false;
@@ -108,8 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         loaded->getInstrumentIdentifier(i);
         loaded->getInstrumentName(i);
         const std::vector<char> before = changed ? stateOf(*manager) : reusable.builtState();
-        changed = attempt(manager, before, [&] { return loaded->loadInstrument(i, manager, loadedNumber); }) || changed;
+        changed =
+            attempt(manager, log, before, [&] { return loaded->loadInstrument(i, manager, loadedNumber); }) || changed;
     }
-    if (changed) reusable.markDirty();
+    reusable.markWritten(log);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "io/file_io_error.hpp"
 #include "io/instrument_section.hpp"
 #include "io/property_section.hpp"
+#include "io/manager_write_log.hpp"
 #include "fuzz/reusable_manager.hpp"
 
 namespace
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     static fuzz_support::ReusableManager reusable(true);
     InstrumentsManager& manager = *reusable.get();
+    io::ManagerWriteLog log(manager);
     try {
         io::BoundedReader section(content, FileType::Module);
         if (instruments)
@@ -37,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             io::readPropertySection(section, manager, io::PropertyReadRules::forModuleVersion(version));
     } catch (const io::FileIOError&) {}
+    reusable.markWritten(log);
     return 0;
 }

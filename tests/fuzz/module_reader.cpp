@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <string>
 #include "instrument/instruments_manager.hpp"
 #include "io/byte_buffer.hpp"
 #include "io/file_io_error.hpp"
 #include "io/hqm_io.hpp"
+#include "io/manager_write_log.hpp"
 #include "model/module.hpp"
 #include "fuzz/reusable_manager.hpp"
 
@@ -30,14 +30,19 @@ struct Loaded
     std::shared_ptr<InstrumentsManager> instruments;
 };
 
-bool load(const ByteBuffer& image, Loaded& into)
+// The module reader writes to the manager only through its instrument and
+// property sections, which the log follows.
+bool load(const ByteBuffer& image, Loaded& into, fuzz_support::ReusableManager& reusable)
 {
+    io::ManagerWriteLog log(*into.instruments);
+    bool loaded = true;
     try {
         io::HqmIO(stepBudget).load(image, into.module, into.instruments);
-        return true;
     } catch (const io::FileIOError&) {
-        return false;
+        loaded = false;
     }
+    reusable.markWritten(log);
+    return loaded;
 }
 }  // namespace
 
@@ -47,14 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ByteBuffer input;
     input.appendArray(data, size);
     Loaded first(firstManager);
-    if (!load(input, first)) {
-        // Only the instrument and property sections write to the manager.
-        const std::string bytes(reinterpret_cast<const char*>(data), size);
-        if (bytes.find("INSTRMNT") == std::string::npos && bytes.find("INSTPROP") == std::string::npos)
-            firstManager.markUntouched();
-        return 0;
-    }
-    firstManager.markDirty();
+    if (!load(input, first, firstManager)) return 0;
 
     ByteBuffer saved;
     try {
@@ -63,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;  // read fine but holds more than one file can (e.g. songs from several sections)
     }
     Loaded second(secondManager);
-    secondManager.markDirty();
-    if (!load(saved, second)) std::abort();
+    if (!load(saved, second, secondManager)) std::abort();
     ByteBuffer again;
     io::HqmIO(stepBudget).save(again, second.module, second.instruments);
     if (again.toVector() != saved.toVector()) std::abort();

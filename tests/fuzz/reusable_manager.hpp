@@ -3,13 +3,16 @@
 // most inputs, so the same manager is handed out again: every property a run
 // wrote is put back as a twin built the same way holds it, and only when that
 // does not give back the state as built (the same instruments and the same
-// properties, as a module file stores them) is the manager built afresh.
+// properties, as a module file stores them) is the manager built afresh. A run
+// that wrote to it only through the readers that an io::ManagerWriteLog follows
+// has just what the log lists put back and compared.
 #pragma once
 
 #include <memory>
 #include <vector>
 #include "instrument/instruments_manager.hpp"
 #include "io/property_restore.hpp"
+#include "io/manager_write_log.hpp"
 
 namespace fuzz_support
 {
@@ -34,8 +37,8 @@ public:
     {
         if (manager_.use_count() > 1) {
             manager_ = make();
-        } else if (state_ == Untouched) {
-        } else if (state_ == Dirty || stateOf(*manager_) != builtState_) {
+        } else if (state_ == Logged && putBackLogged()) {
+        } else if (state_ != Unknown || stateOf(*manager_) != builtState_) {
             for (int number : manager_->getInstrumentIndices()) {
                 if (!twin_->getInstrumentSharedPtr(number)) manager_->detachInstrument(number);
             }
@@ -49,10 +52,15 @@ public:
     const std::vector<char>& builtState() const { return builtState_; }
     // The run changed the manager, perhaps in a way its state does not show.
     void markDirty() { state_ = Dirty; }
-    // The run cannot have reached the manager, which needs no check.
-    void markUntouched()
+    // The run wrote to the manager only through the readers that `log`, open
+    // on it, follows; unless a later mark says more, only what it lists is put
+    // back and compared.
+    void markWritten(const io::ManagerWriteLog& log)
     {
-        if (state_ == Unknown) state_ = Untouched;
+        if (state_ == Dirty) return;
+        logged_ = log.properties();
+        loggedInstruments_ = log.instruments();
+        state_ = Logged;
     }
 
 private:
@@ -64,9 +72,24 @@ private:
     enum
     {
         Unknown,
-        Untouched,
+        Logged,
         Dirty
     } state_ = Unknown;
+    std::vector<io::ManagerWriteLog::Property> logged_;
+    std::vector<int> loggedInstruments_;
+
+    // Takes out the instruments the readers added and puts back the properties
+    // they wrote. False when that cannot be shown to give the manager as built
+    // (an instrument replaced one it was built with, a property that differs).
+    bool putBackLogged()
+    {
+        for (int number : loggedInstruments_) {
+            if (twin_->getInstrumentSharedPtr(number)) return false;
+            manager_->detachInstrument(number);
+        }
+        restoreProperties(*manager_, *twin_, logged_);
+        return io::sameProperties(*manager_, *twin_, logged_);
+    }
 
     std::shared_ptr<InstrumentsManager> make() const
     {
