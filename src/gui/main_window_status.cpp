@@ -25,7 +25,9 @@ void MainWindow::onNewTickSignaled(int state)
         positionStatusLabel->setText(playbackPositionText(controller->getPlayingOrderNumber(),
                                                           controller->getPlayingStepNumber(),
                                                           configuration->getShowRowNumberInHex()));
-    } else if (state == -1 && isPlaying) {
+    } else if (state == -1 && isPlaying && !controller->isPlaySong()) {
+        // Ticks are queued from the audio thread: a "stopped" tick sent just before a start
+        // arrives after it, and must not unlock the song selector of a playing song.
         isPlaying = false;
         ui->songComboBox->setEnabled(true);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,8 +48,16 @@ public:
     std::string getSaveFilterExtensions() const { return saveExtensions_; }
 
 protected:
-    // Throws std::out_of_range for an extension nobody registered.
-    Format& at(const std::string& extension) const { return *formats_.at(extension); }
+    // Throws std::out_of_range, in words a file box can show, for an extension nobody
+    // registered.
+    Format& at(const std::string& extension) const
+    {
+        auto it = formats_.find(extension);
+        if (it == formats_.end())
+            throw std::out_of_range(extension.empty() ? "No file format reads files without an extension."
+                                                      : "No file format reads \"." + extension + "\" files.");
+        return *it->second;
+    }
 
 private:
     std::unordered_map<std::string, std::unique_ptr<Format>> formats_;

@@ -136,6 +136,11 @@ TEST(FormatRegistryTest, ManagersRefuseExtensionsNobodyRegistered)
     EXPECT_THROW(InstrumentIOManager::getInstance().loadInstrument(buffer, "no/format.xyz", {}, 0), std::out_of_range);
     EXPECT_THROW(InstrumentIOManager::getInstance().loadInstrument(buffer, "old.dir/file", {}, 0), std::out_of_range);
     EXPECT_THROW(BankIOManager::getInstance().loadBank(buffer, "bank"), std::out_of_range);
+    try {
+        InstrumentIOManager::getInstance().loadInstrument(buffer, "no/format.xyz", {}, 0);
+    } catch (const std::out_of_range& e) {
+        EXPECT_STREQ(e.what(), "No file format reads \".xyz\" files.");  // shown in the file box
+    }
 
     // An upper-case extension still reaches its format, which then refuses the empty file.
     auto manager = std::make_shared<InstrumentsManager>(true);

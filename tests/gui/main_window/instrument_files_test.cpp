@@ -108,7 +108,7 @@ TEST_F(InstrumentFilesTest, UnreadableFilesAreReportedAndAddNothing)
     const std::vector<Case> cases = {
         {path("missing.hqi"), "Could not open the file."},
         {path("damaged.hqi"), "Could not load the instrument. It may be corrupted."},
-        {path("notes.txt"), ""},  // no reader for the extension: the reader's own words
+        {path("notes.txt"), "No file format reads \".txt\" files."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());

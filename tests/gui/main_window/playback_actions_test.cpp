@@ -44,6 +44,21 @@ TEST_F(MainWindowTest, PlayActionsAdvanceThePlayingPositionAndStopHaltsIt)
     EXPECT_EQ(grab.size(), w.size() * w.devicePixelRatio());
 }
 
+TEST_F(MainWindowTest, AStoppedTickQueuedBeforeAStartLeavesTheSongSelectorLocked)
+{
+    MainWindow& w = openShown();
+    HalvorQuintet& core = *w.core();
+    ui().actionPlay->trigger();
+    ASSERT_TRUE(core.isPlaySong());
+    w.onNewTickSignaled(-1);  // sent by the audio thread while nothing played yet
+    EXPECT_FALSE(ui().songComboBox->isEnabled());
+
+    // A song that stopped by itself unlocks it.
+    core.stopPlayback();
+    w.onNewTickSignaled(-1);
+    EXPECT_TRUE(ui().songComboBox->isEnabled());
+}
+
 TEST_F(MainWindowTest, PlayFromMarkerStartsOnlyFromASetMarker)
 {
     MainWindow& w = openShown();
