@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include "controller/halvor_quintet.hpp"
 #include "gui/event_guard.hpp"
+#include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
 #include "gui/instrument_editor/instrument_editor_keys.hpp"
@@ -95,13 +96,7 @@ InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidg
         setTabOrder(order[i - 1], order[i]);
 }
 
-InstrumentEditorADPCMForm::~InstrumentEditorADPCMForm()
-{
-    // Hiding the children on the way out commits a number still being typed; a window
-    // that is going away announces nothing (the manager and the main window may be
-    // going away too).
-    blockSignals(true);
-}
+InstrumentEditorADPCMForm::~InstrumentEditorADPCMForm() { detachForTeardown(*this); }
 
 void InstrumentEditorADPCMForm::setCore(std::weak_ptr<HalvorQuintet> core)
 {

@@ -16,6 +16,7 @@
 #include "controller/halvor_quintet.hpp"
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/event_guard.hpp"
+#include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
 #include "gui/instrument_editor/instrument_editor_keys.hpp"
 #include "gui/instrument_editor/sequence_page_tab.hpp"
@@ -162,10 +163,7 @@ InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, Q
 
 InstrumentEditorDrumkitForm::~InstrumentEditorDrumkitForm()
 {
-    // Hiding the children on the way out commits a number still being typed; a window
-    // that is going away announces nothing (the manager and the main window may be
-    // going away too).
-    blockSignals(true);
+    detachForTeardown(*this);
     // The slider must let go of its style before the style is destroyed.
     panHorizontalSlider_->setStyle(nullptr);
 }

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include "controller/halvor_quintet.hpp"
 #include "gui/event_guard.hpp"
+#include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
 #include "gui/instrument_editor/instrument_editor_keys.hpp"
 #include "gui/instrument_editor/sequence_page.hpp"
@@ -250,13 +251,7 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
         setTabOrder(order[i - 1], order[i]);
 }
 
-InstrumentEditorSSGForm::~InstrumentEditorSSGForm()
-{
-    // Hiding the children on the way out commits a number still being typed; a window
-    // that is going away announces nothing (the manager and the main window may be
-    // going away too).
-    blockSignals(true);
-}
+InstrumentEditorSSGForm::~InstrumentEditorSSGForm() { detachForTeardown(*this); }
 
 void InstrumentEditorSSGForm::setCore(std::weak_ptr<HalvorQuintet> core)
 {
