@@ -11,15 +11,18 @@
 #include <vector>
 
 #include "instrument/abstract_instrument.hpp"
+#include "io/file_type.hpp"
 #include "model/sound_source.hpp"
 #include "settings/jam_key.hpp"
 
 class AbstractBank;
 class AudioStream;
 class BookmarkManagerForm;
+class ByteBuffer;
 class ColorPalette;
 class CommentEditDialog;
 class EffectListDialog;
+class ExportProgress;
 class Configuration;
 class FileHistory;
 class HalvorQuintet;
@@ -54,7 +57,8 @@ class RealChipLibrary;
 /// (main_window_wiring.cpp), the first module (main_window_module.cpp), module files
 /// (main_window_files.cpp), the instrument list (main_window_instrument_list.cpp),
 /// playback (main_window_playback.cpp), editing commands (main_window_edit_actions.cpp),
-/// jam notes (main_window_jam.cpp) and the configurable keys (main_window_shortcuts.cpp).
+/// jam notes (main_window_jam.cpp), the configurable keys (main_window_shortcuts.cpp),
+/// the dialog launchers (main_window_dialogs.cpp) and the exports (main_window_exports.cpp).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -245,6 +249,26 @@ private slots:
     void on_action_Welcome_triggered();
     void on_actionExit_triggered();
 
+    // ---- Dialog launchers (main_window_dialogs.cpp) and exports (main_window_exports.cpp) ----
+    void on_action_Effect_List_triggered();
+    void on_actionShortcuts_triggered();
+    void on_action_Bookmark_Manager_triggered();
+    void on_action_Key_Signature_Manager_triggered();
+    void on_actionComments_triggered();
+    void on_actionModule_Properties_triggered();
+    void on_actionAbout_triggered();
+    void on_action_Estimate_Song_Length_triggered();
+    void on_actionGroove_Settings_triggered();
+    void on_actionConfiguration_triggered();
+    void on_action_Go_To_triggered();
+    void on_action_Transpose_Song_triggered();
+    void on_action_Swap_Tracks_triggered();
+    void on_action_Hide_Tracks_triggered();
+    void on_actionWAV_triggered();
+    void on_actionVGM_triggered();
+    void on_actionS98_triggered();
+    // ---- end of dialog launchers and exports ----
+
 private:
     std::unique_ptr<MainWindowForm> ui;
     std::weak_ptr<Configuration> config;
@@ -385,6 +409,25 @@ private:
 
     bool isModified() const;
     std::shared_ptr<Configuration> lockedConfig() const;
+
+    // ---- Exports (main_window_exports.cpp) ----
+    /// While an export runs, MIDI notes and program changes are dropped: the progress
+    /// dialog runs the event loop, and a jam note would sound in the file.
+    bool exportRunning = false;
+    /// The file name for an export; empty when the user cancelled.
+    QString askExportPath(const QString& caption, const QString& filter, const QString& extension);
+    void pauseForExport();
+    void resumeAfterExport();
+    /// Renders (nullptr from `render`: cancelled) and writes one export file; false when
+    /// nothing was written, after telling the user of any failure.
+    bool writeExport(const QString& path, FileType type, ExportProgress& progress,
+                     const std::function<const ByteBuffer*()>& render);
+    /// Logs the song into the image with the cancel check; false when cancelled.
+    using RegisterLogExport = std::function<bool(ByteBuffer& image, const std::function<bool()>& cancel)>;
+    /// The VGM and S98 exports after their settings: file name, progress, one file.
+    void exportRegisterLog(const QString& caption, const QString& filter, const QString& extension, FileType type,
+                           const RegisterLogExport& log);
+    // ---- end of exports ----
 
     // ---- Instrument editor windows (main_window_instrument_forms.cpp) and instrument
     //      and bank files (main_window_instrument_files.cpp) ----

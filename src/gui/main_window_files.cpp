@@ -36,6 +36,7 @@
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/seams/clipboard_seam.hpp"
 #include "gui/seams/dialog_seam.hpp"
+#include "gui/target_file_name.hpp"
 #include "gui/seams/file_dialog_seam.hpp"
 #include "io/file_io_error.hpp"
 #include "io/file_storage.hpp"
@@ -222,15 +223,8 @@ bool MainWindow::on_actionSave_As_triggered()
     const QString proposed = QString("%1/%2.hqm").arg(dir.isEmpty() ? QString(".") : dir, getModuleBaseName());
     QString file = FileDialogSeam::instance().getSaveFileName(this, tr("Save module"), proposed, moduleFilter());
     if (file.isEmpty()) return false;
-    if (!file.endsWith(".hqm")) {
-        file += ".hqm";
-        // The dialog asked about the name the user typed, not about this one.
-        if (QFileInfo::exists(file) &&
-            askPlainBox(this, QMessageBox::Warning, tr("Save module"),
-                        tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName()),
-                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-            return false;
-    }
+    file = withExtensionConfirmed(this, tr("Save module"), file, ".hqm");
+    if (file.isEmpty()) return false;
     if (QFileInfo::exists(file) && !backupModule(file)) return false;
     controller->setModulePath(file.toStdString());
     if (!writeModuleFile(file)) return false;

@@ -123,6 +123,7 @@ void MainWindow::selectFirstInstrument()
 
 void MainWindow::midiProgramEvent(uchar, uchar program)
 {
+    if (exportRunning) return;
     ui->instrumentList->setCurrentRow(findRowOfInstrument(program));
 }
 

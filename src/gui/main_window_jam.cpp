@@ -32,6 +32,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
 
 void MainWindow::midiKeyEvent(uchar status, uchar key, uchar velocity)
 {
+    if (exportRunning) return;
     const bool isKeyOff = (status & 0xF0) == 0x80 || velocity == 0;
     const int note = static_cast<int>(key) - 12;
     octaveSpinBox->setValue(note / 12);
