@@ -1,8 +1,10 @@
 #include "gui/pattern_editor/cell_text_cache.hpp"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QtMath>
+#include <cmath>
 
 void CellTextCache::reset(const QFont& font, int rowHeight, int baselineInRow, qreal ratio)
 {
@@ -10,15 +12,41 @@ void CellTextCache::reset(const QFont& font, int rowHeight, int baselineInRow, q
     rowHeight_ = rowHeight;
     baseline_ = baselineInRow;
     ratio_ = ratio;
-    pixmaps_.clear();
+    entries_.clear();
 }
 
-const QPixmap* CellTextCache::find(QStringView text, const QColor& pen) { return lookUp(text, pen); }
+const QPixmap* CellTextCache::find(QStringView text, const QColor& pen)
+{
+    const Entry* entry = lookUp(text, pen);
+    return entry ? &entry->pixmap : nullptr;
+}
 
-const QPixmap* CellTextCache::find(QLatin1String text, const QColor& pen) { return lookUp(text, pen); }
+const QPixmap* CellTextCache::find(QLatin1String text, const QColor& pen)
+{
+    const Entry* entry = lookUp(text, pen);
+    return entry ? &entry->pixmap : nullptr;
+}
+
+bool CellTextCache::draw(QPainter& painter, int x, int rowTop, QStringView text, const QColor& pen)
+{
+    return drawEntry(painter, x, rowTop, lookUp(text, pen));
+}
+
+bool CellTextCache::draw(QPainter& painter, int x, int rowTop, QLatin1String text, const QColor& pen)
+{
+    return drawEntry(painter, x, rowTop, lookUp(text, pen));
+}
+
+bool CellTextCache::drawEntry(QPainter& painter, int x, int rowTop, const Entry* entry) const
+{
+    if (!entry) return false;
+    if (!entry->ink.isEmpty())
+        painter.drawPixmap(QPoint(x - margin(), rowTop) + entry->inkOffset, entry->pixmap, entry->ink);
+    return true;
+}
 
 template <class Text>
-const QPixmap* CellTextCache::lookUp(Text text, const QColor& pen)
+const CellTextCache::Entry* CellTextCache::lookUp(Text text, const QColor& pen)
 {
     if (text.size() > 3 || text.isEmpty()) return nullptr;
     quint64 key = static_cast<quint64>(pen.rgba()) << 32 | static_cast<quint64>(text.size()) << 24;
@@ -27,22 +55,46 @@ const QPixmap* CellTextCache::lookUp(Text text, const QColor& pen)
         if (code > 0xFF) return nullptr;
         key |= static_cast<quint64>(code) << (8 * i);
     }
-    const auto found = pixmaps_.constFind(key);
-    if (found != pixmaps_.constEnd()) return &found.value();
+    const auto found = entries_.constFind(key);
+    if (found != entries_.constEnd()) return &found.value();
     return render(key, text.toString(), pen);
 }
 
-const QPixmap* CellTextCache::render(quint64 key, const QString& text, const QColor& pen)
+const CellTextCache::Entry* CellTextCache::render(quint64 key, const QString& text, const QColor& pen)
 {
     const int width =
         QFontMetrics(font_).horizontalAdvance(text) + 2 * margin() + QFontMetrics(font_).averageCharWidth();
-    QPixmap pixmap(qCeil(width * ratio_), qCeil(rowHeight_ * ratio_));
-    pixmap.setDevicePixelRatio(ratio_);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    Entry entry;
+    entry.pixmap = QPixmap(qCeil(width * ratio_), qCeil(rowHeight_ * ratio_));
+    entry.pixmap.setDevicePixelRatio(ratio_);
+    entry.pixmap.fill(Qt::transparent);
+    QPainter painter(&entry.pixmap);
     painter.setFont(font_);
     painter.setPen(pen);
     painter.drawText(margin(), baseline_, text);
     painter.end();
-    return &pixmaps_.insert(key, pixmap).value();
+
+    // Transparent pixels change nothing they are drawn on: only the box around the ink
+    // is copied, widened to whole logical pixels so that it lands on whole device ones.
+    const int r = qRound(ratio_);
+    if (std::abs(ratio_ - r) > 1e-9 || r < 1) {
+        entry.ink = entry.pixmap.rect();
+    } else {
+        const QImage image = entry.pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QRect box;
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(line[x]) != 0) box |= QRect(x, y, 1, 1);
+        }
+        if (!box.isEmpty()) {
+            const int left = box.left() / r;
+            const int top = box.top() / r;
+            const int right = (box.right() + r) / r;  // one past, in logical pixels
+            const int bottom = (box.bottom() + r) / r;
+            entry.inkOffset = QPoint(left, top);
+            entry.ink = QRect(left * r, top * r, (right - left) * r, (bottom - top) * r) & entry.pixmap.rect();
+        }
+    }
+    return &entries_.insert(key, entry).value();
 }

@@ -170,10 +170,7 @@ void PatternEditorPanel::rebuildLayers()
 void PatternEditorPanel::drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen,
                                       const QString& text)
 {
-    if (const QPixmap* pixmap = cellTexts_.find(QStringView(text), pen)) {
-        painter.drawPixmap(x - cellTexts_.margin(), rowTop, *pixmap);
-        return;
-    }
+    if (cellTexts_.draw(painter, x, rowTop, QStringView(text), pen)) return;
     painter.setPen(pen);
     painter.drawText(x, baseline, text);
 }
@@ -181,10 +178,7 @@ void PatternEditorPanel::drawCellText(QPainter& painter, int x, int rowTop, int 
 void PatternEditorPanel::drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen,
                                       QLatin1String text)
 {
-    if (const QPixmap* pixmap = cellTexts_.find(text, pen)) {
-        painter.drawPixmap(x - cellTexts_.margin(), rowTop, *pixmap);
-        return;
-    }
+    if (cellTexts_.draw(painter, x, rowTop, text, pen)) return;
     painter.setPen(pen);
     painter.drawText(x, baseline, QString(text));
 }
