@@ -81,6 +81,10 @@ void OPNA::reset()
     std::lock_guard<std::mutex> lock(mutex);
     if (hasModel) emulator->reset();
     realChip->reset();
+    // The resamplers still hold the last samples and the position of the render before;
+    // a chip just reset starts its output afresh.
+    for (AbstractResampler* resampler : {resamplerFM.get(), resamplerSSG.get()})
+        resampler->init(resampler->getSourceRate(), resampler->getDestinationRate(), resampler->getMaxDuration());
 }
 
 void OPNA::setRegister(std::uint32_t address, std::uint8_t value)

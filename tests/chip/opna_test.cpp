@@ -333,6 +333,27 @@ TEST_F(OpnaTest, BlockEdgeDoesNotReadAnEarlierBlock)
     }
 }
 
+TEST_F(OpnaTest, AResetStartsTheOutputAfreshAsANewChipDoes)
+{
+    // After a reset the first frames must not lean on the samples of the previous
+    // render (an export after playback would start with a click).
+    for (const int rate : {44100, 96000, 22050}) {
+        SCOPED_TRACE(rate);
+        probe->fmLeft = 1000;
+        auto fresh = makeChip(rate);
+        fresh->setVolumeFM(0.0);
+        const auto expected = mixLeft(*fresh, 64);
+
+        auto chip = makeChip(rate);
+        chip->setVolumeFM(0.0);
+        probe->fmLeft = 20000;
+        mixLeft(*chip, 1001);  // leaves the position between two samples, 20000 behind it
+        chip->reset();
+        probe->fmLeft = 1000;
+        EXPECT_EQ(mixLeft(*chip, 64), expected);
+    }
+}
+
 TEST_F(OpnaTest, WritesReachTheModelOnTheirPort)
 {
     auto chip = makeChip(44100);

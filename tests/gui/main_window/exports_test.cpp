@@ -34,19 +34,14 @@ QByteArray bytesOf(const QString& file)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-/// The sample bytes of a WAV file but its first frame: the chip's resampler still holds
-/// the last samples of whatever it rendered before (a click of one frame that the chip
-/// does not clear on reset yet).
-QByteArray samplesAfterTheFirstFrame(const QString& file)
-{
-    constexpr int firstFrameBytes = 4;
-    return bytesOf(file).mid(static_cast<int>(WavFile::headerSize) + firstFrameBytes);
-}
+/// The sample bytes of a WAV file, from its first frame on: the chip starts every export
+/// afresh, so nothing rendered before may be heard in it.
+QByteArray samplesOf(const QString& file) { return bytesOf(file).mid(static_cast<int>(WavFile::headerSize)); }
 
-/// True when the WAV file has samples and, but for its first frame, all are 0.
+/// True when the WAV file has samples and all are 0.
 bool isSilentWav(const QString& file)
 {
-    const QByteArray samples = samplesAfterTheFirstFrame(file);
+    const QByteArray samples = samplesOf(file);
     return !samples.isEmpty() && samples.count('\0') == samples.size();
 }
 
