@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <vector>
+#include "median_milliseconds.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
 #include "io/adpcm_codec.hpp"
@@ -27,22 +28,8 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-double medianMilliseconds(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const Clock::time_point start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return median(std::move(times));
-}
+using bench_timing::median;
+using bench_timing::medianMilliseconds;
 
 void hover(QWidget* view, QPointF at)
 {

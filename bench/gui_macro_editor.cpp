@@ -14,24 +14,13 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "median_milliseconds.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 #include "settings/color_palette.hpp"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double medianMilliseconds(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const Clock::time_point start = Clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+using bench_timing::medianMilliseconds;
 }  // namespace
 
 int main(int argc, char** argv)

@@ -42,6 +42,15 @@ void moveSlider(LabeledSlider& labeled, int target)
 }
 
 void clickTitle(QGroupBox& box) { QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(10, 8)); }
+
+/// The FM window that the Edit action opened, if any.
+InstrumentEditorFMForm* openedFMWindow()
+{
+    InstrumentEditorFMForm* form = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* fm = qobject_cast<InstrumentEditorFMForm*>(widget)) form = fm;
+    return form;
+}
 }  // namespace
 
 // An FM window opened from the instrument list: a key pressed in it starts a jam note,
@@ -53,9 +62,7 @@ TEST_F(MainWindowTest, FMEditorWindowEditsReachTheSoundingChannel)
     ui().actionNew_Instrument->trigger();
     ui().instrumentList->setCurrentRow(0);
     ui().actionEdit->trigger();
-    InstrumentEditorFMForm* form = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* fm = qobject_cast<InstrumentEditorFMForm*>(widget)) form = fm;
+    InstrumentEditorFMForm* form = openedFMWindow();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     EXPECT_EQ(form->windowTitle(), "00: " + QString::fromStdString(w.core()->getInstrument(0)->getName()));
@@ -102,9 +109,7 @@ TEST_F(MainWindowTest, ClosingWhileAnFMNumberIsBeingTypedIsSafe)
     ui().actionNew_Instrument->trigger();
     ui().instrumentList->setCurrentRow(0);
     ui().actionEdit->trigger();
-    InstrumentEditorFMForm* form = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* fm = qobject_cast<InstrumentEditorFMForm*>(widget)) form = fm;
+    InstrumentEditorFMForm* form = openedFMWindow();
     ASSERT_NE(form, nullptr);
     auto* box = form->findChild<QSpinBox*>("envNumSpinBox");
     ASSERT_NE(box, nullptr);
