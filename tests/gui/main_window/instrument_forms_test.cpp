@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QGroupBox>
 #include <QImage>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -9,6 +10,7 @@
 #include "gui/instrument_editor/fm/instrument_editor_fm_form.hpp"
 #include "gui/instrument_editor/ssg/instrument_editor_ssg_form.hpp"
 #include "gui/main_window/instrument_file_window_fixture.hpp"
+#include "instrument/instrument_ssg.hpp"
 
 namespace
 {
@@ -141,11 +143,11 @@ TEST_F(InstrumentFormsTest, JamKeysOfAWindowPlayOnATrackOfItsSourceWithTheVolume
     InstrumentEditorADPCMForm* adpcm = windowsOf<InstrumentEditorADPCMForm>(3).front();
     auto adpcmKey = [&] {
         probe->writes.clear();
-        emit adpcm->jamKeyOnEvent(JamKey::LowC);
+        QTest::keyPress(adpcm, Qt::Key_Z);  // C in the default layout
         const std::vector<int> starts = valuesWritten(*probe, 0x100);
         EXPECT_TRUE(std::any_of(starts.begin(), starts.end(), [](int v) { return v & 0x80; }));
         const std::vector<int> volumes = valuesWritten(*probe, 0x10B);
-        emit adpcm->jamKeyOffEvent(JamKey::LowC);
+        QTest::keyRelease(adpcm, Qt::Key_Z);
         return volumes;
     };
     config->setFixJammingVolume(true);
@@ -168,7 +170,12 @@ TEST_F(InstrumentFormsTest, AWindowsModificationMarksTheModuleWithoutAnUndoStep)
     ui().instrumentList->setCurrentRow(1);
     ui().actionEdit->trigger();
     InstrumentEditorSSGForm* ssg = windowsOf<InstrumentEditorSSGForm>(1).front();
-    emit ssg->modified();
+    auto* waveform = ssg->findChild<QGroupBox*>("waveEditGroupBox");
+    ASSERT_NE(waveform, nullptr);
+    ASSERT_FALSE(waveform->isChecked());
+    QTest::mouseClick(waveform, Qt::LeftButton, {}, QPoint(10, 8));  // its title's check box
+    ASSERT_TRUE(waveform->isChecked());
+    EXPECT_TRUE(dynamic_cast<const InstrumentSSG&>(*w.core()->getInstrument(1)).getWaveformEnabled());
     EXPECT_TRUE(w.isWindowModified());
     EXPECT_EQ(w.commandStack().count(), steps);
     EXPECT_EQ(w.core()->getUndoCount(), history);
