@@ -598,6 +598,27 @@ TEST_F(ExportTest, AMutedTrackIsSilentInTheMixAndAudibleInItsOwnFile)
     EXPECT_TRUE(core->isMute(0));
 }
 
+TEST_F(ExportTest, TheSameSongExportsToTheSameSamplesAfterEarlierExports)
+{
+    makeSong(1, 4);
+    endLastOrder(-1);
+    instruments().createInstrument(0, InstrumentType::FM, "fm");
+    note(0, 0, 0, 48, 0);
+
+    WavFile first(22050, 2, 16);
+    ASSERT_TRUE(core->exportToWav(first, 1, neverCancel));
+    ASSERT_FALSE(isSilent(samplesOf(first)));
+    // What the chip renders between exports (another rate, a track pass) leaves nothing
+    // behind in the next file, its first frame included.
+    WavFile otherRate(48000, 2, 16);
+    ASSERT_TRUE(core->exportToWav(otherRate, 1, neverCancel));
+    WavFile track(22050, 2, 16);
+    ASSERT_TRUE(core->exportTrackToWav(track, 0, 1, neverCancel));
+    WavFile again(22050, 2, 16);
+    ASSERT_TRUE(core->exportToWav(again, 1, neverCancel));
+    EXPECT_EQ(samplesOf(again), samplesOf(first));
+}
+
 // ---- VGM and S98: loop points in the log ----
 
 struct LogLoopCase
