@@ -1,5 +1,9 @@
 #include "model/step_effect.hpp"
 
+#include <array>
+#include <cstdint>
+#include <iterator>
+
 namespace
 {
 using K = EffectKind;
@@ -7,7 +11,7 @@ using K = EffectKind;
 // Columns: FM, SSG, rhythm, ADPCM.
 struct ExactId
 {
-    const char* id;
+    std::string_view id;
     EffectKind bySource[4];
 };
 
@@ -53,6 +57,35 @@ constexpr ExactId exactIds[] = {
     {"RR", {K::RR_CONTROL, K::NO_EFFECT, K::NO_EFFECT, K::NO_EFFECT}},
 };
 
+// Every exact id has two characters of 7-bit ASCII, so a table of all such pairs finds
+// them at once; ids are looked up for every step when a pattern's size is asked.
+constexpr bool isAscii(char c) { return static_cast<unsigned char>(c) < 128; }
+
+constexpr bool exactIdsArePairs()
+{
+    for (const ExactId& exact : exactIds)
+        if (exact.id.size() != 2 || !isAscii(exact.id[0]) || !isAscii(exact.id[1])) return false;
+    return true;
+}
+static_assert(exactIdsArePairs());
+
+// The index in exactIds of the first id equal to the pair, or -1.
+int exactIdIndex(std::string_view id)
+{
+    static const std::array<std::int8_t, 128 * 128> table = [] {
+        std::array<std::int8_t, 128 * 128> indices{};
+        indices.fill(-1);
+        for (std::size_t i = std::size(exactIds); i-- > 0;) {
+            const std::string_view pair = exactIds[i].id;
+            indices[static_cast<std::size_t>(pair[0]) * 128 + static_cast<std::size_t>(pair[1])] =
+                static_cast<std::int8_t>(i);
+        }
+        return indices;
+    }();
+    if (id.size() != 2 || !isAscii(id[0]) || !isAscii(id[1])) return -1;
+    return table[static_cast<std::size_t>(id[0]) * 128 + static_cast<std::size_t>(id[1])];
+}
+
 // -1 for a value that is not one of the four sources (a cast from bad data).
 int sourceColumn(SoundSource source)
 {
@@ -80,9 +113,7 @@ EffectKind StepEffect::toEffectKind(SoundSource source, std::string_view id)
     const int column = sourceColumn(source);
     if (column < 0 || id.empty()) return K::NO_EFFECT;
 
-    for (const ExactId& exact : exactIds) {
-        if (id == exact.id) return exact.bySource[column];
-    }
+    if (const int exact = exactIdIndex(id); exact >= 0) return exactIds[exact].bySource[column];
 
     const bool onFM = source == SoundSource::FM;
     switch (id.front()) {

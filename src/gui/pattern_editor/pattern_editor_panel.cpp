@@ -136,7 +136,7 @@ void PatternEditorPanel::setFonts(const QString& headerFamily, int headerSize, c
     updateDrawnTracksWidth();
     setUpView();
     markDirty(ALL_LAYERS);
-    repaint();
+    showChanges();
 }
 
 QString PatternEditorPanel::getHeaderFont() const { return QFontInfo(headerFont_).family(); }
@@ -168,7 +168,7 @@ void PatternEditorPanel::setVisibleTracks(std::vector<int> tracks)
         emit hScrollBarChangeRequested(config_->getMoveCursorByHScroll() ? cursorColumnIndex() : leftShownIndex_);
     }
     markDirty(ALL_LAYERS);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::readEffectColumns()
@@ -210,7 +210,7 @@ void PatternEditorPanel::onSongLoaded()
     selectAllPhase_ = -1;
     emit selected(false);
     markDirty(ALL_LAYERS);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::clearMousePositions()
@@ -233,14 +233,14 @@ void PatternEditorPanel::redrawForPatternChange(bool patternSizeChanged)
 {
     patternsChanged();
     markDirty(patternSizeChanged ? ROW_LAYERS : TEXT);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::redrawRowLayers()
 {
     patternsChanged();
     markDirty(ROW_LAYERS);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::redrawForFocusChange()
@@ -251,19 +251,19 @@ void PatternEditorPanel::redrawForFocusChange()
         markDirty(ALL_LAYERS);
         focusSeenOnce_ = true;
     }
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::redrawForHoverChange()
 {
     markDirty(BACKGROUND | HEADER);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::refreshEditMode()
 {
     markDirty(BACKGROUND);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::updateMarker()
@@ -271,21 +271,21 @@ void PatternEditorPanel::updateMarker()
     markerRow_.order = core_->getMarkerOrder();
     markerRow_.step = core_->getMarkerStep();
     markDirty(BACKGROUND);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::setPatternHighlight1Count(int count)
 {
     highlight1Interval_ = count;
     markDirty(BACKGROUND | TEXT);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::setPatternHighlight2Count(int count)
 {
     highlight2Interval_ = count;
     markDirty(BACKGROUND | TEXT);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::onDefaultPatternSizeChanged()
@@ -294,7 +294,7 @@ void PatternEditorPanel::onDefaultPatternSizeChanged()
     const int size = patternSize(cursorCell_.order);
     if (size > 0) cursorCell_.step = std::min(cursorCell_.step, size - 1);
     markDirty(ROW_LAYERS);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::setEditableStep(int n) { editableStep_ = n; }
@@ -423,7 +423,7 @@ void PatternEditorPanel::toggleTrack(int visIdx)
     core_->setTrackMuteState(track, !core_->isMute(track));
     soloing_ = false;
     markDirty(OVERLAY | HEADER);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::soloTrack(int visIdx)
@@ -434,7 +434,7 @@ void PatternEditorPanel::soloTrack(int visIdx)
     for (const TrackDescriptor& descriptor : songLayout_.tracks)
         core_->setTrackMuteState(descriptor.number, muteOthers && descriptor.number != track);
     markDirty(OVERLAY | HEADER);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::onToggleTrackPressed() { toggleTrack(cursorCell_.track); }
@@ -447,7 +447,7 @@ void PatternEditorPanel::onUnmuteAllPressed()
         core_->setTrackMuteState(descriptor.number, false);
     soloing_ = false;
     markDirty(OVERLAY | HEADER);
-    repaint();
+    showChanges();
 }
 
 // ---- Effect columns ----
@@ -471,5 +471,5 @@ void PatternEditorPanel::changeEffectColumns(int trackVisIdx, int delta)
     else
         emit effectColsCompanded(leftShownIndex_, lastLeftIndex());
     markDirty(ALL_LAYERS);
-    repaint();
+    showChanges();
 }

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <QRegion>
 #include <QWidget>
 #include <atomic>
 #include <cstddef>
@@ -32,10 +33,10 @@ struct NotePitch;
 ///
 /// Painting is layered: two row layers (the rows' backgrounds and texts, and the masks
 /// over them), each an odd number of rows high around the cursor row, and the header
-/// are redrawn only when flagged, then composed into one picture for the screen. When
-/// the cursor moves a few rows (a follow-mode step, an arrow key) the rows layer and the
-/// composed picture turn a ring of rows, and only the rows that changed are drawn and
-/// composed; the result equals a full drawing pixel for pixel.
+/// are redrawn only when flagged, then composed onto the screen. When the cursor moves a
+/// few rows (a follow-mode step, an arrow key) the rows layer turns a ring of rows, the
+/// picture on screen is scrolled, and only the rows that changed are drawn and composed;
+/// the result equals a full drawing pixel for pixel.
 class PatternEditorPanel : public QWidget
 {
     Q_OBJECT
@@ -205,9 +206,16 @@ private:
         bool whole = false;
         std::vector<int> rowTops;
     };
+    /// What bringing the layers up to date changed on screen: everything, or the rows
+    /// area scrolled up by `scrolledRows` (down when negative) and then `region`.
+    struct ScreenChange
+    {
+        bool whole = false;
+        int scrolledRows = 0;
+        QRegion region;
+    };
 
     // Layers and composition.
-    QPixmap composedImage_;
     QPixmap rowsLayer_;  // backgrounds and texts of the rows
     QPixmap overlayLayer_;
     QPixmap headerLayer_;
@@ -263,11 +271,9 @@ private:
     // i * rowHeight, as laid out on screen) lies in slot (i + ringRows_) mod the row
     // count, so a scroll turns the ring instead of moving pixels.
     int ringRows_ = 0;
-    // The composed picture's rows (below the header) form a ring as well: the line
-    // shown at y lies at (y + composedShift_) mod their height.
-    int composedShift_ = 0;
-    int composedWidth_ = -1;  // the drawn width and the focus of the last composition
-    bool composedFocus_ = false;
+    QSize viewSize_;          // the size the layers were laid out for
+    int shownWidth_ = -1;     // the drawn width and the focus of what is on screen
+    bool shownFocus_ = false;
     PatternRow drawnCursorRow_{0, 0};
 
     unsigned dirty_ = 0;
@@ -330,8 +336,12 @@ private:
     // Painting (pattern_editor_panel_paint.cpp).
     void setUpView();
     void rebuildLayers();
-    void paintPattern(const QRect& rect);
-    void renderLayers(int maxWidth);
+    /// Brings the layers up to date, drawing what is flagged; rows may scroll only when
+    /// `mayScroll`, the screen then being scrolled by the caller.
+    ScreenChange paintPattern(bool mayScroll);
+    ScreenChange renderLayers(int maxWidth, bool mayScroll);
+    /// Renders what is flagged and shows it at once; every redraw request ends here.
+    void showChanges();
     void drawAllRows(RowPaint& paint, int maxWidth);
     /// Turns the ring by the pending rows and draws the rows that changed; gives their
     /// logical tops and what changed on the overlay.
@@ -342,8 +352,6 @@ private:
     void composeHeaderBand(QPainter& composer);
     /// Composes the rows shown at screenTop .. screenTop + bandHeight.
     void composeRowBand(QPainter& composer, int screenTop, int bandHeight, int maxWidth);
-    /// ... into the composed picture's lines from targetTop on.
-    void composeRowPiece(QPainter& composer, int targetTop, int screenTop, int bandHeight, int maxWidth);
     int composedAreaHeight() const;
     /// Draws the row `rowsFromCursor` rows from the cursor's into its slot of the ring,
     /// or only the column borders where no row is shown.

@@ -28,7 +28,7 @@ void PatternEditorPanel::updateHover(QPoint point)
     if (cell == hoverCell_) return;
     hoverCell_ = cell;
     markDirty(BACKGROUND | HEADER);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::leaveEvent(QEvent* event)
@@ -63,7 +63,7 @@ void PatternEditorPanel::mousePressEvent(QMouseEvent* event)
     selectAllPhase_ = -1;
     emit selected(false);
     markDirty(BACKGROUND);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::mouseMoveEvent(QMouseEvent* event)

@@ -142,7 +142,7 @@ void PatternEditorPanel::moveCursorColumns(int n)
     }
     if (trackChanged && !suppressOrderListSync_) emit currentTrackChanged(cursorCell_.track);
     markDirty(leftShownIndex_ != oldLeft ? ALL_LAYERS : BACKGROUND);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::scrollViewTracks(int n)
@@ -208,7 +208,7 @@ void PatternEditorPanel::afterVerticalMove(int oldOrder, const PatternSizeCache&
         if (d != 0 && std::abs(d) < layerRowCount_ / 2) scrollRows = d;
     }
     markRowsForMove(scrollRows);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::markRowsForMove(int scrollRows)
@@ -236,7 +236,7 @@ void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool 
     if (!core_ || !songReady_) return;
     if (!ignoreFollowMode && !config_->getFollowMode()) {
         markDirty(BACKGROUND);
-        repaint();
+        showChanges();
         return;
     }
     if (trackChanged) {
@@ -276,7 +276,7 @@ void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool 
     }
     markRowsForMove(scrollRows);
     entryCount_ = 0;
-    repaint();
+    showChanges();
 }
 
 // ---- Selection ----
@@ -286,7 +286,7 @@ void PatternEditorPanel::setSelectionArea(const PatternCell& start, const Patter
     selection_.set(start, end, patternSize(end.order) - 1);
     emit selected(true);
     markDirty(BACKGROUND);
-    repaint();
+    showChanges();
 }
 
 bool PatternEditorPanel::isCellSelected(int track, int column, int order, int step) const
@@ -311,7 +311,7 @@ void PatternEditorPanel::onSelectPressed(int type)
         emit selected(false);
         if (hadSelection) {
             markDirty(BACKGROUND);
-            repaint();
+            showChanges();
         }
         return;
     }
@@ -388,7 +388,7 @@ void PatternEditorPanel::onOrderListEdited()
     selectAllPhase_ = -1;
     emit selected(false);
     markDirty(ROW_LAYERS);
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::onFollowModeChanged()
@@ -401,7 +401,7 @@ void PatternEditorPanel::onFollowModeChanged()
     emit vScrollBarChangeRequested(cursorCell_.step, patternSize(cursorCell_.order) - 1);
     markDirty(ROW_LAYERS);
     followModeDirty_ = true;
-    repaint();
+    showChanges();
 }
 
 void PatternEditorPanel::onPlayStepPressed() { moveCursorSteps(1); }

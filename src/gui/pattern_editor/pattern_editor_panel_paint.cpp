@@ -156,11 +156,10 @@ void PatternEditorPanel::rebuildLayers()
     cursorRowBaseline_ = cursorRowTop_ + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
     layerRatio_ = devicePixelRatioF();
     ringRows_ = 0;
-    composedShift_ = 0;
-    composedWidth_ = -1;
+    viewSize_ = size();
+    shownWidth_ = -1;
     overlayRects_.clear();
     overlayDrawn_ = false;
-    composedImage_ = makeLayer(width(), height(), layerRatio_, baseColor());
     rowsLayer_ = makeLayer(width(), layerHeight_, layerRatio_, baseColor());
     overlayLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
     headerLayer_ = makeLayer(width(), metrics_.headerHeight, layerRatio_);
@@ -188,12 +187,30 @@ void PatternEditorPanel::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     setUpView();
     markDirty(ALL_LAYERS);
-    repaint();
+    showChanges();
 }
 
 // ---- Paint driver ----
 
-void PatternEditorPanel::paintEvent(QPaintEvent*)
+void PatternEditorPanel::showChanges()
+{
+    // Hidden or frozen, the flags wait for the next paint, which renders them.
+    if (!isVisible() || !updatesEnabled() || !core_ || !songReady_ || !palette_) return;
+    keepCursorInPattern();
+    const ScreenChange change = paintPattern(true);
+    if (change.whole) {
+        repaint();
+        return;
+    }
+    // The screen keeps the previous picture: a scroll moves the rows shown there and
+    // paints only what came in, the rows drawn anew and the header when it changed.
+    if (change.scrolledRows != 0)
+        scroll(0, -change.scrolledRows * metrics_.rowHeight,
+               QRect(0, metrics_.headerHeight, width(), composedAreaHeight()));
+    if (!change.region.isEmpty()) repaint(change.region);
+}
+
+void PatternEditorPanel::paintEvent(QPaintEvent* event)
 {
     // The panel covers every pixel itself (an opaque paint event).
     if (!core_ || !songReady_ || !palette_) {
@@ -201,22 +218,28 @@ void PatternEditorPanel::paintEvent(QPaintEvent*)
         return;
     }
     keepCursorInPattern();
-    const QRect rect(0, 0, width(), height());
-    paintPattern(rect);
+    // Whatever is still flagged is drawn in full here: this paint may cover only part
+    // of the screen, or go elsewhere (a grab), so the rest is painted again later.
+    const ScreenChange change = paintPattern(false);
     QPainter screen(this);
-    if (composedShift_ == 0) {
-        screen.drawPixmap(0, 0, composedImage_);
-        return;
+    if (shownWidth_ < 0) {  // never rendered: frozen since it was shown
+        screen.fillRect(rect(), baseColor());
+    } else if (!isWholeRatio(layerRatio_)) {
+        composeAll(screen, shownWidth_);
+    } else {
+        const int areaTop = metrics_.headerHeight;
+        const int areaBottom = areaTop + composedAreaHeight();
+        if (event->region().intersects(QRect(0, 0, width(), areaTop))) composeHeaderBand(screen);
+        for (const QRect& rect : event->region()) {
+            const int from = std::max(rect.top(), areaTop);
+            const int to = std::min(rect.bottom() + 1, areaBottom);
+            if (from < to) composeRowBand(screen, from, to - from, shownWidth_);
+        }
     }
-    // The rows of the composed picture lie in a ring too: two copies put them in order.
-    const int r = qRound(layerRatio_);
-    const int w = composedImage_.width();
-    const int top = metrics_.headerHeight;
-    const int area = composedAreaHeight();
-    const int shift = composedShift_;
-    screen.drawPixmap(QPoint(0, 0), composedImage_, QRect(0, 0, w, top * r));
-    screen.drawPixmap(QPoint(0, top), composedImage_, QRect(0, (top + shift) * r, w, (area - shift) * r));
-    screen.drawPixmap(QPoint(0, top + area - shift), composedImage_, QRect(0, top * r, w, shift * r));
+    if (change.whole)
+        update();
+    else if (!change.region.isEmpty())
+        update(change.region);
 }
 
 int PatternEditorPanel::composedAreaHeight() const
@@ -224,9 +247,9 @@ int PatternEditorPanel::composedAreaHeight() const
     return std::max(0, std::min(rowAreaHeight_, height() - metrics_.headerHeight));
 }
 
-void PatternEditorPanel::paintPattern(const QRect& rect)
+PatternEditorPanel::ScreenChange PatternEditorPanel::paintPattern(bool mayScroll)
 {
-    if (!paintAllowed_) return;
+    if (!paintAllowed_) return {};
     paintAllowed_ = false;
     ++paintsInProgress_;
     // A throw while rendering must not leave the panel unable to paint, or a freeze
@@ -235,25 +258,23 @@ void PatternEditorPanel::paintPattern(const QRect& rect)
         --paintsInProgress_;
         paintAllowed_ = true;
     });
-    const bool viewChanged = composedImage_.isNull() ||
-                             composedImage_.deviceIndependentSize().toSize() != rect.size() ||
+    const bool viewChanged = overlayLayer_.isNull() || viewSize_ != size() ||
                              !qFuzzyCompare(layerRatio_, devicePixelRatioF());
     if (viewChanged) {
         setUpView();
         markDirty(ALL_LAYERS);
     } else if (dirty_ == 0 && !focusDirty_ && !followModeDirty_ && pendingScrollRows_ == 0) {
-        return;
+        return {};
     }
-    renderLayers(std::min(rect.width(), drawnTracksWidth_));
+    return renderLayers(std::min(width(), drawnTracksWidth_), mayScroll && !viewChanged);
 }
 
-void PatternEditorPanel::renderLayers(int maxWidth)
+PatternEditorPanel::ScreenChange PatternEditorPanel::renderLayers(int maxWidth, bool mayScroll)
 {
     const ColorPalette::PatternEditorColors& colors = palette_->patternEditor;
     const int h = metrics_.rowHeight;
-    const bool wholeRatio = isWholeRatio(layerRatio_);
-    bool composeInFull = true;
-    int scrolledRows = 0;
+    ScreenChange change;
+    change.whole = true;
     std::vector<int> redrawnTops;
     // A focus change alone only recomposes; rows flagged with it are still drawn.
     {
@@ -267,70 +288,57 @@ void PatternEditorPanel::renderLayers(int maxWidth)
             paint.sources.push_back(songLayout_.tracks.at(static_cast<size_t>(track)).source);
             paint.muted.push_back(core_->isMute(track));
         }
-        // The row layers scroll by whole rows of whole device pixels only; at a ratio
+        // The rows layer scrolls by whole rows of whole device pixels only; at a ratio
         // such as 1.5 the rows are drawn in full. The rows drawn last must lead to the
         // cursor by the pending distance, or something moved the cursor since.
         const int d = pendingScrollRows_;
         const PatternRow cursor{cursorCell_.order, cursorCell_.step};
-        const bool scrollable = d != 0 && std::abs(d) < layerRowCount_ / 2 && !followModeDirty_ && wholeRatio &&
-                                paint.showNeighbourOrders && paint.walk.rowAfterSteps(drawnCursorRow_, d) == cursor;
+        const bool scrollable = mayScroll && d != 0 && std::abs(d) < layerRowCount_ / 2 && !followModeDirty_ &&
+                                isWholeRatio(layerRatio_) && paint.showNeighbourOrders &&
+                                paint.walk.rowAfterSteps(drawnCursorRow_, d) == cursor;
+        const bool sameLook = !focusDirty_ && shownWidth_ == maxWidth && shownFocus_ == hasFocus();
         if (followModeDirty_) dirty_ |= ROW_LAYERS;
         if (scrollable) {
             const OverlayChange overlay = scrollDrawRows(paint, maxWidth, redrawnTops);
             ++scrolledRowDraws_;
-            // The composed picture scrolls along unless more than rows changed on it.
-            composeInFull = overlay.whole || focusDirty_ || composedWidth_ != maxWidth || composedFocus_ != hasFocus();
+            // What is on screen scrolls along unless more than rows changed on it.
+            change.whole = overlay.whole || !sameLook || composedAreaHeight() <= std::abs(d) * h;
             redrawnTops.insert(redrawnTops.end(), overlay.rowTops.begin(), overlay.rowTops.end());
-            scrolledRows = d;
+            if (!change.whole) change.scrolledRows = d;
         } else if (dirty_ & ROW_LAYERS) {
-            rowsLayer_.fill(baseColor());
+            // Rows of fractional device pixels may leave a line between them.
+            if (!isWholeRatio(layerRatio_)) rowsLayer_.fill(baseColor());
             drawAllRows(paint, maxWidth);
             ++fullRowDraws_;
+        } else if (sameLook) {
+            change.whole = false;  // the header alone, if anything
         }
         if (dirty_ & HEADER) drawTrackHeaders(maxWidth);
     }
 
-    const int areaTop = metrics_.headerHeight;
-    const int area = composedAreaHeight();
-    const int areaBottom = areaTop + area;
-    if (area <= std::abs(scrolledRows) * h) composeInFull = true;
-    if (composeInFull) {
-        QPainter composer(&composedImage_);
-        composeAll(composer, maxWidth);
-    } else {
-        // The composed rows scroll by turning their ring as well.
-        composedShift_ = ((composedShift_ + scrolledRows * h) % area + area) % area;
-        QPainter composer(&composedImage_);
-        const auto band = [&](int top, int bandHeight) {
-            const int from = std::max(top, areaTop);
-            const int to = std::min(top + bandHeight, areaBottom);
-            if (from < to) composeRowBand(composer, from, to - from, maxWidth);
-        };
-        // What came in at the edge, then every row drawn or masked anew.
-        if (scrolledRows > 0)
-            band(areaBottom - scrolledRows * h, scrolledRows * h);
-        else
-            band(areaTop, -scrolledRows * h);
+    if (!change.whole) {
+        const int areaTop = metrics_.headerHeight;
+        const QRect area(0, areaTop, width(), composedAreaHeight());
         for (int top : redrawnTops)
-            band(areaTop + top - layerOffsetY_, h);
-        if (dirty_ & HEADER) composeHeaderBand(composer);
+            change.region += QRect(0, areaTop + top - layerOffsetY_, width(), h) & area;
+        if (dirty_ & HEADER) change.region += QRect(0, 0, width(), areaTop);
     }
-    composedWidth_ = maxWidth;
-    composedFocus_ = hasFocus();
+    shownWidth_ = maxWidth;
+    shownFocus_ = hasFocus();
 
     dirty_ = 0;
     focusDirty_ = false;
     followModeDirty_ = false;
     pendingScrollRows_ = 0;
+    return change;
 }
 
 void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
 {
     const qreal r = layerRatio_;
-    composedShift_ = 0;
     if (isWholeRatio(r)) {
         composeHeaderBand(composer);
-        composeRowBand(composer, metrics_.headerHeight, rowAreaHeight_, maxWidth);
+        composeRowBand(composer, metrics_.headerHeight, composedAreaHeight(), maxWidth);
         return;
     }
     // Layers of fractional device pixels; they never scroll, so their rows lie in order.
@@ -353,35 +361,21 @@ void PatternEditorPanel::composeHeaderBand(QPainter& composer)
 
 void PatternEditorPanel::composeRowBand(QPainter& composer, int screenTop, int bandHeight, int maxWidth)
 {
-    const int areaTop = metrics_.headerHeight;
-    const int area = composedAreaHeight();
-    if (composedShift_ == 0 || area <= 0) {
-        composeRowPiece(composer, screenTop, screenTop, bandHeight, maxWidth);
-        return;
-    }
-    const int slot = (screenTop - areaTop + composedShift_) % area;
-    const int first = std::min(bandHeight, area - slot);
-    composeRowPiece(composer, areaTop + slot, screenTop, first, maxWidth);
-    if (first < bandHeight) composeRowPiece(composer, areaTop, screenTop + first, bandHeight - first, maxWidth);
-}
-
-void PatternEditorPanel::composeRowPiece(QPainter& composer, int targetTop, int screenTop, int bandHeight, int maxWidth)
-{
     // Whole device pixels: the integer overloads take the painter's fast path.
     const int r = qRound(layerRatio_);
-    const QRect band(0, targetTop, width(), bandHeight);
+    const QRect band(0, screenTop, width(), bandHeight);
     // The rows layer is opaque: only the part right of the tracks needs a fill.
-    if (maxWidth < width()) composer.fillRect(maxWidth, targetTop, width() - maxWidth, bandHeight, baseColor());
+    if (maxWidth < width()) composer.fillRect(maxWidth, screenTop, width() - maxWidth, bandHeight, baseColor());
     const int logicalTop = screenTop - metrics_.headerHeight + layerOffsetY_;
     // The rows lie in a ring: the band may wrap to the layer's top.
     const int slot = layerSlotTop(logicalTop);
     const int first = std::min(bandHeight, layerHeight_ - slot);
-    composer.drawPixmap(QPoint(0, targetTop), rowsLayer_, QRect(0, slot * r, maxWidth * r, first * r));
+    composer.drawPixmap(QPoint(0, screenTop), rowsLayer_, QRect(0, slot * r, maxWidth * r, first * r));
     if (first < bandHeight)
-        composer.drawPixmap(QPoint(0, targetTop + first), rowsLayer_,
+        composer.drawPixmap(QPoint(0, screenTop + first), rowsLayer_,
                             QRect(0, 0, maxWidth * r, (bandHeight - first) * r));
     if (!overlayRects_.empty())
-        composer.drawPixmap(QPoint(0, targetTop), overlayLayer_,
+        composer.drawPixmap(QPoint(0, screenTop), overlayLayer_,
                             QRect(0, logicalTop * r, maxWidth * r, bandHeight * r));
     if (!hasFocus()) composer.fillRect(band, palette_->patternEditor.unfocusedShadow);
 }
@@ -410,10 +404,15 @@ void PatternEditorPanel::drawSlot(RowPaint& paint, int rowsFromCursor, int maxWi
     const int slot = layerSlotTop(cursorRowTop_ + rowsFromCursor * metrics_.rowHeight);
     const PatternRow cursor{cursorCell_.order, cursorCell_.step};
     const PatternRow row = paint.walk.rowAfterSteps(cursor, rowsFromCursor);
-    if (row.isInSong() && (paint.showNeighbourOrders || row.order == cursor.order))
+    const int h = metrics_.rowHeight;
+    // Every pixel of the slot is drawn: a row covers the tracks, the rest is plain.
+    if (row.isInSong() && (paint.showNeighbourOrders || row.order == cursor.order)) {
+        if (maxWidth < width()) paint.rows->fillRect(maxWidth, slot, width() - maxWidth, h, baseColor());
         drawRow(paint, row, slot, maxWidth);
-    else
-        drawColumnBorders(*paint.rows, slot, metrics_.rowHeight, maxWidth);
+    } else {
+        paint.rows->fillRect(0, slot, width(), h, baseColor());
+        drawColumnBorders(*paint.rows, slot, h, maxWidth);
+    }
 }
 
 PatternEditorPanel::OverlayChange PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth,
@@ -432,7 +431,6 @@ PatternEditorPanel::OverlayChange PatternEditorPanel::scrollDrawRows(RowPaint& p
     const auto redraw = [&](int rowsFromCursor) {
         const int top = cursorRowTop_ + rowsFromCursor * h;
         if (top < 0 || top >= layerHeight_) return;
-        rows.fillRect(0, layerSlotTop(top), width(), h, baseColor());
         redrawnTops.push_back(top);
         drawSlot(paint, rowsFromCursor, maxWidth);
     };

@@ -11,7 +11,7 @@ public:
     static void render(PatternEditorPanel& panel)
     {
         panel.markDirty(PatternEditorPanel::ALL_LAYERS);
-        panel.paintPattern(panel.rect());
+        panel.paintPattern(false);
     }
     /// Draws everything anew into new layers, as after a resize: the reference that
     /// pictures drawn piece by piece must equal.
@@ -233,9 +233,10 @@ TEST_F(PatternEditorPaintTest, FollowStepsEqualAFullRedraw)
         lastOrder = core->getCurrentOrderNumber();
         ++steps;
         editor->followControllerPosition(false);
-        const QImage followed = grabNow();
+        const QImage followed = onScreen();
         panel->redrawRowLayers();
-        const QImage full = grabNow();
+        const QImage full = onScreen();
+        ASSERT_EQ(full, grabNow());
         ASSERT_EQ(followed, full) << "order " << lastOrder << " step " << lastStep;
         if (steps == 17) gui_test::saveGrab(*panel, "pattern_editor_follow_mode");
     }
@@ -303,7 +304,7 @@ TEST_F(PatternEditorPaintTest, CursorMovesThatScrollEqualAPictureDrawnFromScratc
     std::vector<PatternCell> cursors;
     for (const auto& move : moves) {
         move();
-        pictures.push_back(grabNow());
+        pictures.push_back(onScreen());
         cursors.push_back(cursor());
     }
     // All but the warps and the moves right after a selection or a focus change scroll.
@@ -322,7 +323,7 @@ TEST_F(PatternEditorPaintTest, CursorMovesThatScrollEqualAPictureDrawnFromScratc
         if (i == 49) editor->getHorizontalScrollBar()->setFocus();
         placeCursor(cursors[i].order, cursors[i].step);
         PatternEditorPanelTestAccess::redrawFromScratch(*panel);
-        ASSERT_EQ(pictures[i], grabNow())
+        ASSERT_EQ(pictures[i], onScreen())
             << "move " << i << ": order " << cursors[i].order << " step " << cursors[i].step;
     }
     gui_test::saveGrab(*panel, "pattern_editor_scrolled_moves");
