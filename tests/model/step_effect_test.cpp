@@ -86,8 +86,12 @@ TEST(StepEffectTest, OnlyTheWholeIdMatchesAnExactId)
     // Longer or shorter than an exact id, or bytes outside ASCII: only the first-letter
     // rules apply.
     const std::vector<std::pair<std::string, EffectKind>> cases = {
-        {"0BX", EffectKind::NO_EFFECT}, {"0", EffectKind::NO_EFFECT},         {"B", EffectKind::NO_EFFECT},
-        {"MLX", EffectKind::VOLUME_DELAY}, {"\xC0\x8B", EffectKind::NO_EFFECT}, {"A\xFF", EffectKind::AR_CONTROL},
+        {"0BX", EffectKind::NO_EFFECT},
+        {"0", EffectKind::NO_EFFECT},
+        {"B", EffectKind::NO_EFFECT},
+        {"MLX", EffectKind::VOLUME_DELAY},
+        {"\xC0\x8B", EffectKind::NO_EFFECT},
+        {"A\xFF", EffectKind::AR_CONTROL},
         {std::string("0\0", 2), EffectKind::NO_EFFECT},
     };
     for (const auto& [id, kind] : cases)

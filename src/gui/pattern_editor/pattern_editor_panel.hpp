@@ -271,8 +271,8 @@ private:
     // i * rowHeight, as laid out on screen) lies in slot (i + ringRows_) mod the row
     // count, so a scroll turns the ring instead of moving pixels.
     int ringRows_ = 0;
-    QSize viewSize_;          // the size the layers were laid out for
-    int shownWidth_ = -1;     // the drawn width and the focus of what is on screen
+    QSize viewSize_;       // the size the layers were laid out for
+    int shownWidth_ = -1;  // the drawn width and the focus of what is on screen
     bool shownFocus_ = false;
     PatternRow drawnCursorRow_{0, 0};
 
@@ -352,7 +352,7 @@ private:
     void composeHeaderBand(QPainter& composer);
     /// Composes the rows shown at screenTop .. screenTop + bandHeight.
     void composeRowBand(QPainter& composer, int screenTop, int bandHeight, int maxWidth);
-    int composedAreaHeight() const;
+    int rowsAreaHeight() const;
     /// Draws the row `rowsFromCursor` rows from the cursor's into its slot of the ring,
     /// or only the column borders where no row is shown.
     void drawSlot(RowPaint& paint, int rowsFromCursor, int maxWidth);

@@ -206,7 +206,7 @@ void PatternEditorPanel::showChanges()
     // paints only what came in, the rows drawn anew and the header when it changed.
     if (change.scrolledRows != 0)
         scroll(0, -change.scrolledRows * metrics_.rowHeight,
-               QRect(0, metrics_.headerHeight, width(), composedAreaHeight()));
+               QRect(0, metrics_.headerHeight, width(), rowsAreaHeight()));
     if (!change.region.isEmpty()) repaint(change.region);
 }
 
@@ -228,7 +228,7 @@ void PatternEditorPanel::paintEvent(QPaintEvent* event)
         composeAll(screen, shownWidth_);
     } else {
         const int areaTop = metrics_.headerHeight;
-        const int areaBottom = areaTop + composedAreaHeight();
+        const int areaBottom = areaTop + rowsAreaHeight();
         if (event->region().intersects(QRect(0, 0, width(), areaTop))) composeHeaderBand(screen);
         for (const QRect& rect : event->region()) {
             const int from = std::max(rect.top(), areaTop);
@@ -242,7 +242,7 @@ void PatternEditorPanel::paintEvent(QPaintEvent* event)
         update(change.region);
 }
 
-int PatternEditorPanel::composedAreaHeight() const
+int PatternEditorPanel::rowsAreaHeight() const
 {
     return std::max(0, std::min(rowAreaHeight_, height() - metrics_.headerHeight));
 }
@@ -258,8 +258,8 @@ PatternEditorPanel::ScreenChange PatternEditorPanel::paintPattern(bool mayScroll
         --paintsInProgress_;
         paintAllowed_ = true;
     });
-    const bool viewChanged = overlayLayer_.isNull() || viewSize_ != size() ||
-                             !qFuzzyCompare(layerRatio_, devicePixelRatioF());
+    const bool viewChanged =
+        overlayLayer_.isNull() || viewSize_ != size() || !qFuzzyCompare(layerRatio_, devicePixelRatioF());
     if (viewChanged) {
         setUpView();
         markDirty(ALL_LAYERS);
@@ -302,7 +302,7 @@ PatternEditorPanel::ScreenChange PatternEditorPanel::renderLayers(int maxWidth, 
             const OverlayChange overlay = scrollDrawRows(paint, maxWidth, redrawnTops);
             ++scrolledRowDraws_;
             // What is on screen scrolls along unless more than rows changed on it.
-            change.whole = overlay.whole || !sameLook || composedAreaHeight() <= std::abs(d) * h;
+            change.whole = overlay.whole || !sameLook || rowsAreaHeight() <= std::abs(d) * h;
             redrawnTops.insert(redrawnTops.end(), overlay.rowTops.begin(), overlay.rowTops.end());
             if (!change.whole) change.scrolledRows = d;
         } else if (dirty_ & ROW_LAYERS) {
@@ -318,7 +318,7 @@ PatternEditorPanel::ScreenChange PatternEditorPanel::renderLayers(int maxWidth, 
 
     if (!change.whole) {
         const int areaTop = metrics_.headerHeight;
-        const QRect area(0, areaTop, width(), composedAreaHeight());
+        const QRect area(0, areaTop, width(), rowsAreaHeight());
         for (int top : redrawnTops)
             change.region += QRect(0, areaTop + top - layerOffsetY_, width(), h) & area;
         if (dirty_ & HEADER) change.region += QRect(0, 0, width(), areaTop);
@@ -338,7 +338,7 @@ void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
     const qreal r = layerRatio_;
     if (isWholeRatio(r)) {
         composeHeaderBand(composer);
-        composeRowBand(composer, metrics_.headerHeight, composedAreaHeight(), maxWidth);
+        composeRowBand(composer, metrics_.headerHeight, rowsAreaHeight(), maxWidth);
         return;
     }
     // Layers of fractional device pixels; they never scroll, so their rows lie in order.

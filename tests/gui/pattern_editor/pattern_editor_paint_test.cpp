@@ -329,6 +329,36 @@ TEST_F(PatternEditorPaintTest, CursorMovesThatScrollEqualAPictureDrawnFromScratc
     gui_test::saveGrab(*panel, "pattern_editor_scrolled_moves");
 }
 
+/// A frozen editor reads nothing of the module; thawed, it shows what changed, and the
+/// picture it scrolls next is still right.
+TEST_F(PatternEditorPaintTest, ChangesWhileFrozenAreShownOnceThawed)
+{
+    show();
+    placeCursor(0, 4);
+    const int drawn = panel->getFullRowDrawCount() + panel->getScrolledRowDrawCount();
+    editor->freeze();
+    step(0, 0, 0).setNoteNumber(12 * 5);
+    core->setCurrentOrderNumber(0);
+    core->setCurrentStepNumber(0);
+    editor->onSongLoaded();
+    panel->redrawForPatternChange(false);
+    EXPECT_EQ(panel->getFullRowDrawCount() + panel->getScrolledRowDrawCount(), drawn);
+    editor->unfreeze();
+    QCoreApplication::processEvents();
+    const QImage thawed = onScreen();
+    EXPECT_GT(textPixels(thawed, 0, 0, 0, colors.noteText), 0);
+    const int scrolledBefore = panel->getScrolledRowDrawCount();
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(panel->getScrolledRowDrawCount() - scrolledBefore, 2);
+    const QImage scrolled = onScreen();
+    PatternEditorPanelTestAccess::redrawFromScratch(*panel);
+    EXPECT_EQ(scrolled, onScreen());
+    placeCursor(0, 0);
+    PatternEditorPanelTestAccess::redrawFromScratch(*panel);
+    EXPECT_EQ(thawed, onScreen());
+}
+
 TEST(PatternEditorPaintRatioTest, FollowStepsEqualAFullRedrawAtRatioTwo)
 {
     if (!qEnvironmentVariableIsEmpty("HQ_EXPECTED_RATIO")) GTEST_SKIP() << "already the child";
