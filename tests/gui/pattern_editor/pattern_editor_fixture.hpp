@@ -5,7 +5,6 @@
 // distinct so that probes tell what was painted where.
 
 #include <QImage>
-#include <QBackingStore>
 #include <QScrollBar>
 #include <QTest>
 #include <QUndoStack>
@@ -188,20 +187,7 @@ protected:
         return QImage(gui_test::saveGrab(*panel, name)).convertToFormat(QImage::Format_RGB32);
     }
     QImage grabNow() { return panel->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    /// The panel's pixels as they are on screen now (the window's backing store), not
-    /// painted anew as a grab is.
-    QImage onScreen() const
-    {
-        QWidget* window = panel->window();
-        const auto* screen = dynamic_cast<const QImage*>(window->backingStore()->paintDevice());
-        if (!screen) {
-            ADD_FAILURE() << "the backing store is no image";
-            return {};
-        }
-        const qreal r = screen->devicePixelRatio();
-        const QRect area(panel->mapTo(window, QPoint(0, 0)) * r, panel->size() * r);
-        return screen->copy(area).convertToFormat(QImage::Format_RGB32);
-    }
+    QImage onScreen() const { return gui_test::onScreen(*panel); }
     qreal ratio() const { return panel->devicePixelRatioF(); }
     QColor pixel(const QImage& image, QPoint point) const
     {

@@ -1,5 +1,6 @@
 #include "gui/support/gui_test_support.hpp"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QMessageBox>
 #include <QPixmap>
@@ -92,5 +93,19 @@ QString saveGrab(QWidget& widget, const QString& name)
     EXPECT_FALSE(image.isNull()) << name.toStdString();
     EXPECT_TRUE(image.save(path, "PNG")) << path.toStdString();
     return path;
+}
+
+QImage onScreen(const QWidget& widget)
+{
+    const QWidget* window = widget.window();
+    const auto* screen =
+        window->backingStore() ? dynamic_cast<const QImage*>(window->backingStore()->paintDevice()) : nullptr;
+    if (!screen) {
+        ADD_FAILURE() << "the window's backing store is no image";
+        return {};
+    }
+    const qreal r = screen->devicePixelRatio();
+    const QRect area(widget.mapTo(window, QPoint(0, 0)) * r, widget.size() * r);
+    return screen->copy(area).convertToFormat(QImage::Format_RGB32);
 }
 }  // namespace gui_test

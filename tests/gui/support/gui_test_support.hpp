@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -112,4 +113,7 @@ QString grabFolder();
 /// Grabs the widget (QWidget::grab) to <grabFolder>/<name>.png and returns the image's
 /// path; fails the current test when the file cannot be written.
 QString saveGrab(QWidget& widget, const QString& name);
+/// The widget's pixels as they are on screen now (its window's backing store), in
+/// Format_RGB32; unlike a grab, nothing is painted anew for it.
+QImage onScreen(const QWidget& widget);
 }  // namespace gui_test
