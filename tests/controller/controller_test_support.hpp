@@ -79,6 +79,19 @@ inline std::unordered_map<SoundSource, std::size_t> muteSizes(HalvorQuintet& cor
 }
 
 /// A controller over the emulation core, with a new module.
+/// A controller over our emulation core (or the given chip) with a new module; the
+/// emulator's line on standard error is kept out of the test log.
+inline std::unique_ptr<HalvorQuintet> makeQuietController(std::shared_ptr<Configuration> config,
+                                                          std::unique_ptr<chip::OPNA> chip = nullptr)
+{
+    ::testing::internal::CaptureStderr();
+    auto core =
+        chip ? std::make_unique<HalvorQuintet>(config, std::move(chip)) : std::make_unique<HalvorQuintet>(config);
+    ::testing::internal::GetCapturedStderr();
+    core->makeNewModule();
+    return core;
+}
+
 class ControllerTest : public ::testing::Test
 {
 protected:
@@ -87,13 +100,7 @@ protected:
 
     void SetUp() override { makeCore(); }
 
-    void makeCore()
-    {
-        ::testing::internal::CaptureStderr();  // keeps the emulator line out of the log
-        core = std::make_unique<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        core->makeNewModule();
-    }
+    void makeCore() { core = makeQuietController(config); }
 
     Module& module() { return Access::module(*core); }
     InstrumentsManager& instruments() { return Access::instruments(*core); }

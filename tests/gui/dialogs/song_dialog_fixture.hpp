@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QWidget>
 #include <memory>
+#include "controller/controller_test_support.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/support/gui_test_support.hpp"
 #include "settings/configuration.hpp"
@@ -30,10 +31,7 @@ protected:
 
     void SetUp() override
     {
-        ::testing::internal::CaptureStderr();  // keeps the emulator line out of the log
-        core = std::make_shared<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        core->makeNewModule();
+        core = controller_test::makeQuietController(config);
         core->addSong(SongType::FM3CH_EXPANDED, "expanded");
     }
 };

@@ -3,6 +3,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "controller/controller_test_support.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/adpcm/instrument_editor_adpcm_form.hpp"
 #include "gui/instrument_editor/drumkit/instrument_editor_drumkit_form.hpp"
@@ -29,10 +30,7 @@ protected:
 
     void SetUp() override
     {
-        ::testing::internal::CaptureStderr();
-        core = std::make_shared<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        core->makeNewModule();
+        core = controller_test::makeQuietController(config);
         core->addInstrument(9, InstrumentType::FM, "other");
     }
 

@@ -8,6 +8,7 @@
 #include <set>
 #include "chip/linear_resampler.hpp"
 #include "chip/opna.hpp"
+#include "controller/controller_test_support.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
 #include "gui/instrument_editor/sequence_page.hpp"
@@ -94,10 +95,7 @@ protected:
 
     void SetUp() override
     {
-        ::testing::internal::CaptureStderr();
-        core = std::make_shared<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        core->makeNewModule();
+        core = controller_test::makeQuietController(config);
         core->addInstrument(0, InstrumentType::SSG, "ssg");
         core->addInstrument(1, InstrumentType::SSG, "other");
         core->addInstrument(2, InstrumentType::ADPCM, "adpcm");

@@ -15,6 +15,7 @@
 #include <cmath>
 #include "chip/linear_resampler.hpp"
 #include "chip/opna.hpp"
+#include "controller/controller_test_support.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
@@ -83,13 +84,7 @@ protected:
     std::shared_ptr<ColorPalette> palette = std::make_shared<ColorPalette>();
     InstrumentFormManager manager;
 
-    void SetUp() override
-    {
-        ::testing::internal::CaptureStderr();
-        core = std::make_shared<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        core->makeNewModule();
-    }
+    void SetUp() override { core = controller_test::makeQuietController(config); }
 
     /// Opens the window as the main window does and registers it with the manager.
     template <typename Form>

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "controller/controller_test_support.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
 #include "settings/color_palette.hpp"
@@ -69,10 +70,7 @@ protected:
 
     void SetUp() override
     {
-        ::testing::internal::CaptureStderr();
-        core = std::make_shared<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        core->makeNewModule();
+        core = controller_test::makeQuietController(config);
         core->addInstrument(0, InstrumentType::ADPCM, "piano");
         host = std::make_unique<SampleEditorHost>(core);
         editor = host->editor;

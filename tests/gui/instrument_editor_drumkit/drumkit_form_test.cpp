@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <cmath>
+#include "controller/controller_test_support.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
 #include "gui/instrument_editor/drumkit/instrument_editor_drumkit_form.hpp"
@@ -32,10 +33,7 @@ protected:
 
     void SetUp() override
     {
-        ::testing::internal::CaptureStderr();
-        core = std::make_shared<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        core->makeNewModule();
+        core = controller_test::makeQuietController(config);
         core->addInstrument(0, InstrumentType::DRUMKIT, "Drums");
     }
 

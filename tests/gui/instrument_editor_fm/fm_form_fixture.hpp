@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include "chip/opna.hpp"
+#include "controller/controller_test_support.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/fm/fm_operator_table.hpp"
 #include "gui/instrument_editor/fm/instrument_editor_fm_form.hpp"
@@ -42,11 +43,7 @@ protected:
 
     void makeCore(std::unique_ptr<chip::OPNA> chip)
     {
-        ::testing::internal::CaptureStderr();
-        core =
-            chip ? std::make_shared<HalvorQuintet>(config, std::move(chip)) : std::make_shared<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        core->makeNewModule();
+        core = controller_test::makeQuietController(config, std::move(chip));
         core->addInstrument(0, InstrumentType::FM, "lead");
         core->addInstrument(10, InstrumentType::FM, "bass");
     }

@@ -12,13 +12,14 @@
 #include <cmath>
 #include "chip/linear_resampler.hpp"
 #include "chip/opna.hpp"
+#include "controller/controller_test_support.hpp"
 #include "controller/halvor_quintet.hpp"
-#include "playback/opna_test_support.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/instrument_editor/ssg/instrument_editor_ssg_form.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 #include "gui/support/gui_test_support.hpp"
 #include "instrument/instrument_ssg.hpp"
+#include "playback/opna_test_support.hpp"
 #include "settings/color_palette.hpp"
 #include "settings/configuration.hpp"
 
@@ -35,10 +36,7 @@ protected:
 
     void SetUp() override
     {
-        ::testing::internal::CaptureStderr();
-        core = std::make_shared<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        core->makeNewModule();
+        core = controller_test::makeQuietController(config);
         core->addInstrument(0, InstrumentType::SSG, "lead");
         core->addInstrument(10, InstrumentType::SSG, "bass");
     }

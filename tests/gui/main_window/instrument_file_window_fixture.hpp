@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "controller/controller_test_support.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/drop_detect_list_widget.hpp"
 #include "gui/instrument_editor/instrument_selection_dialog.hpp"
@@ -22,10 +23,7 @@ protected:
     {
         ModuleWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ::testing::internal::CaptureStderr();  // keeps the emulator line out of the log
-        maker = std::make_unique<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        maker->makeNewModule();
+        maker = controller_test::makeQuietController(config);
     }
 
     /// An ADPCM instrument of the maker on a sample of `size` bytes of `fill`.

@@ -94,13 +94,7 @@ protected:
     PatternEditorPanel* panel = nullptr;
     const ColorPalette::PatternEditorColors& colors = palette->patternEditor;
 
-    void SetUp() override
-    {
-        ::testing::internal::CaptureStderr();  // keeps the emulator line out of the log
-        core = std::make_shared<HalvorQuintet>(config);
-        ::testing::internal::GetCapturedStderr();
-        core->makeNewModule();
-    }
+    void SetUp() override { core = controller_test::makeQuietController(config); }
 
     void TearDown() override
     {
