@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "model/module.hpp"
 #include "model/song.hpp"
 #include "settings/color_palette.hpp"
+#include "median_milliseconds.hpp"
 #include "settings/configuration.hpp"
 
 class HalvorQuintetTestAccess
@@ -36,8 +36,6 @@ public:
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
 struct Timing
 {
     double best = 0;
@@ -53,14 +51,8 @@ int runCount(int fallback)
 
 Timing measure(int runs, const std::function<void()>& action)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const Clock::time_point start = Clock::now();
-        action();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
+    const std::vector<double> times = bench_timing::runMilliseconds(runs, action);
+    return {*std::min_element(times.begin(), times.end()), bench_timing::median(times)};
 }
 
 void fillSong(HalvorQuintet& core, int song)

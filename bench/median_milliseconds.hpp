@@ -14,8 +14,8 @@ inline double median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-/// Runs `work` `runs` times and gives the median wall-clock time of one run in ms.
-inline double medianMilliseconds(int runs, const std::function<void()>& work)
+/// Runs `work` `runs` times and gives the wall-clock time of each run in ms.
+inline std::vector<double> runMilliseconds(int runs, const std::function<void()>& work)
 {
     using Clock = std::chrono::steady_clock;
     std::vector<double> times;
@@ -24,6 +24,12 @@ inline double medianMilliseconds(int runs, const std::function<void()>& work)
         work();
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
-    return median(std::move(times));
+    return times;
+}
+
+/// Runs `work` `runs` times and gives the median wall-clock time of one run in ms.
+inline double medianMilliseconds(int runs, const std::function<void()>& work)
+{
+    return median(runMilliseconds(runs, work));
 }
 }  // namespace bench_timing
