@@ -196,6 +196,7 @@ void PatternEditorPanel::showChanges()
 {
     // Hidden or frozen, the flags wait for the next paint, which renders them.
     if (!isVisible() || !updatesEnabled() || !core_ || !songReady_ || !palette_) return;
+    const SizeScope scope(*this);  // shared with the paint it causes
     keepCursorInPattern();
     const ScreenChange change = paintPattern(true);
     if (change.whole) {
