@@ -191,8 +191,7 @@ TEST(WavFileTest, DamagedFilesAreRefusedAtTheFailingField)
         {"zero rate", standardFile({1, 2, 0, 0, 4, 16}), fmt + 12},
         {"byte rate not rate times block align", standardFile({1, 2, 44100, 176000, 4, 16}), fmt + 20},
         {"block align not twice the channels", standardFile({1, 1, 44100, 176400, 4, 16}), fmt + 22},
-        {"block align not three times the channels of 24 bits", standardFile({1, 2, 44100, 352800, 8, 24}),
-         fmt + 22},
+        {"block align not three times the channels of 24 bits", standardFile({1, 2, 44100, 352800, 8, 24}), fmt + 22},
         {"no bits per sample", standardFile({1, 1, 44100, 0, 0, 0}), fmt + 22},
         {"extensible without its extension", standardFile({0xFFFE, 1, 44100, 88200, 2, 16}), fmt + 24},
         {"extensible with a short extension", fileWithFormat(extensibleBody({1, 1, 44100, 88200, 2, 16}, 1, 10)),
@@ -249,7 +248,8 @@ TEST(WavFileTest, OtherEncodingsAreUnsupportedRatherThanDamaged)
         {"A-law", standardFile({6, 1, 8000, 8000, 1, 8})},
         {"extensible 24-bit", fileWithFormat(extensibleBody({1, 1, 48000, 144000, 3, 24}, 1))},
         {"extensible floating point", fileWithFormat(extensibleBody({1, 1, 48000, 192000, 4, 32}, 3))},
-        {"extensible of another family", [] {
+        {"extensible of another family",
+         [] {
              ByteBuffer body = extensibleBody({1, 1, 48000, 96000, 2, 16}, 1);
              body.writeUint8(body.size() - 1, 0x72);
              return fileWithFormat(body);
