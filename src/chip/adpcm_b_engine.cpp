@@ -125,6 +125,8 @@ void AdpcmBEngine::writeControl(std::uint8_t value)
     control_ = value;
     stopPlayback();
     mode_ = Mode::Idle;
+    // A control write without START lets go of a value held after the end of a sample.
+    if (!(value & controlStart)) holding_ = false;
     if (value & controlReset) {
         return;
     }

@@ -38,7 +38,8 @@ public:
     void setFlagMask(std::uint8_t mask);
 
     /// One FM sample: adds the output (16-bit output domain) to left/right. After a
-    /// sample has ended without repeat its last value is held there until the next start.
+    /// sample has ended without repeat its last value is held there until the next start
+    /// or a control write without START.
     void clock(std::int32_t& left, std::int32_t& right);
 
     const std::uint8_t* memory() const { return memory_.data(); }
@@ -105,7 +106,7 @@ private:
     std::int32_t stepSize_ = 127;  // decoder state delta
     std::int32_t previousValue_ = 0;
     // A sample that ends without repeat leaves its last output value on the output, as
-    // the chip's DAC does, until playback starts again.
+    // the chip's DAC does, until playback starts again or a control write without START.
     std::int32_t lastOutput_ = 0;
     bool holding_ = false;
 };

@@ -263,10 +263,13 @@ void MainWindow::markSaved()
 bool MainWindow::backupModule(const QString& path)
 {
     if (savedSinceOpen || !lockedConfig()->getBackupModule()) return true;
-    const QString backup = path + ".bak";
-    const bool ok = (!QFile::exists(backup) || QFile::remove(backup)) && QFile::copy(path, backup);
-    if (ok) return true;
-    askPlainBox(this, QMessageBox::Critical, tr("Error"), tr("Failed to backup module."), QMessageBox::Ok,
+    // The copy goes to a temporary name beside the old backup and replaces it only when
+    // whole, so a full disk leaves the old backup in place.
+    std::string reason;
+    const auto module = io::readWholeFile(path.toStdString(), &reason);
+    if (module && io::writeFileAtomically((path + ".bak").toStdString(), *module, &reason)) return true;
+    askPlainBox(this, QMessageBox::Critical, tr("Error"),
+                tr("Failed to backup module.") + "\n" + QString::fromStdString(reason), QMessageBox::Ok,
                 QMessageBox::Ok);
     return false;
 }

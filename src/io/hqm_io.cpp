@@ -1,5 +1,6 @@
 #include "io/hqm_io.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -110,7 +111,8 @@ void readModuleSection(BoundedReader in, Module& module, uint32_t version)
     module.setStepHighlight1Distance(highlight1);
 
     if (version < 0x10003) {
-        module.setStepHighlight2Distance(size_t{highlight1} * 4);
+        // Kept within the 32 bits the writer stores, so every module read can be saved.
+        module.setStepHighlight2Distance(std::min<uint64_t>(uint64_t{highlight1} * 4, UINT32_MAX));
         module.setMixerType(0);
         return;
     }

@@ -28,6 +28,10 @@ InsIO::InsIO() : AbstractInstrumentIO("ins", "MVSTracker instrument", true, fals
 //   j 1 | TL                          j 4 | SR
 //   j 2 | KS KS AR AR AR AR AR AR     j 5 | SL SL SL SL RR RR RR RR
 //  p+24 | FB FB FB FB FB AL AL AL
+// The one public description of the format gives each parameter's four values in
+// the order of operators 1, 3, 2, 4, the chip's register order. Without a file saved
+// by MVSTracker itself to settle it, the natural order is kept; should such a file
+// show the other reading, the values of operators 2 and 3 trade places.
 std::unique_ptr<AbstractInstrument> InsIO::load(const ByteBuffer& container, const std::string&,
                                                 std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                 int instrumentNumber) const

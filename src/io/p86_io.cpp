@@ -9,21 +9,22 @@ namespace io
 namespace
 {
 const std::string SIGNATURE("PCM86 DATA\n\0", 12);
-constexpr size_t SIZE_POS = 13, TABLE_POS = 16, ENTRY_COUNT = 256, DATA_POS = 1552;
+constexpr size_t TABLE_POS = 16, ENTRY_COUNT = 256, DATA_POS = 1552;
 const AdpcmSampleSettings SETTINGS = {67, 0x4A0D, std::nullopt};
 }  // namespace
 
 P86IO::P86IO() : AbstractBankIO("p86", "PMD P86", true, false) {}
 
 // Offset 0 the signature, 13 the file size (24 bits), 16 the table of 256
-// (start, length) pairs of 24-bit values, 1552 the sample data. Starts count
-// from the sample data, so every sample is read from its own start, whatever
-// the order of the table.
+// (start, length) pairs of 24-bit values, 1552 (0x610) the sample data. Starts
+// are offsets in the file, as PMD's packer writes them and PMD's driver reads
+// them (the first sample at 0x610), so every sample is read from its own start,
+// whatever the order of the table. The driver never reads the size field, and
+// the packer writes one that differs from the file's size: it is not checked.
 std::unique_ptr<AbstractBank> P86IO::load(const ByteBuffer& container) const
 {
     const ImportImage file(container, FileType::Bank);
     file.require(file.matches(0, SIGNATURE), 0);
-    file.require(file.u24le(SIZE_POS) == file.size(), SIZE_POS);
     file.require(file.size() >= DATA_POS, TABLE_POS);
 
     std::vector<AdpcmBankSample> samples;
@@ -31,7 +32,8 @@ std::unique_ptr<AbstractBank> P86IO::load(const ByteBuffer& container) const
         const int64_t start = file.u24le(TABLE_POS + 6 * i);
         const int64_t length = file.u24le(TABLE_POS + 6 * i + 3);
         if (length == 0) continue;
-        const auto bytes = readSampleBytes(file, start + static_cast<int64_t>(DATA_POS), length, DATA_POS);
+        // A start inside the header or past the end of the file is no sample of this file.
+        const auto bytes = readSampleBytes(file, start, length, DATA_POS);
         if (!bytes) continue;
         std::vector<int16_t> pcm;
         pcm.reserve(bytes->size());

@@ -6,6 +6,15 @@ namespace
 {
 constexpr uint32_t formatChunkSize = 16;
 constexpr uint16_t pcmFormat = 1;
+constexpr uint16_t extensibleFormat = 0xFFFE;
+// WAVE_FORMAT_EXTENSIBLE: after the 16 bytes of the plain chunk, the extension size (at
+// least 22), the valid bits, the speaker mask and the 16-byte sub-format, whose first two
+// bytes give the format code and whose other 14 are the same for every standard code.
+// Positions count from the chunk's id.
+constexpr uint64_t extensionSizePos = 24, subFormatPos = 32;
+constexpr uint32_t extensibleChunkSize = 40;
+constexpr uint8_t standardSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                               0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 [[noreturn]] void corrupt(uint64_t pos) { throw io::FileCorruptionError(FileType::Wav, static_cast<size_t>(pos)); }
 
@@ -79,7 +88,7 @@ WavFile::WavFile(const ByteBuffer& file) : image_(zeroHeader())
         std::string id = readId(file, pos);
         uint32_t length = read32(file, pos + 4);
         if (id == "fmt ") {
-            readFormatChunk(file, pos);
+            readFormatChunk(file, pos, length);
             hasFormat = true;
         } else if (id == "data") {
             readDataChunk(file, pos, length);
@@ -92,11 +101,27 @@ WavFile::WavFile(const ByteBuffer& file) : image_(zeroHeader())
     image_.writeUint32(4, static_cast<uint32_t>(image_.size() - 8));
 }
 
-void WavFile::readFormatChunk(const ByteBuffer& file, uint64_t chunkPos)
+void WavFile::readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length)
 {
     image_.writeString(12, "fmt ");
     image_.writeUint32(16, formatChunkSize);
-    if (read16(file, chunkPos + 8) != pcmFormat) corrupt(chunkPos + 8);
+    // A valid file in another encoding (floating point, compressed, other sample sizes)
+    // is not damaged, only of a kind this reader does not read.
+    uint16_t encoding = read16(file, chunkPos + 8);
+    if (encoding == extensibleFormat) {
+        if (length < extensibleChunkSize || read16(file, chunkPos + extensionSizePos) < 22) {
+            corrupt(chunkPos + extensionSizePos);
+        }
+        encoding = read16(file, chunkPos + subFormatPos);
+        const uint64_t tail = chunkPos + subFormatPos + 2;
+        require(file, tail, sizeof(standardSubFormatTail));
+        for (size_t i = 0; i < sizeof(standardSubFormatTail); ++i) {
+            if (file.readUint8(static_cast<size_t>(tail + i)) != standardSubFormatTail[i]) {
+                throw io::FileUnsupportedError(FileType::Wav);
+            }
+        }
+    }
+    if (encoding != pcmFormat) throw io::FileUnsupportedError(FileType::Wav);
     image_.writeUint16(20, pcmFormat);
 
     channels_ = read16(file, chunkPos + 10);
@@ -113,8 +138,9 @@ void WavFile::readFormatChunk(const ByteBuffer& file, uint64_t chunkPos)
     image_.writeUint16(32, blockAlign_);
 
     bitsPerSample_ = read16(file, chunkPos + 22);
-    if (bitsPerSample_ != 16) corrupt(chunkPos + 22);
-    if (blockAlign_ != 2u * channels_) corrupt(chunkPos + 22);
+    // Each frame holds every channel's sample in whole bytes.
+    if (bitsPerSample_ == 0 || blockAlign_ != (bitsPerSample_ + 7u) / 8 * channels_) corrupt(chunkPos + 22);
+    if (bitsPerSample_ != 16) throw io::FileUnsupportedError(FileType::Wav);
     image_.writeUint16(34, bitsPerSample_);
 }
 

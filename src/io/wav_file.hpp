@@ -12,8 +12,10 @@ class WavFile
 public:
     // Writer form: an empty image for the given format.
     WavFile(uint32_t sampleRate, uint16_t channels, uint16_t bitsPerSample);
-    // Reader form: checks the bytes of a file and keeps its format and data.
-    // Throws io::FileCorruptionError (WAV) with the position of the failing field.
+    // Reader form: checks the bytes of a file and keeps its format and data: 16-bit PCM,
+    // in a plain or an extensible format chunk. Throws io::FileCorruptionError (WAV)
+    // with the position of the failing field, and io::FileUnsupportedError (WAV) for a
+    // consistent file in another encoding (8, 24 or 32 bits, floating point, compressed).
     explicit WavFile(const ByteBuffer& file);
 
     // Appends interleaved 16-bit frames and keeps the size fields current.
@@ -38,6 +40,6 @@ private:
     uint32_t byteRate_ = 0;
     ByteBuffer image_;
 
-    void readFormatChunk(const ByteBuffer& file, uint64_t chunkPos);
+    void readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length);
     void readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length);
 };

@@ -28,8 +28,9 @@ public:
     QSettings& settings();
 
     /// Replaces the file with the working copy, creating its folder when needed. False
-    /// when the working copy could not be written or the file could not be replaced, in
-    /// which case the file keeps its previous contents.
+    /// when the working copy or the new file could not be written whole (a full disk) or
+    /// the file could not be replaced, in which case the file keeps its previous contents.
+    /// Call it at most once.
     bool commit();
 
     /// Where QSettings keeps the per-user INI file of an application of this program.

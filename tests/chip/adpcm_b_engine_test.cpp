@@ -311,8 +311,8 @@ TEST_P(AdpcmBRate, SampleEndsAfterItsNibblesAtTheDeltaNRate)
 }
 
 // A sample without repeat that does not end near 0: the chip holds its last output
-// value (no click) through stops and level-free idling, until playback starts again.
-TEST(AdpcmBEngine, TheLastValueIsHeldAfterTheEndUntilTheNextStart)
+// value (no click) through level-free idling, until a control write lets go of it.
+TEST(AdpcmBEngine, TheLastValueIsHeldAfterTheEndUntilTheNextControlWrite)
 {
     AdpcmBEngine adpcm(standardMemory);
     // 64 nibbles of large positive steps: the signal climbs far from 0.
@@ -329,14 +329,30 @@ TEST(AdpcmBEngine, TheLastValueIsHeldAfterTheEndUntilTheNextStart)
     const StereoOutput held = render(adpcm, 500);
     EXPECT_EQ(held.left, std::vector<int>(500, last));
     EXPECT_EQ(held.right, std::vector<int>(500, last));
-    adpcm.writeRegister(0x00, 0x01);  // a stop after the end changes nothing
-    EXPECT_EQ(render(adpcm, 10).left, std::vector<int>(10, last));
 
-    // A new start begins from 0 again, like the first one.
-    adpcm.writeRegister(0x00, 0xA0);
-    const StereoOutput again = render(adpcm, 2 * 64);
-    EXPECT_EQ(std::vector<int>(again.left.begin(), again.left.begin() + 100),
-              std::vector<int>(playing.left.begin(), playing.left.begin() + 100));
+    // Any control write without START after the end drops the held value to 0; START
+    // with RESET keeps it; a plain START plays the sample anew from 0, like the first time.
+    const struct
+    {
+        std::uint8_t control;
+        bool playsAgain;
+        int output;  // otherwise: the output from then on
+    } cases[] = {{0x00, false, 0}, {0x01, false, 0},    {0x20, false, 0},
+                 {0x21, false, 0}, {0xA1, false, last}, {0xA0, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.control));
+        play(adpcm, 0, 0, 0x8000);
+        render(adpcm, 2 * 64 + 10);
+        ASSERT_EQ(render(adpcm, 1).left[0], last);
+        adpcm.writeRegister(0x00, c.control);
+        const StereoOutput after = render(adpcm, 100);
+        if (c.playsAgain) {
+            EXPECT_EQ(after.left, std::vector<int>(playing.left.begin(), playing.left.begin() + 100));
+        } else {
+            EXPECT_EQ(after.left, std::vector<int>(100, c.output));
+            EXPECT_EQ(after.right, std::vector<int>(100, c.output));
+        }
+    }
 
     // Stopping in the middle of a sample silences it at once.
     adpcm.writeRegister(0x00, 0xA0);

@@ -198,9 +198,10 @@ INSTANTIATE_TEST_SUITE_P(Drums, DrumCharacter,
 // Loudness and colour of each drum against the chip's own drum sounds, as measured on
 // a die-level model of the chip: the peak and RMS (over the whole sound) of the
 // decoded values, and the spectral centroid (power-weighted mean frequency). Ours
-// must come within 1 dB and 15 % of them. The chip's figures are given in this
+// must come within 1 dB and 15 % of them. The chip's centroids are given in this
 // test's own measure: our earlier drums measured here, moved by the differences
-// measured between those drums and the chip's.
+// measured between those drums and the chip's; the rim shot's colour is checked
+// against the die-level figure itself, below.
 struct DrumFigures
 {
     double peak;
@@ -230,7 +231,7 @@ TEST(DrumRom, LoudnessAndColourMatchTheChipsDrums)
     // The chip's figures, in this test's measure (decoder units, Hz).
     const DrumFigures chipDrums[DrumRom::voiceCount] = {
         {2048.2, 712.5, 119.1},  {1941.4, 329.1, 1719.0}, {1995.5, 106.7, 4759.6},
-        {1650.5, 436.1, 7771.5}, {1790.1, 381.2, 210.7},  {1920.9, 380.6, 2378.0},
+        {1650.5, 436.1, 7771.5}, {1790.1, 381.2, 210.7},  {1920.9, 380.6, 0.0},
     };
     for (int voice = 0; voice < DrumRom::voiceCount; ++voice) {
         const DrumFigures ours = measure(voice);
@@ -244,8 +245,47 @@ TEST(DrumRom, LoudnessAndColourMatchTheChipsDrums)
         SCOPED_TRACE(DrumRom::regions[static_cast<std::size_t>(voice)].name);
         EXPECT_LE(std::abs(peakDb), 1.0);
         EXPECT_LE(std::abs(rmsDb), 1.0);
-        EXPECT_NEAR(colour, 1.0, 0.15);
+        if (chip.centroid > 0.0) {
+            EXPECT_NEAR(colour, 1.0, 0.15);
+        }
     }
+}
+
+// The colour figures taken on the die-level model itself, in the measure they were taken
+// in: the magnitude spectrum of the whole decoded region, zero-padded to a power of two,
+// its frequencies counted in cycles per decoded value times the full rhythm rate
+// (7 987 200 / 432 Hz) for every region. The rim shot's centroid there is 3128 Hz
+// (magnitude-weighted mean frequency), and the snare's roll-off, the frequency below
+// which 85 % of the summed magnitude lies, 4248 Hz. Ours must come within 15 %.
+TEST(DrumRom, RimShotCentroidAndSnareRollOffMatchTheDieLevelFigures)
+{
+    struct Colour
+    {
+        double centroid, rollOff;
+    };
+    const auto colourOf = [](int voice) {
+        std::size_t size = 0;
+        const std::vector<double> power = powerSpectrum(decodeRegion(voice), size);
+        const double binWidth = masterClock / 432.0 / static_cast<double>(size);
+        double weighted = 0.0, total = 0.0;
+        for (std::size_t k = 1; k < power.size(); ++k) {
+            weighted += std::sqrt(power[k]) * static_cast<double>(k) * binWidth;
+            total += std::sqrt(power[k]);
+        }
+        Colour colour{weighted / total, 0.0};
+        double sum = 0.0;
+        for (std::size_t k = 1; k < power.size() && colour.rollOff == 0.0; ++k) {
+            sum += std::sqrt(power[k]);
+            if (sum >= 0.85 * total) colour.rollOff = static_cast<double>(k) * binWidth;
+        }
+        return colour;
+    };
+    const Colour rim = colourOf(5);
+    const Colour snare = colourOf(1);
+    std::printf("rim shot centroid %.1f Hz (die 3128), snare roll-off %.1f Hz (die 4248)\n", rim.centroid,
+                snare.rollOff);
+    EXPECT_NEAR(rim.centroid / 3128.0, 1.0, 0.15);
+    EXPECT_NEAR(snare.rollOff / 4248.0, 1.0, 0.15);
 }
 
 TEST(DrumRom, SnareHasHeadAndWires)

@@ -476,3 +476,34 @@ TEST(HqmVersionTest, NewerFilesAreRefusedOlderOnesAccepted)
         EXPECT_NO_THROW(load(image)) << std::hex << version;
     }
 }
+
+TEST(HqmVersionTest, EveryStepHighlightTheReaderGivesIsSavedAndReadBack)
+{
+    const struct
+    {
+        uint32_t version;
+        uint32_t first, second;  // the second is not stored before 1.0.3
+        size_t expectedSecond;
+    } cases[] = {{0x10002, 0, 0, 0},
+                 {0x10002, 0x3FFFFFFF, 0, 0xFFFFFFFCu},
+                 {0x10002, 0x40000000, 0, 0xFFFFFFFFu},  // four times it would not fit the file
+                 {0x10002, 0xFFFFFFFF, 0, 0xFFFFFFFFu},
+                 {0x10209, 0, 0xFFFFFFFF, 0xFFFFFFFFu},
+                 {0x10209, 0xFFFFFFFF, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " " + std::to_string(c.first));
+        const Loaded loaded = load(moduleFile(c.version, [&](Bytes& b) {
+            section(b, "MODULE  ", [&](Bytes& m) {
+                m.text("").text("").text("").text("").u32(60).u32(c.first);
+                if (c.version >= 0x10003) m.u32(c.second);
+            });
+        }));
+        EXPECT_EQ(loaded.module->getStepHighlight1Distance(), c.first);
+        EXPECT_EQ(loaded.module->getStepHighlight2Distance(), c.expectedSecond);
+        ByteBuffer saved;
+        ASSERT_NO_THROW(saved = save(loaded));
+        const Loaded again = load(saved);
+        EXPECT_EQ(again.module->getStepHighlight1Distance(), c.first);
+        EXPECT_EQ(again.module->getStepHighlight2Distance(), c.expectedSecond);
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 #include "io/import_fixtures.hpp"
@@ -55,15 +56,30 @@ FileImage ppcFile(const std::vector<Entry>& entries, const Bytes& memory)
     return file.le16(30, static_cast<unsigned>(file.size() / 32 + 5));
 }
 
-// Signature, size field, 256 (start, length) entries of 24 bits, data.
+// Signature, size field, 256 (start, length) entries of 24 bits, data at 0x610. Starts
+// are file offsets.
 FileImage p86File(const std::vector<Entry>& entries, const Bytes& data)
 {
     FileImage file;
     file.text(0, "PCM86 DATA\n");
     for (size_t i = 0; i < entries.size(); ++i)
         file.le24(16 + 6 * i, entries[i].first).le24(19 + 6 * i, entries[i].second);
-    file = withMemory(file.resize(1552), 1552, data);
+    file = withMemory(file.resize(0x610), 0x610, data);
     return file.le24(13, static_cast<unsigned>(file.size()));
+}
+
+// A bank laid out as PMD's packer writes it: the samples one after the other from 0x610,
+// each entry's start the file offset of its data, and in the size field 16 + the data's
+// length + 6, which is not the file's size.
+FileImage packedP86File(const std::vector<Bytes>& samples)
+{
+    std::vector<Entry> entries;
+    Bytes data;
+    for (const Bytes& sample : samples) {
+        entries.push_back({static_cast<unsigned>(0x610 + data.size()), static_cast<unsigned>(sample.size())});
+        data.insert(data.end(), sample.begin(), sample.end());
+    }
+    return p86File(entries, data).le24(13, static_cast<unsigned>(16 + data.size() + 6));
 }
 
 // 14 (offset, length, unused) entries, then the data where they point.
@@ -177,11 +193,11 @@ TEST(SampleBankImportTest, PpcSamplesAreReadFromTheirOwnBlockAddresses)
 
 TEST(SampleBankImportTest, P86SamplesAreEncodedFromSigned8Bit)
 {
-    // Starts count from the sample data at offset 1552, whatever the order of
-    // the table and wherever the first sample lies; one running past the end
-    // is cut, one starting past it dropped.
+    // Starts are file offsets, whatever the order of the table; one running past the
+    // end is cut, one starting past it or inside the header dropped.
     const Bytes data = {0x40, 0xC0, 0x7F, 0x80, 0x01, 0x02};
-    const FileImage file = p86File({{1, 3}, {0, 1}, {}, {4, 9}, {6, 1}, {3, 1}}, data);
+    const FileImage file =
+        p86File({{0x611, 3}, {0x610, 1}, {}, {0x614, 9}, {0x616, 1}, {0x613, 1}, {0x100, 3}, {0x60F, 2}}, data);
     auto bank = io::P86IO().load(file.buffer());
     ASSERT_TRUE(dynamic_cast<P86Bank*>(bank.get()));
     EXPECT_EQ(identifiers(*bank), (std::vector<std::string>{"0", "1", "3", "5"}));
@@ -196,6 +212,46 @@ TEST(SampleBankImportTest, P86SamplesAreEncodedFromSigned8Bit)
     EXPECT_EQ(loadSample(*bank, 1).data, io::encodeADPCMB(pcm({0x40 * 256})));
     EXPECT_EQ(loadSample(*bank, 2).data, io::encodeADPCMB(pcm({256, 2 * 256})));
     EXPECT_EQ(loadSample(*bank, 3).data, io::encodeADPCMB(pcm({-128 * 256})));
+}
+
+TEST(SampleBankImportTest, P86BanksOfPmdsPackerGiveBackTheirSamples)
+{
+    // A slow sine of 2864 bytes, a burst of noise and a three-byte click.
+    Bytes sine(2864), noise(1001);
+    for (size_t i = 0; i < sine.size(); ++i)
+        sine[i] = static_cast<uint8_t>(static_cast<int8_t>(std::lround(100 * std::sin(i * 0.05))));
+    uint32_t seed = 1;
+    for (uint8_t& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(seed >> 16);
+    }
+    const std::vector<Bytes> samples = {sine, noise, {0x7F, 0x81, 0x00}};
+    const FileImage file = packedP86File(samples);
+    ASSERT_EQ(file.size(), 0x610u + 2864 + 1001 + 3);
+    ASSERT_EQ(file.buffer().readUint8(16), 0x10);  // the first start, 0x610
+    ASSERT_EQ(file.buffer().readUint8(17), 0x06);
+
+    auto bank = io::P86IO().load(file.buffer());
+    EXPECT_EQ(identifiers(*bank), (std::vector<std::string>{"0", "1", "2"}));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<int16_t> source;
+        for (uint8_t byte : samples[i])
+            source.push_back(static_cast<int16_t>(static_cast<int8_t>(byte) * 256));
+        const Bytes encoded = loadSample(*bank, i).data;
+        EXPECT_EQ(encoded, io::encodeADPCMB(source));
+        // Decoded, the sample follows the PCM put in, from its first byte on.
+        const std::vector<int16_t> decoded = io::decodeADPCMB(encoded);
+        ASSERT_EQ(decoded.size(), (source.size() + 1) / 2 * 2);
+        if (samples[i].size() < 100) continue;
+        double product = 0, sourceEnergy = 0, decodedEnergy = 0;
+        for (size_t k = 0; k < source.size(); ++k) {
+            product += double(source[k]) * decoded[k];
+            sourceEnergy += double(source[k]) * source[k];
+            decodedEnergy += double(decoded[k]) * decoded[k];
+        }
+        EXPECT_GT(product / std::sqrt(sourceEnergy * decodedEnergy), 0.95);
+    }
 }
 
 TEST(SampleBankImportTest, PpsNibblesAreEncodedAroundTheirCentre)
@@ -283,7 +339,7 @@ TEST(SampleBankImportTest, DamagedFilesAreRefusedAtTheFieldThatFailed)
     FileImage ppcShort = ppcFile({}, {});
     ppcShort.resize(1024).le16(30, 37);
     FileImage p86Short = p86File({}, {});
-    p86Short.resize(1551).le24(13, 1551);
+    p86Short.resize(1551);
     struct Case
     {
         const char* what;
@@ -302,7 +358,6 @@ TEST(SampleBankImportTest, DamagedFilesAreRefusedAtTheFieldThatFailed)
         {"ppc below the table's end", ppc, ppcShort, 32},
         {"empty ppc", ppc, FileImage(), 0},
         {"p86 signature", p86, FileImage(p86File({}, {})).u8(11, 'X'), 0},
-        {"p86 size field", p86, FileImage(p86File({}, {})).le24(13, 1553), 13},
         {"p86 below the table's end", p86, p86Short, 16},
         {"pps of 83 bytes", pps, FileImage(83), 0},
         {"pvi signature", pvi, FileImage(pviFile(0, {}, {})).text(0, "PVI3"), 0},

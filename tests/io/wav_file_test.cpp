@@ -35,6 +35,21 @@ ByteBuffer formatBody(const Format& f)
     return body;
 }
 
+// The WAVE_FORMAT_EXTENSIBLE form of a format: code 0xFFFE, the extension of 22 bytes
+// (valid bits, speaker mask) and the sub-format whose first two bytes are `subFormat`.
+ByteBuffer extensibleBody(Format f, uint16_t subFormat, uint16_t extensionSize = 22)
+{
+    f.code = 0xFFFE;
+    ByteBuffer body = formatBody(f);
+    body.appendUint16(extensionSize);
+    body.appendUint16(f.bits);
+    body.appendUint32(f.channels == 1 ? 0x4 : 0x3);
+    body.appendUint16(subFormat);
+    for (uint8_t b : {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+        body.appendUint8(b);
+    return body;
+}
+
 ByteBuffer bytesBody(std::initializer_list<uint8_t> bytes)
 {
     ByteBuffer body;
@@ -55,13 +70,15 @@ ByteBuffer riff(const std::function<void(ByteBuffer&)>& chunks)
     return file;
 }
 
-ByteBuffer standardFile(const Format& f = {})
+ByteBuffer fileWithFormat(const ByteBuffer& format)
 {
     return riff([&](ByteBuffer& file) {
-        appendChunk(file, "fmt ", formatBody(f));
+        appendChunk(file, "fmt ", format);
         appendChunk(file, "data", bytesBody({1, 2, 3, 4, 5, 6, 7, 8}));
     });
 }
+
+ByteBuffer standardFile(const Format& f = {}) { return fileWithFormat(formatBody(f)); }
 
 uint64_t readFailurePosition(const ByteBuffer& file)
 {
@@ -170,12 +187,15 @@ TEST(WavFileTest, DamagedFilesAreRefusedAtTheFailingField)
         {"RIFF size one short", wrongRiffSize, 4},
         {"RIFF size at the top of the range", hugeRiffSize, 4},
         {"not WAVE", notWave, 8},
-        {"not PCM", standardFile({3, 2, 44100, 176400, 4, 16}), fmt + 8},
         {"zero channels", standardFile({1, 0, 44100, 0, 0, 16}), fmt + 10},
         {"zero rate", standardFile({1, 2, 0, 0, 4, 16}), fmt + 12},
         {"byte rate not rate times block align", standardFile({1, 2, 44100, 176000, 4, 16}), fmt + 20},
-        {"8-bit samples", standardFile({1, 2, 44100, 88200, 2, 8}), fmt + 22},
         {"block align not twice the channels", standardFile({1, 1, 44100, 176400, 4, 16}), fmt + 22},
+        {"block align not three times the channels of 24 bits", standardFile({1, 2, 44100, 352800, 8, 24}), fmt + 22},
+        {"no bits per sample", standardFile({1, 1, 44100, 0, 0, 0}), fmt + 22},
+        {"extensible without its extension", standardFile({0xFFFE, 1, 44100, 88200, 2, 16}), fmt + 24},
+        {"extensible with a short extension", fileWithFormat(extensibleBody({1, 1, 44100, 88200, 2, 16}, 1, 10)),
+         fmt + 24},
         {"data past the end", dataPastEnd, data + 4},
         {"format fields cut off", cutFormat, fmt + 12},
         {"chunk header cut off", cutChunkHeader, fmt + 24},
@@ -200,4 +220,50 @@ TEST(WavFileTest, ChunkLengthsNearTheTopOfTheRangeEndTheWalk)
     });
     WavFile wav(file);
     EXPECT_EQ(wav.getSample().size(), 4u);
+}
+
+TEST(WavFileTest, ExtensibleFormatOf16BitPcmReadsLikeThePlainOne)
+{
+    const Format mono{1, 1, 22050, 44100, 2, 16};
+    const WavFile plain(standardFile(mono));
+    const WavFile extensible(fileWithFormat(extensibleBody(mono, 1)));
+    EXPECT_EQ(extensible.getChannelCount(), 1);
+    EXPECT_EQ(extensible.getSampleRate(), 22050u);
+    EXPECT_EQ(extensible.getBitsPerSample(), 16);
+    EXPECT_EQ(extensible.getSample().toVector(), plain.getSample().toVector());
+    EXPECT_EQ(extensible.getImage().toVector(), plain.getImage().toVector());  // the plain header
+}
+
+TEST(WavFileTest, OtherEncodingsAreUnsupportedRatherThanDamaged)
+{
+    const struct
+    {
+        const char* what;
+        ByteBuffer file;
+    } cases[] = {
+        {"8-bit", standardFile({1, 1, 44100, 44100, 1, 8})},
+        {"24-bit", standardFile({1, 2, 44100, 264600, 6, 24})},
+        {"32-bit", standardFile({1, 1, 44100, 176400, 4, 32})},
+        {"32-bit floating point", standardFile({3, 1, 44100, 176400, 4, 32})},
+        {"A-law", standardFile({6, 1, 8000, 8000, 1, 8})},
+        {"extensible 24-bit", fileWithFormat(extensibleBody({1, 1, 48000, 144000, 3, 24}, 1))},
+        {"extensible floating point", fileWithFormat(extensibleBody({1, 1, 48000, 192000, 4, 32}, 3))},
+        {"extensible of another family",
+         [] {
+             ByteBuffer body = extensibleBody({1, 1, 48000, 96000, 2, 16}, 1);
+             body.writeUint8(body.size() - 1, 0x72);
+             return fileWithFormat(body);
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            WavFile wav(c.file);
+            ADD_FAILURE() << "the file was accepted";
+        } catch (const io::FileUnsupportedError& e) {
+            EXPECT_EQ(e.getFileType(), FileType::Wav);
+        } catch (const io::FileIOError& e) {
+            ADD_FAILURE() << "refused as " << e.what();
+        }
+    }
 }

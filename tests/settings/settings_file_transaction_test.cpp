@@ -1,3 +1,9 @@
+#include <functional>
+#include <memory>
+#include "helpers/file_size_limit.hpp"
+#include "settings/color_palette_store.hpp"
+#include "settings/configuration_store.hpp"
+#include "settings/file_history_store.hpp"
 #include "settings/settings_file_transaction.hpp"
 #include "settings_folder.hpp"
 
@@ -53,5 +59,72 @@ TEST_F(SettingsFileTransactionTest, CommitFailsWhereNoFileCanBeMade)
 
     QDir(folder.path()).mkdir("folder.ini");
     EXPECT_THROW(SettingsFileTransaction(folder.filePath("folder.ini")), std::runtime_error);
+}
+
+TEST_F(SettingsFileTransactionTest, AFullDiskKeepsEachSettingsFileAsItWas)
+{
+    // Each file is a few KiB, so QSettings and QSaveFile hold it whole in their write
+    // buffers: the disk fills up only when the last piece goes out.
+    auto config = std::make_shared<Configuration>();
+    auto history = std::make_shared<FileHistory>();
+    ColorPalette palette;
+    struct Case
+    {
+        const char* name;
+        QString path;
+        std::function<void()> writeOld;
+        std::function<void()> change;
+        std::function<bool()> save;
+    };
+    auto saveConfiguration = [&] { return ConfigurationStore::saveConfiguration(config); };
+    auto saveHistory = [&] { return FileHistoryStore::saveFileHistory(history); };
+    auto savePalette = [&] { return ColorPaletteStore::savePalette(palette, path()); };
+    const Case cases[] = {
+        {"configuration", configurationFile(), [&] { ASSERT_TRUE(saveConfiguration()); },
+         [&] {
+             config->setMainWindowWidth(1234);
+             config->setWorkingDirectory(QString(700, QChar(0x00e9)).toStdString());
+         },
+         saveConfiguration},
+        {"recent files", historyFile(), [&] { ASSERT_TRUE(saveHistory()); },
+         [&] {
+             for (int i = 0; i < 8; ++i)
+                 history->addFile(QString("/music/a song with a long name, number %1.hqm").arg(i));
+         },
+         saveHistory},
+        {"colour scheme", path(), [&] { writeRawFile(path(), "[PatternEditor]\nnoteText=#ff010203\n"); },
+         [&] { palette.instrumentList.defaultText = QColor(4, 5, 6); }, savePalette},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.writeOld();
+        const QByteArray before = readFile(c.path);
+        c.change();
+        ASSERT_TRUE(c.save());
+        const QByteArray after = readFile(c.path);
+        ASSERT_GT(after.size(), before.size());
+        ASSERT_LT(after.size(), 16384);
+        writeRawFile(c.path, before);
+
+        // Short by the whole new part, by one character of a value, by the closing line end.
+        for (qsizetype limit : {before.size(), after.size() - 2, after.size() - 1}) {
+            SCOPED_TRACE(limit);
+            {
+                FileSizeLimit diskFull(static_cast<rlim_t>(limit));
+                ASSERT_TRUE(diskFull.active());
+                EXPECT_FALSE(c.save());
+            }
+            EXPECT_EQ(readFile(c.path), before);
+        }
+        {
+            FileSizeLimit diskFull(static_cast<rlim_t>(after.size()));  // just fits
+            EXPECT_TRUE(c.save());
+        }
+        EXPECT_EQ(readFile(c.path), after);
+        // No half-written file is left beside it.
+        const QFileInfo file(c.path);
+        EXPECT_EQ(file.dir().entryList({file.fileName() + "*"}, QDir::Files | QDir::Hidden),
+                  QStringList{file.fileName()});
+    }
 }
 }  // namespace

@@ -1,5 +1,6 @@
 // The command-line player and exporter, run as a user runs it: its argument checks,
-// and a WAV export of a module whose only sound is an ADPCM sample.
+// a WAV export of a module whose only sound is an ADPCM sample, and the tags of its
+// register logs.
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -69,7 +70,7 @@ protected:
 
     /// A module of one 8-step order whose only note is an ADPCM one, on a sample of
     /// noise-like ADPCM-B data.
-    std::string writeAdpcmModule()
+    std::string writeAdpcmModule(const std::string& title = "", const std::string& author = "")
     {
         auto config = std::make_shared<Configuration>();
         ::testing::internal::CaptureStderr();
@@ -78,6 +79,8 @@ protected:
         core.makeNewModule();
         Module& module = Access::module(core);
         InstrumentsManager& instruments = Access::instruments(core);
+        module.setTitle(title);
+        module.setAuthor(author);
         Song& song = module.getSong(0);
         song.setDefaultPatternSize(8);
         instruments.createInstrument(0, InstrumentType::ADPCM, "adpcm");
@@ -150,5 +153,51 @@ TEST_F(HqRenderTest, ExportsTheADPCMPartOfAModuleAudibly)
     for (std::size_t at = WavFile::headerSize; at + 1 < bytes->size(); at += 2)
         peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(bytes->readUint16(at)))));
     EXPECT_GT(peak, 1000);
+}
+
+TEST_F(HqRenderTest, RegisterLogsAreTaggedWithTheModulesTitleAndAuthor)
+{
+    const QString tagged = QString::fromStdString(writeAdpcmModule("Tune \xC3\xA9t\xC3\xA9", "Me"));
+    const QString vgm = QString::fromStdString(path("out.vgm"));
+    const QString s98 = QString::fromStdString(path("out.s98"));
+    ASSERT_EQ(run({"--vgm", vgm, tagged}).exitCode, 0);
+    ASSERT_EQ(run({"--s98", s98, tagged}).exitCode, 0);
+
+    // GD3: the English track name first, the English author seventh, each UTF-16LE
+    // with a zero unit after it.
+    const auto vgmBytes = io::readWholeFile(vgm.toStdString());
+    ASSERT_TRUE(vgmBytes.has_value());
+    const std::size_t gd3 = 0x14 + vgmBytes->readUint32(0x14);
+    ASSERT_GT(gd3, 0x14u);
+    ASSERT_EQ(vgmBytes->readString(gd3, 4), "Gd3 ");
+    std::vector<std::u16string> strings;
+    std::u16string text;
+    for (std::size_t at = gd3 + 12; at + 1 < vgmBytes->size(); at += 2) {
+        const char16_t unit = vgmBytes->readUint16(at);
+        if (unit == 0) {
+            strings.push_back(text);
+            text.clear();
+        } else {
+            text.push_back(unit);
+        }
+    }
+    ASSERT_EQ(strings.size(), 11u);
+    EXPECT_EQ(strings[0], u"Tune \u00e9t\u00e9");
+    EXPECT_EQ(strings[6], u"Me");
+    EXPECT_EQ(strings[1], u"");
+
+    const auto s98Bytes = io::readWholeFile(s98.toStdString());
+    ASSERT_TRUE(s98Bytes.has_value());
+    const std::size_t tag = s98Bytes->readUint32(0x10);
+    ASSERT_GT(tag, 0u);
+    const std::string block = s98Bytes->readString(tag, s98Bytes->size() - tag);
+    EXPECT_EQ(block.rfind("[S98]\xEF\xBB\xBFtitle=Tune \xC3\xA9t\xC3\xA9\nartist=Me\ngame=\n", 0), 0u) << block;
+
+    // Without a title or an author there is nothing to tag.
+    const QString plain = QString::fromStdString(writeAdpcmModule());
+    ASSERT_EQ(run({"--vgm", vgm, plain}).exitCode, 0);
+    ASSERT_EQ(run({"--s98", s98, plain}).exitCode, 0);
+    EXPECT_EQ(io::readWholeFile(vgm.toStdString())->readUint32(0x14), 0u);
+    EXPECT_EQ(io::readWholeFile(s98.toStdString())->readUint32(0x10), 0u);
 }
 }  // namespace

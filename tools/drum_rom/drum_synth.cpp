@@ -174,7 +174,7 @@ std::vector<int> renderDrum(int sampleCount, double rate, double fadeLength, int
 // are loud (at full levels a peak of p gives about 7.5 p in the 16-bit output), so
 // all six struck at once at full level wrap the voices' 16-bit sum, as on the chip.
 constexpr int bassDrumPeak = 1960;
-constexpr int snarePeak = 1880;
+constexpr int snarePeak = 1900;
 constexpr int cymbalPeak = 1880;
 constexpr int hiHatPeak = 1600;
 constexpr int tomPeak = 1740;
@@ -197,15 +197,18 @@ std::vector<int> DrumSynth::snareDrum(int sampleCount)
 {
     Noise noise(0x5EED0002u);
     Biquad snares = Biquad::highPass(fullRate, 950.0, 0.7);
-    Biquad presence = Biquad::bandPass(fullRate, 3200.0, 0.8);
+    Biquad presence = Biquad::bandPass(fullRate, 3400.0, 0.8);
+    Biquad dullFirst = Biquad::lowPass(fullRate, 5000.0, 0.54);
+    Biquad dullSecond = Biquad::lowPass(fullRate, 5000.0, 1.31);
     return renderDrum(sampleCount, fullRate, 0.012, snarePeak, [&](double t) {
         // The drum head: two modes with a slight pitch drop.
         const double head = std::sin(sweptPhase(t, 180.0, 50.0, 0.008)) * decay(t, 0.016) +
                             0.5 * std::sin(2.0 * pi * 330.0 * t) * decay(t, 0.010);
         // The snare wires: bright noise with a longer tail.
         const double white = noise.next();
-        const double wires = (snares.process(white) + 0.6 * presence.process(white)) * decay(t, 0.024);
-        return (1.2 * head + 0.8 * wires) * attack(t, 0.0003);
+        const double bright = snares.process(white) + 0.6 * presence.process(white);
+        const double wires = dullSecond.process(dullFirst.process(bright)) * decay(t, 0.024);
+        return (1.2 * head + 1.3 * wires) * attack(t, 0.0003);
     });
 }
 
@@ -241,10 +244,10 @@ std::vector<int> DrumSynth::tom(int sampleCount)
 std::vector<int> DrumSynth::rimShot(int sampleCount)
 {
     Noise noise(0x5EED0006u);
-    Biquad crack = Biquad::highPass(halfRate, 1500.0, 0.7);
+    Biquad crack = Biquad::bandPass(halfRate, 2200.0, 0.7);
     return renderDrum(sampleCount, halfRate, 0.004, rimPeak, [&](double t) {
         // The stick on the rim: a high ring over a short knock, with a noisy crack.
-        const double ring = std::sin(2.0 * pi * 2900.0 * t) * decay(t, 0.007);
+        const double ring = std::sin(2.0 * pi * 1800.0 * t) * decay(t, 0.0062);
         const double knock = 0.4 * std::sin(2.0 * pi * 510.0 * t) * decay(t, 0.007);
         const double snap = crack.process(noise.next()) * decay(t, 0.0012);
         return (ring + knock + 0.35 * snap) * attack(t, 0.0002);

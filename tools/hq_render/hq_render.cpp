@@ -8,6 +8,8 @@
 #include <string>
 #include "audio/audio_stream_rtaudio.hpp"
 #include "controller/halvor_quintet.hpp"
+#include "gui/dialogs/gd3_tag_builder.hpp"
+#include "gui/dialogs/s98_tag_builder.hpp"
 #include "io/byte_buffer.hpp"
 #include "io/file_io_error.hpp"
 #include "io/file_storage.hpp"
@@ -141,12 +143,23 @@ bool exportSong(HalvorQuintet& controller, const Options& options)
         WavFile wav(static_cast<std::uint32_t>(options.rate), 2, 16);
         finished = controller.exportToWav(wav, options.loops, cancel);
         image = wav.getImage();
-    } else if (options.exportKind == "vgm") {
-        GD3Tag tag;
-        finished = controller.exportToVgm(image, 0x01, false, tag, cancel);
     } else {
-        S98Tag tag;
-        finished = controller.exportToS98(image, 0x01, false, tag, 1000, cancel);
+        // The module's title and author tag the register logs; a module without either
+        // gets no tag.
+        const QString title = QString::fromStdString(controller.getModuleTitle());
+        const QString author = QString::fromStdString(controller.getModuleAuthor());
+        const bool tagged = !title.isEmpty() || !author.isEmpty();
+        if (options.exportKind == "vgm") {
+            GD3TagTexts texts;
+            texts.trackNameEn = title;
+            texts.authorEn = author;
+            finished = controller.exportToVgm(image, 0x01, tagged, GD3TagBuilder::build(texts), cancel);
+        } else {
+            S98TagTexts texts;
+            texts.title = title;
+            texts.artist = author;
+            finished = controller.exportToS98(image, 0x01, tagged, S98TagBuilder::build(texts), 1000, cancel);
+        }
     }
     if (!finished) {
         std::fputs("Export cancelled.\n", stderr);
@@ -204,8 +217,13 @@ int playSong(QCoreApplication& application, HalvorQuintet& controller, const Con
         std::fputs("Cannot start the audio device.\n", stderr);
         return 1;
     }
-    std::fprintf(stderr, "Playing song %d of %s (Ctrl-C stops).\n", controller.getCurrentSongNumber(),
-                 qPrintable(QString::fromStdString(controller.getModuleTitle())));
+    const std::string title = controller.getModuleTitle();
+    if (title.empty()) {
+        std::fprintf(stderr, "Playing song %d (Ctrl-C stops).\n", controller.getCurrentSongNumber());
+    } else {
+        std::fprintf(stderr, "Playing song %d of %s (Ctrl-C stops).\n", controller.getCurrentSongNumber(),
+                     title.c_str());
+    }
     application.exec();
     controller.stopPlayback();
     stream.stop();

@@ -147,7 +147,8 @@ TEST_F(SampleImportTest, RefusedFilesNameTheirReason)
          {Case{"slow.wav", 1999, 1, 16, rate.arg(1999)}, Case{"fast.wav", 55467, 1, 16, rate.arg(55467)},
           Case{"stereo.wav", 44100, 2, 16, "The selected sample is not mono channel."},
           Case{"stereo96.wav", 96000, 2, 16, rate.arg(96000)},
-          Case{"eight.wav", 44100, 1, 8, "Could not load the wav. It may be corrupted. Stopped at 34."},
+          Case{"eight.wav", 44100, 1, 8, "Unsupported file format."},
+          Case{"twenty-four.wav", 44100, 1, 24, "Unsupported file format."},
           Case{"empty.wav", 16000, 1, 16, "Could not load the wav. It may be corrupted. Stopped at 44."}}) {
         const QString path = c.name == "empty.wav" ? writeWav(c.name, c.rate, c.channels, c.bits, {})
                                                    : writeWav(c.name, c.rate, c.channels, c.bits);
@@ -158,6 +159,35 @@ TEST_F(SampleImportTest, RefusedFilesNameTheirReason)
     const char text[] = "not a wave file at all";
     const QString bogus = writeBytes("bogus.wav", reinterpret_cast<const uint8_t*>(text), sizeof text);
     EXPECT_TRUE(importRefused(bogus).contains("It may be corrupted. Stopped at 0."));
+}
+
+TEST_F(SampleImportTest, AnExtensibleFormatChunkOf16BitPcmImportsLikeAPlainOne)
+{
+    // The plain file with its format chunk in the extensible form: the code 0xFFFE, then
+    // the extension (22 bytes: valid bits, speaker mask, the PCM sub-format).
+    const std::vector<int16_t> samples{100, -2000, 3000, 12000, -32768};
+    WavFile plain(44100, 1, 16);
+    plain.storeSample(samples.data(), samples.size());
+    const ByteBuffer& image = plain.getImage();
+    ByteBuffer file;
+    for (size_t i = 0; i < 36; ++i)
+        file.appendUint8(image.readUint8(i));
+    file.writeUint32(16, 40);
+    file.writeUint16(20, 0xFFFE);
+    file.appendUint16(22);
+    file.appendUint16(16);
+    file.appendUint32(0x4);
+    for (uint8_t b : {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+        file.appendUint8(b);
+    for (size_t i = 36; i < image.size(); ++i)
+        file.appendUint8(image.readUint8(i));
+    file.writeUint32(4, static_cast<uint32_t>(file.size() - 8));
+
+    showSample(3, {0});
+    editor->importSampleFrom(writeBytes("extensible.wav", file.data(), file.size()));
+    EXPECT_TRUE(dialogs.seen().empty());
+    EXPECT_EQ(core->getSampleADPCMRawSample(3), io::encodeADPCMB(samples));
+    EXPECT_EQ(core->getSampleADPCMRootDeltaN(3), 52075);
 }
 
 TEST_F(SampleImportTest, ImportActionAsksForAFileInTheWorkingFolder)
