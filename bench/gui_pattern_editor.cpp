@@ -114,7 +114,8 @@ int runAtThisRatio()
                 " (best / median):\n",
                 ratio);
     const bool high = ratio > 1.5;
-    std::printf("  full repaint   %7.2f / %7.2f ms   goal under %s\n", full.best, full.median, high ? "12 ms" : "16 ms");
+    std::printf("  full repaint   %7.2f / %7.2f ms   goal under %s\n", full.best, full.median,
+                high ? "12 ms" : "16 ms");
     std::printf("  Down key       %7.2f / %7.2f ms   goal under 16 ms (%d of %d scrolled)\n", down.best, down.median,
                 scrolledKeys, runs);
     std::printf("  follow step    %7.2f / %7.2f ms   goal under %s (%d of %d scrolled)\n", follow.best, follow.median,

@@ -11,8 +11,8 @@ qreal expectedRatio()
 }
 }  // namespace
 
-/// A song of 19 tracks and 40 orders, every pattern number different from its
-/// neighbours', in a panel that shows every column.
+/// A song of 40 orders, every pattern number different from its neighbours', in a
+/// panel that shows every column.
 class OrderListScreen : public order_list_test::OrderListFixture
 {
 protected:
@@ -22,23 +22,12 @@ protected:
     {
         OrderListFixture::SetUp();
         ASSERT_DOUBLE_EQ(panel->devicePixelRatioF(), expectedRatio());
-        core->addSong(SongType::FM3CH_EXPANDED, "expanded");
-        core->setCurrentSongNumber(1);
-        while (core->getOrderSize(1) < static_cast<std::size_t>(orderCount))
-            core->insertNewOrder(1, 0);
-        HalvorQuintet::CellRows rows;
-        for (int order = 0; order < orderCount; ++order) {
-            auto& row = rows.emplace_back();
-            for (int track = 0; track < 19; ++track)
-                row.push_back(std::to_string((order * 11 + track * 5) % 256));
-        }
-        core->pasteCopiedDataToOrder(1, 0, 0, rows);
-        core->clearCommandHistory();
-        editor->onSongLoaded();
-        std::vector<int> tracks(19);
-        for (int track = 0; track < 19; ++track)
-            tracks[static_cast<std::size_t>(track)] = track;
-        editor->setVisibleTracks(tracks);
+        const int tracks = static_cast<int>(allTracks().size());
+        std::vector<std::vector<int>> rows(orderCount);
+        for (int order = 0; order < orderCount; ++order)
+            for (int track = 0; track < tracks; ++track)
+                rows[static_cast<std::size_t>(order)].push_back((order * 11 + track * 5) % 256);
+        loadOrders(rows);
         editor->resize(panel->maximumWidth() + 40, 300);
         QApplication::processEvents();
     }
