@@ -32,8 +32,8 @@ class QShortcut;
 /// header) that change flags mark for redrawing; the screen shows them composed. A
 /// follow step of playback turns the rows layer's ring, draws only the rows that
 /// changed, scrolls the rows on screen and paints only those rows there. Layers are kept
-/// at the widget's device-pixel ratio. Every edit goes through the controller and is mirrored on the window's undo
-/// stack (gui_command_impl).
+/// at the widget's device-pixel ratio. Every edit goes through the controller and is
+/// mirrored on the window's undo stack (gui_command_impl).
 ///
 /// "Playing in follow mode" (the controller plays the song and follows it) gives the
 /// cursor order to playback: the user's vertical moves are refused, horizontal moves and
@@ -234,8 +234,8 @@ private:
     /// The layer line at which the row at logical top `logicalTop` lies in the ring.
     int slotTop(int logicalTop) const;
     void drawAllRows(QPainter& rows, int maxWidth, int playingOrder);
-    /// Turns the ring by `scrolledRows` orders and draws only the rows that changed; gives their
-    /// logical tops.
+    /// Turns the ring by `scrolledRows` orders and draws only the rows that changed;
+    /// gives their logical tops.
     std::vector<int> scrollDrawRows(QPainter& rows, int maxWidth, int scrolledRows, int playingOrder);
     /// The row `rowsFromCursor` rows from the cursor's into its slot of the ring: a row
     /// of the song, or only the ground and the column lines.
