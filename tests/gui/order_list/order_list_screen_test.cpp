@@ -101,6 +101,29 @@ TEST_F(OrderListScreen, FollowStepsLeaveWhatAFullDrawingGivesOnScreen)
               palette->orderList.currentEditingRowBackground);
 }
 
+/// A jump down a few orders that also takes the cursor to a track out of view shifts
+/// the columns: every row is drawn anew, none scrolled with its old columns.
+TEST_F(OrderListScreen, AJumpThatShiftsTheColumnsShowsEveryRowWithTheNewColumns)
+{
+    core->setCurrentOrderNumber(10);
+    editor->jumpToCurrentPosition(false);
+    const QImage unshifted = gui_test::onScreen(*panel);
+    editor->resize(panel->getGeometry().widthOf(5) + 40, 300);
+    QApplication::processEvents();
+    ASSERT_EQ(panel->getLeftShownIndex(), 0);
+    core->setCurrentTrack(12);
+    core->setCurrentOrderNumber(12);
+    editor->jumpToCurrentPosition(true);
+    EXPECT_EQ(panel->getCursorCell(), (OrderListCell{12, 12}));
+    EXPECT_GT(panel->getLeftShownIndex(), 0);
+    EXPECT_FALSE(panel->lastRenderingScrolled());
+    const QImage shown = gui_test::onScreen(*panel);
+    panel->redrawForPatternChange(true);
+    EXPECT_EQ(shown, gui_test::onScreen(*panel));
+    EXPECT_NE(shown.copy(0, 0, shown.width() / 2, shown.height()),
+              unshifted.copy(0, 0, shown.width() / 2, shown.height()));
+}
+
 /// The same at device-pixel ratio 2, where the rows scroll by whole device pixels, and
 /// at 1.5, where every step draws all rows.
 TEST(OrderListScreenAtOtherRatios, FollowStepsLeaveWhatAFullDrawingGivesOnScreen)
@@ -118,6 +141,6 @@ TEST(OrderListScreenAtOtherRatios, FollowStepsLeaveWhatAFullDrawingGivesOnScreen
         ASSERT_TRUE(child.waitForFinished(120000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests")) << output.toStdString();
     }
 }
