@@ -204,8 +204,15 @@ void OrderListPanel::drawRow(QPainter& rows, int order, int top, int maxWidth, i
     const int trackWidth = metrics.trackWidth;
     const int columns = static_cast<int>(shownTracks.size());
 
-    // Backgrounds first, then the texts over them.
-    rows.fillRect(0, top, maxWidth, rowHeight, rowBackground(order, playingOrder));
+    // Backgrounds first, then the texts over them. A translucent row colour lies over
+    // the ground, never over what the slot held before.
+    const QColor rowColor = rowBackground(order, playingOrder);
+    if (rowColor.alpha() != 255) {
+        rows.setCompositionMode(QPainter::CompositionMode_Source);
+        rows.fillRect(0, top, maxWidth, rowHeight, colors.background);
+        rows.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    rows.fillRect(0, top, maxWidth, rowHeight, rowColor);
     const bool rowHovered = hoverCell.order == order || hoverCell.order == -2;
     for (int n = leftShownIndex, x = metrics.orderNumberWidth; n < columns && x < maxWidth; ++n, x += trackWidth) {
         if (isCursorRow && n == cursorCell.track)

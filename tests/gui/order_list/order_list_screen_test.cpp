@@ -124,6 +124,24 @@ TEST_F(OrderListScreen, AJumpThatShiftsTheColumnsShowsEveryRowWithTheNewColumns)
               unshifted.copy(0, 0, shown.width() / 2, shown.height()));
 }
 
+/// Rows in translucent colours lie over the ground however often they are drawn, in
+/// full or scrolled in.
+TEST_F(OrderListScreen, TranslucentRowColoursLieOverTheGround)
+{
+    palette->orderList.defaultRowBackground = QColor(200, 40, 40, 100);
+    panel->redrawForPatternChange(true);
+    const QImage first = gui_test::onScreen(*panel);
+    for (int order = 1; order <= 4; ++order) {
+        core->setCurrentOrderNumber(order);
+        editor->jumpToCurrentPosition(false);
+        const auto [shown, redrawn] = shownAndRedrawn();
+        ASSERT_EQ(shown, redrawn) << "at order " << order;
+    }
+    core->setCurrentOrderNumber(0);
+    editor->jumpToCurrentPosition(false);
+    EXPECT_EQ(gui_test::onScreen(*panel), first);
+}
+
 /// The same at device-pixel ratio 2, where the rows scroll by whole device pixels, and
 /// at 1.5, where every step draws all rows.
 TEST(OrderListScreenAtOtherRatios, FollowStepsLeaveWhatAFullDrawingGivesOnScreen)
@@ -141,6 +159,6 @@ TEST(OrderListScreenAtOtherRatios, FollowStepsLeaveWhatAFullDrawingGivesOnScreen
         ASSERT_TRUE(child.waitForFinished(120000));
         const QString output = QString::fromLocal8Bit(child.readAll());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests")) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
     }
 }
