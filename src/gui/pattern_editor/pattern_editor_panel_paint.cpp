@@ -475,6 +475,9 @@ void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, in
         rowColor = colors.highlightedStep2Background;
     else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
         rowColor = colors.highlightedStep1Background;
+    // A translucent row colour lies over the grid's background, never over what the
+    // slot held before.
+    if (rowColor.alpha() != 255) rows.fillRect(0, rowTop, maxWidth, h, baseColor());
     rows.fillRect(0, rowTop, maxWidth, h, rowColor);
     if (row.order == markerRow_.order && row.step == markerRow_.step)
         rows.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.marker);
