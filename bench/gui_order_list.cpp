@@ -1,19 +1,23 @@
 // Order list painting: a full repaint and one follow step of playback, for a song of 19
 // tracks and 256 orders in a panel 1080 pixels high, at device-pixel ratios 1 and 2
-// (the second run is this program again under QT_SCALE_FACTOR=2). Goal: both under 16 ms,
-// the follow step ideally under 2 ms.
+// (the second run is this program again under QT_SCALE_FACTOR=2). Prints the best and
+// the median of the runs beside the goals: at ratio 2 both under 8 ms, at ratio 1 the
+// follow step under 2 ms (every figure under 16 ms, a frame at 60 Hz).
+//
+// HQ_BENCH_RUNS=n sets the number of runs of each figure (default 50, follow steps 200).
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <functional>
 #include <memory>
-#include <string>
+#include <vector>
 #include "controller/halvor_quintet.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/order_list/order_list_panel.hpp"
+#include "best_and_median.hpp"
 #include "settings/color_palette.hpp"
 #include "settings/configuration.hpp"
 
@@ -21,30 +25,6 @@ namespace
 {
 constexpr int orderCount = 256;
 constexpr int trackCount = 19;
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-struct Timing
-{
-    double wall;  ///< milliseconds per round
-    double cpu;   ///< milliseconds of this thread's processor time per round (steadier on a busy machine)
-};
-
-template <class Step>
-Timing average(int rounds, Step step)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const double cpuStart = threadSeconds();
-    for (int round = 0; round < rounds; ++round)
-        step(round);
-    return {static_cast<double>(timer.nsecsElapsed()) / 1e6 / rounds, (threadSeconds() - cpuStart) * 1e3 / rounds};
-}
 
 void measure()
 {
@@ -73,17 +53,23 @@ void measure()
     QApplication::processEvents();
     OrderListPanel& panel = *editor.getPanel();
 
-    const Timing full = average(50, [&](int) { panel.redrawForPatternChange(true); });
+    const qreal ratio = panel.devicePixelRatioF();
+    const bool high = ratio > 1.5;
+    const int runs = BestAndMedian::runCount(50);
+    const int followRuns = BestAndMedian::runCount(200);
+    const BestAndMedian full = BestAndMedian::of(runs, [&] { panel.redrawForPatternChange(true); });
+    int order = 0;
     int scrolled = 0;
-    const Timing step = average(200, [&](int round) {
-        core->setCurrentOrderNumber(1 + round);
+    const BestAndMedian step = BestAndMedian::of(followRuns, [&] {
+        core->setCurrentOrderNumber(++order % orderCount);
         editor.followControllerPosition(false);
         scrolled += panel.lastRenderingScrolled();
     });
-    std::printf("order list %dx%d, %d tracks, %d orders, ratio %.1f: full repaint %.2f ms (%.2f ms processor), "
-                "follow step %.2f ms (%.2f ms processor; %d of 200 steps scrolled)\n",
-                panel.width(), panel.height(), trackCount, orderCount, panel.devicePixelRatioF(), full.wall, full.cpu,
-                step.wall, step.cpu, scrolled);
+    std::printf("order list %dx%d, %d tracks, %d orders, ratio %.1f (best / median):\n", panel.width(), panel.height(),
+                trackCount, orderCount, ratio);
+    std::printf("  full repaint   %7.2f / %7.2f ms   goal under %s\n", full.best, full.median, high ? "8 ms" : "16 ms");
+    std::printf("  follow step    %7.2f / %7.2f ms   goal under %s (%d of %d scrolled)\n", step.best, step.median,
+                high ? "8 ms" : "2 ms", scrolled, followRuns);
     std::fflush(stdout);
 }
 }  // namespace

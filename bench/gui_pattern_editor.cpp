@@ -2,8 +2,9 @@
 // 256 steps in every pattern, every cell filled, four effect columns shown) and prints
 // the best and the median time of a full repaint, of one Down key (a real key press
 // through the panel's shortcut) and of one follow-mode step, at device-pixel ratio 1
-// and, in a second run of this program, 2. Goal: every figure under 16 ms (a frame at
-// 60 Hz), the follow step ideally under 2 ms.
+// and, in a second run of this program, 2, each beside its goal: every figure under 16 ms
+// (a frame at 60 Hz), the full repaint at ratio 2 under 12 ms, the follow step at ratio
+// 1 under 2 ms.
 //
 // HQ_BENCH_RUNS=n sets the number of runs of each figure (default 31, follow steps
 // 101). For instruction counts independent of the machine's load, run it under
@@ -24,8 +25,8 @@
 #include "gui/pattern_editor/pattern_editor_panel.hpp"
 #include "model/module.hpp"
 #include "model/song.hpp"
+#include "best_and_median.hpp"
 #include "settings/color_palette.hpp"
-#include "median_milliseconds.hpp"
 #include "settings/configuration.hpp"
 
 class HalvorQuintetTestAccess
@@ -36,25 +37,6 @@ public:
 
 namespace
 {
-struct Timing
-{
-    double best = 0;
-    double median = 0;
-};
-
-int runCount(int fallback)
-{
-    bool ok = false;
-    const int runs = qEnvironmentVariableIntValue("HQ_BENCH_RUNS", &ok);
-    return ok && runs > 0 ? runs : fallback;
-}
-
-Timing measure(int runs, const std::function<void()>& action)
-{
-    const std::vector<double> times = bench_timing::runMilliseconds(runs, action);
-    return {*std::min_element(times.begin(), times.end()), bench_timing::median(times)};
-}
-
 void fillSong(HalvorQuintet& core, int song)
 {
     core.setDefaultPatternSize(song, 256);
@@ -109,13 +91,13 @@ int runAtThisRatio()
     QCoreApplication::processEvents();
     const qreal ratio = panel.devicePixelRatioF();
 
-    const int runs = runCount(31);
-    const int followRuns = runCount(101);
-    const Timing sizeQuery = measure(runs, [&] { core->getPatternSizeFromOrderNumber(song, 1); });
-    const Timing compose = measure(runs, [&] { panel.repaint(); });
-    const Timing full = measure(runs, [&] { panel.redrawRowLayers(); });
+    const int runs = BestAndMedian::runCount(31);
+    const int followRuns = BestAndMedian::runCount(101);
+    const BestAndMedian sizeQuery = BestAndMedian::of(runs, [&] { core->getPatternSizeFromOrderNumber(song, 1); });
+    const BestAndMedian compose = BestAndMedian::of(runs, [&] { panel.repaint(); });
+    const BestAndMedian full = BestAndMedian::of(runs, [&] { panel.redrawRowLayers(); });
     const int scrolledBeforeKeys = panel.getScrolledRowDrawCount();
-    const Timing down = measure(runs, [&] { QTest::keyClick(&panel, Qt::Key_Down); });
+    const BestAndMedian down = BestAndMedian::of(runs, [&] { QTest::keyClick(&panel, Qt::Key_Down); });
     const int scrolledKeys = panel.getScrolledRowDrawCount() - scrolledBeforeKeys;
     core->setFollowPlay(true);
     core->setCurrentOrderNumber(0);
@@ -123,7 +105,7 @@ int runAtThisRatio()
     editor.jumpToCurrentPosition(false);
     int step = 0;
     const int scrolledBefore = panel.getScrolledRowDrawCount();
-    const Timing follow = measure(followRuns, [&] {
+    const BestAndMedian follow = BestAndMedian::of(followRuns, [&] {
         core->setCurrentStepNumber(++step % 256);
         editor.followControllerPosition(false);
     });
@@ -131,10 +113,13 @@ int runAtThisRatio()
     std::printf("pattern editor 1920x1080, 19 tracks x 256 full steps, 4 effect columns, ratio %.1f"
                 " (best / median):\n",
                 ratio);
-    std::printf("  full repaint   %7.2f / %7.2f ms\n", full.best, full.median);
-    std::printf("  Down key       %7.2f / %7.2f ms (%d of %d scrolled)\n", down.best, down.median, scrolledKeys, runs);
-    std::printf("  follow step    %7.2f / %7.2f ms (%d of %d scrolled)\n", follow.best, follow.median, scrolled,
-                followRuns);
+    const bool high = ratio > 1.5;
+    std::printf("  full repaint   %7.2f / %7.2f ms   goal under %s\n", full.best, full.median,
+                high ? "12 ms" : "16 ms");
+    std::printf("  Down key       %7.2f / %7.2f ms   goal under 16 ms (%d of %d scrolled)\n", down.best, down.median,
+                scrolledKeys, runs);
+    std::printf("  follow step    %7.2f / %7.2f ms   goal under %s (%d of %d scrolled)\n", follow.best, follow.median,
+                high ? "16 ms" : "2 ms", scrolled, followRuns);
     std::printf("  (pattern size query %.2f ms, compose only %.2f ms)\n", sizeQuery.best, compose.best);
     return 0;
 }

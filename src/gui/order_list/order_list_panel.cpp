@@ -22,6 +22,8 @@ OrderListPanel::OrderListPanel(QWidget* parent)
     headerFont.setPointSize(10);
 
     setAttribute(Qt::WA_Hover);
+    // Every pixel is painted from the layers, which lets the screen's rows scroll.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -77,19 +79,18 @@ void OrderListPanel::rebuildLayers()
 {
     metrics.fitHeight(height());
     layerRatio = devicePixelRatioF();
-    // Only the text layer needs an alpha channel; a pixmap filled with an opaque colour
-    // stays opaque, which makes copying it cheap.
-    auto make = [this](int width, int height, const QColor& fill) {
+    // Filled with an opaque colour, a pixmap keeps no alpha channel: copying it to the
+    // screen is then a plain copy.
+    auto make = [this](int width, int height) {
         QPixmap layer(QSize(std::max(1, width), std::max(1, height)) * layerRatio);
         layer.setDevicePixelRatio(layerRatio);
-        layer.fill(fill);
+        layer.fill(palette->orderList.background);
         return layer;
     };
-    const QColor ground = palette->orderList.background;
-    composedImage = make(width(), height(), ground);
-    textLayer = make(width(), metrics.layerHeight, Qt::transparent);
-    backgroundLayer = make(width(), metrics.layerHeight, ground);
-    headerLayer = make(width(), metrics.headerHeight, ground);
+    rowsLayer = make(width(), metrics.layerHeight);
+    headerLayer = make(width(), metrics.headerHeight);
+    ringRows = 0;
+    shownWidth = -1;
 }
 
 void OrderListPanel::updateTracksWidth()
@@ -303,7 +304,7 @@ void OrderListPanel::followControllerPosition(bool afterPlaybackStart, bool igno
     entryCount = 0;
     backgroundDirty = true;
     textDirty = true;
-    repaint();
+    showChanges();
 }
 
 void OrderListPanel::waitForPaints()

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <QRegion>
 #include <QUndoStack>
 #include <QWidget>
 #include <atomic>
@@ -27,11 +28,12 @@ class QShortcut;
 /// the vertical middle and the list scrolls under it; a header band names the tracks and
 /// a column on the left numbers the orders.
 ///
-/// The picture is cached in layers (rows' backgrounds, rows' texts, the header) that
-/// change flags mark for redrawing; a follow step of playback scrolls the cached rows
-/// and draws only the rows that changed. Layers are kept at the widget's device-pixel
-/// ratio. Every edit goes through the controller and is mirrored on the window's undo
-/// stack (gui_command_impl).
+/// The picture is cached in layers (the rows with their backgrounds and texts, the
+/// header) that change flags mark for redrawing; the screen shows them composed. A
+/// follow step of playback turns the rows layer's ring, draws only the rows that
+/// changed, scrolls the rows on screen and paints only those rows there. Layers are kept
+/// at the widget's device-pixel ratio. Every edit goes through the controller and is
+/// mirrored on the window's undo stack (gui_command_impl).
 ///
 /// "Playing in follow mode" (the controller plays the song and follows it) gives the
 /// cursor order to playback: the user's vertical moves are refused, horizontal moves and
@@ -138,12 +140,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Layers, each at `layerRatio` device pixels per logical pixel.
-    QPixmap composedImage;
-    QPixmap textLayer;
-    QPixmap backgroundLayer;
+    // Layers, each at `layerRatio` device pixels per logical pixel, both opaque. The rows
+    // layer holds its rows in a ring: the row at logical top t (as laid out on screen,
+    // from the layer's first row) lies at (t + ringRows x row height) mod the layer's
+    // height, so a scroll turns the ring instead of moving pixels.
+    QPixmap rowsLayer;
     QPixmap headerLayer;
     qreal layerRatio = 1.0;
+    int ringRows = 0;
 
     std::shared_ptr<HalvorQuintet> core;
     std::weak_ptr<QUndoStack> commandStack;
@@ -188,6 +192,9 @@ private:
     std::atomic<int> paintsInProgress{0};
     int lastPlayingOrder = -1;
     bool renderedByScrolling = false;
+    // What the rows layer was drawn for (-1: nothing drawn yet).
+    int shownWidth = -1;
+    int shownLeftIndex = 0;
 
     QShortcut* insertShortcut;
     QShortcut* insertShortcutAlt;
@@ -208,16 +215,38 @@ private:
     void setCursorTrackIndex(int index);
 
     // ---- Painting (order_list_panel_paint.cpp) ----
-    void renderLayers();
-    void drawAllRows(int maxWidth, int playingOrder);
-    /// The rows scrolled up by `rows` orders, and only the rows that changed drawn.
-    void scrollDrawRows(int maxWidth, int rows, int playingOrder);
-    /// One row band at `top`; texts only with a text painter.
-    void drawRow(QPainter& background, QPainter* text, int order, int top, int maxWidth, int playingOrder);
-    /// Column lines into the background layer, over the rows [top, bottom).
-    void drawColumnBorders(QPainter& background, int maxWidth, int top, int bottom);
+    /// What bringing the layers up to date changed on screen: everything, or the rows
+    /// area scrolled up by `scrolledRows` and then `region`.
+    struct ScreenChange
+    {
+        bool whole = false;
+        int scrolledRows = 0;
+        QRegion region;
+    };
+    /// Renders what is flagged and shows it at once, scrolling the screen's rows when
+    /// the rows layer scrolled.
+    void showChanges();
+    /// Brings the layers up to date; the rows layer may scroll only when `mayScroll`,
+    /// the screen then being scrolled by the caller.
+    ScreenChange renderLayers(bool mayScroll);
+    bool hasWholeRatio() const;
+    int rowsAreaHeight() const;
+    /// The layer line at which the row at logical top `logicalTop` lies in the ring.
+    int slotTop(int logicalTop) const;
+    void drawAllRows(QPainter& rows, int maxWidth, int playingOrder);
+    /// Turns the ring by `scrolledRows` orders and draws only the rows that changed;
+    /// gives their logical tops.
+    std::vector<int> scrollDrawRows(QPainter& rows, int maxWidth, int scrolledRows, int playingOrder);
+    /// The row `rowsFromCursor` rows from the cursor's into its slot of the ring: a row
+    /// of the song, or only the ground and the column lines.
+    void drawSlot(QPainter& rows, int rowsFromCursor, int maxWidth, int playingOrder);
+    void drawRow(QPainter& rows, int order, int top, int maxWidth, int playingOrder);
+    /// Column lines over the rows [top, bottom).
+    void drawColumnBorders(QPainter& rows, int maxWidth, int top, int bottom);
     void drawTrackHeaders(int maxWidth);
     QColor rowBackground(int order, int playingOrder) const;
+    /// The layers composed onto the screen (or a grab) over `region`.
+    void compose(QPainter& screen, const QRegion& region);
 
     // ---- Cursor, selection and input (order_list_panel_input.cpp) ----
     bool keyPressed(QKeyEvent* event);

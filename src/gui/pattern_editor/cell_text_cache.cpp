@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QtMath>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 void CellTextCache::reset(const QFont& font, int rowHeight, int baselineInRow, qreal ratio)
 {
@@ -13,6 +15,7 @@ void CellTextCache::reset(const QFont& font, int rowHeight, int baselineInRow, q
     baseline_ = baselineInRow;
     ratio_ = ratio;
     entries_.clear();
+    grounded_.clear();
 }
 
 const QPixmap* CellTextCache::find(QStringView text, const QColor& pen)
@@ -46,18 +49,86 @@ bool CellTextCache::drawEntry(QPainter& painter, int x, int rowTop, const Entry*
 }
 
 template <class Text>
-const CellTextCache::Entry* CellTextCache::lookUp(Text text, const QColor& pen)
+bool CellTextCache::keyOf(Text text, const QColor& pen, quint64& key)
 {
-    if (text.size() > 3 || text.isEmpty()) return nullptr;
-    quint64 key = static_cast<quint64>(pen.rgba()) << 32 | static_cast<quint64>(text.size()) << 24;
+    if (text.size() > 3 || text.isEmpty()) return false;
+    key = static_cast<quint64>(pen.rgba()) << 32 | static_cast<quint64>(text.size()) << 24;
     for (int i = 0; i < static_cast<int>(text.size()); ++i) {
         const char16_t code = text.at(i).unicode();
-        if (code > 0xFF) return nullptr;
+        if (code > 0xFF) return false;
         key |= static_cast<quint64>(code) << (8 * i);
     }
+    return true;
+}
+
+template <class Text>
+const CellTextCache::Entry* CellTextCache::lookUp(Text text, const QColor& pen)
+{
+    quint64 key = 0;
+    if (!keyOf(text, pen, key)) return nullptr;
     const auto found = entries_.constFind(key);
     if (found != entries_.constEnd()) return &found.value();
     return render(key, text.toString(), pen);
+}
+
+int CellTextCache::put(QPainter& painter, QImage& target, int x, int rowTop, QStringView text, const QColor& pen,
+                       const QRect& ground, int inkFrom)
+{
+    return putEntry(painter, target, x, rowTop, text, pen, ground, inkFrom);
+}
+
+int CellTextCache::put(QPainter& painter, QImage& target, int x, int rowTop, QLatin1String text, const QColor& pen,
+                       const QRect& ground, int inkFrom)
+{
+    return putEntry(painter, target, x, rowTop, text, pen, ground, inkFrom);
+}
+
+template <class Text>
+int CellTextCache::putEntry(QPainter& painter, QImage& target, int x, int rowTop, Text text, const QColor& pen,
+                            const QRect& ground, int inkFrom)
+{
+    quint64 key = 0;
+    if (!keyOf(text, pen, key)) return -1;
+    const Entry* entry = lookUp(text, pen);
+    if (!entry) return -1;
+    if (entry->ink.isEmpty()) return inkFrom;
+    const int r = qRound(ratio_);
+    const bool whole = std::abs(ratio_ - r) < 1e-9 && r >= 1;
+    if (!whole) {
+        drawEntry(painter, x, rowTop, entry);
+        return std::numeric_limits<int>::max();  // the ink's extent in logical pixels is not kept
+    }
+    const QRect ink(QPoint(x - margin(), rowTop) + entry->inkOffset, entry->ink.size() / r);
+    const QRect device(ink.topLeft() * r, entry->ink.size());
+    const int inkEnd = std::max(inkFrom, ink.right() + 1);
+    if (target.format() != QImage::Format_RGB32 || ink.left() < inkFrom || !ground.contains(ink) ||
+        !target.rect().contains(device)) {
+        drawEntry(painter, x, rowTop, entry);
+        return inkEnd;
+    }
+
+    uchar* bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    const QRgb groundColor = reinterpret_cast<const QRgb*>(bits + device.top() * stride)[device.left()];
+    const std::pair<quint64, QRgb> groundedKey{key, groundColor};
+    auto found = grounded_.constFind(groundedKey);
+    if (found == grounded_.constEnd()) {
+        // A text meets only the few grounds of the rows; a palette change or a long
+        // session may bring new ones, so the copies are let go now and then.
+        if (grounded_.size() >= 4096) grounded_.clear();
+        QImage copy(entry->ink.size(), QImage::Format_RGB32);
+        copy.setDevicePixelRatio(ratio_);
+        copy.fill(groundColor);
+        QPainter blender(&copy);
+        blender.drawPixmap(QPoint(0, 0), entry->pixmap, entry->ink);  // as drawEntry blends it
+        blender.end();
+        found = grounded_.insert(groundedKey, copy);
+    }
+    const QImage& copy = found.value();
+    const std::size_t lineBytes = static_cast<std::size_t>(device.width()) * 4;
+    for (int y = 0; y < device.height(); ++y)
+        std::memcpy(bits + (device.top() + y) * stride + device.left() * 4, copy.constScanLine(y), lineBytes);
+    return inkEnd;
 }
 
 const CellTextCache::Entry* CellTextCache::render(quint64 key, const QString& text, const QColor& pen)

@@ -3,12 +3,14 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QLatin1String>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringView>
+#include <utility>
 
 class QPainter;
 
@@ -29,6 +31,17 @@ public:
     /// the part with ink in it; false when the text is not kept.
     bool draw(QPainter& painter, int x, int rowTop, QStringView text, const QColor& pen);
     bool draw(QPainter& painter, int x, int rowTop, QLatin1String text, const QColor& pen);
+    /// Draws the text as `draw` does, with `painter` on `target`; where the pixels under
+    /// its ink all have one colour, the text drawn over that colour once is copied
+    /// instead of blended anew. That holds when `target` is a Format_RGB32 image at the
+    /// cache's whole ratio, the ink lies inside `ground` (logical pixels the caller knows
+    /// to be of one colour) and starts at or right of `inkFrom`, where the ink of the
+    /// texts drawn before it ends. Gives the logical x where the ink ends (at least
+    /// `inkFrom`), or -1 when the text is not kept (nothing is drawn).
+    int put(QPainter& painter, QImage& target, int x, int rowTop, QStringView text, const QColor& pen,
+            const QRect& ground, int inkFrom);
+    int put(QPainter& painter, QImage& target, int x, int rowTop, QLatin1String text, const QColor& pen,
+            const QRect& ground, int inkFrom);
     int margin() const { return 2; }
 
 private:
@@ -43,9 +56,16 @@ private:
     int baseline_ = 0;
     qreal ratio_ = 1;
     QHash<quint64, Entry> entries_;
+    // The inked boxes of entries drawn over one opaque colour, by entry key and colour.
+    QHash<std::pair<quint64, QRgb>, QImage> grounded_;
 
     template <class Text>
+    static bool keyOf(Text text, const QColor& pen, quint64& key);
+    template <class Text>
     const Entry* lookUp(Text text, const QColor& pen);
+    template <class Text>
+    int putEntry(QPainter& painter, QImage& target, int x, int rowTop, Text text, const QColor& pen,
+                 const QRect& ground, int inkFrom);
     const Entry* render(quint64 key, const QString& text, const QColor& pen);
     bool drawEntry(QPainter& painter, int x, int rowTop, const Entry* entry) const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
@@ -216,7 +217,7 @@ private:
     };
 
     // Layers and composition.
-    QPixmap rowsLayer_;  // backgrounds and texts of the rows
+    QImage rowsLayer_;  // backgrounds and texts of the rows
     QPixmap overlayLayer_;
     QPixmap headerLayer_;
     CellTextCache cellTexts_;
@@ -364,8 +365,11 @@ private:
     void drawColumnBorders(QPainter& painter, int top, int height, int maxWidth);
     void drawTrackHeaders(int maxWidth);
     void drawFocusShade(QPainter& painter);
-    void drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen, const QString& text);
-    void drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen, QLatin1String text);
+    /// A cell's text (QStringView or QLatin1String); `ground` is the cell's part of one
+    /// colour under it.
+    template <class Text>
+    void drawCellText(RowPaint& paint, int x, int rowTop, int baseline, const QColor& pen, Text text,
+                      const QRect& ground);
 
     // Navigation (pattern_editor_panel_navigation.cpp).
     bool keyPressed(QKeyEvent* event);

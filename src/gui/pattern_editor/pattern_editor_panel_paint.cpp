@@ -1,11 +1,13 @@
 // Layout of the row layers, painting and composition of the pattern editor panel.
 
+#include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include "controller/halvor_quintet.hpp"
@@ -90,9 +92,13 @@ struct PatternEditorPanel::RowPaint
     mutable std::array<int, 128> instrumentSources;  // -2 not asked, -1 no instrument
     std::unordered_map<std::string, EffectKind> fmEffectKinds;
     QPainter* rows = nullptr;
+    QFontMetrics rowFontMetrics;
+    int maxWidth = 0;
+    int inkRight = 0;  // where the ink of the texts put on the row so far ends (logical x)
 
-    RowPaint(const ColorPalette::PatternEditorColors& colors, PatternSizeCache sizeCache, const std::vector<int>& extra)
-        : colors(colors), sizes(std::move(sizeCache)), walk(extra, sizes)
+    RowPaint(const ColorPalette::PatternEditorColors& colors, PatternSizeCache sizeCache, const std::vector<int>& extra,
+             const QFont& rowFont)
+        : colors(colors), sizes(std::move(sizeCache)), walk(extra, sizes), rowFontMetrics(rowFont)
     {
         instrumentSources.fill(-2);
     }
@@ -160,26 +166,29 @@ void PatternEditorPanel::rebuildLayers()
     shownWidth_ = -1;
     overlayRects_.clear();
     overlayDrawn_ = false;
-    rowsLayer_ = makeLayer(width(), layerHeight_, layerRatio_, baseColor());
+    rowsLayer_ =
+        QImage(qMax(1, qCeil(width() * layerRatio_)), qMax(1, qCeil(layerHeight_ * layerRatio_)), QImage::Format_RGB32);
+    rowsLayer_.setDevicePixelRatio(layerRatio_);
+    rowsLayer_.fill(baseColor());
     overlayLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
     headerLayer_ = makeLayer(width(), metrics_.headerHeight, layerRatio_);
     cellTexts_.reset(rowFont_, metrics_.rowHeight, cursorRowBaseline_ - cursorRowTop_, layerRatio_);
 }
 
-void PatternEditorPanel::drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen,
-                                      const QString& text)
+template <class Text>
+void PatternEditorPanel::drawCellText(RowPaint& paint, int x, int rowTop, int baseline, const QColor& pen, Text text,
+                                      const QRect& ground)
 {
-    if (cellTexts_.draw(painter, x, rowTop, QStringView(text), pen)) return;
-    painter.setPen(pen);
-    painter.drawText(x, baseline, text);
-}
-
-void PatternEditorPanel::drawCellText(QPainter& painter, int x, int rowTop, int baseline, const QColor& pen,
-                                      QLatin1String text)
-{
-    if (cellTexts_.draw(painter, x, rowTop, text, pen)) return;
-    painter.setPen(pen);
-    painter.drawText(x, baseline, QString(text));
+    // Texts are put left to right; `inkRight` keeps the ink of those before out of the
+    // cells copied whole.
+    const int inkEnd = cellTexts_.put(*paint.rows, rowsLayer_, x, rowTop, text, pen, ground, paint.inkRight);
+    if (inkEnd >= 0) {
+        paint.inkRight = inkEnd;
+        return;
+    }
+    paint.inkRight = std::numeric_limits<int>::max();  // ink of unknown extent: blend the rest of the row
+    paint.rows->setPen(pen);
+    paint.rows->drawText(x, baseline, text.toString());
 }
 
 void PatternEditorPanel::resizeEvent(QResizeEvent* event)
@@ -279,7 +288,7 @@ PatternEditorPanel::ScreenChange PatternEditorPanel::renderLayers(int maxWidth, 
     std::vector<int> redrawnTops;
     // A focus change alone only recomposes; rows flagged with it are still drawn.
     {
-        RowPaint paint(colors, patternSizes(), extraEffectColumns_);
+        RowPaint paint(colors, patternSizes(), extraEffectColumns_, rowFont_);
         paint.jamMode = core_->isJamMode();
         paint.playingRowShown = !config_->getFollowMode();
         paint.playing = {core_->getPlayingOrderNumber(), core_->getPlayingStepNumber()};
@@ -346,8 +355,8 @@ void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
     composer.fillRect(0, 0, width(), height(), baseColor());
     const QRectF source(0, layerOffsetY_ * r, maxWidth * r, rowAreaHeight_ * r);
     const QPointF target(0, metrics_.headerHeight);
-    for (const QPixmap* layer : {&rowsLayer_, &overlayLayer_})
-        composer.drawPixmap(target, *layer, source);
+    composer.drawImage(target, rowsLayer_, source);
+    composer.drawPixmap(target, overlayLayer_, source);
     composer.drawPixmap(QPoint(0, 0), headerLayer_);
     if (!hasFocus()) drawFocusShade(composer);
 }
@@ -371,10 +380,10 @@ void PatternEditorPanel::composeRowBand(QPainter& composer, int screenTop, int b
     // The rows lie in a ring: the band may wrap to the layer's top.
     const int slot = layerSlotTop(logicalTop);
     const int first = std::min(bandHeight, layerHeight_ - slot);
-    composer.drawPixmap(QPoint(0, screenTop), rowsLayer_, QRect(0, slot * r, maxWidth * r, first * r));
+    composer.drawImage(QPoint(0, screenTop), rowsLayer_, QRect(0, slot * r, maxWidth * r, first * r));
     if (first < bandHeight)
-        composer.drawPixmap(QPoint(0, screenTop + first), rowsLayer_,
-                            QRect(0, 0, maxWidth * r, (bandHeight - first) * r));
+        composer.drawImage(QPoint(0, screenTop + first), rowsLayer_,
+                           QRect(0, 0, maxWidth * r, (bandHeight - first) * r));
     if (!overlayRects_.empty())
         composer.drawPixmap(QPoint(0, screenTop), overlayLayer_,
                             QRect(0, logicalTop * r, maxWidth * r, bandHeight * r));
@@ -466,6 +475,9 @@ void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, in
         rowColor = colors.highlightedStep2Background;
     else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
         rowColor = colors.highlightedStep1Background;
+    // A translucent row colour lies over the grid's background, never over what the
+    // slot held before.
+    if (rowColor.alpha() != 255) rows.fillRect(0, rowTop, maxWidth, h, baseColor());
     rows.fillRect(0, rowTop, maxWidth, h, rowColor);
     if (row.order == markerRow_.order && row.step == markerRow_.step)
         rows.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.marker);
@@ -487,8 +499,12 @@ void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, in
     else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
         numberColor = colors.highlightedStep1Number;
     rows.setPen(numberColor);
-    rows.drawText(1, baseline,
-                  QString("%1").arg(row.step, metrics_.rowNumberDigits, metrics_.rowNumberRadix, QChar('0')).toUpper());
+    const QString number =
+        QString("%1").arg(row.step, metrics_.rowNumberDigits, metrics_.rowNumberRadix, QChar('0')).toUpper();
+    rows.drawText(1, baseline, number);
+    // Where the row number's ink may end, with a pixel to spare for its edges.
+    paint.inkRight = 1 + paint.rowFontMetrics.boundingRect(number).right() + 2;
+    paint.maxWidth = maxWidth;
     x = metrics_.rowNumberWidth;
     for (int visIdx = leftShownIndex_; visIdx < shownCount && x < maxWidth; ++visIdx) {
         drawStepText(paint, visIdx, row, x, baseline, rowTop, cursorRow);
@@ -529,20 +545,24 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
     const SoundSource source = paint.sources.at(static_cast<size_t>(visIdx));
     const QColor& plain = cursorRow ? colors.currentStepText : colors.defaultStepText;
     const int w = metrics_.charWidth;
+    // The pixels of a cell inside the track's borders have one colour before its text.
+    const QRect inside(x + 1, rowTop, std::min(metrics_.trackWidth(extra) - 1, paint.maxWidth - x - 1), h);
     const auto put = [&](int column, const QColor& pen, const auto& value) {
-        drawCellText(text, x + metrics_.textLeft(column), rowTop, baseline, pen, value);
+        const QRect ground = QRect(x + metrics_.cellLeft(column), rowTop, metrics_.cellWidth(column), h) & inside;
+        drawCellText(paint, x + metrics_.textLeft(column), rowTop, baseline, pen, value, ground);
     };
 
     const int note = core_->getStepNoteNumber(songNumber_, track, row.order, row.step);
     if (note >= 0) {
         const int key = core_->searchKeySignatureAt(songNumber_, row.order, row.step);
-        put(0, colors.noteText, NoteNameTables::getManager().getNoteString(note, key));
+        put(0, colors.noteText, QStringView(NoteNameTables::getManager().getNoteString(note, key)));
     } else if (note == -1) {
         put(0, plain, QLatin1String("---"));
     } else if (note == -2) {
         text.fillRect(x + metrics_.cellPadding, rowTop + 2 * h / 5, 3 * w, h / 5, colors.noteText);
     } else if (note >= -6) {
-        put(0, colors.noteText, QString("^%1").arg(-note - 3));
+        const QString echo = QString("^%1").arg(-note - 3);
+        put(0, colors.noteText, QStringView(echo));
     }
 
     const int instrument = core_->getStepInstrument(songNumber_, track, row.order, row.step);
@@ -559,7 +579,7 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
             instrumentSource = cached;
         }
         put(1, instrumentSource == static_cast<int>(source) ? colors.instrumentText : colors.errorText,
-            hex2(instrument));
+            QStringView(hex2(instrument)));
     }
 
     const int volume = core_->getStepVolume(songNumber_, track, row.order, row.step);
@@ -567,9 +587,9 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
         put(2, plain, QLatin1String("--"));
     } else if (volume < volumeLimit(source)) {
         const bool reversed = source == SoundSource::FM && paint.reverseFMVolume;
-        put(2, colors.volumeText, hex2(reversed ? 127 - volume : volume));
+        put(2, colors.volumeText, QStringView(hex2(reversed ? 127 - volume : volume)));
     } else {
-        put(2, colors.errorText, hex2(volume));
+        put(2, colors.errorText, QStringView(hex2(volume)));
     }
 
     for (int k = 0; k <= extra; ++k) {
@@ -589,7 +609,7 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
             if (kind == EffectKind::VOLUME_DELAY && value <= 127) value = 127 - value;
             if (kind == EffectKind::BRIGHTNESS && value > 0) value = 256 - value;
         }
-        put(4 + 2 * k, colors.effectText, hex2(value));
+        put(4 + 2 * k, colors.effectText, QStringView(hex2(value)));
     }
 }
 
