@@ -49,12 +49,6 @@ constexpr std::array<std::int16_t, 32> makeLevelTable()
 }
 constexpr std::array<std::int16_t, 32> levelTable = makeLevelTable();
 
-// The DC block is a leaky mean: 1 - 2^-13 per tick gives a corner of
-// 249600 / (2 pi 8192) = 4.85 Hz, low enough to leave the lowest tone (30 Hz) its shape,
-// close to the AC coupling of the boards.
-constexpr int dcBlockShift = 13;
-constexpr int dcFractionBits = 16;
-
 // A period of 0 counts like 1 on the chip (tone and noise); the envelope is treated the same.
 std::uint32_t atLeastOne(std::uint32_t period) { return period == 0 ? 1 : period; }
 
@@ -268,9 +262,23 @@ std::int16_t SsgEngine::nextSample()
     if (++pendingTicks_ == ticksToChange_) {
         catchUp();
     }
-    const std::int64_t mix = mix_;
-    dcLevel_ += ((mix << dcFractionBits) - dcLevel_) >> dcBlockShift;
-    const std::int64_t mean = (dcLevel_ + (std::int64_t{1} << (dcFractionBits - 1))) >> dcFractionBits;
-    return static_cast<std::int16_t>(mix - mean);
+    return blockDc(mix_);
+}
+
+void SsgEngine::renderDoubled(std::int32_t* left, std::int32_t* right, int n)
+{
+    int done = 0;
+    while (done < n) {
+        // The ticks before the one on which something audible is due leave the mix alone.
+        const int quiet = static_cast<int>(std::min<std::uint32_t>(ticksToChange_ - pendingTicks_ - 1,
+                                                                   static_cast<std::uint32_t>(n - done)));
+        pendingTicks_ += static_cast<std::uint32_t>(quiet);
+        const std::int64_t mix = mix_;
+        for (const int end = done + quiet; done < end; ++done)
+            left[done] = right[done] = 2 * blockDc(mix);
+        if (done == n) break;
+        left[done] = right[done] = 2 * nextSample();
+        ++done;
+    }
 }
 }  // namespace chip

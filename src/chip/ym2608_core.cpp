@@ -256,6 +256,10 @@ std::int16_t Ym2608Core::nextSsgSample()
 
 void Ym2608Core::renderSsg(std::int32_t* left, std::int32_t* right, int n)
 {
+    if (ssgTicksPerOutput_ == 1) {
+        ssg_.renderDoubled(left, right, std::max(n, 0));
+        return;
+    }
     for (int i = 0; i < n; ++i)
         left[i] = right[i] = 2 * nextSsgSample();
 }
