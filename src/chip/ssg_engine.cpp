@@ -69,6 +69,10 @@ std::uint32_t advanceCounter(std::uint32_t& counter, std::uint32_t period, std::
         return 0;
     }
     const std::uint32_t afterFirst = ticks - first;
+    if (afterFirst < period) {  // the usual case: it fires once, on the tick that was due
+        counter = afterFirst;
+        return 1;
+    }
     counter = afterFirst % period;
     return 1 + afterFirst / period;
 }
