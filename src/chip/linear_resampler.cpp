@@ -26,6 +26,11 @@ AbstractResampler::Channels LinearResampler::interpolate(ConstChannels src, std:
         std::int32_t* dest = out[c];
         std::int64_t k = whole;
         std::int64_t ph = phase;
+        // Each output moves the position by srcRate / destRate source samples: the whole
+        // part at once, the remainder carried in the phase.
+        const bool stepped = destRate > 0 && srcRate >= 0;
+        const std::int64_t wholeStep = stepped ? srcRate / destRate : 0;
+        const std::int64_t phaseStep = stepped ? srcRate % destRate : srcRate;
         for (std::size_t i = 0; i < n; ++i) {
             const std::int32_t a = sample(k);
             if (ph == 0) {
@@ -36,10 +41,11 @@ AbstractResampler::Channels LinearResampler::interpolate(ConstChannels src, std:
                 const float step = static_cast<float>(static_cast<std::int64_t>(sample(k + 1)) - a);
                 dest[i] = static_cast<std::int32_t>(f * step + static_cast<float>(a));
             }
-            ph += srcRate;
-            if (destRate > 0) {
-                k += ph / destRate;
-                ph %= destRate;
+            ph += phaseStep;
+            k += wholeStep;
+            if (stepped && ph >= destRate) {
+                ph -= destRate;
+                ++k;
             }
         }
     }
