@@ -165,6 +165,18 @@ void SsgEngine::shiftNoise()
     }
 }
 
+// Fourteen shifts at once: the first fourteen feedback bits only read bits that are in
+// the register already (bit j and bit j + 3), and they land above the three old bits
+// that are left.
+void SsgEngine::shiftNoiseFourteen()
+{
+    const std::uint32_t feedback = (noiseShiftRegister_ ^ (noiseShiftRegister_ >> 3)) & ((1u << noiseShiftsAtOnce) - 1);
+    noiseShiftRegister_ = (noiseShiftRegister_ >> noiseShiftsAtOnce) | (feedback << 3);
+    if (noiseShiftRegister_ == 0) {
+        noiseShiftRegister_ = 1;
+    }
+}
+
 void SsgEngine::stepEnvelope()
 {
     if (envelopeStep_ > 0) {
@@ -204,7 +216,11 @@ void SsgEngine::catchUp()
         }
     }
     // The noise counter runs at half the tick rate: a shift every 2 x period ticks.
-    for (std::uint32_t shifts = advanceCounter(noiseCounter_, noiseShiftTicks_, ticks); shifts > 0; --shifts) {
+    std::uint32_t shifts = advanceCounter(noiseCounter_, noiseShiftTicks_, ticks);
+    for (; shifts >= noiseShiftsAtOnce; shifts -= noiseShiftsAtOnce) {
+        shiftNoiseFourteen();
+    }
+    for (; shifts > 0; --shifts) {
         shiftNoise();
     }
     // The running envelope is always scheduled, so it steps at most once here.

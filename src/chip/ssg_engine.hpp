@@ -43,6 +43,8 @@ private:
     void decodeRegister(std::uint8_t address);
     void restartEnvelope();
     void shiftNoise();
+    static constexpr std::uint32_t noiseShiftsAtOnce = 14;
+    void shiftNoiseFourteen();
     void stepEnvelope();
     void catchUp();
     void scheduleNextChange();
