@@ -1,6 +1,7 @@
 #include "chip/fm_channel.hpp"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace chip
 {
@@ -103,6 +104,16 @@ void FmChannel::checkSsgEg()
     updateIdle();
 }
 
+bool FmChannel::usesAm() const
+{
+    constexpr unsigned largestDepth = 126;
+    if ((largestDepth >> amShift_) == 0) return false;
+    for (const FmOperator& op : operators_) {
+        if (op.amEnabled()) return true;
+    }
+    return false;
+}
+
 void FmChannel::updateIdle()
 {
     idle_ = operators_[0].isIdle() && operators_[1].isIdle() && operators_[2].isIdle() && operators_[3].isIdle();
@@ -158,11 +169,19 @@ void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::in
                 amShift_};
         const std::int32_t leftMask = leftMask_;
         const std::int32_t rightMask = rightMask_;
-        for (; i < end; ++i) {
-            const int out = sample<Algorithm>(run, timeline.amDepth[i], tables);
-            left[i] += out & leftMask;
-            right[i] += out & rightMask;
-        }
+        const auto runSamples = [&](auto withAm) {
+            for (; i < end; ++i) {
+                const int out = sample<Algorithm>(run, withAm ? timeline.amDepth[i] : 0u, tables);
+                left[i] += out & leftMask;
+                right[i] += out & rightMask;
+            }
+        };
+        // Without AM (AMS 0 shifts every depth to 0, or no operator takes it) the
+        // attenuations stay as they are for the whole run.
+        if (usesAm())
+            runSamples(std::true_type{});
+        else
+            runSamples(std::false_type{});
         for (unsigned k = 0; k < operatorCount; ++k)
             operators_[k].keepPhase(run.ops[k]);
         feedbackHistory_[0] = run.history[0];

@@ -82,6 +82,7 @@ private:
     template <unsigned Algorithm>
     static int sample(Run& run, unsigned amDepth, const FmTables& tables);
     std::size_t runEnd(const Timeline& timeline, std::size_t at) const;
+    bool usesAm() const;
     void tickEnvelopes(unsigned counter, const FmTables& tables);
     bool anySsgEg() const;
     void checkSsgEg();

@@ -92,6 +92,8 @@ public:
         return out;
     }
 
+    /// Whether the channel's AM applies to this operator (register 0x60 bit 7).
+    bool amEnabled() const { return amMask_ != 0; }
     /// The envelope counter bits that must be 0 for a tick to act at the current rate.
     unsigned envelopeUpdateMask() const { return envelope_.updateMask(); }
 
