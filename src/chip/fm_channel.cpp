@@ -210,7 +210,7 @@ std::size_t FmChannel::runEnd(const Timeline& timeline, std::size_t at) const
 // One sample. Operators are evaluated OP1 to OP4, each with the current outputs of its
 // modulators; two modulators feeding one operator are summed before halving.
 template <unsigned Algorithm>
-int FmChannel::sample(Run& run, unsigned amDepth, const FmTables& tables)
+inline int FmChannel::sample(Run& run, unsigned amDepth, const FmTables& tables)
 {
     FmOperator::Output& op1 = run.ops[0];
     FmOperator::Output& op2 = run.ops[1];

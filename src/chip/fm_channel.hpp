@@ -79,8 +79,9 @@ private:
         unsigned amShift;
     };
 
+    // Inlined into each run loop, so that the run's state stays in registers.
     template <unsigned Algorithm>
-    static int sample(Run& run, unsigned amDepth, const FmTables& tables);
+    [[gnu::always_inline]] static inline int sample(Run& run, unsigned amDepth, const FmTables& tables);
     std::size_t runEnd(const Timeline& timeline, std::size_t at) const;
     bool usesAm() const;
     void tickEnvelopes(unsigned counter, const FmTables& tables);
