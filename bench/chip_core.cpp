@@ -244,9 +244,8 @@ int main(int argc, char** argv)
             continue;
         }
         const double theirs = bench_timing::median(core.theirs);
-        std::printf("%s: %.1f against %.1f %s (medians of %d rounds): %.2fx, goal %.1fx: %s\n", core.name, ours,
-                    theirs, perCpuSecond, rounds, ours / theirs, goalRatio,
-                    ours / theirs >= goalRatio ? "met" : "not met");
+        std::printf("%s: %.1f against %.1f %s (medians of %d rounds): %.2fx, goal %.1fx: %s\n", core.name, ours, theirs,
+                    perCpuSecond, rounds, ours / theirs, goalRatio, ours / theirs >= goalRatio ? "met" : "not met");
     }
     return 0;
 }

@@ -52,8 +52,7 @@ inline std::string runProgram(const std::string& program, const std::vector<std:
 
 /// The number that follows `marker` (or, with `before`, the last number ahead of it) on
 /// the first line of the output that holds both `name` and `marker`; -1 when none does.
-inline double figureOnLine(const std::string& output, const std::string& name, const std::string& marker,
-                           bool before)
+inline double figureOnLine(const std::string& output, const std::string& name, const std::string& marker, bool before)
 {
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {

@@ -290,8 +290,8 @@ void SsgEngine::renderDoubled(std::int32_t* left, std::int32_t* right, int n)
     int done = 0;
     while (done < n) {
         // The ticks before the one on which something audible is due leave the mix alone.
-        const int quiet = static_cast<int>(std::min<std::uint32_t>(ticksToChange_ - pendingTicks_ - 1,
-                                                                   static_cast<std::uint32_t>(n - done)));
+        const int quiet = static_cast<int>(
+            std::min<std::uint32_t>(ticksToChange_ - pendingTicks_ - 1, static_cast<std::uint32_t>(n - done)));
         pendingTicks_ += static_cast<std::uint32_t>(quiet);
         const std::int64_t mix = mix_;
         for (const int end = done + quiet; done < end; ++done)

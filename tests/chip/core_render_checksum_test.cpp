@@ -215,8 +215,8 @@ TEST_P(CoreRenderChecksum, RandomWritesRenderTheBitsTheCoreAlwaysRendered)
     EXPECT_GT(sums.soundingFmSamples, 400000);
     EXPECT_GT(sums.soundingSsgSamples, 2000000);
     char text[80];
-    std::snprintf(text, sizeof text, "FM 0x%016llX, SSG 0x%016llX",
-                  static_cast<unsigned long long>(sums.fm.value()), static_cast<unsigned long long>(sums.ssg.value()));
+    std::snprintf(text, sizeof text, "FM 0x%016llX, SSG 0x%016llX", static_cast<unsigned long long>(sums.fm.value()),
+                  static_cast<unsigned long long>(sums.ssg.value()));
     EXPECT_EQ(sums.fm.value(), expected.fm) << text;
     EXPECT_EQ(sums.ssg.value(), expected.ssg) << text;
 }
