@@ -6,6 +6,7 @@
 
 #include "chip/block_core_adaptor.hpp"
 #include "chip/sample_step_core_adaptor.hpp"
+#include "fm_test_support.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,21 +76,8 @@ private:
     }
     std::uint8_t randomByte() { return static_cast<std::uint8_t>(random()); }
 
-    void write(unsigned address, std::uint8_t value)
-    {
-        if (address & 0x100) {
-            chip_.writeAddressPort1(static_cast<std::uint8_t>(address));
-            chip_.writeDataPort1(value);
-        } else {
-            chip_.writeAddressPort0(static_cast<std::uint8_t>(address));
-            chip_.writeDataPort0(value);
-        }
-    }
-
-    static unsigned channelRegister(unsigned base, unsigned channel)
-    {
-        return (channel >= 3 ? 0x100 : 0) + base + channel % 3;
-    }
+    void write(unsigned address, std::uint8_t value) { test::writeRegister(chip_, address, value); }
+    static unsigned channelRegister(unsigned base, unsigned channel) { return test::channelRegister(base, channel); }
 
     // Audible patches on all six channels, so the random writes change sound rather
     // than silence.
