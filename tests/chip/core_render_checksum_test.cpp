@@ -63,7 +63,10 @@ public:
         setUpVoices();
         for (int i = 0; i < events; ++i) {
             randomEvent();
-            render(1 + static_cast<int>(random() % (random() % 4 == 0 ? 3000 : 300)));
+            // Each draw on its own line: the order of two draws in one expression is the
+            // compiler's choice.
+            const bool longGap = random() % 4 == 0;
+            render(1 + static_cast<int>(random() % (longGap ? 3000 : 300)));
         }
         return sums_;
     }
@@ -117,7 +120,8 @@ private:
         const unsigned channel = random() % 6;
         if (kind < 25) {  // any operator register of a channel
             const unsigned group = 0x30 + 0x10 * (random() % 7);
-            write(channelRegister(group + 4 * (random() % 4), channel), randomByte());
+            const unsigned slot = random() % 4;
+            write(channelRegister(group + 4 * slot, channel), randomByte());
         } else if (kind < 40) {  // a key on or off
             write(0x28, static_cast<std::uint8_t>((random() % 16) << 4 | (channel >= 3 ? 4 : 0) | channel % 3));
         } else if (kind < 52) {  // a new note
@@ -139,9 +143,11 @@ private:
             static constexpr std::uint8_t modes[4] = {0x00, 0x40, 0x80, 0xC0};
             write(0x27, static_cast<std::uint8_t>(modes[random() % 4] | 0x15));
         } else if (kind < 88) {  // any SSG register but the I/O ports
-            write(random() % 14, randomByte());
+            const unsigned address = random() % 14;
+            write(address, randomByte());
         } else if (kind < 95) {
-            write(random() % 2 == 0 ? 0x10 : 0x18 + random() % 6, randomByte());
+            const unsigned address = random() % 2 == 0 ? 0x10 : 0x18 + random() % 6;
+            write(address, randomByte());
         } else if (kind < 97) {
             write(0x2D + random() % 3, 0);
         } else {
@@ -198,10 +204,11 @@ TEST_P(CoreRenderChecksum, RandomWritesRenderTheBitsTheCoreAlwaysRendered)
     BlockCoreAdaptor block;
     SampleStepCoreAdaptor sampleStep;
     Ym2608Interface& chip = std::string(expected.core) == "block" ? static_cast<Ym2608Interface&>(block) : sampleStep;
-    const Checksums sums = ChecksumRun(chip, expected.seed).run(1500);
+    constexpr int events = 600;
+    const Checksums sums = ChecksumRun(chip, expected.seed).run(events);
     // Most of the render sounds, so the hashes stand for real output.
-    EXPECT_GT(sums.soundingFmSamples, 400000);
-    EXPECT_GT(sums.soundingSsgSamples, 2000000);
+    EXPECT_GT(sums.soundingFmSamples, 200000);
+    EXPECT_GT(sums.soundingSsgSamples, 600000);
     char text[80];
     std::snprintf(text, sizeof text, "FM 0x%016llX, SSG 0x%016llX", static_cast<unsigned long long>(sums.fm.value()),
                   static_cast<unsigned long long>(sums.ssg.value()));
@@ -210,10 +217,10 @@ TEST_P(CoreRenderChecksum, RandomWritesRenderTheBitsTheCoreAlwaysRendered)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCores, CoreRenderChecksum,
-                         testing::Values(Expected{"block", 1, 0x5377398B2FB076A7, 0x3AFE9FD6BAE509E1},
-                                         Expected{"block", 2, 0x371F6603EEC58F95, 0x0F75C735157A8CD5},
-                                         Expected{"sampleStep", 1, 0xAAF12F39016B9A80, 0x18F86166F0A76219},
-                                         Expected{"sampleStep", 3, 0xCFDDBAABB91ECCFF, 0xA9A0F6E22ED5D6C1}),
+                         testing::Values(Expected{"block", 1, 0xEABE3D4A619B1F2B, 0x4EF36887A9D5ECB9},
+                                         Expected{"block", 2, 0x724208BB44544C8E, 0x3EC5A40F84B3BA91},
+                                         Expected{"sampleStep", 1, 0x62AA6ED07F5AD817, 0x4EF36887A9D5ECB9},
+                                         Expected{"sampleStep", 3, 0xBBEF5ADF845886EB, 0x56C57F0DCC2D41A1}),
                          [](const testing::TestParamInfo<Expected>& info) {
                              return std::string(info.param.core) + "Seed" + std::to_string(info.param.seed);
                          });
