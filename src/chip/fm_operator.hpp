@@ -69,8 +69,10 @@ public:
         /// and the channel's AM attenuation; the phase then advances.
         int compute(unsigned modulation, unsigned amAttenuation, const FmTables& tables)
         {
+            // The phase wraps at 20 bits; the bits above them fall away where the
+            // 10-bit phase reads the sine, so the run leaves them to keepPhase.
             const unsigned at = phase >> 10;
-            phase = (phase + increment) & 0xFFFFF;
+            phase += increment;
             const unsigned total = attenuation + (amAttenuation & amMask);
             if (total >= silentAttenuation) return 0;
             const unsigned entry = tables.sineEntry(at + modulation);
@@ -81,7 +83,7 @@ public:
     };
     Output output() const { return {phase_, increment_, attenuation_, amMask_}; }
     /// Takes back the phase a run of Output::compute reached.
-    void keepPhase(const Output& output) { phase_ = output.phase; }
+    void keepPhase(const Output& output) { phase_ = output.phase & 0xFFFFF; }
 
     /// One sample, see Output::compute.
     int compute(unsigned modulation, unsigned amAttenuation, const FmTables& tables)

@@ -249,7 +249,11 @@ void SsgEngine::scheduleNextChange()
         noiseHeard = noiseHeard || !((mixer >> (channel + 3)) & 1);
     }
     if (noiseHeard) {
-        ticks = std::min(ticks, ticksToFire(noiseCounter_, noiseShiftTicks_));
+        // The noise is heard through bit 0, and the next sixteen shifts bring bits 1-16
+        // down to it in turn: the first of them that differs from bit 0 is the change.
+        const std::uint32_t differing = (noiseShiftRegister_ ^ (0u - (noiseShiftRegister_ & 1))) & 0x1FFFE;
+        const std::uint32_t shifts = differing == 0 ? 16 : static_cast<std::uint32_t>(__builtin_ctz(differing));
+        ticks = std::min(ticks, ticksToFire(noiseCounter_, noiseShiftTicks_) + (shifts - 1) * noiseShiftTicks_);
     }
     if (!envelopeHeld_) {
         ticks = std::min(ticks, ticksToFire(envelopeCounter_, envelopePeriod_));
