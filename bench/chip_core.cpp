@@ -1,7 +1,11 @@
 // Renders 60 s of a busy register log through each adaptor of our YM2608 core and
-// prints how many seconds of audio one CPU second renders.
+// prints how many seconds of audio one CPU second renders, beside the goal: 1.3 times
+// the figure of the main build's core, measured in the same rounds on the same CPU.
 //
-//   bench_chip_core [seconds]
+//   bench_chip_core [seconds] [--rounds N] [--compare OTHER_BENCH_CHIP_CORE]
+//
+// With --compare, each round runs this build and then the other program (another
+// build of this benchmark); pin the whole run to one CPU with taskset.
 //
 // The log keeps everything busy: six FM channels with LFO vibrato and tremolo and
 // changing notes, three SSG channels with noise and the hardware envelope, rhythm
@@ -10,11 +14,14 @@
 #include "chip/block_core_adaptor.hpp"
 #include "chip/sample_step_core_adaptor.hpp"
 #include "chip/register_log_player.hpp"
+#include "median_milliseconds.hpp"
+#include "side_by_side.hpp"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace
@@ -172,7 +179,7 @@ double renderOnce(const std::vector<chip::RegisterWrite>& log, std::uint64_t sam
 }
 
 template <typename Adaptor>
-void run(const char* name, const std::vector<chip::RegisterWrite>& log, std::uint64_t samples)
+double run(const char* name, const std::vector<chip::RegisterWrite>& log, std::uint64_t samples)
 {
     // The best of three runs: other work on the machine only ever slows a run down.
     int rate = 1;
@@ -182,16 +189,63 @@ void run(const char* name, const std::vector<chip::RegisterWrite>& log, std::uin
     const double audio = static_cast<double>(samples) / rate;
     std::printf("%-26s %6.1f s of audio in %6.3f s CPU: %7.1f s of audio per CPU second\n", name, audio, cpu,
                 audio / cpu);
+    std::fflush(stdout);
+    return audio / cpu;
 }
+
+constexpr double goalRatio = 1.3;
+constexpr const char* perCpuSecond = "s of audio per CPU second";
+
+struct Figures
+{
+    const char* name;
+    std::vector<double> ours;
+    std::vector<double> theirs;
+};
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 60.0;
-    BusyLog busy(seconds > 0 ? seconds : 60.0);
+    double seconds = 60.0;
+    int rounds = 1;
+    std::string other;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (argument == "--compare" && i + 1 < argc)
+            other = argv[++i];
+        else if (std::atof(argv[i]) > 0)
+            seconds = std::atof(argv[i]);
+    }
+    BusyLog busy(seconds);
     const std::vector<chip::RegisterWrite> log = busy.build();
     std::printf("%zu register writes\n", log.size());
-    run<chip::BlockCoreAdaptor>(chip::BlockCoreAdaptor::displayName, log, busy.samples());
-    run<chip::SampleStepCoreAdaptor>(chip::SampleStepCoreAdaptor::displayName, log, busy.samples());
+    Figures figures[2] = {{chip::BlockCoreAdaptor::displayName, {}, {}},
+                          {chip::SampleStepCoreAdaptor::displayName, {}, {}}};
+    char secondsText[32];
+    std::snprintf(secondsText, sizeof secondsText, "%g", seconds);
+    for (int round = 0; round < rounds; ++round) {
+        figures[0].ours.push_back(run<chip::BlockCoreAdaptor>(figures[0].name, log, busy.samples()));
+        figures[1].ours.push_back(run<chip::SampleStepCoreAdaptor>(figures[1].name, log, busy.samples()));
+        if (other.empty()) continue;
+        const std::string output = bench_side_by_side::runProgram(other, {secondsText});
+        for (Figures& core : figures) {
+            const double figure = bench_side_by_side::figureOnLine(output, core.name, perCpuSecond, true);
+            if (figure > 0) core.theirs.push_back(figure);
+        }
+    }
+    for (const Figures& core : figures) {
+        const double ours = bench_timing::median(core.ours);
+        if (core.theirs.empty()) {
+            std::printf("%s: %.1f %s (median of %d); goal: %.1fx the main build's figure in the same rounds "
+                        "(--compare)\n",
+                        core.name, ours, perCpuSecond, rounds, goalRatio);
+            continue;
+        }
+        const double theirs = bench_timing::median(core.theirs);
+        std::printf("%s: %.1f against %.1f %s (medians of %d rounds): %.2fx, goal %.1fx: %s\n", core.name, ours, theirs,
+                    perCpuSecond, rounds, ours / theirs, goalRatio, ours / theirs >= goalRatio ? "met" : "not met");
+    }
     return 0;
 }

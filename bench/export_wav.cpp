@@ -1,11 +1,21 @@
 // Exports a three-minute song to WAV at 44100 Hz with each emulator core and prints
-// the time taken and the real-time factor (seconds of audio per second of work).
+// the time taken and the real-time factor (seconds of audio per second of work),
+// beside the goal of 150.
 // The song keeps every sound source busy: six FM voices with vibrato, three SSG
 // tones, drums and an ADPCM sample, a note on every track every few steps.
+//
+//   bench_export_wav [--rounds N] [--compare OTHER_BENCH_EXPORT_WAV]
+//
+// With --compare, each round runs this build and then the other program (another
+// build of this benchmark), and the medians are set side by side; pin the whole run
+// to one CPU with taskset.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 #include "controller/halvor_quintet.hpp"
 #include "instrument/instruments_manager.hpp"
@@ -13,6 +23,8 @@
 #include "model/module.hpp"
 #include "model/song.hpp"
 #include "settings/configuration.hpp"
+#include "median_milliseconds.hpp"
+#include "side_by_side.hpp"
 
 // The controller lets this one class reach its model, as the tests do: the
 // operations that build songs belong to other areas of the controller.
@@ -84,7 +96,7 @@ void buildSong(HalvorQuintet& core)
     core.assignADPCMSamples();
 }
 
-void run(int emulator, const char* name)
+double run(int emulator, const char* name)
 {
     auto config = std::make_shared<Configuration>();
     config->setEmulator(emulator);
@@ -99,12 +111,53 @@ void run(int emulator, const char* name)
     const double audio = static_cast<double>((wav.getImage().size() - WavFile::headerSize) / 4) / kRate;
     std::printf("%-18s %s: %.1f s of audio in %.3f s, real-time factor %.1f (%zu bytes)\n", name,
                 finished ? "finished" : "cancelled", audio, seconds, audio / seconds, wav.getImage().size());
+    std::fflush(stdout);
+    return audio / seconds;
 }
+
+constexpr double goalFactor = 150.0;
+constexpr const char* factorMarker = "real-time factor ";
+
+struct Figures
+{
+    int emulator;
+    const char* name;
+    std::vector<double> ours;
+    std::vector<double> theirs;
+};
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    run(0, "block core");
-    run(1, "sample-step core");
+    int rounds = 1;
+    std::string other;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--rounds")
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (argument == "--compare")
+            other = argv[++i];
+    }
+    Figures figures[2] = {{0, "block core", {}, {}}, {1, "sample-step core", {}, {}}};
+    for (int round = 0; round < rounds; ++round) {
+        for (Figures& core : figures)
+            core.ours.push_back(run(core.emulator, core.name));
+        if (other.empty()) continue;
+        const std::string output = bench_side_by_side::runProgram(other, {});
+        for (Figures& core : figures) {
+            const double figure = bench_side_by_side::figureOnLine(output, core.name, factorMarker, false);
+            if (figure > 0) core.theirs.push_back(figure);
+        }
+    }
+    for (const Figures& core : figures) {
+        const double ours = bench_timing::median(core.ours);
+        std::printf("%s: real-time factor %.1f (median of %d), goal %.0f: %s", core.name, ours, rounds, goalFactor,
+                    ours >= goalFactor ? "met" : "not met");
+        if (!core.theirs.empty()) {
+            const double theirs = bench_timing::median(core.theirs);
+            std::printf("; the other build %.1f: %.2fx", theirs, ours / theirs);
+        }
+        std::printf("\n");
+    }
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "chip/fm_channel.hpp"
 
+#include <algorithm>
+#include <type_traits>
+
 namespace chip
 {
 namespace
@@ -101,6 +104,16 @@ void FmChannel::checkSsgEg()
     updateIdle();
 }
 
+bool FmChannel::usesAm() const
+{
+    constexpr unsigned largestDepth = 126;
+    if ((largestDepth >> amShift_) == 0) return false;
+    for (const FmOperator& op : operators_) {
+        if (op.amEnabled()) return true;
+    }
+    return false;
+}
+
 void FmChannel::updateIdle()
 {
     idle_ = operators_[0].isIdle() && operators_[1].isIdle() && operators_[2].isIdle() && operators_[3].isIdle();
@@ -134,39 +147,83 @@ void FmChannel::render(const Timeline& timeline, std::int32_t* left, std::int32_
     }
 }
 
+// Between the samples on which an envelope acts or the PM phase moves, only phases and
+// outputs change: such runs go through a loop that keeps the operators' state local.
 template <unsigned Algorithm>
 void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::int32_t* right, const FmTables& tables)
 {
     // Registers do not change within a render, so neither does the need for the
     // per-sample SSG-EG rules.
     const bool ssgEg = anySsgEg();
-    for (int i = 0; i < timeline.length; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (timeline.envelopeTick[at] >= 0) tickEnvelopes(static_cast<unsigned>(timeline.envelopeTick[at]), tables);
+    const auto n = static_cast<std::size_t>(timeline.length);
+    std::size_t i = 0;
+    while (i < n) {
+        if (timeline.envelopeTick[i] >= 0) tickEnvelopes(static_cast<unsigned>(timeline.envelopeTick[i]), tables);
         if (ssgEg) checkSsgEg();
-        setPmPhase(timeline.pmPhase[at]);
-        const int out = sample<Algorithm>(timeline.amDepth[at] >> amShift_, tables);
-        left[i] += out & leftMask_;
-        right[i] += out & rightMask_;
+        setPmPhase(timeline.pmPhase[i]);
+
+        const std::size_t end = ssgEg ? i + 1 : runEnd(timeline, i);
+        Run run{{operators_[0].output(), operators_[1].output(), operators_[2].output(), operators_[3].output()},
+                {feedbackHistory_[0], feedbackHistory_[1]},
+                feedback_,
+                amShift_};
+        const std::int32_t leftMask = leftMask_;
+        const std::int32_t rightMask = rightMask_;
+        const auto runSamples = [&](auto withAm) {
+            for (; i < end; ++i) {
+                const int out = sample<Algorithm>(run, withAm ? timeline.amDepth[i] : 0u, tables);
+                left[i] += out & leftMask;
+                right[i] += out & rightMask;
+            }
+        };
+        // Without AM (AMS 0 shifts every depth to 0, or no operator takes it) the
+        // attenuations stay as they are for the whole run.
+        if (usesAm())
+            runSamples(std::true_type{});
+        else
+            runSamples(std::false_type{});
+        for (unsigned k = 0; k < operatorCount; ++k)
+            operators_[k].keepPhase(run.ops[k]);
+        feedbackHistory_[0] = run.history[0];
+        feedbackHistory_[1] = run.history[1];
     }
+}
+
+// The first sample after `at` on which anything but phases and outputs changes: a new
+// PM phase, or an envelope tick that acts at its operator's current rate.
+std::size_t FmChannel::runEnd(const Timeline& timeline, std::size_t at) const
+{
+    const auto n = static_cast<std::size_t>(timeline.length);
+    std::size_t end = timeline.nextPmChange[at];
+    const auto first = static_cast<std::size_t>(timeline.firstTick);
+    const std::size_t from = at + 1;
+    const std::size_t ticksBefore = from <= first ? 0 : (from - first + 2) / 3;
+    const auto counter = static_cast<unsigned>(timeline.firstCounter + ticksBefore);
+    for (const FmOperator& op : operators_) {
+        if (op.isIdle()) continue;
+        const unsigned wait = (0u - counter) & op.envelopeUpdateMask();
+        end = std::min(end, first + 3 * (ticksBefore + wait));
+    }
+    return std::min(end, n);
 }
 
 // One sample. Operators are evaluated OP1 to OP4, each with the current outputs of its
 // modulators; two modulators feeding one operator are summed before halving.
 template <unsigned Algorithm>
-int FmChannel::sample(unsigned am, const FmTables& tables)
+inline int FmChannel::sample(Run& run, unsigned amDepth, const FmTables& tables)
 {
-    FmOperator& op1 = operators_[0];
-    FmOperator& op2 = operators_[1];
-    FmOperator& op3 = operators_[2];
-    FmOperator& op4 = operators_[3];
+    FmOperator::Output& op1 = run.ops[0];
+    FmOperator::Output& op2 = run.ops[1];
+    FmOperator::Output& op3 = run.ops[2];
+    FmOperator::Output& op4 = run.ops[3];
+    const unsigned am = amDepth >> run.amShift;
 
     // Feedback: the sum of OP1's last two outputs, shifted by 10 - FB (FB 7 = +-2 cycles).
     const unsigned selfModulation =
-        feedback_ == 0 ? 0u : static_cast<unsigned>((feedbackHistory_[0] + feedbackHistory_[1]) >> (10 - feedback_));
+        run.feedback == 0 ? 0u : static_cast<unsigned>((run.history[0] + run.history[1]) >> (10 - run.feedback));
     const int out1 = op1.compute(selfModulation, am, tables);
-    feedbackHistory_[1] = feedbackHistory_[0];
-    feedbackHistory_[0] = out1;
+    run.history[1] = run.history[0];
+    run.history[0] = out1;
 
     if constexpr (Algorithm == 0) {  // 1 -> 2 -> 3 -> 4
         const int out2 = op2.compute(modulation(out1), am, tables);

@@ -4,6 +4,7 @@
 #include "chip/fm_tables.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace chip
@@ -26,6 +27,13 @@ public:
         std::array<std::uint8_t, maxBlock> amDepth{};
         std::array<std::uint8_t, maxBlock> pmPhase{};
         std::array<std::int16_t, maxBlock> envelopeTick{};
+        /// The first sample after each one whose PM phase differs from its predecessor's
+        /// (length: none).
+        std::array<std::uint8_t, maxBlock> nextPmChange{};
+        /// The first sample that ticks the envelope counter (length or more: none), and
+        /// the counter value there; the ticks then follow every third sample.
+        int firstTick = 0;
+        unsigned firstCounter = 0;
     };
 
     FmChannel() { reset(); }
@@ -61,8 +69,21 @@ public:
 private:
     template <unsigned Algorithm>
     void renderWith(const Timeline& timeline, std::int32_t* left, std::int32_t* right, const FmTables& tables);
+    /// What a run of samples without envelope or PM changes reads and advances, kept
+    /// out of the channel while the run lasts.
+    struct Run
+    {
+        std::array<FmOperator::Output, operatorCount> ops;
+        int history[2];
+        unsigned feedback;
+        unsigned amShift;
+    };
+
+    // Inlined into each run loop, so that the run's state stays in registers.
     template <unsigned Algorithm>
-    int sample(unsigned am, const FmTables& tables);
+    [[gnu::always_inline]] static inline int sample(Run& run, unsigned amDepth, const FmTables& tables);
+    std::size_t runEnd(const Timeline& timeline, std::size_t at) const;
+    bool usesAm() const;
     void tickEnvelopes(unsigned counter, const FmTables& tables);
     bool anySsgEg() const;
     void checkSsgEg();

@@ -183,6 +183,9 @@ void FmEngine::refreshLfo()
 void FmEngine::buildTimeline(int length)
 {
     timeline_.length = length;
+    // The envelope counter ticks on the sample where the sub-sample count is 0.
+    timeline_.firstTick = static_cast<int>((3 - envelopeSubSample_) % 3);
+    timeline_.firstCounter = envelopeCounter_;
     for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
         if (envelopeSubSample_ == 0) {
             timeline_.envelopeTick[i] = static_cast<std::int16_t>(envelopeCounter_);
@@ -194,6 +197,11 @@ void FmEngine::buildTimeline(int length)
         if (lfo_.step()) refreshLfo();
         timeline_.amDepth[i] = static_cast<std::uint8_t>(amDepth_);
         timeline_.pmPhase[i] = static_cast<std::uint8_t>(pmPhase_);
+    }
+    auto next = static_cast<std::uint8_t>(length);
+    for (std::size_t i = static_cast<std::size_t>(length); i-- > 0;) {
+        timeline_.nextPmChange[i] = next;
+        if (i > 0 && timeline_.pmPhase[i] != timeline_.pmPhase[i - 1]) next = static_cast<std::uint8_t>(i);
     }
 }
 

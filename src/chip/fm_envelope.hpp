@@ -52,9 +52,13 @@ public:
     /// below 44 acts on one tick in 2^(11 - rate / 4)); those return 0 at once.
     unsigned tick(unsigned counter, const FmTables& tables)
     {
-        if ((counter & updateMask_) != 0) return 0;
+        if (!actsOn(counter)) return 0;
         return update(counter, tables);
     }
+    /// Whether a tick with this counter value acts at the current rate.
+    bool actsOn(unsigned counter) const { return (counter & updateMask_) == 0; }
+    /// The counter bits that must be 0 for a tick to act at the current rate.
+    unsigned updateMask() const { return updateMask_; }
 
     /// The SSG-EG end-of-cycle rules. The chip applies them on every sample in which the
     /// level is at or past 48 dB, not only on envelope ticks: a slow attack spends many

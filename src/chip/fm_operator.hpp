@@ -55,19 +55,49 @@ public:
     void checkSsgEg() { followEnvelope(envelope_.checkSsgEg()); }
     bool ssgEgEnabled() const { return envelope_.ssgEnabled(); }
 
-    /// One sample: the output for a phase offset (modulation, in 10-bit phase units) and
-    /// the channel's AM attenuation; the phase then advances.
+    /// What one sample of output reads, and the phase it advances: copied out of the
+    /// operator for a run of samples in which nothing else about it changes, so that the
+    /// run can keep it in registers.
+    struct Output
+    {
+        unsigned phase;
+        unsigned increment;
+        unsigned attenuation;  // envelope + TL, without AM
+        unsigned amMask;
+
+        /// One sample: the output for a phase offset (modulation, in 10-bit phase units)
+        /// and the channel's AM attenuation; the phase then advances.
+        int compute(unsigned modulation, unsigned amAttenuation, const FmTables& tables)
+        {
+            // The phase wraps at 20 bits; the bits above them fall away where the
+            // 10-bit phase reads the sine, so the run leaves them to keepPhase.
+            const unsigned at = phase >> 10;
+            phase += increment;
+            const unsigned total = attenuation + (amAttenuation & amMask);
+            if (total >= silentAttenuation) return 0;
+            const unsigned entry = tables.sineEntry(at + modulation);
+            const int magnitude = tables.linear((entry & 0x7FFF) + (total << 2));
+            const int sign = -static_cast<int>(entry >> 15);  // 0 or -1: two's complement negation
+            return (magnitude ^ sign) - sign;
+        }
+    };
+    Output output() const { return {phase_, increment_, attenuation_, amMask_}; }
+    /// Takes back the phase a run of Output::compute reached.
+    void keepPhase(const Output& output) { phase_ = output.phase & 0xFFFFF; }
+
+    /// One sample, see Output::compute.
     int compute(unsigned modulation, unsigned amAttenuation, const FmTables& tables)
     {
-        const unsigned phase = phase_ >> 10;
-        phase_ = (phase_ + increment_) & 0xFFFFF;
-        const unsigned attenuation = attenuation_ + (amAttenuation & amMask_);
-        if (attenuation >= silentAttenuation) return 0;
-        const unsigned entry = tables.sineEntry(phase + modulation);
-        const int magnitude = tables.attenuationToLinear((entry & 0x7FFF) + (attenuation << 2));
-        const int sign = -static_cast<int>(entry >> 15);  // 0 or -1: two's complement negation
-        return (magnitude ^ sign) - sign;
+        Output state = output();
+        const int out = state.compute(modulation, amAttenuation, tables);
+        keepPhase(state);
+        return out;
     }
+
+    /// Whether the channel's AM applies to this operator (register 0x60 bit 7).
+    bool amEnabled() const { return amMask_ != 0; }
+    /// The envelope counter bits that must be 0 for a tick to act at the current rate.
+    unsigned envelopeUpdateMask() const { return envelope_.updateMask(); }
 
     /// Released to silence: its output is 0 and its phase does not matter, since the
     /// next key on restarts it.

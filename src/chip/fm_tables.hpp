@@ -32,6 +32,10 @@ public:
     {
         return linearMantissa_[attenuation & 0xFF] >> (attenuation >> 8);
     }
+    /// The same, read from one table, for the attenuations an audible operator reaches
+    /// (a log-sine value plus 4 x an attenuation below 832: under linearTableSize).
+    static constexpr unsigned linearTableSize = 22 * 256;
+    int linear(unsigned attenuation) const { return linear_[attenuation]; }
 
     /// Detune offset in phase-generator units (added before the multiplier), for a key
     /// code 0-31 and the 3-bit DT field: 0 and 4 give 0, 5-7 the negatives of 1-3.
@@ -57,6 +61,7 @@ private:
     std::array<std::uint16_t, 1024> sineEntries_{};
     std::array<std::uint16_t, 256> exponent_{};
     std::array<std::uint16_t, 256> linearMantissa_{};
+    std::array<std::uint16_t, linearTableSize> linear_{};
     std::array<std::array<std::int8_t, 32>, 8> detune_{};
     std::array<std::array<std::uint8_t, 8>, 64> envelopeRows_{};
 };

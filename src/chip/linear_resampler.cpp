@@ -12,35 +12,38 @@ AbstractResampler::Channels LinearResampler::interpolate(ConstChannels src, std:
     const auto count = static_cast<std::int64_t>(srcCount);
     const float denominator = static_cast<float>(std::max(destRate, 1));
 
-    for (std::size_t c = 0; c < 2; ++c) {
-        const std::int32_t* in = src[c];
-        const auto& kept = history[c];
-        const std::int32_t lastKnown = srcCount > 0 ? in[srcCount - 1] : kept[HISTORY - 1];
-        // Earlier blocks below index 0; past the rendered samples the last one is held,
-        // so nothing an earlier render left in the buffer is read.
-        const auto sample = [&](std::int64_t k) {
-            if (k < 0) return kept[static_cast<std::size_t>(static_cast<std::int64_t>(HISTORY) + k)];
-            return k < count ? in[k] : lastKnown;
-        };
-
-        std::int32_t* dest = out[c];
-        std::int64_t k = whole;
-        std::int64_t ph = phase;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::int32_t a = sample(k);
-            if (ph == 0) {
-                dest[i] = a;
-            } else {
-                // Single precision, as the interpolation has always been computed.
-                const float f = static_cast<float>(ph) / denominator;
-                const float step = static_cast<float>(static_cast<std::int64_t>(sample(k + 1)) - a);
-                dest[i] = static_cast<std::int32_t>(f * step + static_cast<float>(a));
+    // Earlier blocks below index 0; past the rendered samples the last one is held,
+    // so nothing an earlier render left in the buffer is read.
+    const auto source = [&](std::size_t c, std::int64_t k) {
+        if (k < 0) return history[c][static_cast<std::size_t>(static_cast<std::int64_t>(HISTORY) + k)];
+        if (k < count) return src[c][k];
+        return srcCount > 0 ? src[c][srcCount - 1] : history[c][HISTORY - 1];
+    };
+    // Each output moves the position by srcRate / destRate source samples: the whole
+    // part at once, the remainder carried in the phase. Both sides share the position.
+    const bool stepped = destRate > 0 && srcRate >= 0;
+    const std::int64_t wholeStep = stepped ? srcRate / destRate : 0;
+    const std::int64_t phaseStep = stepped ? srcRate % destRate : srcRate;
+    std::int64_t k = whole;
+    std::int64_t ph = phase;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (ph == 0) {
+            out[0][i] = source(0, k);
+            out[1][i] = source(1, k);
+        } else {
+            // Single precision, as the interpolation has always been computed.
+            const float f = static_cast<float>(ph) / denominator;
+            for (std::size_t c = 0; c < 2; ++c) {
+                const std::int32_t a = source(c, k);
+                const float step = static_cast<float>(static_cast<std::int64_t>(source(c, k + 1)) - a);
+                out[c][i] = static_cast<std::int32_t>(f * step + static_cast<float>(a));
             }
-            ph += srcRate;
-            if (destRate > 0) {
-                k += ph / destRate;
-                ph %= destRate;
-            }
+        }
+        ph += phaseStep;
+        k += wholeStep;
+        if (stepped && ph >= destRate) {
+            ph -= destRate;
+            ++k;
         }
     }
     advance(src, n, srcCount);

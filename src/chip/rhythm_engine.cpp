@@ -153,4 +153,16 @@ void RhythmEngine::clock(std::int32_t& left, std::int32_t& right)
         right += mixRight_;
     }
 }
+
+void RhythmEngine::render(std::int32_t* left, std::int32_t* right, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        // Stopped voices stay stopped until a key on: only the step counter moves.
+        if (!anyPlaying_) {
+            stepPhase_ = (stepPhase_ + (n - i)) % samplesPerCycle;
+            return;
+        }
+        clock(left[i], right[i]);
+    }
+}
 }  // namespace chip

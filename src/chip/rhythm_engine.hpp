@@ -23,6 +23,8 @@ public:
 
     /// One FM sample: adds the voices' output (16-bit output domain) to left/right.
     void clock(std::int32_t& left, std::int32_t& right);
+    /// n FM samples of clock(), adding into the arrays.
+    void render(std::int32_t* left, std::int32_t* right, int n);
 
     /// Whether the voice (0 BD ... 5 RIM) is still sounding its drum.
     bool isPlaying(int voice) const { return voices_[static_cast<std::size_t>(voice) % voices_.size()].playing; }

@@ -49,12 +49,6 @@ constexpr std::array<std::int16_t, 32> makeLevelTable()
 }
 constexpr std::array<std::int16_t, 32> levelTable = makeLevelTable();
 
-// The DC block is a leaky mean: 1 - 2^-13 per tick gives a corner of
-// 249600 / (2 pi 8192) = 4.85 Hz, low enough to leave the lowest tone (30 Hz) its shape,
-// close to the AC coupling of the boards.
-constexpr int dcBlockShift = 13;
-constexpr int dcFractionBits = 16;
-
 // A period of 0 counts like 1 on the chip (tone and noise); the envelope is treated the same.
 std::uint32_t atLeastOne(std::uint32_t period) { return period == 0 ? 1 : period; }
 
@@ -75,6 +69,10 @@ std::uint32_t advanceCounter(std::uint32_t& counter, std::uint32_t period, std::
         return 0;
     }
     const std::uint32_t afterFirst = ticks - first;
+    if (afterFirst < period) {  // the usual case: it fires once, on the tick that was due
+        counter = afterFirst;
+        return 1;
+    }
     counter = afterFirst % period;
     return 1 + afterFirst / period;
 }
@@ -167,6 +165,18 @@ void SsgEngine::shiftNoise()
     }
 }
 
+// Fourteen shifts at once: the first fourteen feedback bits only read bits that are in
+// the register already (bit j and bit j + 3), and they land above the three old bits
+// that are left.
+void SsgEngine::shiftNoiseFourteen()
+{
+    const std::uint32_t feedback = (noiseShiftRegister_ ^ (noiseShiftRegister_ >> 3)) & ((1u << noiseShiftsAtOnce) - 1);
+    noiseShiftRegister_ = (noiseShiftRegister_ >> noiseShiftsAtOnce) | (feedback << 3);
+    if (noiseShiftRegister_ == 0) {
+        noiseShiftRegister_ = 1;
+    }
+}
+
 void SsgEngine::stepEnvelope()
 {
     if (envelopeStep_ > 0) {
@@ -206,7 +216,11 @@ void SsgEngine::catchUp()
         }
     }
     // The noise counter runs at half the tick rate: a shift every 2 x period ticks.
-    for (std::uint32_t shifts = advanceCounter(noiseCounter_, noiseShiftTicks_, ticks); shifts > 0; --shifts) {
+    std::uint32_t shifts = advanceCounter(noiseCounter_, noiseShiftTicks_, ticks);
+    for (; shifts >= noiseShiftsAtOnce; shifts -= noiseShiftsAtOnce) {
+        shiftNoiseFourteen();
+    }
+    for (; shifts > 0; --shifts) {
         shiftNoise();
     }
     // The running envelope is always scheduled, so it steps at most once here.
@@ -235,7 +249,11 @@ void SsgEngine::scheduleNextChange()
         noiseHeard = noiseHeard || !((mixer >> (channel + 3)) & 1);
     }
     if (noiseHeard) {
-        ticks = std::min(ticks, ticksToFire(noiseCounter_, noiseShiftTicks_));
+        // The noise is heard through bit 0, and the next sixteen shifts bring bits 1-16
+        // down to it in turn: the first of them that differs from bit 0 is the change.
+        const std::uint32_t differing = (noiseShiftRegister_ ^ (0u - (noiseShiftRegister_ & 1))) & 0x1FFFE;
+        const std::uint32_t shifts = differing == 0 ? 16 : static_cast<std::uint32_t>(__builtin_ctz(differing));
+        ticks = std::min(ticks, ticksToFire(noiseCounter_, noiseShiftTicks_) + (shifts - 1) * noiseShiftTicks_);
     }
     if (!envelopeHeld_) {
         ticks = std::min(ticks, ticksToFire(envelopeCounter_, envelopePeriod_));
@@ -268,9 +286,23 @@ std::int16_t SsgEngine::nextSample()
     if (++pendingTicks_ == ticksToChange_) {
         catchUp();
     }
-    const std::int64_t mix = mix_;
-    dcLevel_ += ((mix << dcFractionBits) - dcLevel_) >> dcBlockShift;
-    const std::int64_t mean = (dcLevel_ + (std::int64_t{1} << (dcFractionBits - 1))) >> dcFractionBits;
-    return static_cast<std::int16_t>(mix - mean);
+    return blockDc(mix_);
+}
+
+void SsgEngine::renderDoubled(std::int32_t* left, std::int32_t* right, int n)
+{
+    int done = 0;
+    while (done < n) {
+        // The ticks before the one on which something audible is due leave the mix alone.
+        const int quiet = static_cast<int>(
+            std::min<std::uint32_t>(ticksToChange_ - pendingTicks_ - 1, static_cast<std::uint32_t>(n - done)));
+        pendingTicks_ += static_cast<std::uint32_t>(quiet);
+        const std::int64_t mix = mix_;
+        for (const int end = done + quiet; done < end; ++done)
+            left[done] = right[done] = 2 * blockDc(mix);
+        if (done == n) break;
+        left[done] = right[done] = 2 * nextSample();
+        ++done;
+    }
 }
 }  // namespace chip

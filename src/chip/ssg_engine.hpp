@@ -30,6 +30,9 @@ public:
 
     /// Advances the generators by one SSG tick and returns the mixed, DC-blocked output.
     std::int16_t nextSample();
+    /// n ticks of nextSample(), each sample doubled into both sides. The stretches
+    /// between audible changes run as one loop over the DC block alone.
+    void renderDoubled(std::int32_t* left, std::int32_t* right, int n);
 
     /// The 32-step volume index (0-31) the channel outputs while it is "on".
     int channelVolumeIndex(int channel) const;
@@ -40,10 +43,24 @@ private:
     void decodeRegister(std::uint8_t address);
     void restartEnvelope();
     void shiftNoise();
+    static constexpr std::uint32_t noiseShiftsAtOnce = 14;
+    void shiftNoiseFourteen();
     void stepEnvelope();
     void catchUp();
     void scheduleNextChange();
     int mixChannels() const;
+    std::int16_t blockDc(std::int64_t mix)
+    {
+        dcLevel_ += ((mix << dcFractionBits) - dcLevel_) >> dcBlockShift;
+        const std::int64_t mean = (dcLevel_ + (std::int64_t{1} << (dcFractionBits - 1))) >> dcFractionBits;
+        return static_cast<std::int16_t>(mix - mean);
+    }
+
+    // The DC block is a leaky mean: 1 - 2^-13 per tick gives a corner of
+    // 249600 / (2 pi 8192) = 4.85 Hz, low enough to leave the lowest tone (30 Hz) its
+    // shape, close to the AC coupling of the boards.
+    static constexpr int dcBlockShift = 13;
+    static constexpr int dcFractionBits = 16;
 
     std::array<std::uint8_t, 16> registers_{};
     // Decoded from the registers when written.

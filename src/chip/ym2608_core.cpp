@@ -236,8 +236,8 @@ void Ym2608Core::renderFm(std::int32_t* left, std::int32_t* right, int n)
     std::fill_n(left, n, 0);
     std::fill_n(right, n, 0);
     fm_.render(left, right, n);
+    rhythm_.render(left, right, n);
     for (int i = 0; i < n; ++i) {
-        rhythm_.clock(left[i], right[i]);
         adpcmB_.clock(left[i], right[i]);
         left[i] = saturate16(left[i]);
         right[i] = saturate16(right[i]);
@@ -256,6 +256,10 @@ std::int16_t Ym2608Core::nextSsgSample()
 
 void Ym2608Core::renderSsg(std::int32_t* left, std::int32_t* right, int n)
 {
+    if (ssgTicksPerOutput_ == 1) {
+        ssg_.renderDoubled(left, right, std::max(n, 0));
+        return;
+    }
     for (int i = 0; i < n; ++i)
         left[i] = right[i] = 2 * nextSsgSample();
 }

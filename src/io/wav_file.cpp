@@ -2,6 +2,8 @@
 
 #include "io/file_io_error.hpp"
 
+#include <vector>
+
 namespace
 {
 constexpr uint32_t formatChunkSize = 16;
@@ -154,9 +156,16 @@ void WavFile::readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t 
 
 void WavFile::storeSample(const int16_t* samples, size_t frames)
 {
+    // Little-endian, gathered first: appended one byte at a time they cost an export
+    // more than the chip's render of them.
     const size_t count = frames * channels_;
-    for (size_t i = 0; i < count; ++i)
-        image_.appendUint16(static_cast<uint16_t>(samples[i]));
+    std::vector<uint8_t> bytes(2 * count);
+    for (size_t i = 0; i < count; ++i) {
+        const auto value = static_cast<uint16_t>(samples[i]);
+        bytes[2 * i] = static_cast<uint8_t>(value);
+        bytes[2 * i + 1] = static_cast<uint8_t>(value >> 8);
+    }
+    image_.appendVector(bytes);
     updateSizes();
 }
 

@@ -35,7 +35,12 @@ int SongPlayer::fmChannelCountOf(SongType type)
 class SongPlayer::SessionScope
 {
 public:
-    explicit SessionScope(SongPlayer& player) : player(player), isOpen(player.openSession()) {}
+    /// A tick keeps the pattern sizes its step tick read; every other operation reads
+    /// the song afresh.
+    explicit SessionScope(SongPlayer& player, bool isTick = false) : player(player), isOpen(player.openSession())
+    {
+        if (!isTick) player.patternSizes.clear();
+    }
     ~SessionScope() { player.closeSession(); }
     SessionScope(const SessionScope&) = delete;
     SessionScope& operator=(const SessionScope&) = delete;
@@ -63,7 +68,13 @@ SongPlayer::SongPlayer(std::shared_ptr<OPNAController> opnaController, std::weak
 
 SongPlayer::~SongPlayer() = default;
 
-std::unique_lock<std::mutex> SongPlayer::lockPlayback() { return std::unique_lock<std::mutex>(mutex); }
+std::unique_lock<std::mutex> SongPlayer::lockPlayback()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    // The holder edits the song: the next tick reads its pattern sizes afresh.
+    patternSizes.clear();
+    return lock;
+}
 
 bool SongPlayer::openSession()
 {
@@ -270,7 +281,7 @@ void SongPlayer::fitPlayingStepToPatternSize(int size)
 int SongPlayer::onStreamTick()
 {
     std::lock_guard<std::mutex> lock(mutex);
-    SessionScope scope(*this);
+    SessionScope scope(*this, true);
     if (!scope) {
         // The module or a neighbour is gone: nothing is left to play.
         if (playFlags.load() != 0) stopPlaybackUnlocked();
@@ -289,6 +300,9 @@ int SongPlayer::onStreamTick()
 int SongPlayer::tick()
 {
     const int result = session.tickCounter->advance();
+    // A step tick reads the song afresh, so that edits made in place (an effect typed
+    // into a step) count from the next step on.
+    if (result <= 0) patternSizes.clear();
     if (result > 0) {
         checkValidPosition();
         tickProcess(result);
@@ -332,7 +346,11 @@ int SongPlayer::orderCount() const { return static_cast<int>(session.song->getOr
 
 int SongPlayer::patternSizeOf(int order) const
 {
-    return static_cast<int>(session.song->getPatternSizeFromOrder(order));
+    const int known = patternSizes.find(session.song, order);
+    if (known >= 0) return known;
+    const int size = static_cast<int>(session.song->getPatternSizeFromOrder(order));
+    patternSizes.keep(session.song, order, size);
+    return size;
 }
 
 bool SongPlayer::isValidPosition(int order, int step) const

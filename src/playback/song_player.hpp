@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -172,6 +173,42 @@ private:
     std::vector<ChannelState> adpcmChannels;
 
     Session session;
+
+    /// The effective pattern sizes of the orders asked since the last step tick; a
+    /// plain tick asks the same again. Forgotten on every step tick, on every other
+    /// operation and whenever lockPlayback() is taken for an edit.
+    class PatternSizeCache
+    {
+    public:
+        void clear() { count = 0; }
+        /// The size of the order in the song, or -1 when it is not known.
+        int find(const Song* ofSong, int order) const
+        {
+            if (ofSong != song) return -1;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (orders[i] == order) return sizes[i];
+            }
+            return -1;
+        }
+        void keep(const Song* ofSong, int order, int size)
+        {
+            if (ofSong != song) {
+                song = ofSong;
+                count = 0;
+            }
+            const std::size_t at = count < capacity ? count++ : (order & (capacity - 1));
+            orders[at] = order;
+            sizes[at] = size;
+        }
+
+    private:
+        static constexpr std::size_t capacity = 4;
+        const Song* song = nullptr;
+        std::size_t count = 0;
+        std::array<int, capacity> orders{};
+        std::array<int, capacity> sizes{};
+    };
+    mutable PatternSizeCache patternSizes;
 
     /// 6 or 9; std::invalid_argument "Invalid SongType." for any other type.
     static int fmChannelCountOf(SongType type);

@@ -28,16 +28,7 @@ class AdaptorTest : public testing::Test
 protected:
     void SetUp() override { ASSERT_EQ(adaptor.start(standardClock, ssgRate, 0x40000), standardClock / 144); }
 
-    void writeRegister(unsigned address, std::uint8_t value)
-    {
-        if (address & 0x100) {
-            adaptor.writeAddressPort1(static_cast<std::uint8_t>(address));
-            adaptor.writeDataPort1(value);
-        } else {
-            adaptor.writeAddressPort0(static_cast<std::uint8_t>(address));
-            adaptor.writeDataPort0(value);
-        }
-    }
+    void writeRegister(unsigned address, std::uint8_t value) { test::writeRegister(adaptor, address, value); }
 
     void mixFm(int n)
     {
@@ -254,15 +245,7 @@ TEST_F(SampleStepCoreAdaptorTest, LongMixesLandWritesAtTheSameSamplesAsSingleSte
     int rate = 0;
     single.start(standardClock, rate, 0x40000);
     const auto feed = [](SampleStepCoreAdaptor& chip) {
-        test::writeBusyScene([&](unsigned address, std::uint8_t value) {
-            if (address & 0x100) {
-                chip.writeAddressPort1(static_cast<std::uint8_t>(address));
-                chip.writeDataPort1(value);
-            } else {
-                chip.writeAddressPort0(static_cast<std::uint8_t>(address));
-                chip.writeDataPort0(value);
-            }
-        });
+        test::writeBusyScene([&](unsigned address, std::uint8_t value) { test::writeRegister(chip, address, value); });
     };
     feed(adaptor);
     feed(single);

@@ -5,6 +5,7 @@
 // model against the published behaviour rather than against itself.
 
 #include "chip/ym2608_core.hpp"
+#include "chip/ym2608_interface.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,18 @@ constexpr unsigned operatorOffset(unsigned op)
 constexpr unsigned channelRegister(unsigned base, unsigned channel)
 {
     return (channel >= 3 ? 0x100 : 0) + base + channel % 3;
+}
+
+/// One register write through an emulator seam: the address on its port, then the data.
+inline void writeRegister(Ym2608Interface& chip, unsigned address, std::uint8_t value)
+{
+    if (address & 0x100) {
+        chip.writeAddressPort1(static_cast<std::uint8_t>(address));
+        chip.writeDataPort1(value);
+    } else {
+        chip.writeAddressPort0(static_cast<std::uint8_t>(address));
+        chip.writeDataPort0(value);
+    }
 }
 
 struct OperatorSetup
