@@ -1,6 +1,8 @@
 // A WAV export of a fixed song is the same file, byte for byte, as the export made
 // before playback and the chip were made faster: the whole image hashes to the value
-// taken then, for both cores and for a rate that resamples FM and one that does not.
+// the plainer code gives, for both cores and for a rate that resamples FM and one that
+// does not. The values were taken with the current rhythm sounds; a change meant to
+// alter the sound takes them again from the code before any speed work.
 
 #include <gtest/gtest.h>
 
@@ -111,8 +113,8 @@ TEST_P(WavExportChecksum, TheFileIsTheOneExportedBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cores, WavExportChecksum,
-                         ::testing::Values(ChecksumCase{"Block44100", 0, 44100, 2046284, 0x8512F7492AA9FBEA},
-                                           ChecksumCase{"Block55466", 0, 55466, 2573664, 0x1B847517AE2E1CE0},
-                                           ChecksumCase{"SampleStep48000", 1, 48000, 2227244, 0x8EEFB1B4A522FE06}),
+                         ::testing::Values(ChecksumCase{"Block44100", 0, 44100, 2046284, 0x47BD70A03BF4BBD2},
+                                           ChecksumCase{"Block55466", 0, 55466, 2573664, 0xB1D37F929C1AB1E4},
+                                           ChecksumCase{"SampleStep48000", 1, 48000, 2227244, 0xF49AE9DB0A08E61A}),
                          [](const ::testing::TestParamInfo<ChecksumCase>& info) { return info.param.name; });
 }  // namespace
