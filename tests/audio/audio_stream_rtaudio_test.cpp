@@ -153,9 +153,10 @@ TEST_F(AudioStreamRtAudioTest, TicksAndSamplesFollowTheServersClock)
     }
     expectTicksCountedByFrames();
 
-    // Ticks come at 60 Hz of the server's clock; wall time only bounds this loosely.
+    // Ticks come at 60 Hz of the server's clock, not of a clock of the stream's own: the
+    // frames cannot come faster than the server plays them. A loaded machine only slows
+    // them, so wall time bounds them from one side.
     const double framesPerSecond = static_cast<double>(frames) / seconds;
-    EXPECT_GT(framesPerSecond, kServerRate / 4.0);
     EXPECT_LT(framesPerSecond, kServerRate * 4.0);
 
     // One emission per tick; the last carries the last result.

@@ -25,7 +25,10 @@
 /// The tests take turns on the server, across test programs too: libjack deadlocks now
 /// and then when a client closes while the server is busy notifying it of other
 /// programs' clients coming and going, which is what every test program on one server
-/// at once amounts to. One at a time, that does not happen.
+/// at once amounts to. One at a time, that does not happen. The turn is the machine's,
+/// not the server's: libjack names a client's socket after the client alone, so two
+/// clients of one name (RtAudio gives all its probes the same) opened at once on two
+/// servers, as two test runs on one machine do, take each other's socket and fail.
 class JackServerTest : public ::testing::Test
 {
 protected:
@@ -49,8 +52,7 @@ protected:
         // A missing server must show as a failure, not be started behind the test's back.
         setenv("JACK_NO_START_SERVER", "1", 0);
 
-        const std::string turnFile =
-            (std::filesystem::temp_directory_path() / ("halvorquintet-jack-" + std::string(server) + ".lock")).string();
+        const std::string turnFile = (std::filesystem::temp_directory_path() / "halvorquintet-jack.lock").string();
         turn = open(turnFile.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
         ASSERT_GE(turn, 0) << "cannot open " << turnFile;
         ASSERT_EQ(flock(turn, LOCK_EX), 0) << "cannot lock " << turnFile;
