@@ -71,6 +71,21 @@ protected:
     /// For the SetUp of a derived fixture: whether the test is to go on.
     bool hasServer() const { return !IsSkipped() && !HasFatalFailure(); }
 
+    /// What `ask` (a query that opens a JACK client of its own: a device list, a default
+    /// device) answers, asked again for up to ten seconds while the answer is empty: a
+    /// client of a test run on another server of the machine, named as this one, can
+    /// take its socket for a moment.
+    template <class Ask>
+    static auto askJack(Ask ask)
+    {
+        auto answer = ask();
+        for (int attempt = 0; attempt < 40 && answer.isEmpty(); ++attempt) {
+            usleep(250000);
+            answer = ask();
+        }
+        return answer;
+    }
+
 private:
     int turn = -1;
 };
