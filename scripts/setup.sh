@@ -11,6 +11,8 @@ packages=(
   libjack-jackd2-dev jackd2
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # The only faces the GUI tests draw with (tests/gui/support/fonts.conf).
+  fontconfig fonts-dejavu-core
 )
 
 missing=()

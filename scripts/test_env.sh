@@ -16,9 +16,21 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # A private JACK server with a dummy driver: real audio callbacks and MIDI ports, no sound card.
 export JACK_DEFAULT_SERVER="hq-test-$$" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
 # Clients get ten seconds to register: a loaded machine runs many test programs at once.
-jackd -n "$JACK_DEFAULT_SERVER" -t 10000 -d dummy -r 44100 -p 512 >"$scratch/jackd.log" 2>&1 &
-jack_pid=$!
+start_jack() { jackd -n "$JACK_DEFAULT_SERVER" -t 10000 -d dummy -r 44100 -p 512 >>"$scratch/jackd.log" 2>&1 & jack_pid=$!; }
+start_jack
 cleanup() { kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true; rm -rf "$scratch"; }
 trap cleanup EXIT
-jack_wait -s "$JACK_DEFAULT_SERVER" -w -t 10 >/dev/null 2>>"$scratch/jackd.log" || { cat "$scratch/jackd.log"; echo "JACK did not start"; exit 1; }
+# A loaded machine starts the server slowly, and a server started beside another test
+# environment's can turn its first client away or die: ask again (under a name of our own:
+# libjack names a client's socket after the client alone, whatever the server), and start
+# it again when it is gone, for up to a minute.
+jack_deadline=$((SECONDS + 60))
+until jack_wait -s "$JACK_DEFAULT_SERVER" -n "wait-$$" -w -t 2 >/dev/null 2>>"$scratch/jackd.log"; do
+  if ((SECONDS >= jack_deadline)); then cat "$scratch/jackd.log"; echo "JACK did not start"; exit 1; fi
+  kill -0 "$jack_pid" 2>/dev/null || start_jack
+  sleep 0.5
+done
 
+# The GUI tests draw with the fonts the set-up installs, whatever else the machine has:
+# fontconfig keeps the system's rendering rules but offers only those faces.
+export FONTCONFIG_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/gui/support/fonts.conf"

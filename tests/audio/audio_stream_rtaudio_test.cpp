@@ -153,9 +153,10 @@ TEST_F(AudioStreamRtAudioTest, TicksAndSamplesFollowTheServersClock)
     }
     expectTicksCountedByFrames();
 
-    // Ticks come at 60 Hz of the server's clock; wall time only bounds this loosely.
+    // Ticks come at 60 Hz of the server's clock, not of a clock of the stream's own: the
+    // frames cannot come faster than the server plays them. A loaded machine only slows
+    // them, so wall time bounds them from one side.
     const double framesPerSecond = static_cast<double>(frames) / seconds;
-    EXPECT_GT(framesPerSecond, kServerRate / 4.0);
     EXPECT_LT(framesPerSecond, kServerRate * 4.0);
 
     // One emission per tick; the last carries the last result.
@@ -198,22 +199,22 @@ TEST_F(AudioStreamRtAudioTest, ListsTheBackendsAndTheirStereoDevices)
     const QStringList backends = stream->getAvailableBackends();
     EXPECT_TRUE(backends.contains("Jack"));
 
-    const QStringList devices = stream->getAvailableDevices("Jack");
-    const QString defaultDevice = stream->getDefaultOutputDevice("Jack");
+    const QStringList devices = askJack([&] { return stream->getAvailableDevices("Jack"); });
+    const QString defaultDevice = askJack([&] { return stream->getDefaultOutputDevice("Jack"); });
     ASSERT_FALSE(devices.isEmpty());
     EXPECT_TRUE(devices.contains(defaultDevice)) << defaultDevice.toStdString();
 
     // The device named exactly opens, and the lists of the current backend agree.
     QString error;
     ASSERT_TRUE(stream->initialize(kServerRate, 40, 60, "Jack", devices.front(), &error)) << error.toStdString();
-    EXPECT_EQ(stream->getAvailableDevices(), devices);
-    EXPECT_EQ(stream->getDefaultOutputDevice(), defaultDevice);
+    EXPECT_EQ(askJack([&] { return stream->getAvailableDevices(); }), devices);
+    EXPECT_EQ(askJack([&] { return stream->getDefaultOutputDevice(); }), defaultDevice);
 
     // Names compare case-sensitively; an unknown one leaves the choice to RtAudio, which
     // takes the first API that has devices: the running JACK server.
     stream->setBackend("jack");
     EXPECT_EQ(stream->getCurrentBackend(), "Jack");
-    EXPECT_EQ(stream->getAvailableDevices("no such backend"), devices);
+    EXPECT_EQ(askJack([&] { return stream->getAvailableDevices("no such backend"); }), devices);
 }
 
 TEST_F(AudioStreamRtAudioTest, ReopeningARunningStreamClosesItAndKeepsTheTickCount)

@@ -25,7 +25,10 @@
 /// The tests take turns on the server, across test programs too: libjack deadlocks now
 /// and then when a client closes while the server is busy notifying it of other
 /// programs' clients coming and going, which is what every test program on one server
-/// at once amounts to. One at a time, that does not happen.
+/// at once amounts to. One at a time, that does not happen. The turn is the machine's,
+/// not the server's: libjack names a client's socket after the client alone, so two
+/// clients of one name (RtAudio gives all its probes the same) opened at once on two
+/// servers, as two test runs on one machine do, take each other's socket and fail.
 class JackServerTest : public ::testing::Test
 {
 protected:
@@ -49,8 +52,7 @@ protected:
         // A missing server must show as a failure, not be started behind the test's back.
         setenv("JACK_NO_START_SERVER", "1", 0);
 
-        const std::string turnFile =
-            (std::filesystem::temp_directory_path() / ("halvorquintet-jack-" + std::string(server) + ".lock")).string();
+        const std::string turnFile = (std::filesystem::temp_directory_path() / "halvorquintet-jack.lock").string();
         turn = open(turnFile.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
         ASSERT_GE(turn, 0) << "cannot open " << turnFile;
         ASSERT_EQ(flock(turn, LOCK_EX), 0) << "cannot lock " << turnFile;
@@ -68,6 +70,21 @@ protected:
 
     /// For the SetUp of a derived fixture: whether the test is to go on.
     bool hasServer() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    /// What `ask` (a query that opens a JACK client of its own: a device list, a default
+    /// device) answers, asked again for up to ten seconds while the answer is empty: a
+    /// client of a test run on another server of the machine, named as this one, can
+    /// take its socket for a moment.
+    template <class Ask>
+    static auto askJack(Ask ask)
+    {
+        auto answer = ask();
+        for (int attempt = 0; attempt < 40 && answer.isEmpty(); ++attempt) {
+            usleep(250000);
+            answer = ask();
+        }
+        return answer;
+    }
 
 private:
     int turn = -1;

@@ -17,13 +17,10 @@
 #include "io/byte_buffer.hpp"
 #include "io/file_io_error.hpp"
 #include "io/instrument_io_manager.hpp"
+#include "fuzz/seed_framing.hpp"
 
 namespace
 {
-const char* const INSTRUMENT_FORMATS[] = {"dmp", "tfi", "vgi", "opni", "y12", "ins"};
-const char* const BANK_FORMATS[] = {"wopn", "ff", "ppc", "p86", "pps", "pvi", "pzi", "dat"};
-constexpr size_t INSTRUMENT_FORMAT_COUNT = sizeof(INSTRUMENT_FORMATS) / sizeof(INSTRUMENT_FORMATS[0]);
-constexpr size_t FORMAT_COUNT = INSTRUMENT_FORMAT_COUNT + sizeof(BANK_FORMATS) / sizeof(BANK_FORMATS[0]);
 // Enough entries of a bank to reach its later records without slowing the run.
 constexpr size_t BANK_ENTRIES_TRIED = 8;
 
@@ -102,14 +99,14 @@ void add(InstrumentsManager& manager, std::unique_ptr<AbstractInstrument> instru
     manager.adoptInstrument(std::move(instrument));
 }
 
-void importInto(const std::shared_ptr<InstrumentsManager>& manager, size_t format, const ByteBuffer& file)
+void importInto(const std::shared_ptr<InstrumentsManager>& manager, uint8_t first, const ByteBuffer& file)
 {
-    if (format < INSTRUMENT_FORMAT_COUNT) {
-        const std::string path = std::string("fuzz.") + INSTRUMENT_FORMATS[format];
+    const fuzz_support::ImportFormat format = fuzz_support::importFormatOf(first);
+    const std::string path = "fuzz." + format.extension;
+    if (!format.bank) {
         add(*manager, InstrumentIOManager::getInstance().loadInstrument(file, path, manager, 0));
         return;
     }
-    const std::string path = std::string("fuzz.") + BANK_FORMATS[format - INSTRUMENT_FORMAT_COUNT];
     std::unique_ptr<AbstractBank> bank = BankIOManager::getInstance().loadBank(file, path);
     for (size_t i = 0; i < bank->getNumInstruments() && i < BANK_ENTRIES_TRIED; ++i) {
         bank->getInstrumentIdentifier(i);
@@ -130,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ByteBuffer file;
     file.appendArray(data + 1, size - 1);
     try {
-        importInto(manager, data[0] % FORMAT_COUNT, file);
+        importInto(manager, data[0], file);
     } catch (const io::FileIOError&) {}
     for (int number : manager->getInstrumentIndices())
         manager->detachInstrument(number);

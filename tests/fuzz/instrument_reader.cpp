@@ -19,6 +19,7 @@
 #include "io/manager_write_log.hpp"
 #include "io/property_section.hpp"
 #include "fuzz/reusable_manager.hpp"
+#include "fuzz/seed_framing.hpp"
 
 namespace
 {
@@ -92,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static fuzz_support::ReusableManager managers[4] = {
         fuzz_support::ReusableManager(false), fuzz_support::ReusableManager(true),
         fuzz_support::ReusableManager(false, fill), fuzz_support::ReusableManager(true, fill)};
-    const bool bank = (data[0] & 1) != 0;
-    fuzz_support::ReusableManager& reusable = managers[(data[0] >> 1) & 3];
+    const bool bank = fuzz_support::isInstrumentReaderBank(data[0]);
+    fuzz_support::ReusableManager& reusable =
+        managers[(fuzz_support::instrumentReaderFillsManager(data[0]) ? 2 : 0) +
+                 (fuzz_support::instrumentReaderOverwritesUnused(data[0]) ? 1 : 0)];
     const Manager manager = reusable.get();
     // The loads write to the manager only by staging, which the log follows;
     // what is added for the round trip is taken out again.

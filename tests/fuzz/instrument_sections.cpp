@@ -14,18 +14,13 @@
 #include "io/property_section.hpp"
 #include "io/manager_write_log.hpp"
 #include "fuzz/reusable_manager.hpp"
-
-namespace
-{
-const uint32_t versions[] = {0x10000, 0x10001, 0x10100, 0x10200, 0x10201, 0x10202, 0x10300,
-                             0x10301, 0x10302, 0x10400, 0x10401, 0x10500, 0x10600};
-}
+#include "fuzz/seed_framing.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return 0;
-    const uint32_t version = versions[(data[0] & 0x7F) % (sizeof(versions) / sizeof(versions[0]))];
-    const bool instruments = (data[0] & 0x80) != 0;
+    const uint32_t version = fuzz_support::sectionVersionOf(data[0]);
+    const bool instruments = fuzz_support::isInstrumentSection(data[0]);
     ByteBuffer content;
     content.appendArray(data + 1, size - 1);
 

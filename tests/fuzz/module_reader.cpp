@@ -13,14 +13,11 @@
 #include "io/manager_write_log.hpp"
 #include "model/module.hpp"
 #include "fuzz/reusable_manager.hpp"
+#include "fuzz/seed_framing.hpp"
 
 namespace
 {
-// A far smaller allocation cap than the program's: every seed still loads
-// whole, while an input that claims many large patterns is refused after a
-// few hundred kilobytes instead of tens of megabytes, which keeps each run
-// short. The cap itself is what is being exercised.
-constexpr size_t stepBudget = size_t{1} << 14;
+constexpr size_t stepBudget = fuzz_support::moduleStepBudget;
 
 // The two managers are reused from run to run while they stay as built.
 struct Loaded

@@ -1,9 +1,11 @@
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <gtest/gtest.h>
 #include "gui/support/gui_test_support.hpp"
 
-// The seams answer without a person, and grabs land in the build folder.
+// The seams answer without a person, and grabs land in the build folder or the one chosen.
 TEST(GuiSupportTest, ScriptedDialogsAnswerAndRecordMessageBoxes)
 {
     gui_test::ScriptedDialogs dialogs;
@@ -33,10 +35,26 @@ TEST(GuiSupportTest, FakeClipboardAndFileDialogsStandInForTheSystem)
     EXPECT_EQ(files.calls().size(), 2u);
 }
 
-TEST(GuiSupportTest, GrabsAreSavedAsPng)
+TEST(GuiSupportTest, GrabsAreSavedAsPngInTheFolderChosenAtRunTime)
 {
     QLabel label("grab");
     label.resize(80, 20);
     const QString path = gui_test::saveGrab(label, "support_smoke_label");
     EXPECT_FALSE(QImage(path).isNull());
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(gui_test::grabFolder()).absoluteFilePath());
+
+    // HQ_GRAB_DIR, when set, takes the grabs elsewhere; a folder not there yet is made.
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QByteArray before = qgetenv("HQ_GRAB_DIR");
+    const bool wasSet = qEnvironmentVariableIsSet("HQ_GRAB_DIR");
+    qputenv("HQ_GRAB_DIR", scratch.filePath("mine").toLocal8Bit());
+    const QString chosen = gui_test::saveGrab(label, "support_smoke_label");
+    if (wasSet)
+        qputenv("HQ_GRAB_DIR", before);
+    else
+        qunsetenv("HQ_GRAB_DIR");
+    EXPECT_EQ(chosen, scratch.filePath("mine/support_smoke_label.png"));
+    EXPECT_FALSE(QImage(chosen).isNull());
+    EXPECT_NE(gui_test::grabFolder(), scratch.filePath("mine"));
 }

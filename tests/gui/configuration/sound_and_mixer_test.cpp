@@ -39,7 +39,7 @@ protected:
 TEST_F(SoundOnJackTest, ListsTheStreamsInterfacesWithJackAndItsDefaultDeviceCurrent)
 {
     const QStringList backends = world.stream->getAvailableBackends();
-    const QStringList jackDevices = world.stream->getAvailableDevices("Jack");
+    const QStringList jackDevices = askJack([&] { return world.stream->getAvailableDevices("Jack"); });
     ASSERT_TRUE(jackDevices.contains("system")) << jackDevices.join(",").toStdString();
     world.open();
     world.showPage("soundTab");

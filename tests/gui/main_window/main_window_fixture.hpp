@@ -36,12 +36,27 @@ protected:
         configuration.setSampleRate(44100);
     }
 
+    /// The window as the program opens it. A JACK server that answered the fixture can
+    /// still turn the window's own client away for a moment (a loaded machine, another
+    /// test run's server): when the stream fails to open on it and nothing scripted was
+    /// used up by the error box, the window is opened again, for up to ten seconds.
     MainWindow& open(bool isFirstLaunch = false)
     {
-        window.reset();
-        window = std::make_unique<MainWindow>(config, QString(), isFirstLaunch, nullptr,
-                                              gui_test::recordingControllerFactory(probe));
-        return *window;
+        const std::string api = config->getSoundAPI(), device = config->getSoundDevice();
+        for (int attempt = 0;; ++attempt) {
+            const std::size_t seenBefore = dialogs.seen().size();
+            const int unexpectedBefore = dialogs.unexpected();
+            window.reset();
+            window = std::make_unique<MainWindow>(config, QString(), isFirstLaunch, nullptr,
+                                                  gui_test::recordingControllerFactory(probe));
+            if (attempt == 40 || api != "Jack" || dialogs.unexpected() == unexpectedBefore ||
+                !streamErrorShownSince(seenBefore))
+                return *window;
+            dialogs.rewind(seenBefore, unexpectedBefore);
+            config->setSoundAPI(api);
+            config->setSoundDevice(device);
+            QTest::qWait(250);
+        }
     }
 
     MainWindow& openShown(bool isFirstLaunch = false)
@@ -65,6 +80,12 @@ protected:
             dialog.hide();
             return int(QMessageBox::Ok);
         });
+    }
+    bool streamErrorShownSince(std::size_t seen) const
+    {
+        for (std::size_t i = seen; i < dialogs.seen().size(); ++i)
+            if (dialogs.seen()[i].text.startsWith("Could not open the audio stream.")) return true;
+        return false;
     }
     QString configurationFile() const { return folder.filePath("HalvorQuintet/HalvorQuintet.ini"); }
 

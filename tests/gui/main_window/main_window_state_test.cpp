@@ -25,7 +25,7 @@ TEST_F(MainWindowTest, FirstLaunchOpensTheWelcomeBoxAndStoresTheInterfaceThatOpe
     EXPECT_EQ(dialogs.unexpected(), 0);
     EXPECT_EQ(QString::fromStdString(config->getSoundAPI()), w.audioStream()->getCurrentBackend());
     EXPECT_EQ(QString::fromStdString(config->getSoundDevice()),
-              w.audioStream()->getDefaultOutputDevice(w.audioStream()->getCurrentBackend()));
+              askJack([&] { return w.audioStream()->getDefaultOutputDevice(w.audioStream()->getCurrentBackend()); }));
     EXPECT_EQ(config->getNotationSystem(), 0);
 }
 
@@ -35,7 +35,8 @@ TEST_F(MainWindowTest, LaterLaunchKeepsTheStoredInterfaceAndRepairsAMissingDevic
     MainWindow& w = open(false);
     EXPECT_FALSE(w.welcomeBox().isVisible());
     EXPECT_EQ(config->getSoundAPI(), "Jack");
-    EXPECT_EQ(QString::fromStdString(config->getSoundDevice()), w.audioStream()->getDefaultOutputDevice("Jack"));
+    EXPECT_EQ(QString::fromStdString(config->getSoundDevice()),
+              askJack([&] { return w.audioStream()->getDefaultOutputDevice("Jack"); }));
     EXPECT_EQ(w.audioStream()->getCurrentBackend(), "Jack");
     EXPECT_TRUE(dialogs.seen().empty());
 

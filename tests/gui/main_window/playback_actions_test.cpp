@@ -10,14 +10,11 @@
 
 namespace
 {
-/// Waits until the stream's ticks move the playing position off the start.
+/// Waits until the stream's ticks move the playing position off the start; the limit
+/// only guards against a hang, however loaded the machine.
 bool advances(HalvorQuintet& core)
 {
-    for (int i = 0; i < 500; ++i) {
-        if (core.getPlayingStepNumber() > 0 || core.getPlayingOrderNumber() > 0) return true;
-        QTest::qWait(10);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return core.getPlayingStepNumber() > 0 || core.getPlayingOrderNumber() > 0; }, 20000);
 }
 }  // namespace
 

@@ -141,7 +141,9 @@ TEST_F(OrderListPaint, TheHeaderNamesTheTracksOfASplitThirdChannel)
                                   painter.drawText(QRect(x, 0, g.trackWidth, g.headerBaseline), Qt::AlignCenter,
                                                    expected[column]);
                               }));
-        EXPECT_EQ(pixelAt(grab, {x, 1}), colors().headerBorder);
+        // The border's own pixels, below the label: a label wider than its column, as some
+        // fonts and hintings draw it, may lie over the top of the border.
+        EXPECT_EQ(pixelAt(grab, {x, g.headerHeight - 2}), colors().headerBorder);
     }
 }
 

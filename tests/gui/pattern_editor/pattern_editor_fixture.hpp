@@ -8,7 +8,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QUndoStack>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include "controller/controller_test_support.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
@@ -80,6 +82,45 @@ inline int countColour(const QImage& image, const QRect& rect, const QColor& col
     for (int y = device.top(); y <= device.bottom(); ++y)
         for (int x = device.left(); x <= device.right(); ++x)
             if (image.rect().contains(x, y) && near(image.pixelColor(x, y), colour, tolerance)) ++count;
+    return count;
+}
+
+/// Pixels of the rectangle (widget units, scaled by the ratio) drawn in the pen over
+/// its ground, anti-aliased or not: the ground is the rectangle's most common colour, and
+/// a pixel counts when it is the pen laid over that ground at half cover or more. Unlike
+/// an exact match it finds the strokes of any font and hinting, thin ones too, and still
+/// tells two pens apart.
+inline int countPen(const QImage& image, const QRect& rect, const QColor& pen, qreal ratio = 1)
+{
+    const QRect device = QRect(qRound(rect.x() * ratio), qRound(rect.y() * ratio), qRound(rect.width() * ratio),
+                               qRound(rect.height() * ratio)) &
+                         image.rect();
+    std::map<QRgb, int> histogram;
+    for (int y = device.top(); y <= device.bottom(); ++y)
+        for (int x = device.left(); x <= device.right(); ++x)
+            ++histogram[image.pixel(x, y)];
+    if (histogram.empty()) return 0;
+    const QColor ground(std::max_element(histogram.begin(), histogram.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                        })->first);
+    const int towardsPen[3] = {pen.red() - ground.red(), pen.green() - ground.green(), pen.blue() - ground.blue()};
+    const double span = towardsPen[0] * towardsPen[0] + towardsPen[1] * towardsPen[1] + towardsPen[2] * towardsPen[2];
+    if (span == 0) return 0;  // a pen of the ground's colour leaves no trace
+    int count = 0;
+    for (int y = device.top(); y <= device.bottom(); ++y) {
+        for (int x = device.left(); x <= device.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const int offGround[3] = {c.red() - ground.red(), c.green() - ground.green(), c.blue() - ground.blue()};
+            // The cover that best explains the pixel, then whether the pen at that cover does.
+            const double cover =
+                (offGround[0] * towardsPen[0] + offGround[1] * towardsPen[1] + offGround[2] * towardsPen[2]) / span;
+            if (cover < 0.5) continue;
+            bool fits = true;
+            for (int k = 0; k < 3; ++k)
+                fits = fits && std::abs(offGround[k] - cover * towardsPen[k]) <= 4;
+            if (fits) ++count;
+        }
+    }
     return count;
 }
 

@@ -36,6 +36,18 @@ protected:
         }
         QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, through.back());
     }
+
+    /// Grows the frame until the row `rows` above the cursor lies below the header: how
+    /// many rows fit depends on the fonts' heights.
+    void showRowsAboveCursor(int rows)
+    {
+        const PatternEditorMetrics& m = panel->getMetrics();
+        for (int grown = 0; panel->cellRect(0, 0, -rows).top() < m.headerHeight && grown < 4 * rows; ++grown) {
+            editor->resize(editor->width(), editor->height() + 2 * m.rowHeight);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_GE(panel->cellRect(0, 0, -rows).top(), m.headerHeight);
+    }
 };
 
 TEST_F(PatternEditorMouseTest, ClicksOnCellsAndRowNumbersMoveTheCursor)
@@ -47,6 +59,7 @@ TEST_F(PatternEditorMouseTest, ClicksOnCellsAndRowNumbersMoveTheCursor)
     EXPECT_EQ(cursor(), (PatternCell{2, 4, 1, 11}));
     // A row of the previous order, shown above the cursor's pattern: straight there.
     config->setWarpAcrossOrders(false);
+    showRowsAboveCursor(12);
     QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, cellCorner(1, 0, -12));
     EXPECT_EQ(cursor(), (PatternCell{1, 0, 0, 63}));
     EXPECT_EQ(controllerCursor(), std::make_tuple(1, 0, 63));

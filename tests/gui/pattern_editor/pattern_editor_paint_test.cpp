@@ -41,10 +41,10 @@ protected:
     {
         return panel->cellRect(visIdx, column, rowsFromCursor);
     }
-    /// Pixels of the pen colour in a cell: the text drawn there.
+    /// Pixels of the pen over the cell's ground: the text drawn there.
     int textPixels(const QImage& image, int visIdx, int column, int rowsFromCursor, const QColor& pen)
     {
-        return countColour(image, cell(visIdx, column, rowsFromCursor), pen, ratio());
+        return countPen(image, cell(visIdx, column, rowsFromCursor), pen, ratio());
     }
 };
 

@@ -36,6 +36,12 @@ int ScriptedDialogs::run(QDialog& dialog)
     return answer(dialog);
 }
 
+void ScriptedDialogs::rewind(std::size_t seen, int unexpected)
+{
+    if (seen < seen_.size()) seen_.resize(seen);
+    unexpected_ = unexpected;
+}
+
 void ScriptedFileDialogs::answer(QStringList paths, QString selectedFilter)
 {
     answers_.emplace_back(std::move(paths), std::move(selectedFilter));
@@ -81,7 +87,8 @@ QString ScriptedFileDialogs::getExistingDirectory(QWidget*, const QString& capti
 
 QString grabFolder()
 {
-    const QString folder = QStringLiteral(HQ_GRAB_DIR);
+    const QString chosen = qEnvironmentVariable("HQ_GRAB_DIR");
+    const QString folder = chosen.isEmpty() ? QStringLiteral(HQ_GRAB_DIR) : chosen;
     QDir().mkpath(folder);
     return folder;
 }

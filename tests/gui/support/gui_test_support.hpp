@@ -63,6 +63,9 @@ public:
 
     const std::vector<SeenDialog>& seen() const { return seen_; }
     int unexpected() const { return unexpected_; }
+    /// Forgets what was seen since seen() had `seen` entries and unexpected() was
+    /// `unexpected`: for a fixture that tries a start-up again.
+    void rewind(std::size_t seen, int unexpected);
     std::size_t pending() const { return answers_.size(); }
 
 private:
@@ -108,7 +111,8 @@ private:
     std::vector<Call> calls_;
 };
 
-/// The folder under the build tree where GUI tests save their grabs (made on demand).
+/// The folder where GUI tests save their grabs (made on demand): $HQ_GRAB_DIR when set,
+/// else grabs/ under the build tree.
 QString grabFolder();
 /// Grabs the widget (QWidget::grab) to <grabFolder>/<name>.png and returns the image's
 /// path; fails the current test when the file cannot be written.

@@ -3,10 +3,13 @@
 # driver screenshot and close its windows, then checks that the settings were written.
 set -euo pipefail
 program=$1 driver=$2 screenshot=$3
-# Take the JACK server's turn like the other JACK tests: libjack can deadlock when clients
-# of several programs come and go on one server at once.
+# The grab folder chosen at run time, as the GUI test programs take it.
+[ -z "${HQ_GRAB_DIR:-}" ] || screenshot="$HQ_GRAB_DIR/$(basename "$screenshot")"
+# Take the JACK turn like the other JACK tests (tests/audio/jack_server_test.hpp): libjack
+# can deadlock when clients of several programs come and go on one server at once, and
+# clients of one name on two servers of the machine take each other's socket.
 if [ -n "${JACK_DEFAULT_SERVER:-}" ]; then
-    exec 9>"${TMPDIR:-/tmp}/halvorquintet-jack-$JACK_DEFAULT_SERVER.lock"
+    exec 9>"${TMPDIR:-/tmp}/halvorquintet-jack.lock"
     flock 9
 fi
 scratch=$(mktemp -d)
