@@ -3,6 +3,8 @@
 // the core before its render loops were made faster. The writes touch every part of the
 // FM and SSG blocks (all algorithms, feedback, SSG-EG, LFO, channel 3's special and CSM
 // modes, the prescaler) and the rhythm voices, and come between renders of every length.
+// The FM values were taken with the current rhythm sounds; a change meant to alter the
+// sound takes them again from the core before its speed work.
 
 #include "chip/block_core_adaptor.hpp"
 #include "chip/sample_step_core_adaptor.hpp"
@@ -217,10 +219,10 @@ TEST_P(CoreRenderChecksum, RandomWritesRenderTheBitsTheCoreAlwaysRendered)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCores, CoreRenderChecksum,
-                         testing::Values(Expected{"block", 1, 0xEABE3D4A619B1F2B, 0x4EF36887A9D5ECB9},
-                                         Expected{"block", 2, 0x724208BB44544C8E, 0x3EC5A40F84B3BA91},
-                                         Expected{"sampleStep", 1, 0x62AA6ED07F5AD817, 0x4EF36887A9D5ECB9},
-                                         Expected{"sampleStep", 3, 0xBBEF5ADF845886EB, 0x56C57F0DCC2D41A1}),
+                         testing::Values(Expected{"block", 1, 0x34A3826584EC84AB, 0x4EF36887A9D5ECB9},
+                                         Expected{"block", 2, 0x1741E40C4C8EE64E, 0x3EC5A40F84B3BA91},
+                                         Expected{"sampleStep", 1, 0x27ED66081D1B7BF7, 0x4EF36887A9D5ECB9},
+                                         Expected{"sampleStep", 3, 0xEFF33BE781FCCE41, 0x56C57F0DCC2D41A1}),
                          [](const testing::TestParamInfo<Expected>& info) {
                              return std::string(info.param.core) + "Seed" + std::to_string(info.param.seed);
                          });
