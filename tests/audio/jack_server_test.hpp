@@ -8,7 +8,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "audio/scoped_environment.hpp"
 
 #if defined(__SANITIZE_THREAD__)
 #define HQ_JACK_UNDER_TSAN 1
@@ -22,6 +25,9 @@
 /// with the dummy driver and names it in JACK_DEFAULT_SERVER. Without that variable the
 /// tests skip; with it, a server that does not answer is a failure, never a skip.
 ///
+/// A fixture may ask for the test command's second server, which runs at 48000 Hz and is
+/// named in HQ_JACK_48K_SERVER: JACK_DEFAULT_SERVER then names that one for the test.
+///
 /// The tests take turns on the server, across test programs too: libjack deadlocks now
 /// and then when a client closes while the server is busy notifying it of other
 /// programs' clients coming and going, which is what every test program on one server
@@ -29,6 +35,8 @@
 class JackServerTest : public ::testing::Test
 {
 protected:
+    explicit JackServerTest(const char* serverVariable = "JACK_DEFAULT_SERVER") : serverVariable(serverVariable) {}
+
     ~JackServerTest() override
     {
         if (turn >= 0) close(turn);  // after the derived fixture has closed its clients
@@ -36,11 +44,14 @@ protected:
 
     void SetUp() override
     {
-        const char* server = std::getenv("JACK_DEFAULT_SERVER");
+        const char* server = std::getenv(serverVariable.c_str());
         if (server == nullptr || *server == '\0') {
-            GTEST_SKIP() << "JACK_DEFAULT_SERVER is not set: start `jackd -n NAME -d dummy -r 44100 "
-                            "-p 512` and export JACK_DEFAULT_SERVER=NAME to run this test";
+            GTEST_SKIP() << serverVariable << " is not set: start `jackd -n NAME -d dummy -r "
+                         << (serverVariable == "JACK_DEFAULT_SERVER" ? "44100" : "48000")
+                         << " -p 512` and export " << serverVariable << "=NAME to run this test";
         }
+        if (serverVariable != "JACK_DEFAULT_SERVER")
+            useServer = std::make_unique<ScopedEnvironment>("JACK_DEFAULT_SERVER", server);
 #ifdef HQ_JACK_UNDER_TSAN
         GTEST_SKIP() << "libjack and RtAudio are not built for ThreadSanitizer: libjack's lock-free "
                         "ring buffers read as races, and RtAudio stops a JACK stream by waiting on a "
@@ -70,5 +81,7 @@ protected:
     bool hasServer() const { return !IsSkipped() && !HasFatalFailure(); }
 
 private:
+    std::string serverVariable;
+    std::unique_ptr<ScopedEnvironment> useServer;
     int turn = -1;
 };
