@@ -294,6 +294,7 @@ private:
     bool shownOnce = false;
     bool savedSinceOpen = false;
     bool firstTickAfterStart = false;
+    bool isStreamLost = false;  // the device stream stopped by itself; Play opens it again
     std::unique_ptr<QActionGroup> pasteModeGroup;
     QSpinBox* octaveSpinBox = nullptr;
     QSpinBox* highlight1SpinBox = nullptr;
@@ -369,6 +370,13 @@ private:
     static void realChipTickFunction(MainWindow* window);
     void setUpAudioStream();
     void openStreamAtStartUp(bool isFirstLaunch);
+    /// Opens the stream on the configured interface, device and rate and starts it; shows
+    /// the stream-open box when it does not open.
+    bool reopenStream();
+    /// The sample-rate box and the controller's rate when the stream runs at another rate.
+    void followStreamRate();
+    void onStreamLost(const QString& reason);
+    void reopenLostStream();
     void makeTickTimer();
     void startVisualTimer();
 
