@@ -43,7 +43,7 @@ constexpr int kDeviceWatchMs = 200;
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 void quietJack(const char*) {}
 
-std::unique_ptr<RtAudio> makeQuietRtAudio(RtAudio::Api api)
+std::unique_ptr<RtAudio> makeQuietRtAudioOf(RtAudio::Api api)
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -54,6 +54,24 @@ std::unique_ptr<RtAudio> makeQuietRtAudio(RtAudio::Api api)
     auto audio = std::make_unique<RtAudio>(api);
     audio->showWarnings(false);
     return audio;
+}
+
+/// RtAudio for an API, or RtAudio's own choice for UNSPECIFIED and the dummy API: the
+/// first compiled API that has a device, else the last one. The choice is made here, as
+/// RtAudio makes it, because RtAudio's constructor would probe every API with its
+/// warnings on.
+std::unique_ptr<RtAudio> makeQuietRtAudio(RtAudio::Api api)
+{
+    if (api != RtAudio::UNSPECIFIED && api != RtAudio::RTAUDIO_DUMMY) return makeQuietRtAudioOf(api);
+    std::vector<RtAudio::Api> apis;
+    RtAudio::getCompiledApi(apis);
+    std::unique_ptr<RtAudio> audio;
+    for (RtAudio::Api candidate : apis) {
+        if (candidate == RtAudio::RTAUDIO_DUMMY) continue;
+        audio = makeQuietRtAudioOf(candidate);
+        if (audio->getDeviceCount() > 0) break;
+    }
+    return audio ? std::move(audio) : makeQuietRtAudioOf(RtAudio::UNSPECIFIED);
 }
 
 /// Why a backend that lists no device cannot play, in the user's words.

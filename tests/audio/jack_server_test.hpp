@@ -1,16 +1,14 @@
 #pragma once
 
 #include <RtAudio.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "audio/jack_turn.hpp"
 #include "audio/scoped_environment.hpp"
 
 #if defined(__SANITIZE_THREAD__)
@@ -28,19 +26,14 @@
 /// A fixture may ask for the test command's second server, which runs at 48000 Hz and is
 /// named in HQ_JACK_48K_SERVER: JACK_DEFAULT_SERVER then names that one for the test.
 ///
-/// The tests take turns on the server, across test programs too: libjack deadlocks now
-/// and then when a client closes while the server is busy notifying it of other
-/// programs' clients coming and going, which is what every test program on one server
-/// at once amounts to. One at a time, that does not happen.
+/// The tests take turns on the server (JackTurn).
 class JackServerTest : public ::testing::Test
 {
 protected:
     explicit JackServerTest(const char* serverVariable = "JACK_DEFAULT_SERVER") : serverVariable(serverVariable) {}
 
-    ~JackServerTest() override
-    {
-        if (turn >= 0) close(turn);  // after the derived fixture has closed its clients
-    }
+    // The turn is given back after the derived fixture has closed its clients.
+    ~JackServerTest() override = default;
 
     void SetUp() override
     {
@@ -60,11 +53,8 @@ protected:
         // A missing server must show as a failure, not be started behind the test's back.
         setenv("JACK_NO_START_SERVER", "1", 0);
 
-        const std::string turnFile =
-            (std::filesystem::temp_directory_path() / ("halvorquintet-jack-" + std::string(server) + ".lock")).string();
-        turn = open(turnFile.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-        ASSERT_GE(turn, 0) << "cannot open " << turnFile;
-        ASSERT_EQ(flock(turn, LOCK_EX), 0) << "cannot lock " << turnFile;
+        turn = std::make_unique<JackTurn>(server);
+        ASSERT_TRUE(turn->isTaken()) << "cannot lock " << turn->lockFile();
 
         // A busy server (the previous test's clients still being removed, a loaded machine)
         // refuses a new client for a moment: ask again for up to ten seconds.
@@ -83,5 +73,5 @@ protected:
 private:
     std::string serverVariable;
     std::unique_ptr<ScopedEnvironment> useServer;
-    int turn = -1;
+    std::unique_ptr<JackTurn> turn;
 };

@@ -13,9 +13,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "audio/audio_stream_rtaudio.hpp"
+#include "audio/jack_turn.hpp"
+#include "audio/scoped_environment.hpp"
 #include "controller/controller_test_support.hpp"
 #include "io/byte_buffer.hpp"
 #include "io/file_storage.hpp"
@@ -150,5 +154,70 @@ TEST_F(HqRenderTest, ExportsTheADPCMPartOfAModuleAudibly)
     for (std::size_t at = WavFile::headerSize; at + 1 < bytes->size(); at += 2)
         peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(bytes->readUint16(at)))));
     EXPECT_GT(peak, 1000);
+}
+/// A song that ends after its first step ("0C", song end, in step 0), for playing on a device.
+std::string writeShortModule(const std::string& file)
+{
+    auto config = std::make_shared<Configuration>();
+    ::testing::internal::CaptureStderr();
+    HalvorQuintet core(config);
+    ::testing::internal::GetCapturedStderr();
+    core.makeNewModule();
+    Step& step = Access::module(core).getSong(0).getTrack(0).getPatternFromOrder(0).getStep(0);
+    step.setEffectId(0, "0C");
+    step.setEffectValue(0, 0);
+    ByteBuffer image;
+    core.saveModule(image);
+    EXPECT_TRUE(io::writeFileAtomically(file, image));
+    return file;
+}
+
+// A fresh set-up asks for 44100 Hz; a JACK server at 48000 Hz cannot resample, so the
+// player opens it at the server's rate and says so.
+TEST_F(HqRenderTest, PlaysOnAJackServerAtAnotherRateAndSaysWhichRate)
+{
+    const char* server = std::getenv("HQ_JACK_48K_SERVER");
+    if (server == nullptr || *server == '\0')
+        GTEST_SKIP() << "HQ_JACK_48K_SERVER is not set: the test command starts a JACK server at 48000 Hz";
+    const JackTurn turn(server);
+    ASSERT_TRUE(turn.isTaken());
+    const ScopedEnvironment useServer("JACK_DEFAULT_SERVER", server);
+    const std::string module = writeShortModule(path("short.hqm"));
+
+    const Outcome result = run({QString::fromStdString(module)});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.errors.find("Sound: Jack at 48000 Hz (the device does not offer the configured 44100 Hz)."),
+              std::string::npos)
+        << result.errors;
+    EXPECT_NE(result.errors.find("Playing song 0"), std::string::npos) << result.errors;
+}
+
+TEST_F(HqRenderTest, WithNoInterfaceAtAllSaysWhichWereTriedAndWhyWithoutLibraryNoise)
+{
+    const ScopedEnvironment noJack("JACK_DEFAULT_SERVER", "hq-no-such-server-" + std::to_string(::getpid()));
+    const ScopedEnvironment noPulse("PULSE_SERVER", "unix:" + path("no-pulse-server"));
+    const std::map<QString, QString> reasons = {
+        {"Jack", "no server running"}, {"Pulse", "no server"}, {"ALSA", "no sound card"}, {"OSS", "no sound card"}};
+    QStringList tried;
+    {
+        AudioStreamRtAudio probe;
+        for (const QString& backend : probe.getAvailableBackends()) {
+            if (!probe.getAvailableDevices(backend).isEmpty())
+                GTEST_SKIP() << "this machine has a sound device on " << backend.toStdString();
+            ASSERT_EQ(reasons.count(backend), 1u) << backend.toStdString();
+            tried.append(backend + ": " + reasons.at(backend));
+        }
+    }
+    const std::string module = writeShortModule(path("short.hqm"));
+
+    const Outcome result = run({QString::fromStdString(module)});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.errors.find("\nCannot open the audio device: " + tried.join("; ").toStdString() + "\n"),
+              std::string::npos)
+        << result.errors;
+    // Neither ALSA's configuration nor libjack nor RtAudio's probing of the interfaces
+    // writes its own complaints to the terminal.
+    for (const char* noise : {"ALSA lib", "jack server", "Cannot connect", "RtApi", "RtAudio"})
+        EXPECT_EQ(result.errors.find(noise), std::string::npos) << noise << " in:\n" << result.errors;
 }
 }  // namespace
