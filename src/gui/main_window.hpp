@@ -104,6 +104,8 @@ public:
     /// Shows a message box through the dialog seam; box texts are plain text unless said.
     static void showMidiInitErrorBox(QWidget* parent, const QString& detail);
     static void showStreamOpenErrorBox(QWidget* parent, const QString& detail);
+    /// The device stream stopped by itself (the audio server went away).
+    static void showStreamLostBox(QWidget* parent, const QString& reason);
     static bool confirmHistoryReset(QWidget* parent, const QString& sentence);
     static void showSampleRateFallbackBox(QWidget* parent, uint32_t requested, uint32_t real);
     static void showRealChipLibraryErrorBox(QWidget* parent, const QString& detail);

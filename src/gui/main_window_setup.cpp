@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QMessageBox>
 #include <QLabel>
-#include <QStatusBar>
 #include <cmath>
 #include <stdexcept>
 #include "audio/audio_stream_rtaudio.hpp"
@@ -126,10 +125,7 @@ bool MainWindow::reopenStream()
                            QString::fromStdString(configuration->getSoundDevice()), &error);
     if (!opened) showStreamOpenErrorBox(this, error);
     stream->start();
-    if (opened && isStreamLost) {
-        isStreamLost = false;
-        ui->statusBar->clearMessage();
-    }
+    if (opened) isStreamLost = false;
     return opened;
 }
 
@@ -146,8 +142,7 @@ void MainWindow::onStreamLost(const QString& reason)
     if (tickTimer) return;  // a real chip plays; the stream is not in use
     isStreamLost = true;
     tempoStatusLabel->setText(tr("No sound"));
-    ui->statusBar->showMessage(
-        tr("The audio stream has stopped (%1). Play or Configuration > Apply opens it again.").arg(reason));
+    showStreamLostBox(this, reason);
 }
 
 void MainWindow::reopenLostStream()
@@ -280,6 +275,15 @@ void MainWindow::showStreamOpenErrorBox(QWidget* parent, const QString& detail)
 {
     showBox(parent, QMessageBox::Critical, tr("Error"),
             tr("Could not open the audio stream. Please change the sound settings in Configuration.") + "\n\n" + detail,
+            QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void MainWindow::showStreamLostBox(QWidget* parent, const QString& reason)
+{
+    showBox(parent, QMessageBox::Warning, tr("Warning"),
+            tr("The audio stream has stopped. Play or Configuration > Apply opens it again once the audio "
+               "interface answers.") +
+                "\n\n" + reason,
             QMessageBox::Ok, QMessageBox::Ok);
 }
 

@@ -287,7 +287,7 @@ TEST(AudioStreamServerLossTest, AServerThatGoesAwayIsReportedAndTheStreamOpensAg
     QCoreApplication application(argc, argv);  // the stream hears of a lost device in the event loop
 
     PrivateJackServer server(44100);
-    ASSERT_TRUE(server.start()) << "jackd " << server.serverName() << " did not start";
+    HQ_START_PRIVATE_JACK_SERVER(server);
     const ScopedEnvironment useServer("JACK_DEFAULT_SERVER", server.serverName());
     DeviceLog log;
     AudioStreamRtAudio stream;
@@ -317,7 +317,7 @@ TEST(AudioStreamServerLossTest, AServerThatGoesAwayIsReportedAndTheStreamOpensAg
     EXPECT_FALSE(stream.initialize(44100, 40, 60, "Jack", "", &error));
     EXPECT_EQ(error, "Jack: no server running");
 
-    ASSERT_TRUE(server.start());
+    HQ_START_PRIVATE_JACK_SERVER(server);
     const uint64_t framesBefore = log.frames.load();
     ASSERT_TRUE(stream.initialize(44100, 40, 60, "Jack", "", &error)) << error.toStdString();
     ASSERT_TRUE(stream.start());

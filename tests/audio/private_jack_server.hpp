@@ -8,7 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +31,11 @@ public:
         static std::atomic<int> count{0};
         name = "hq-private-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
     }
-    ~PrivateJackServer() { stop(); }
+    ~PrivateJackServer()
+    {
+        stop();
+        std::remove(logFile().c_str());
+    }
 
     PrivateJackServer(const PrivateJackServer&) = delete;
     PrivateJackServer& operator=(const PrivateJackServer&) = delete;
@@ -36,25 +44,37 @@ public:
 
     /// Starts the server (again, after stop) and waits until it answers. A loaded machine
     /// may take long to bring it up: jack_wait is asked again, and a server that died on the
-    /// way is started again, for up to a minute in all.
+    /// way (JACK allows only eight servers on a machine, and other test runs come and go) is
+    /// started again, for up to a minute in all.
     bool start()
     {
         stop();
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
             server = spawn({"jackd", "-n", name, "-t", "10000", "-d", "dummy", "-r", std::to_string(rate), "-p",
-                            "512"});
-            if (server <= 0) return false;
-            for (int wait = 0; wait < 4; ++wait) {
-                const pid_t waiter = spawn({"jack_wait", "-s", name, "-w", "-t", "5"});
+                            "512"},
+                           logFile());
+            for (int wait = 0; server > 0 && wait < 4; ++wait) {
+                const pid_t waiter = spawn({"jack_wait", "-s", name, "-w", "-t", "5"}, "/dev/null");
                 int status = 0;
                 if (waiter > 0 && ::waitpid(waiter, &status, 0) == waiter && WIFEXITED(status) &&
                     WEXITSTATUS(status) == 0)
                     return true;
-                if (::waitpid(server, &status, WNOHANG) == server) break;  // died: start it again
+                if (::waitpid(server, &status, WNOHANG) == server) server = -1;  // died: start it again
             }
             stop();
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
         }
-        return false;
+    }
+
+    /// After a failed start: whether JACK refused because the machine runs as many servers
+    /// as it allows, which is the machine's state and not the program's fault.
+    bool isRefusedForTooManyServers() const
+    {
+        std::ifstream log(logFile());
+        const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        return text.find("Too many servers") != std::string::npos;
     }
 
     /// Ends the server as a user stopping it would (SIGTERM), and kills it when it does
@@ -87,19 +107,32 @@ private:
     std::string name;
     pid_t server = -1;
 
-    /// Runs a program found on PATH with its output thrown away.
-    static pid_t spawn(const std::vector<std::string>& arguments)
+    std::string logFile() const { return (std::filesystem::temp_directory_path() / (name + ".log")).string(); }
+
+    /// Runs a program found on PATH with its output going to a file.
+    static pid_t spawn(const std::vector<std::string>& arguments, const std::string& output)
     {
         std::vector<char*> argv;
         for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         pid_t pid = -1;
         const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         return failed ? -1 : pid;
     }
 };
+
+/// Starts a PrivateJackServer in a test body; a machine that already runs as many JACK
+/// servers as JACK allows skips the test, any other failure fails it.
+#define HQ_START_PRIVATE_JACK_SERVER(server)                                                     \
+    do {                                                                                         \
+        if (!(server).start()) {                                                                 \
+            if ((server).isRefusedForTooManyServers())                                           \
+                GTEST_SKIP() << "the machine already runs as many JACK servers as JACK allows";  \
+            FAIL() << "jackd " << (server).serverName() << " did not start";                     \
+        }                                                                                        \
+    } while (false)

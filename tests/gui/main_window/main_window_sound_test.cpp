@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -255,7 +254,7 @@ TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgai
 {
     if (!PrivateJackServer::isAvailable()) GTEST_SKIP() << "jackd and jack_wait are not installed";
     PrivateJackServer server(44100);
-    ASSERT_TRUE(server.start()) << "jackd " << server.serverName() << " did not start";
+    HQ_START_PRIVATE_JACK_SERVER(server);
     const ScopedEnvironment useServer("JACK_DEFAULT_SERVER", server.serverName());
     const WindowClosedFirst closedFirst{window};
 
@@ -263,16 +262,22 @@ TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgai
     HalvorQuintet& core = *w.core();
     ASSERT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
 
+    answerOkAndGrab("stream_lost_box");
     server.stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.tempoLabel()->text() == "No sound"; }, 30000))
-        << w.tempoLabel()->text().toStdString();
-    EXPECT_TRUE(ui().statusBar->currentMessage().startsWith("The audio stream has stopped (Jack: "))
-        << ui().statusBar->currentMessage().toStdString();
-    EXPECT_TRUE(ui().statusBar->currentMessage().endsWith("Play or Configuration > Apply opens it again."));
-    const QString png = gui_test::saveGrab(*ui().statusBar, "status_bar_stream_lost");
-    EXPECT_FALSE(QImage(png).isNull());
-    EXPECT_TRUE(dialogs.seen().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen().empty(); }, 30000));
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Warning");
+    EXPECT_TRUE(dialogs.seen()[0].text.startsWith("The audio stream has stopped. Play or Configuration > Apply "
+                                                  "opens it again once the audio interface answers.\n\nJack: "))
+        << dialogs.seen()[0].text.toStdString();
+    EXPECT_EQ(w.tempoLabel()->text(), "No sound");
+    // Ticks that were still queued do not bring the tempo back.
+    QTest::qWait(100);
+    EXPECT_EQ(w.tempoLabel()->text(), "No sound");
 
+    // The box had the focus: the window gets it back as when the user clicks into it.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     ui().patternEditor->setFocus();
     QApplication::processEvents();
     QWidget* panel = QApplication::focusWidget();
@@ -281,17 +286,17 @@ TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgai
     // Play with no server answering: the box says why, and the window still has no sound.
     answerOkAndGrab("stream_open_error_box_server_gone");
     QTest::keyClick(panel, Qt::Key_F5);  // "playFromStart"
-    ASSERT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_TRUE(dialogs.seen()[0].text.endsWith("\n\nJack: no server running")) << dialogs.seen()[0].text.toStdString();
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[1].title, "Error");
+    EXPECT_TRUE(dialogs.seen()[1].text.endsWith("\n\nJack: no server running")) << dialogs.seen()[1].text.toStdString();
     EXPECT_EQ(w.tempoLabel()->text(), "No sound");
     ui().actionStop->trigger();
 
     // Once the server answers again, Play opens the stream and the ticks come back.
-    ASSERT_TRUE(server.start());
+    HQ_START_PRIVATE_JACK_SERVER(server);
     QTest::keyClick(panel, Qt::Key_F5);
-    EXPECT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen().size(), 2u);
     EXPECT_TRUE(core.isPlaySong());
-    EXPECT_TRUE(ui().statusBar->currentMessage().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
     EXPECT_EQ(programPorts().size(), 2);
     ui().actionStop->trigger();
