@@ -23,10 +23,7 @@ struct RtAudioErrorRoute
         if (AudioStreamRtAudio* stream = receiver.load()) stream->noteDeviceFailure(message);
     }
 
-    static void release(AudioStreamRtAudio* stream)
-    {
-        receiver.compare_exchange_strong(stream, nullptr);
-    }
+    static void release(AudioStreamRtAudio* stream) { receiver.compare_exchange_strong(stream, nullptr); }
 };
 
 std::atomic<AudioStreamRtAudio*> RtAudioErrorRoute::receiver{nullptr};

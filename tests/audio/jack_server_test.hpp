@@ -40,8 +40,8 @@ protected:
         const char* server = std::getenv(serverVariable.c_str());
         if (server == nullptr || *server == '\0') {
             GTEST_SKIP() << serverVariable << " is not set: start `jackd -n NAME -d dummy -r "
-                         << (serverVariable == "JACK_DEFAULT_SERVER" ? "44100" : "48000")
-                         << " -p 512` and export " << serverVariable << "=NAME to run this test";
+                         << (serverVariable == "JACK_DEFAULT_SERVER" ? "44100" : "48000") << " -p 512` and export "
+                         << serverVariable << "=NAME to run this test";
         }
         if (serverVariable != "JACK_DEFAULT_SERVER")
             useServer = std::make_unique<ScopedEnvironment>("JACK_DEFAULT_SERVER", server);

@@ -51,8 +51,7 @@ public:
         stop();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (;;) {
-            server = spawn({"jackd", "-n", name, "-t", "10000", "-d", "dummy", "-r", std::to_string(rate), "-p",
-                            "512"},
+            server = spawn({"jackd", "-n", name, "-t", "10000", "-d", "dummy", "-r", std::to_string(rate), "-p", "512"},
                            logFile());
             for (int wait = 0; server > 0 && wait < 4; ++wait) {
                 const pid_t waiter = spawn({"jack_wait", "-s", name, "-w", "-t", "5"}, "/dev/null");
@@ -113,7 +112,8 @@ private:
     static pid_t spawn(const std::vector<std::string>& arguments, const std::string& output)
     {
         std::vector<char*> argv;
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -128,11 +128,11 @@ private:
 
 /// Starts a PrivateJackServer in a test body; a machine that already runs as many JACK
 /// servers as JACK allows skips the test, any other failure fails it.
-#define HQ_START_PRIVATE_JACK_SERVER(server)                                                     \
-    do {                                                                                         \
-        if (!(server).start()) {                                                                 \
-            if ((server).isRefusedForTooManyServers())                                           \
-                GTEST_SKIP() << "the machine already runs as many JACK servers as JACK allows";  \
-            FAIL() << "jackd " << (server).serverName() << " did not start";                     \
-        }                                                                                        \
+#define HQ_START_PRIVATE_JACK_SERVER(server)                                                                           \
+    do {                                                                                                               \
+        if (!(server).start()) {                                                                                       \
+            if ((server).isRefusedForTooManyServers())                                                                 \
+                GTEST_SKIP() << "the machine already runs as many JACK servers as JACK allows";                        \
+            FAIL() << "jackd " << (server).serverName() << " did not start";                                           \
+        }                                                                                                              \
     } while (false)

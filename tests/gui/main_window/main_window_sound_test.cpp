@@ -189,7 +189,6 @@ TEST_F(MainWindowTest, ConfigurationChangeReappliesTimerAndStream)
     EXPECT_EQ(dialogs.unexpected(), 0);
 }
 
-
 /// The test command's second server, at 48000 Hz: the rate most JACK set-ups run at.
 class MainWindowOn48kServerTest : public MainWindowTest
 {
