@@ -1,6 +1,7 @@
 #include "audio/audio_stream_rtaudio.hpp"
 
 #include "audio/jack_server_test.hpp"
+#include "audio/no_sound_interfaces.hpp"
 #include "audio/private_jack_server.hpp"
 #include "audio/scoped_environment.hpp"
 
@@ -174,7 +175,7 @@ TEST_F(AudioStreamRtAudioTest, FailedOpenNamesTheBackendAndItsReasonAndStartFail
 {
     QString error;
     {
-        const ScopedEnvironment noServer("JACK_DEFAULT_SERVER", "hq-no-such-server-" + std::to_string(getpid()));
+        const ScopedEnvironment noServer("JACK_DEFAULT_SERVER", NoSoundInterfaces::absentJackServer());
         EXPECT_FALSE(stream->initialize(48000, 40, 60, "Jack", "", &error));
     }
     EXPECT_EQ(error, "Jack: no server running");

@@ -13,12 +13,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "audio/audio_stream_rtaudio.hpp"
 #include "audio/jack_turn.hpp"
+#include "audio/no_sound_interfaces.hpp"
 #include "audio/scoped_environment.hpp"
 #include "controller/controller_test_support.hpp"
 #include "io/byte_buffer.hpp"
@@ -194,26 +193,16 @@ TEST_F(HqRenderTest, PlaysOnAJackServerAtAnotherRateAndSaysWhichRate)
 
 TEST_F(HqRenderTest, WithNoInterfaceAtAllSaysWhichWereTriedAndWhyWithoutLibraryNoise)
 {
-    const ScopedEnvironment noJack("JACK_DEFAULT_SERVER", "hq-no-such-server-" + std::to_string(::getpid()));
-    const ScopedEnvironment noPulse("PULSE_SERVER", "unix:" + path("no-pulse-server"));
-    const std::map<QString, QString> reasons = {
-        {"Jack", "no server running"}, {"Pulse", "no server"}, {"ALSA", "no sound card"}, {"OSS", "no sound card"}};
-    QStringList tried;
-    {
-        AudioStreamRtAudio probe;
-        for (const QString& backend : probe.getAvailableBackends()) {
-            if (!probe.getAvailableDevices(backend).isEmpty())
-                GTEST_SKIP() << "this machine has a sound device on " << backend.toStdString();
-            ASSERT_EQ(reasons.count(backend), 1u) << backend.toStdString();
-            tried.append(backend + ": " + reasons.at(backend));
-        }
-    }
+    const NoSoundInterfaces noInterface(folder.string());
+    if (!noInterface.interfaceWithADevice().isEmpty())
+        GTEST_SKIP() << "this machine has a sound device on " << noInterface.interfaceWithADevice().toStdString();
     const std::string module = writeShortModule(path("short.hqm"));
 
     const Outcome result = run({QString::fromStdString(module)});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.errors.find("\nCannot open the audio device: " + tried.join("; ").toStdString() + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        result.errors.find("\nCannot open the audio device: " + noInterface.expectedReasons().toStdString() + "\n"),
+        std::string::npos)
         << result.errors;
     // Neither ALSA's configuration nor libjack nor RtAudio's probing of the interfaces
     // writes its own complaints to the terminal.

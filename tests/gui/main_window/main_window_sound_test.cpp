@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 #include <unistd.h>
-#include <map>
 #include <string>
 #include "audio/audio_stream.hpp"
 #include "audio/audio_stream_rtaudio.hpp"
+#include "audio/no_sound_interfaces.hpp"
 #include "audio/private_jack_server.hpp"
 #include "audio/scoped_environment.hpp"
 #include "audio/midi_input_manager.hpp"
@@ -21,8 +21,6 @@
 
 namespace
 {
-std::string deadServerName() { return "hq-no-such-server-" + std::to_string(getpid()); }
-
 /// The output ports of the program's JACK client on the server JACK_DEFAULT_SERVER names.
 QStringList programPorts()
 {
@@ -178,7 +176,7 @@ TEST_F(MainWindowTest, ConfigurationChangeReappliesTimerAndStream)
     EXPECT_EQ(config->getSampleRate(), 48000u);
 
     {
-        const ScopedEnvironment noServer("JACK_DEFAULT_SERVER", deadServerName());
+        const ScopedEnvironment noServer("JACK_DEFAULT_SERVER", NoSoundInterfaces::absentJackServer());
         answerOkAndGrab("stream_open_error_box");
         w.changeConfiguration();
     }
@@ -219,20 +217,9 @@ TEST_F(MainWindowOn48kServerTest, FreshSettingsOpenJackAtTheServersRateWithoutAn
 
 TEST_F(MainWindowTest, WithNoInterfaceAtAllTheErrorBoxNamesEachInterfaceTriedWithItsReason)
 {
-    const ScopedEnvironment noJack("JACK_DEFAULT_SERVER", deadServerName());
-    const ScopedEnvironment noPulse("PULSE_SERVER", "unix:" + folder.filePath("no-pulse-server").toStdString());
-    const std::map<QString, QString> reasons = {
-        {"Jack", "no server running"}, {"Pulse", "no server"}, {"ALSA", "no sound card"}, {"OSS", "no sound card"}};
-    QStringList expected;
-    {
-        AudioStreamRtAudio probe;
-        for (const QString& backend : probe.getAvailableBackends()) {
-            if (!probe.getAvailableDevices(backend).isEmpty())
-                GTEST_SKIP() << "this machine has a sound device on " << backend.toStdString();
-            ASSERT_EQ(reasons.count(backend), 1u) << backend.toStdString();
-            expected.append(backend + ": " + reasons.at(backend));
-        }
-    }
+    const NoSoundInterfaces noInterface(folder.path().toStdString());
+    if (!noInterface.interfaceWithADevice().isEmpty())
+        GTEST_SKIP() << "this machine has a sound device on " << noInterface.interfaceWithADevice().toStdString();
 
     *config = Configuration();
     answerOkAndGrab("stream_open_error_box_no_interface");
@@ -243,7 +230,7 @@ TEST_F(MainWindowTest, WithNoInterfaceAtAllTheErrorBoxNamesEachInterfaceTriedWit
     EXPECT_EQ(dialogs.seen()[0].title, "Error");
     EXPECT_EQ(dialogs.seen()[0].text, "Could not open the audio stream. Please change the sound settings in "
                                       "Configuration.\n\n" +
-                                          expected.join("; "));
+                                          noInterface.expectedReasons());
     // The window works on without sound, and the settings name the last interface tried.
     EXPECT_EQ(QString::fromStdString(config->getSoundAPI()), w.audioStream()->getAvailableBackends().back());
     EXPECT_EQ(dialogs.unexpected(), 0);
