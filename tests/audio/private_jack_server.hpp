@@ -1,5 +1,6 @@
 #pragma once
 
+#include <RtAudio.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +17,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "audio/scoped_environment.hpp"
 
 extern char** environ;
 
@@ -57,7 +60,7 @@ public:
                 const pid_t waiter = spawn({"jack_wait", "-s", name, "-w", "-t", "5"}, "/dev/null");
                 int status = 0;
                 if (waiter > 0 && ::waitpid(waiter, &status, 0) == waiter && WIFEXITED(status) &&
-                    WEXITSTATUS(status) == 0)
+                    WEXITSTATUS(status) == 0 && answersClients())
                     return true;
                 if (::waitpid(server, &status, WNOHANG) == server) server = -1;  // died: start it again
             }
@@ -105,6 +108,19 @@ private:
     unsigned int rate;
     std::string name;
     pid_t server = -1;
+
+    /// A server that has just come up, on a loaded machine, refuses clients for a moment:
+    /// ask as a client would, for up to ten seconds (as JackServerTest does).
+    bool answersClients() const
+    {
+        const ScopedEnvironment useServer("JACK_DEFAULT_SERVER", name);
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            RtAudio probe(RtAudio::UNIX_JACK);
+            if (probe.getDeviceCount() > 0) return true;
+        }
+        return false;
+    }
 
     std::string logFile() const { return (std::filesystem::temp_directory_path() / (name + ".log")).string(); }
 
