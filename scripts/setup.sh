@@ -9,6 +9,10 @@ packages=(
   librtaudio-dev librtmidi-dev
   # librtaudio-dev needs a JACK development package; with jackd2 only this one keeps it installed.
   libjack-jackd2-dev jackd2
+  # Headers for keeping ALSA's own messages off stderr.
+  libasound2-dev
+  # desktop-file-validate checks the installed desktop entry.
+  desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   # The only faces the GUI tests draw with (tests/gui/support/fonts.conf).

@@ -18,7 +18,12 @@ export JACK_DEFAULT_SERVER="hq-test-$$" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_STAR
 # Clients get ten seconds to register: a loaded machine runs many test programs at once.
 start_jack() { jackd -n "$JACK_DEFAULT_SERVER" -t 10000 -d dummy -r 44100 -p 512 >>"$scratch/jackd.log" 2>&1 & jack_pid=$!; }
 start_jack
-cleanup() { kill "$jack_pid" 2>/dev/null || true; wait "$jack_pid" 2>/dev/null || true; rm -rf "$scratch"; }
+jack48k_pid=""
+cleanup() {
+  kill "$jack_pid" $jack48k_pid 2>/dev/null || true
+  wait "$jack_pid" $jack48k_pid 2>/dev/null || true
+  rm -rf "$scratch"
+}
 trap cleanup EXIT
 # A loaded machine starts the server slowly, and a server started beside another test
 # environment's can turn its first client away or die: ask again (under a name of our own:
@@ -30,6 +35,16 @@ until jack_wait -s "$JACK_DEFAULT_SERVER" -n "wait-$$" -w -t 2 >/dev/null 2>>"$s
   kill -0 "$jack_pid" 2>/dev/null || start_jack
   sleep 0.5
 done
+# A second one at 48000 Hz, the rate most JACK set-ups run at, for the tests of a server
+# that does not run at the configured rate. JACK allows only eight servers on a machine:
+# when none is left, those tests skip rather than the whole run failing.
+export HQ_JACK_48K_SERVER="hq-test-48k-$$"
+jackd -n "$HQ_JACK_48K_SERVER" -t 10000 -d dummy -r 48000 -p 512 >"$scratch/jackd48k.log" 2>&1 &
+jack48k_pid=$!
+if ! jack_wait -s "$HQ_JACK_48K_SERVER" -n "wait48k-$$" -w -t 10 >/dev/null 2>>"$scratch/jackd48k.log"; then
+  echo "No JACK server at 48000 Hz, its tests skip: $(head -n 1 "$scratch/jackd48k.log")" >&2
+  unset HQ_JACK_48K_SERVER
+fi
 
 # The GUI tests draw with the fonts the set-up installs, whatever else the machine has:
 # fontconfig keeps the system's rendering rules but offers only those faces.

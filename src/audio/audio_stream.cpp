@@ -39,6 +39,22 @@ bool AudioStream::initialize(uint32_t rate, uint32_t, uint32_t tickFrequency, co
     return true;
 }
 
+bool AudioStream::initializeOnFirstAvailable(uint32_t rate, uint32_t duration, uint32_t tickFrequency,
+                                             QString* errorText)
+{
+    QStringList reasons;
+    for (const QString& backend : getAvailableBackends()) {
+        QString reason;
+        if (initialize(rate, duration, tickFrequency, backend, getDefaultOutputDevice(backend), &reason)) {
+            if (errorText) errorText->clear();
+            return true;
+        }
+        reasons.append(reason);
+    }
+    if (errorText) *errorText = reasons.isEmpty() ? tr("No audio interface is available.") : reasons.join("; ");
+    return false;
+}
+
 bool AudioStream::start()
 {
     std::lock_guard<std::mutex> lock(mutex);

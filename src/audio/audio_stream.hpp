@@ -48,6 +48,12 @@ public:
     /// duration (ms) nor the backend and device, which belong to the device layer.
     virtual bool initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency, const QString& backend,
                             const QString& device, QString* errorText = nullptr);
+    /// Opens the default output device of each backend in turn and keeps the first that
+    /// opens (a fresh set-up knows no better choice). When none opens, the stream is left
+    /// on the last backend tried and the error text names every backend with its reason,
+    /// separated by "; ".
+    bool initializeOnFirstAvailable(uint32_t rate, uint32_t duration, uint32_t tickFrequency,
+                                    QString* errorText = nullptr);
     /// Closes the device stream when one is open; afterwards no callback runs.
     virtual void shutdown() = 0;
     virtual QStringList getAvailableBackends() const = 0;
@@ -81,6 +87,10 @@ signals:
     /// Once per tick, on the notification thread, with the latest tick result (a late
     /// emission carries the newest result, not that of its own tick).
     void streamInterrupted(int state);
+    /// On the GUI thread, when the device stream stopped by itself (the audio server went
+    /// away or the device failed); the stream is then stopped and stays so until it is
+    /// initialised again.
+    void deviceLost(const QString& reason);
 
 private:
     std::atomic<uint32_t> rate{0};

@@ -1,17 +1,106 @@
 #include "audio/audio_stream_rtaudio.hpp"
 
+#include <QCoreApplication>
 #include <RtAudio.h>
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
 
 #include <algorithm>
-#include <string>
+#include <cstdlib>
 #include <utility>
 #include <vector>
+
+/// RtAudio's error callback carries no user data: it reaches the one stream whose device
+/// stream is open (the program opens one at a time).
+struct RtAudioErrorRoute
+{
+    static std::atomic<AudioStreamRtAudio*> receiver;
+
+    static void onError(RtAudioError::Type type, const std::string& message)
+    {
+        // Warnings (an underrun, a late buffer) leave the stream running.
+        if (type == RtAudioError::WARNING || type == RtAudioError::DEBUG_WARNING) return;
+        if (AudioStreamRtAudio* stream = receiver.load()) stream->noteDeviceFailure(message);
+    }
+
+    static void release(AudioStreamRtAudio* stream) { receiver.compare_exchange_strong(stream, nullptr); }
+};
+
+std::atomic<AudioStreamRtAudio*> RtAudioErrorRoute::receiver{nullptr};
 
 namespace
 {
 constexpr unsigned int kChannels = 2;
 constexpr unsigned int kBufferCount = 2;
 const char* const kStreamName = "HalvorQuintet";  // the client name on JACK
+constexpr int kDeviceWatchMs = 200;
+
+// ALSA without a card and libjack without a server write pages of complaints to stderr
+// while RtAudio merely asks them for devices; the error text says what went wrong instead.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+void quietJack(const char*) {}
+
+std::unique_ptr<RtAudio> makeQuietRtAudioOf(RtAudio::Api api)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        snd_lib_error_set_handler(&quietAlsa);
+        jack_set_error_function(&quietJack);
+        jack_set_info_function(&quietJack);
+    });
+    auto audio = std::make_unique<RtAudio>(api);
+    audio->showWarnings(false);
+    return audio;
+}
+
+/// RtAudio for an API, or RtAudio's own choice for UNSPECIFIED and the dummy API: the
+/// first compiled API that has a device, else the last one. The choice is made here, as
+/// RtAudio makes it, because RtAudio's constructor would probe every API with its
+/// warnings on.
+std::unique_ptr<RtAudio> makeQuietRtAudio(RtAudio::Api api)
+{
+    if (api != RtAudio::UNSPECIFIED && api != RtAudio::RTAUDIO_DUMMY) return makeQuietRtAudioOf(api);
+    std::vector<RtAudio::Api> apis;
+    RtAudio::getCompiledApi(apis);
+    std::unique_ptr<RtAudio> audio;
+    for (RtAudio::Api candidate : apis) {
+        if (candidate == RtAudio::RTAUDIO_DUMMY) continue;
+        audio = makeQuietRtAudioOf(candidate);
+        if (audio->getDeviceCount() > 0) break;
+    }
+    return audio ? std::move(audio) : makeQuietRtAudioOf(RtAudio::UNSPECIFIED);
+}
+
+/// Why a backend that lists no device cannot play, in the user's words.
+QString noDeviceReason(RtAudio::Api api)
+{
+    switch (api) {
+    case RtAudio::UNIX_JACK:
+        return AudioStreamRtAudio::tr("no server running");
+    case RtAudio::LINUX_PULSE:
+        return AudioStreamRtAudio::tr("no server");
+    case RtAudio::LINUX_ALSA:
+    case RtAudio::LINUX_OSS:
+        return AudioStreamRtAudio::tr("no sound card");
+    default:
+        return AudioStreamRtAudio::tr("no output device");
+    }
+}
+
+/// The rate to open a device at when it does not offer `rate`: its preferred rate, else
+/// the nearest rate it lists. 0 when it offers `rate` or names no other.
+uint32_t rateOfferedInstead(const RtAudio::DeviceInfo& info, uint32_t rate)
+{
+    const std::vector<unsigned int>& rates = info.sampleRates;
+    const auto offers = [&rates](unsigned int r) { return std::find(rates.begin(), rates.end(), r) != rates.end(); };
+    if (offers(rate)) return 0;
+    const unsigned int preferred = info.preferredSampleRate;
+    if (preferred != 0 && preferred != rate && (rates.empty() || offers(preferred))) return preferred;
+    if (rates.empty()) return 0;
+    const auto distance = [rate](unsigned int r) { return r > rate ? r - rate : rate - r; };
+    return *std::min_element(rates.begin(), rates.end(),
+                             [&](unsigned int a, unsigned int b) { return distance(a) < distance(b); });
+}
 
 int audioCallback(void* outputBuffer, void*, unsigned int frames, double, RtAudioStreamStatus, void* userData)
 {
@@ -61,6 +150,16 @@ public:
         return names;
     }
 
+    bool isEmpty() const { return devices.empty(); }
+
+    const RtAudio::DeviceInfo* infoOf(unsigned int id) const
+    {
+        for (const Device& device : devices) {
+            if (device.first == id) return &device.second;
+        }
+        return nullptr;
+    }
+
     /// Empty when the API has no devices.
     QString defaultOutputName() const
     {
@@ -94,7 +193,7 @@ private:
 std::unique_ptr<RtAudio> temporaryRtAudio(const QString& backend)
 {
     try {
-        return std::make_unique<RtAudio>(compiledApiNamed(backend, RtAudio::RTAUDIO_DUMMY));
+        return makeQuietRtAudio(compiledApiNamed(backend, RtAudio::RTAUDIO_DUMMY));
     } catch (const RtAudioError& error) {
         error.printMessage();
         return nullptr;
@@ -112,23 +211,58 @@ void closeStreamOf(RtAudio& audio)
 }
 }  // namespace
 
-AudioStreamRtAudio::AudioStreamRtAudio(QObject* parent) : AudioStream(parent), rtAudio(std::make_unique<RtAudio>()) {}
+AudioStreamRtAudio::AudioStreamRtAudio(QObject* parent)
+    : AudioStream(parent), rtAudio(makeQuietRtAudio(RtAudio::UNSPECIFIED))
+{
+    deviceWatch.setInterval(kDeviceWatchMs);
+    connect(&deviceWatch, &QTimer::timeout, this, &AudioStreamRtAudio::checkDevice);
+}
 
-AudioStreamRtAudio::~AudioStreamRtAudio() { rtAudio.reset(); }
+AudioStreamRtAudio::~AudioStreamRtAudio()
+{
+    RtAudioErrorRoute::release(this);
+    rtAudio.reset();
+}
 
 void AudioStreamRtAudio::setBackend(const QString& backend)
 {
-    rtAudio = std::make_unique<RtAudio>(compiledApiNamed(backend, RtAudio::UNSPECIFIED));
+    RtAudioErrorRoute::release(this);
+    rtAudio = makeQuietRtAudio(compiledApiNamed(backend, RtAudio::UNSPECIFIED));
 }
 
 bool AudioStreamRtAudio::initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency, const QString& backend,
                                     const QString& device, QString* errorText)
 {
+    deviceWatch.stop();
     closeStreamOf(*rtAudio);
     setBackend(backend);
+    hasDeviceFailed.store(false);
 
+    const DeviceScan devices(*rtAudio);
+    uint32_t effectiveRate = rate;
+    bool isOpened = false;
+    QString reason;
+    if (devices.isEmpty()) {
+        // Nothing to open: RtAudio would only say that device 0 is invalid.
+        reason = noDeviceReason(rtAudio->getCurrentApi());
+    } else {
+        const unsigned int deviceId = devices.outputIdNamed(device);
+        isOpened = openStreamAt(rate, deviceId, duration, &reason);
+        const RtAudio::DeviceInfo* info = devices.infoOf(deviceId);
+        const uint32_t offered = info ? rateOfferedInstead(*info, rate) : 0;
+        if (!isOpened && offered != 0) isOpened = openStreamAt(offered, deviceId, duration, nullptr);
+        if (isOpened) effectiveRate = rtAudio->getStreamSampleRate();
+    }
+    if (errorText) *errorText = isOpened ? QString() : QString("%1: %2").arg(getCurrentBackend(), reason);
+
+    AudioStream::initialize(effectiveRate, duration, tickFrequency, backend, device, errorText);
+    return isOpened;
+}
+
+bool AudioStreamRtAudio::openStreamAt(uint32_t rate, unsigned int deviceId, uint32_t duration, QString* errorText)
+{
     RtAudio::StreamParameters output;
-    output.deviceId = DeviceScan(*rtAudio).outputIdNamed(device);
+    output.deviceId = deviceId;
     output.nChannels = kChannels;
     output.firstChannel = 0;
 
@@ -140,24 +274,52 @@ bool AudioStreamRtAudio::initialize(uint32_t rate, uint32_t duration, uint32_t t
 
     // RtAudio may change the count; the tick count does not depend on it.
     unsigned int bufferFrames = static_cast<uint32_t>(rate * duration / 1000u);
-    uint32_t effectiveRate = rate;
-    bool isOpened = false;
     try {
         rtAudio->openStream(&output, nullptr, RTAUDIO_SINT16, rate, &bufferFrames, &audioCallback, this, &options,
-                            nullptr);
-        isOpened = true;
-        effectiveRate = rtAudio->getStreamSampleRate();
-        if (errorText) errorText->clear();
+                            &RtAudioErrorRoute::onError);
+        RtAudioErrorRoute::receiver.store(this);
+        return true;
     } catch (const RtAudioError& error) {
-        error.printMessage();
         if (errorText) *errorText = QString::fromStdString(error.getMessage());
+        return false;
     }
-
-    AudioStream::initialize(effectiveRate, duration, tickFrequency, backend, device, errorText);
-    return isOpened;
 }
 
-void AudioStreamRtAudio::shutdown() { closeStreamOf(*rtAudio); }
+void AudioStreamRtAudio::noteDeviceFailure(const std::string& message) noexcept
+{
+    // May run on the audio thread: never wait for the GUI thread; the text is a courtesy.
+    std::unique_lock<std::mutex> lock(failureMutex, std::try_to_lock);
+    if (lock.owns_lock()) {
+        try {
+            failureText = QString::fromStdString(message);
+        } catch (...) {  // the failure itself is still noted below
+        }
+    }
+    hasDeviceFailed.store(true);
+}
+
+void AudioStreamRtAudio::checkDevice()
+{
+    QString reason;
+    if (hasDeviceFailed.load()) {
+        std::lock_guard<std::mutex> lock(failureMutex);
+        reason = failureText;
+    } else if (!rtAudio->isStreamOpen()) {
+        reason = tr("the server closed the stream");
+    } else {
+        return;
+    }
+    deviceWatch.stop();
+    AudioStream::stop();
+    emit deviceLost(QString("%1: %2").arg(getCurrentBackend(), reason));
+}
+
+void AudioStreamRtAudio::shutdown()
+{
+    deviceWatch.stop();
+    RtAudioErrorRoute::release(this);
+    closeStreamOf(*rtAudio);
+}
 
 QStringList AudioStreamRtAudio::getAvailableBackends() const
 {
@@ -197,19 +359,31 @@ bool AudioStreamRtAudio::start()
         AudioStream::stop();
         return false;
     }
-    if (rtAudio->isStreamRunning()) return true;
-    try {
-        rtAudio->startStream();
-        return true;
-    } catch (const RtAudioError& error) {
-        error.printMessage();
+    if (!rtAudio->isStreamRunning()) {
+        try {
+            rtAudio->startStream();
+        } catch (const RtAudioError& error) {
+            error.printMessage();
+        }
+    }
+    // With the error callback in place RtAudio reports a failed start there, not by throwing
+    // (a server that went away while the stream was stopped refuses it, for instance).
+    if (hasDeviceFailed.load()) {
+        checkDevice();
+        return false;
+    }
+    if (!rtAudio->isStreamRunning()) {
         AudioStream::stop();
         return false;
     }
+    // Only an event loop can hear of a lost device; a program without one has no one to tell.
+    if (QCoreApplication::instance()) deviceWatch.start();
+    return true;
 }
 
 void AudioStreamRtAudio::stop()
 {
+    deviceWatch.stop();
     AudioStream::stop();
     if (!rtAudio->isStreamRunning()) return;
     try {

@@ -2,7 +2,12 @@
 
 #include "audio/audio_stream.hpp"
 
+#include <QTimer>
+
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <string>
 
 class RtAudio;
 
@@ -26,9 +31,12 @@ public:
 
     /// Opens a 16-bit stereo output stream on the named backend and device (the
     /// default output device when no device of two or more output channels has the
-    /// name) with a buffer of rate x duration / 1000 frames. Returns whether it opened;
-    /// on failure the error text holds RtAudio's message and the stream still counts
-    /// ticks at the requested rate. Either way the stream is left stopped.
+    /// name) with a buffer of rate x duration / 1000 frames. A device that does not
+    /// offer the rate (a JACK server runs at its own rate only) is opened at its
+    /// preferred rate, else the nearest rate it lists; getOutputRate tells which.
+    /// Returns whether it opened; on failure the error text names the backend and the
+    /// reason ("Jack: no server running", or RtAudio's message) and the stream still
+    /// counts ticks at the requested rate. Either way the stream is left stopped.
     bool initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency, const QString& backend,
                     const QString& device, QString* errorText = nullptr) override;
     void shutdown() override;
@@ -47,4 +55,16 @@ public:
 
 private:
     std::unique_ptr<RtAudio> rtAudio;  // never empty
+    // RtAudio closes a JACK stream on its own thread when the server goes away, and
+    // reports other failures of a running stream through its error callback, which may
+    // run on the audio thread; the GUI thread looks at both while the stream runs.
+    QTimer deviceWatch;
+    std::atomic<bool> hasDeviceFailed{false};
+    std::mutex failureMutex;  // the reporting side only ever try-locks it
+    QString failureText;
+
+    bool openStreamAt(uint32_t rate, unsigned int deviceId, uint32_t duration, QString* errorText);
+    void checkDevice();
+    void noteDeviceFailure(const std::string& message) noexcept;
+    friend struct RtAudioErrorRoute;
 };

@@ -104,6 +104,8 @@ public:
     /// Shows a message box through the dialog seam; box texts are plain text unless said.
     static void showMidiInitErrorBox(QWidget* parent, const QString& detail);
     static void showStreamOpenErrorBox(QWidget* parent, const QString& detail);
+    /// The device stream stopped by itself (the audio server went away).
+    static void showStreamLostBox(QWidget* parent, const QString& reason);
     static bool confirmHistoryReset(QWidget* parent, const QString& sentence);
     static void showSampleRateFallbackBox(QWidget* parent, uint32_t requested, uint32_t real);
     static void showRealChipLibraryErrorBox(QWidget* parent, const QString& detail);
@@ -294,6 +296,7 @@ private:
     bool shownOnce = false;
     bool savedSinceOpen = false;
     bool firstTickAfterStart = false;
+    bool isStreamLost = false;  // the device stream stopped by itself; Play opens it again
     std::unique_ptr<QActionGroup> pasteModeGroup;
     QSpinBox* octaveSpinBox = nullptr;
     QSpinBox* highlight1SpinBox = nullptr;
@@ -369,6 +372,13 @@ private:
     static void realChipTickFunction(MainWindow* window);
     void setUpAudioStream();
     void openStreamAtStartUp(bool isFirstLaunch);
+    /// Opens the stream on the configured interface, device and rate and starts it; shows
+    /// the stream-open box when it does not open.
+    bool reopenStream();
+    /// The sample-rate box and the controller's rate when the stream runs at another rate.
+    void followStreamRate();
+    void onStreamLost(const QString& reason);
+    void reopenLostStream();
     void makeTickTimer();
     void startVisualTimer();
 

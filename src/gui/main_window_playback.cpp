@@ -10,6 +10,7 @@
 
 void MainWindow::startPlayWindowState()
 {
+    reopenLostStream();
     isPlaying = true;
     ui->songComboBox->setEnabled(false);
     firstTickAfterStart = true;
@@ -41,6 +42,7 @@ void MainWindow::togglePlaySong()
 void MainWindow::playStep()
 {
     if (controller->isPlaySong()) return;
+    reopenLostStream();
     controller->playStep();
     firstTickAfterStart = true;
     ui->patternEditor->onPlayStepPressed();

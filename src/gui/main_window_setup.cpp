@@ -3,6 +3,7 @@
 #include <QMetaMethod>
 #include <QTimer>
 #include <QMessageBox>
+#include <QLabel>
 #include <cmath>
 #include <stdexcept>
 #include "audio/audio_stream_rtaudio.hpp"
@@ -74,27 +75,26 @@ void MainWindow::setUpAudioStream()
     stream->setTickFunction(&MainWindow::streamTickCallback, controller.get());
     stream->setGenerateFunction(&MainWindow::streamSamplesCallback, controller.get());
     connect(stream.get(), &AudioStream::streamInterrupted, this, &MainWindow::onNewTickSignaled);
+    connect(stream.get(), &AudioStream::deviceLost, this, &MainWindow::onStreamLost);
 }
 
 void MainWindow::openStreamAtStartUp(bool isFirstLaunch)
 {
     const auto configuration = lockedConfig();
+    const auto rate = static_cast<uint32_t>(controller->getOutputRate());
+    const auto duration = static_cast<uint32_t>(controller->getOutputBufferDuration());
+    const auto tickFrequency = static_cast<uint32_t>(controller->getModuleTickFrequency());
     const QStringList backends = stream->getAvailableBackends();
-    auto open = [&](QString* error) {
-        return stream->initialize(static_cast<uint32_t>(controller->getOutputRate()),
-                                  static_cast<uint32_t>(controller->getOutputBufferDuration()),
-                                  static_cast<uint32_t>(controller->getModuleTickFrequency()),
-                                  QString::fromStdString(configuration->getSoundAPI()),
-                                  QString::fromStdString(configuration->getSoundDevice()), error);
-    };
     QString error = tr("No audio interface is available.");
     bool opened = false;
     if (isFirstLaunch) {
-        // Each interface's default device in turn; the first that opens is kept.
-        for (const QString& backend : backends) {
+        // Each interface's default device in turn; the first that opens is kept, and when
+        // none does, the settings name the last one tried.
+        opened = stream->initializeOnFirstAvailable(rate, duration, tickFrequency, &error);
+        if (!backends.isEmpty()) {
+            const QString backend = stream->getCurrentBackend();
             configuration->setSoundAPI(backend.toStdString());
             configuration->setSoundDevice(stream->getDefaultOutputDevice(backend).toStdString());
-            if ((opened = open(&error))) break;
         }
     } else if (!backends.isEmpty()) {
         QString backend = QString::fromStdString(configuration->getSoundAPI());
@@ -104,16 +104,50 @@ void MainWindow::openStreamAtStartUp(bool isFirstLaunch)
         }
         if (!stream->getAvailableDevices(backend).contains(QString::fromStdString(configuration->getSoundDevice())))
             configuration->setSoundDevice(stream->getDefaultOutputDevice(backend).toStdString());
-        opened = open(&error);
+        opened = stream->initialize(rate, duration, tickFrequency, backend,
+                                    QString::fromStdString(configuration->getSoundDevice()), &error);
     }
     if (!opened) {
         showStreamOpenErrorBox(this, error);
         return;
     }
-    if (stream->getOutputRate() != configuration->getSampleRate()) {
-        showSampleRateFallbackBox(this, configuration->getSampleRate(), stream->getOutputRate());
-        controller->setStreamRate(static_cast<int>(stream->getOutputRate()));
-    }
+    followStreamRate();
+}
+
+bool MainWindow::reopenStream()
+{
+    const auto configuration = lockedConfig();
+    QString error;
+    const bool opened =
+        stream->initialize(configuration->getSampleRate(), static_cast<uint32_t>(configuration->getBufferLength()),
+                           static_cast<uint32_t>(controller->getModuleTickFrequency()),
+                           QString::fromStdString(configuration->getSoundAPI()),
+                           QString::fromStdString(configuration->getSoundDevice()), &error);
+    if (!opened) showStreamOpenErrorBox(this, error);
+    stream->start();
+    if (opened) isStreamLost = false;
+    return opened;
+}
+
+void MainWindow::followStreamRate()
+{
+    const auto configuration = lockedConfig();
+    if (stream->getOutputRate() == configuration->getSampleRate()) return;
+    showSampleRateFallbackBox(this, configuration->getSampleRate(), stream->getOutputRate());
+    controller->setStreamRate(static_cast<int>(stream->getOutputRate()));
+}
+
+void MainWindow::onStreamLost(const QString& reason)
+{
+    if (tickTimer) return;  // a real chip plays; the stream is not in use
+    isStreamLost = true;
+    tempoStatusLabel->setText(tr("No sound"));
+    showStreamLostBox(this, reason);
+}
+
+void MainWindow::reopenLostStream()
+{
+    if (isStreamLost && !tickTimer && reopenStream()) followStreamRate();
 }
 
 void MainWindow::makeTickTimer()
@@ -142,14 +176,7 @@ void MainWindow::changeConfiguration()
     } else {
         tickTimer.reset();
         controller->connectToRealChip(SimpleRealChipInterface::TYPE_NONE, nullptr);
-        QString error;
-        streamOpened =
-            stream->initialize(configuration->getSampleRate(), static_cast<uint32_t>(configuration->getBufferLength()),
-                               static_cast<uint32_t>(controller->getModuleTickFrequency()),
-                               QString::fromStdString(configuration->getSoundAPI()),
-                               QString::fromStdString(configuration->getSoundDevice()), &error);
-        if (!streamOpened) showStreamOpenErrorBox(this, error);
-        stream->start();
+        streamOpened = reopenStream();
     }
     setMidiConfiguration();
     NoteNameTables::getManager().setNotationSystem(static_cast<NotationSystem>(configuration->getNotationSystem()));
@@ -158,10 +185,7 @@ void MainWindow::changeConfiguration()
     ui->patternEditor->setHorizontalScrollMode(configuration->getMoveCursorByHScroll(), true);
     instrumentForms->updateByConfiguration();
     controller->changeConfiguration(configuration);
-    if (streamOpened && stream->getOutputRate() != configuration->getSampleRate()) {
-        showSampleRateFallbackBox(this, configuration->getSampleRate(), stream->getOutputRate());
-        controller->setStreamRate(static_cast<int>(stream->getOutputRate()));
-    }
+    if (streamOpened) followStreamRate();
     setShortcuts();
     updateInstrumentListColors();
     bookmarkManager->onConfigurationChanged(configuration->getShowRowNumberInHex());
@@ -251,6 +275,15 @@ void MainWindow::showStreamOpenErrorBox(QWidget* parent, const QString& detail)
 {
     showBox(parent, QMessageBox::Critical, tr("Error"),
             tr("Could not open the audio stream. Please change the sound settings in Configuration.") + "\n\n" + detail,
+            QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void MainWindow::showStreamLostBox(QWidget* parent, const QString& reason)
+{
+    showBox(parent, QMessageBox::Warning, tr("Warning"),
+            tr("The audio stream has stopped. Play or Configuration > Apply opens it again once the audio "
+               "interface answers.") +
+                "\n\n" + reason,
             QMessageBox::Ok, QMessageBox::Ok);
 }
 

@@ -31,6 +31,8 @@ void MainWindow::onNewTickSignaled(int state)
         isPlaying = false;
         ui->songComboBox->setEnabled(true);
     }
+    // A tick queued before the stream was lost must not bring the tempo back.
+    if (isStreamLost && !tickTimer) return;
     tempoStatusLabel->setText(
         controller->getCurrentGrooveEnabled()
             ? tr("Groove")

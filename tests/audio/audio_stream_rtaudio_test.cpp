@@ -1,6 +1,11 @@
 #include "audio/audio_stream_rtaudio.hpp"
 
 #include "audio/jack_server_test.hpp"
+#include "audio/no_sound_interfaces.hpp"
+#include "audio/private_jack_server.hpp"
+#include "audio/scoped_environment.hpp"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <atomic>
@@ -76,6 +81,8 @@ private:
 class AudioStreamRtAudioTest : public JackServerTest
 {
 protected:
+    using JackServerTest::JackServerTest;
+
     EmissionCounter emissions;  // outlives the stream's notification thread
     DeviceLog log;
     std::unique_ptr<AudioStreamRtAudio> stream;
@@ -165,12 +172,14 @@ TEST_F(AudioStreamRtAudioTest, TicksAndSamplesFollowTheServersClock)
     EXPECT_EQ(states.back(), log.ticks);
 }
 
-TEST_F(AudioStreamRtAudioTest, FailedOpenReportsRtAudiosMessageAndStartFailsQuietly)
+TEST_F(AudioStreamRtAudioTest, FailedOpenNamesTheBackendAndItsReasonAndStartFailsQuietly)
 {
-    // The server runs at 44100 Hz, and JACK cannot resample.
     QString error;
-    EXPECT_FALSE(stream->initialize(48000, 40, 60, "Jack", "", &error));
-    EXPECT_FALSE(error.isEmpty());
+    {
+        const ScopedEnvironment noServer("JACK_DEFAULT_SERVER", NoSoundInterfaces::absentJackServer());
+        EXPECT_FALSE(stream->initialize(48000, 40, 60, "Jack", "", &error));
+    }
+    EXPECT_EQ(error, "Jack: no server running");
     EXPECT_EQ(stream->getOutputRate(), 48000u);
 
     EXPECT_FALSE(stream->start());
@@ -192,6 +201,39 @@ TEST_F(AudioStreamRtAudioTest, FailedOpenReportsRtAudiosMessageAndStartFailsQuie
     EXPECT_TRUE(error.isEmpty());
     runFor(2048);
     EXPECT_GE(log.frames.load(), 2048u);
+}
+
+TEST_F(AudioStreamRtAudioTest, ARateTheServerDoesNotRunAtOpensAtTheServersRate)
+{
+    // JACK cannot resample: asked for 48000 Hz, the stream runs at the server's 44100 Hz,
+    // and its ticks are counted from the rate it runs at (735 frames).
+    QString error = "stale";
+    ASSERT_TRUE(stream->initialize(48000, 40, 60, "Jack", "", &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(stream->getOutputRate(), kServerRate);
+    runFor(4096);
+    expectTicksCountedByFrames();
+}
+
+/// The test command's second server, at 48000 Hz, where a fresh set-up's 44100 Hz is refused.
+class AudioStreamOn48kServerTest : public AudioStreamRtAudioTest
+{
+protected:
+    AudioStreamOn48kServerTest() : AudioStreamRtAudioTest("HQ_JACK_48K_SERVER") {}
+};
+
+TEST_F(AudioStreamOn48kServerTest, TheConfiguredRateFallsBackToTheServersAndTicksFollowIt)
+{
+    QString error = "stale";
+    ASSERT_TRUE(stream->initializeOnFirstAvailable(44100, 40, 60, &error)) << error.toStdString();
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(stream->getCurrentBackend(), "Jack");
+    EXPECT_EQ(stream->getOutputRate(), 48000u);
+
+    runFor(8000);
+    ASSERT_FALSE(log.calls.empty());
+    EXPECT_EQ(log.calls.front(), kTick);
+    EXPECT_EQ(static_cast<uint64_t>(log.ticks), (log.frames.load() + 799) / 800) << log.frames.load() << " frames";
 }
 
 TEST_F(AudioStreamRtAudioTest, ListsTheBackendsAndTheirStereoDevices)
@@ -233,5 +275,57 @@ TEST_F(AudioStreamRtAudioTest, ReopeningARunningStreamClosesItAndKeepsTheTickCou
     // The frames left in the tick carry over into the new stream.
     runFor(framesWhenReopened + 2048);
     expectTicksCountedByFrames();
+}
+// Not on the shared servers: this test stops a server of its own under the running stream.
+TEST(AudioStreamServerLossTest, AServerThatGoesAwayIsReportedAndTheStreamOpensAgainOnceItAnswers)
+{
+#ifdef HQ_JACK_UNDER_TSAN
+    GTEST_SKIP() << "libjack and RtAudio are not built for ThreadSanitizer";
+#endif
+    if (!PrivateJackServer::isAvailable()) GTEST_SKIP() << "jackd and jack_wait are not installed";
+    int argc = 1;
+    char name[] = "test_audio";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);  // the stream hears of a lost device in the event loop
+
+    PrivateJackServer server(44100);
+    HQ_START_PRIVATE_JACK_SERVER(server);
+    const ScopedEnvironment useServer("JACK_DEFAULT_SERVER", server.serverName());
+    DeviceLog log;
+    AudioStreamRtAudio stream;
+    stream.setTickFunction(&DeviceLog::tick, &log);
+    stream.setGenerateFunction(&DeviceLog::samples, &log);
+    std::vector<QString> losses;
+    QObject::connect(&stream, &AudioStream::deviceLost, [&](const QString& reason) { losses.push_back(reason); });
+    const auto processUntil = [&](const auto& done) {
+        const auto started = Clock::now();
+        while (!done() && Clock::now() - started < std::chrono::seconds(30)) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    };
+
+    QString error;
+    ASSERT_TRUE(stream.initialize(44100, 40, 60, "Jack", "", &error)) << error.toStdString();
+    ASSERT_TRUE(stream.start());
+    ASSERT_TRUE(processUntil([&] { return log.frames.load() >= 2048; }));
+
+    server.stop();
+    ASSERT_TRUE(processUntil([&] { return !losses.empty(); }));
+    ASSERT_EQ(losses.size(), 1u);
+    EXPECT_TRUE(losses.front().startsWith("Jack: ")) << losses.front().toStdString();
+    EXPECT_FALSE(stream.start());  // nothing to start until it is opened again
+    EXPECT_FALSE(stream.initialize(44100, 40, 60, "Jack", "", &error));
+    EXPECT_EQ(error, "Jack: no server running");
+
+    HQ_START_PRIVATE_JACK_SERVER(server);
+    const uint64_t framesBefore = log.frames.load();
+    ASSERT_TRUE(stream.initialize(44100, 40, 60, "Jack", "", &error)) << error.toStdString();
+    ASSERT_TRUE(stream.start());
+    EXPECT_TRUE(processUntil([&] { return log.frames.load() >= framesBefore + 2048; }));
+    stream.stop();
+    stream.shutdown();
+    EXPECT_EQ(losses.size(), 1u);
 }
 }  // namespace

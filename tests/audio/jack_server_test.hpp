@@ -1,14 +1,15 @@
 #pragma once
 
 #include <RtAudio.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <string>
+
+#include "audio/jack_turn.hpp"
+#include "audio/scoped_environment.hpp"
 
 #if defined(__SANITIZE_THREAD__)
 #define HQ_JACK_UNDER_TSAN 1
@@ -22,28 +23,28 @@
 /// with the dummy driver and names it in JACK_DEFAULT_SERVER. Without that variable the
 /// tests skip; with it, a server that does not answer is a failure, never a skip.
 ///
-/// The tests take turns on the server, across test programs too: libjack deadlocks now
-/// and then when a client closes while the server is busy notifying it of other
-/// programs' clients coming and going, which is what every test program on one server
-/// at once amounts to. One at a time, that does not happen. The turn is the machine's,
-/// not the server's: libjack names a client's socket after the client alone, so two
-/// clients of one name (RtAudio gives all its probes the same) opened at once on two
-/// servers, as two test runs on one machine do, take each other's socket and fail.
+/// A fixture may ask for the test command's second server, which runs at 48000 Hz and is
+/// named in HQ_JACK_48K_SERVER: JACK_DEFAULT_SERVER then names that one for the test.
+///
+/// The tests take turns on JACK, one at a time on the machine (JackTurn).
 class JackServerTest : public ::testing::Test
 {
 protected:
-    ~JackServerTest() override
-    {
-        if (turn >= 0) close(turn);  // after the derived fixture has closed its clients
-    }
+    explicit JackServerTest(const char* serverVariable = "JACK_DEFAULT_SERVER") : serverVariable(serverVariable) {}
+
+    // The turn is given back after the derived fixture has closed its clients.
+    ~JackServerTest() override = default;
 
     void SetUp() override
     {
-        const char* server = std::getenv("JACK_DEFAULT_SERVER");
+        const char* server = std::getenv(serverVariable.c_str());
         if (server == nullptr || *server == '\0') {
-            GTEST_SKIP() << "JACK_DEFAULT_SERVER is not set: start `jackd -n NAME -d dummy -r 44100 "
-                            "-p 512` and export JACK_DEFAULT_SERVER=NAME to run this test";
+            GTEST_SKIP() << serverVariable << " is not set: start `jackd -n NAME -d dummy -r "
+                         << (serverVariable == "JACK_DEFAULT_SERVER" ? "44100" : "48000") << " -p 512` and export "
+                         << serverVariable << "=NAME to run this test";
         }
+        if (serverVariable != "JACK_DEFAULT_SERVER")
+            useServer = std::make_unique<ScopedEnvironment>("JACK_DEFAULT_SERVER", server);
 #ifdef HQ_JACK_UNDER_TSAN
         GTEST_SKIP() << "libjack and RtAudio are not built for ThreadSanitizer: libjack's lock-free "
                         "ring buffers read as races, and RtAudio stops a JACK stream by waiting on a "
@@ -52,10 +53,8 @@ protected:
         // A missing server must show as a failure, not be started behind the test's back.
         setenv("JACK_NO_START_SERVER", "1", 0);
 
-        const std::string turnFile = (std::filesystem::temp_directory_path() / "halvorquintet-jack.lock").string();
-        turn = open(turnFile.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-        ASSERT_GE(turn, 0) << "cannot open " << turnFile;
-        ASSERT_EQ(flock(turn, LOCK_EX), 0) << "cannot lock " << turnFile;
+        turn = std::make_unique<JackTurn>();
+        ASSERT_TRUE(turn->isTaken()) << "cannot lock " << turn->lockFile();
 
         // A busy server (the previous test's clients still being removed, a loaded machine)
         // refuses a new client for a moment: ask again for up to ten seconds.
@@ -87,5 +86,7 @@ protected:
     }
 
 private:
-    int turn = -1;
+    std::string serverVariable;
+    std::unique_ptr<ScopedEnvironment> useServer;
+    std::unique_ptr<JackTurn> turn;
 };

@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/jack_turn.hpp"
+#include "audio/no_sound_interfaces.hpp"
+#include "audio/scoped_environment.hpp"
 #include "controller/controller_test_support.hpp"
 #include "io/byte_buffer.hpp"
 #include "io/file_storage.hpp"
@@ -199,5 +202,61 @@ TEST_F(HqRenderTest, RegisterLogsAreTaggedWithTheModulesTitleAndAuthor)
     ASSERT_EQ(run({"--s98", s98, plain}).exitCode, 0);
     EXPECT_EQ(io::readWholeFile(vgm.toStdString())->readUint32(0x14), 0u);
     EXPECT_EQ(io::readWholeFile(s98.toStdString())->readUint32(0x10), 0u);
+}
+
+/// A song that ends after its first step ("0C", song end, in step 0), for playing on a device.
+std::string writeShortModule(const std::string& file)
+{
+    auto config = std::make_shared<Configuration>();
+    ::testing::internal::CaptureStderr();
+    HalvorQuintet core(config);
+    ::testing::internal::GetCapturedStderr();
+    core.makeNewModule();
+    Step& step = Access::module(core).getSong(0).getTrack(0).getPatternFromOrder(0).getStep(0);
+    step.setEffectId(0, "0C");
+    step.setEffectValue(0, 0);
+    ByteBuffer image;
+    core.saveModule(image);
+    EXPECT_TRUE(io::writeFileAtomically(file, image));
+    return file;
+}
+
+// A fresh set-up asks for 44100 Hz; a JACK server at 48000 Hz cannot resample, so the
+// player opens it at the server's rate and says so.
+TEST_F(HqRenderTest, PlaysOnAJackServerAtAnotherRateAndSaysWhichRate)
+{
+    const char* server = std::getenv("HQ_JACK_48K_SERVER");
+    if (server == nullptr || *server == '\0')
+        GTEST_SKIP() << "HQ_JACK_48K_SERVER is not set: the test command starts a JACK server at 48000 Hz";
+    const JackTurn turn;
+    ASSERT_TRUE(turn.isTaken());
+    const ScopedEnvironment useServer("JACK_DEFAULT_SERVER", server);
+    const std::string module = writeShortModule(path("short.hqm"));
+
+    const Outcome result = run({QString::fromStdString(module)});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.errors.find("Sound: Jack at 48000 Hz (the device does not offer the configured 44100 Hz)."),
+              std::string::npos)
+        << result.errors;
+    EXPECT_NE(result.errors.find("Playing song 0"), std::string::npos) << result.errors;
+}
+
+TEST_F(HqRenderTest, WithNoInterfaceAtAllSaysWhichWereTriedAndWhyWithoutLibraryNoise)
+{
+    const NoSoundInterfaces noInterface(folder.string());
+    if (!noInterface.interfaceWithADevice().isEmpty())
+        GTEST_SKIP() << "this machine has a sound device on " << noInterface.interfaceWithADevice().toStdString();
+    const std::string module = writeShortModule(path("short.hqm"));
+
+    const Outcome result = run({QString::fromStdString(module)});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(
+        result.errors.find("\nCannot open the audio device: " + noInterface.expectedReasons().toStdString() + "\n"),
+        std::string::npos)
+        << result.errors;
+    // Neither ALSA's configuration nor libjack nor RtAudio's probing of the interfaces
+    // writes its own complaints to the terminal.
+    for (const char* noise : {"ALSA lib", "jack server", "Cannot connect", "RtApi", "RtAudio"})
+        EXPECT_EQ(result.errors.find(noise), std::string::npos) << noise << " in:\n" << result.errors;
 }
 }  // namespace

@@ -173,6 +173,34 @@ bool exportSong(HalvorQuintet& controller, const Options& options)
     return true;
 }
 
+/// Opens the configured interface and device (the interface's default device when the
+/// device is gone), else each interface's default device in turn, as the window does on a
+/// fresh set-up; says which interface and rate play, or why no interface opened.
+bool openStream(AudioStreamRtAudio& stream, const Configuration& configuration, std::uint32_t tickFrequency)
+{
+    const std::uint32_t rate = configuration.getSampleRate();
+    const auto duration = static_cast<std::uint32_t>(configuration.getBufferLength());
+    const QString backend = QString::fromStdString(configuration.getSoundAPI());
+    bool opened = false;
+    if (stream.getAvailableBackends().contains(backend)) {
+        QString device = QString::fromStdString(configuration.getSoundDevice());
+        if (!stream.getAvailableDevices(backend).contains(device)) device = stream.getDefaultOutputDevice(backend);
+        opened = stream.initialize(rate, duration, tickFrequency, backend, device);
+    }
+    QString error;
+    if (!opened && !stream.initializeOnFirstAvailable(rate, duration, tickFrequency, &error)) {
+        std::fprintf(stderr, "Cannot open the audio device: %s\n", qPrintable(error));
+        return false;
+    }
+    const std::uint32_t realRate = stream.getOutputRate();
+    if (realRate == rate)
+        std::fprintf(stderr, "Sound: %s at %u Hz.\n", qPrintable(stream.getCurrentBackend()), realRate);
+    else
+        std::fprintf(stderr, "Sound: %s at %u Hz (the device does not offer the configured %u Hz).\n",
+                     qPrintable(stream.getCurrentBackend()), realRate, rate);
+    return true;
+}
+
 int playSong(QCoreApplication& application, HalvorQuintet& controller, const Configuration& configuration)
 {
     AudioStreamRtAudio stream;
@@ -184,17 +212,7 @@ int playSong(QCoreApplication& application, HalvorQuintet& controller, const Con
         },
         &controller);
 
-    const QString backend = QString::fromStdString(configuration.getSoundAPI());
-    QString device = QString::fromStdString(configuration.getSoundDevice());
-    stream.setBackend(backend);
-    if (device.isEmpty() || !stream.getAvailableDevices().contains(device)) device = stream.getDefaultOutputDevice();
-    QString error;
-    if (!stream.initialize(configuration.getSampleRate(), static_cast<std::uint32_t>(configuration.getBufferLength()),
-                           static_cast<std::uint32_t>(controller.getModuleTickFrequency()), stream.getCurrentBackend(),
-                           device, &error)) {
-        std::fprintf(stderr, "Cannot open the audio device: %s\n", qPrintable(error));
-        return 1;
-    }
+    if (!openStream(stream, configuration, static_cast<std::uint32_t>(controller.getModuleTickFrequency()))) return 1;
     // The device may run at another rate than the one asked for: the chip follows it.
     controller.setStreamRate(static_cast<int>(stream.getOutputRate()));
 
@@ -206,6 +224,10 @@ int playSong(QCoreApplication& application, HalvorQuintet& controller, const Con
             if (state == -1 && !controller.isPlaySong()) application.quit();
         },
         Qt::QueuedConnection);
+    QObject::connect(&stream, &AudioStream::deviceLost, &application, [&](const QString& reason) {
+        std::fprintf(stderr, "The audio device stopped: %s\n", qPrintable(reason));
+        application.exit(1);
+    });
     QTimer interruptPoll;
     QObject::connect(&interruptPoll, &QTimer::timeout, &application, [&] {
         if (interrupted) application.quit();
@@ -224,10 +246,10 @@ int playSong(QCoreApplication& application, HalvorQuintet& controller, const Con
         std::fprintf(stderr, "Playing song %d of %s (Ctrl-C stops).\n", controller.getCurrentSongNumber(),
                      title.c_str());
     }
-    application.exec();
+    const int code = application.exec();
     controller.stopPlayback();
     stream.stop();
-    return 0;
+    return code;
 }
 }  // namespace
 

@@ -378,9 +378,9 @@ const std::map<QString, Draw>& icons()
     return table;
 }
 
+// Drawn on a 64-unit square, as halvor_quintet.svg is.
 void drawAppIcon(QPainter& p)
 {
-    p.scale(2, 2);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(46, 52, 64));
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
@@ -418,7 +418,18 @@ int main(int argc, char* argv[])
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
-    bool ok = save(folder, "app_icon", 128, drawAppIcon);
+    // The program's icon: 128 pixels for the window, and the sizes of the desktop's icon
+    // theme (hicolor), which the install step puts in place.
+    const auto appIconAt = [](int size) {
+        return [size](QPainter& p) {
+            p.scale(size / 64.0, size / 64.0);
+            drawAppIcon(p);
+        };
+    };
+    bool ok = save(folder, "app_icon", 128, appIconAt(128));
+    QDir().mkpath(QDir(folder).filePath("hicolor"));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        ok = save(QDir(folder).filePath("hicolor"), QString("halvorquintet_%1").arg(size), size, appIconAt(size)) && ok;
     for (const auto& [name, draw] : icons())
         ok = save(folder, name, 32, draw) && ok;
     return ok ? 0 : 1;

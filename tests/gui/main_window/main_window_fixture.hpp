@@ -18,6 +18,8 @@
 class MainWindowTest : public JackServerTest
 {
 protected:
+    explicit MainWindowTest(const char* serverVariable = "JACK_DEFAULT_SERVER") : JackServerTest(serverVariable) {}
+
     void SetUp() override
     {
         JackServerTest::SetUp();

@@ -4,12 +4,54 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <jack/jack.h>
+#include <unistd.h>
+#include <string>
 #include "audio/audio_stream.hpp"
+#include "audio/audio_stream_rtaudio.hpp"
+#include "audio/no_sound_interfaces.hpp"
+#include "audio/private_jack_server.hpp"
+#include "audio/scoped_environment.hpp"
 #include "audio/midi_input_manager.hpp"
 #include "chip/simple_real_chip_interface.hpp"
 #include "controller/halvor_quintet.hpp"
+#include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/wave_visual.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
+
+namespace
+{
+/// The output ports of the program's JACK client on the server JACK_DEFAULT_SERVER names.
+QStringList programPorts()
+{
+    jack_client_t* client = jack_client_open("hq-port-check", JackNoStartServer, nullptr);
+    if (!client) return {};
+    QStringList names;
+    if (const char** ports = jack_get_ports(client, "^HalvorQuintet", nullptr, JackPortIsOutput)) {
+        for (const char** port = ports; *port; ++port)
+            names.append(QString::fromUtf8(*port));
+        jack_free(ports);
+    }
+    jack_client_close(client);
+    return names;
+}
+
+/// Ticks reach the window: it shows the tempo ("150.00 BPM").
+bool showsTempo(MainWindow& w) { return w.tempoLabel()->text().endsWith(" BPM"); }
+
+/// Closes the Welcome box the way its OK button does, when it is open.
+void closeWelcomeBox(MainWindow& w)
+{
+    if (w.welcomeBox().isVisible()) w.welcomeBox().done(QMessageBox::Ok);
+}
+
+/// Closes the window before a server that a test started itself goes away under it.
+struct WindowClosedFirst
+{
+    std::unique_ptr<MainWindow>& window;
+    ~WindowClosedFirst() { window.reset(); }
+};
+}  // namespace
 
 TEST_F(MainWindowTest, TicksFromTheStreamSetTheTempoTextAndFeedTheOscilloscope)
 {
@@ -120,9 +162,129 @@ TEST_F(MainWindowTest, ConfigurationChangeReappliesTimerAndStream)
     EXPECT_EQ(w.audioStream()->getCurrentBackend(), "Jack");
     EXPECT_TRUE(dialogs.seen().empty());
 
-    config->setSampleRate(48000);  // the server runs at 44100 and cannot resample
-    answerOkAndGrab("stream_open_error_box");
+    // The server runs at 44100 Hz and cannot resample: the stream runs at the server's
+    // rate, the box says so and the chip follows; the settings keep what the user chose.
+    config->setSampleRate(48000);
+    answerOkAndGrab("sample_rate_fallback_box");
     w.changeConfiguration();
     ASSERT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_TRUE(dialogs.seen()[0].text.startsWith("Could not open the audio stream."));
+    EXPECT_EQ(dialogs.seen()[0].title, "Warning");
+    EXPECT_EQ(dialogs.seen()[0].text, "Could not set the sample rate of the audio stream to 48000Hz. Currently the "
+                                      "stream runs on 44100Hz instead.");
+    EXPECT_EQ(w.audioStream()->getOutputRate(), 44100u);
+    EXPECT_EQ(w.core()->getOutputRate(), 44100);
+    EXPECT_EQ(config->getSampleRate(), 48000u);
+
+    {
+        const ScopedEnvironment noServer("JACK_DEFAULT_SERVER", NoSoundInterfaces::absentJackServer());
+        answerOkAndGrab("stream_open_error_box");
+        w.changeConfiguration();
+    }
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[1].title, "Error");
+    EXPECT_EQ(dialogs.seen()[1].text, "Could not open the audio stream. Please change the sound settings in "
+                                      "Configuration.\n\nJack: no server running");
+    EXPECT_EQ(dialogs.unexpected(), 0);
+}
+
+/// The test command's second server, at 48000 Hz: the rate most JACK set-ups run at.
+class MainWindowOn48kServerTest : public MainWindowTest
+{
+protected:
+    MainWindowOn48kServerTest() : MainWindowTest("HQ_JACK_48K_SERVER") {}
+};
+
+TEST_F(MainWindowOn48kServerTest, FreshSettingsOpenJackAtTheServersRateWithoutAnErrorBox)
+{
+    *config = Configuration();  // a first launch: nothing chosen yet, 44100 Hz asked for
+    answerOkAndGrab("sample_rate_fallback_box_first_launch");
+    MainWindow& w = openShown(true);
+    closeWelcomeBox(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen().empty(); }, 20000));
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Warning");
+    EXPECT_EQ(dialogs.seen()[0].text, "Could not set the sample rate of the audio stream to 44100Hz. Currently the "
+                                      "stream runs on 48000Hz instead.");
+    EXPECT_EQ(config->getSoundAPI(), "Jack");
+    EXPECT_EQ(config->getSampleRate(), 44100u);
+    EXPECT_EQ(w.audioStream()->getOutputRate(), 48000u);
+    EXPECT_EQ(w.core()->getOutputRate(), 48000);
+    EXPECT_EQ(programPorts().size(), 2) << programPorts().join(", ").toStdString();
+    // Ticks come: the default song at tempo 150, speed 6, highlight 8.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
+    EXPECT_EQ(dialogs.unexpected(), 0);
+}
+
+TEST_F(MainWindowTest, WithNoInterfaceAtAllTheErrorBoxNamesEachInterfaceTriedWithItsReason)
+{
+    const NoSoundInterfaces noInterface(folder.path().toStdString());
+    if (!noInterface.interfaceWithADevice().isEmpty())
+        GTEST_SKIP() << "this machine has a sound device on " << noInterface.interfaceWithADevice().toStdString();
+
+    *config = Configuration();
+    answerOkAndGrab("stream_open_error_box_no_interface");
+    MainWindow& w = openShown(true);
+    closeWelcomeBox(w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen().empty(); }, 20000));
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Error");
+    EXPECT_EQ(dialogs.seen()[0].text, "Could not open the audio stream. Please change the sound settings in "
+                                      "Configuration.\n\n" +
+                                          noInterface.expectedReasons());
+    // The window works on without sound, and the settings name the last interface tried.
+    EXPECT_EQ(QString::fromStdString(config->getSoundAPI()), w.audioStream()->getAvailableBackends().back());
+    EXPECT_EQ(dialogs.unexpected(), 0);
+}
+
+TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgain)
+{
+    if (!PrivateJackServer::isAvailable()) GTEST_SKIP() << "jackd and jack_wait are not installed";
+    PrivateJackServer server(44100);
+    HQ_START_PRIVATE_JACK_SERVER(server);
+    const ScopedEnvironment useServer("JACK_DEFAULT_SERVER", server.serverName());
+    const WindowClosedFirst closedFirst{window};
+
+    MainWindow& w = openShown();
+    HalvorQuintet& core = *w.core();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
+
+    answerOkAndGrab("stream_lost_box");
+    server.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen().empty(); }, 30000));
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].title, "Warning");
+    EXPECT_TRUE(dialogs.seen()[0].text.startsWith("The audio stream has stopped. Play or Configuration > Apply "
+                                                  "opens it again once the audio interface answers.\n\nJack: "))
+        << dialogs.seen()[0].text.toStdString();
+    EXPECT_EQ(w.tempoLabel()->text(), "No sound");
+    // Ticks that were still queued do not bring the tempo back.
+    QTest::qWait(100);
+    EXPECT_EQ(w.tempoLabel()->text(), "No sound");
+
+    // The box had the focus: the window gets it back as when the user clicks into it.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ui().patternEditor->setFocus();
+    QApplication::processEvents();
+    QWidget* panel = QApplication::focusWidget();
+    ASSERT_NE(panel, nullptr);
+
+    // Play with no server answering: the box says why, and the window still has no sound.
+    answerOkAndGrab("stream_open_error_box_server_gone");
+    QTest::keyClick(panel, Qt::Key_F5);  // "playFromStart"
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[1].title, "Error");
+    EXPECT_TRUE(dialogs.seen()[1].text.endsWith("\n\nJack: no server running")) << dialogs.seen()[1].text.toStdString();
+    EXPECT_EQ(w.tempoLabel()->text(), "No sound");
+    ui().actionStop->trigger();
+
+    // Once the server answers again, Play opens the stream and the ticks come back.
+    HQ_START_PRIVATE_JACK_SERVER(server);
+    QTest::keyClick(panel, Qt::Key_F5);
+    EXPECT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_TRUE(core.isPlaySong());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
+    EXPECT_EQ(programPorts().size(), 2);
+    ui().actionStop->trigger();
+    EXPECT_EQ(dialogs.unexpected(), 0);
 }

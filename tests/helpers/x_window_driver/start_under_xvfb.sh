@@ -32,4 +32,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
 settings="$XDG_CONFIG_HOME/HalvorQuintet/HalvorQuintet.ini"
 test -s "$settings" || { echo "closing the window wrote no settings ($settings)"; exit 1; }
 grep -q '^mainWindowWidth=' "$settings" || { echo "the settings hold no window size"; cat "$settings"; exit 1; }
+# A caller may name a settings line the start-up must have written (the interface that opened).
+if [ -n "${EXPECT_SETTING:-}" ]; then
+    grep -qx "$EXPECT_SETTING" "$settings" || { echo "the settings lack \"$EXPECT_SETTING\""; cat "$settings"; exit 1; }
+fi
 echo "window shown, screenshot $screenshot, settings written"
