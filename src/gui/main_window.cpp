@@ -114,6 +114,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     ui->instrumentList->installEventFilter(this);
     connect(ui->instrumentList, &DropDetectListWidget::itemDroppedAtItemIndex, this,
             &MainWindow::swapDroppedInstruments);
+    watchRenamedItem();
     ui->patternEditor->setCommandStack(undoStack);
     ui->patternEditor->installEventFilter(this);
     ui->orderList->setCommandStack(undoStack);
@@ -398,7 +399,9 @@ void MainWindow::setUpWelcomeDialog(bool isFirstLaunch)
         tr("HalvorQuintet is still in development, bugs and missing features are to be expected. "
            "So we need your help!") +
         "<ul style='margin-left: 16px; -qt-list-indent: 0;'><li>" +
-        tr("Please report bugs and features you wish for to the project, as the README file describes.") + "</li><li>" +
+        tr("When you meet a bug or miss a feature, please tell the project's maintainers, as the README file "
+           "describes under \"Reporting problems\".") +
+        "</li><li>" +
         tr("If you're a developer yourself or would like to start being one, consider contributing to the "
            "project yourself. Any help would be appreciated!") +
         "</li></ul></p>";

@@ -182,12 +182,14 @@ TEST_F(DrumkitMainWindowTest, ADrawingIsStoredIntoItsSampleWhenAnotherSampleCome
         EXPECT_EQ(window->core()->getSampleADPCMRawSample(incomingNumber), incoming);
         EXPECT_EQ(window->core()->getSampleADPCMRawSample(c.switchOff ? kickNumber : snareNumber), untouched);
         EXPECT_EQ(editor->getSampleNumber(), incomingNumber);
-        EXPECT_TRUE(editor->findChild<QLabel*>("detailLabel")->text().endsWith(
-            QString(", %1, x1").arg(io::decodeADPCMB(incoming).size())))
+        EXPECT_TRUE(editor->findChild<QLabel*>("detailLabel")
+                        ->text()
+                        .endsWith(QString(", %1, x1").arg(io::decodeADPCMB(incoming).size())))
             << "the sample that came in is on view";
 
         // The window stays in Draw Sample mode, now on the sample that came in.
-        const QImage image(gui_test::saveGrab(*form, c.switchOff ? "drumkit_drawing_sample_off" : "drumkit_drawing_other_key"));
+        const QImage image(
+            gui_test::saveGrab(*form, c.switchOff ? "drumkit_drawing_sample_off" : "drumkit_drawing_other_key"));
         ASSERT_FALSE(image.isNull());
         const QRect area(view->mapTo(form, QPoint(0, 0)), view->size());
         int drawColoured = 0;
@@ -197,8 +199,7 @@ TEST_F(DrumkitMainWindowTest, ADrawingIsStoredIntoItsSampleWhenAnotherSampleCome
         EXPECT_GT(drawColoured, view->width() / 2);
         if (c.switchOff) continue;  // the switched-off key's editor no longer takes clicks
         QTest::mouseClick(drawButton, Qt::LeftButton, {}, QPoint(4, drawButton->height() / 2));
-        EXPECT_EQ(window->core()->getSampleADPCMRawSample(incomingNumber),
-                  io::encodeADPCMB(io::decodeADPCMB(incoming)))
+        EXPECT_EQ(window->core()->getSampleADPCMRawSample(incomingNumber), io::encodeADPCMB(io::decodeADPCMB(incoming)))
             << "leaving Draw Sample stores the sample on view, not the drawing";
     }
 }
