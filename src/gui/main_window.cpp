@@ -159,6 +159,8 @@ MainWindow::~MainWindow()
         editor->disconnect(this);
         editor->removeEventFilter(this);
     }
+    // Nor may the list's items going with it reach the rename.
+    ui->instrumentList->model()->disconnect(this);
     if (stream) stream->shutdown();
     bankInstrumentDialog.reset();
     welcomeDialog.reset();
