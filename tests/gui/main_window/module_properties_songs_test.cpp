@@ -3,9 +3,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include "audio/audio_stream.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
@@ -40,6 +42,8 @@ protected:
         ui().songComboBox->setCurrentIndex(2);
         ASSERT_EQ(core.getCurrentSongNumber(), 2);
         ASSERT_EQ(managerRows("BookmarkManagerForm"), QStringList{"Coda (00,04)"});
+        QSignalSpy ticks(window->audioStream().get(), &AudioStream::streamInterrupted);
+        ASSERT_TRUE(ticks.wait(10000)) << "the audio stream runs before the dialog";
     }
 
     /// The rows of the list in the manager window of that object name.
@@ -116,7 +120,9 @@ TEST_F(ModulePropertiesSongsTest, RemovingASongLeavesAValidCurrentSongWithWorkin
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         EXPECT_EQ(core.getCurrentStepNumber(), 1);
-        // Play runs on the stream's ticks.
+        // The stream runs again, and Play goes on its ticks.
+        QSignalSpy ticks(window->audioStream().get(), &AudioStream::streamInterrupted);
+        EXPECT_TRUE(ticks.wait(10000));
         ui().actionPlay->trigger();
         EXPECT_TRUE(core.isPlaySong());
         QTRY_VERIFY_WITH_TIMEOUT(core.getPlayingStepNumber() > 0, 10000);
