@@ -386,7 +386,9 @@ public:
     // Songs.
     std::size_t getSongCount() const;
     void addSong(SongType type, const std::string& title);
-    /// The old song numbers in their new order.
+    /// The old song numbers in their new order; songs left out are dropped. The current
+    /// song stays current under its new number, or the first song becomes current when
+    /// it was dropped (with the cursor at the start, as a song switch leaves it).
     void sortSongs(const std::vector<int>& numbers);
     SongLayout getSongLayout(int song) const;
     /// The current song is bound to playback again with its new layout.

@@ -153,6 +153,8 @@ void HalvorQuintet::sortSongs(const std::vector<int>& numbers)
 {
     auto lock = songPlayer->lockPlayback();
     module->sortSongs(numbers);
+    const auto kept = std::find(numbers.begin(), numbers.end(), currentSongNumber);
+    selectSong(kept == numbers.end() ? 0 : static_cast<int>(std::distance(numbers.begin(), kept)));
 }
 
 SongLayout HalvorQuintet::getSongLayout(int song) const { return module->getSong(song).getSongLayout(); }

@@ -114,6 +114,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     ui->instrumentList->installEventFilter(this);
     connect(ui->instrumentList, &DropDetectListWidget::itemDroppedAtItemIndex, this,
             &MainWindow::swapDroppedInstruments);
+    watchRenamedItem();
     ui->patternEditor->setCommandStack(undoStack);
     ui->patternEditor->installEventFilter(this);
     ui->orderList->setCommandStack(undoStack);
@@ -158,6 +159,8 @@ MainWindow::~MainWindow()
         editor->disconnect(this);
         editor->removeEventFilter(this);
     }
+    // Nor may the list's items going with it reach the rename.
+    ui->instrumentList->model()->disconnect(this);
     if (stream) stream->shutdown();
     bankInstrumentDialog.reset();
     welcomeDialog.reset();
@@ -398,7 +401,9 @@ void MainWindow::setUpWelcomeDialog(bool isFirstLaunch)
         tr("HalvorQuintet is still in development, bugs and missing features are to be expected. "
            "So we need your help!") +
         "<ul style='margin-left: 16px; -qt-list-indent: 0;'><li>" +
-        tr("Please report bugs and features you wish for to the project, as the README file describes.") + "</li><li>" +
+        tr("When you meet a bug or miss a feature, please tell the project's maintainers, as the README file "
+           "describes under \"Reporting problems\".") +
+        "</li><li>" +
         tr("If you're a developer yourself or would like to start being one, consider contributing to the "
            "project yourself. Any help would be appreciated!") +
         "</li></ul></p>";

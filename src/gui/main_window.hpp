@@ -413,6 +413,10 @@ private:
     void addNewInstrument(InstrumentType type);
     void cloneCurrentInstrument(bool deep);
     void swapDroppedInstruments(int dropped, int target);
+    /// Ends a rename whenever its item is taken out of the list.
+    void watchRenamedItem();
+    /// Ends a rename in progress without renaming (its item goes from the list).
+    void dropInstrumentRename();
     bool startCleanUp(const QString& question);
     void finishCleanUp();
     void removeInstrumentsForCleanUp(const std::vector<int>& numbers);

@@ -342,11 +342,10 @@ void MainWindow::applyModuleMixer()
 void MainWindow::loadSong()
 {
     const auto configuration = lockedConfig();
+    // The song selector may already list the new songs: the controller's number decides.
     const int count = static_cast<int>(controller->getSongCount());
-    if (ui->songComboBox->currentIndex() >= count)
-        controller->setCurrentSongNumber(count - 1);
-    else
-        controller->setCurrentSongNumber(controller->getCurrentSongNumber());
+    const int current = controller->getCurrentSongNumber();
+    controller->setCurrentSongNumber(current >= count ? count - 1 : current);
     controller->setCurrentOrderNumber(0);
     controller->setCurrentTrack(0);
     controller->setCurrentStepNumber(0);

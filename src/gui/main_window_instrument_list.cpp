@@ -160,12 +160,7 @@ void MainWindow::removeInstrument(int row)
     if (!instrument) return;
     const bool upload = lockedConfig()->getWriteOnlyUsedSamples() && isSoleUserOfASample(*controller, *instrument);
     controller->removeInstrument(number);
-    if (item == renamingItem) {
-        // The rename is dropped with its instrument.
-        ui->instrumentList->setItemWidget(item, nullptr);
-        renamingItem = nullptr;
-        renameLineEdit = nullptr;
-    }
+    if (item == renamingItem) dropInstrumentRename();  // the rename goes with its instrument
     undoStack->push(new RemoveInstrumentQtCommand(ui->instrumentList, number, row,
                                                   QString::fromStdString(instrument->getName()), instrument->getType(),
                                                   instrumentForms, this, upload));
@@ -231,9 +226,38 @@ void MainWindow::on_actionRename_Instrument_triggered()
     renameLineEdit->setFocus(Qt::OtherFocusReason);
 }
 
+void MainWindow::watchRenamedItem()
+{
+    // Whatever takes the renamed item out of the list (a removal, an undo or redo, a
+    // module replacing this one) ends the rename before the item goes.
+    QAbstractItemModel* model = ui->instrumentList->model();
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (!renamingItem || parent.isValid()) return;
+                const int row = ui->instrumentList->row(renamingItem);
+                if (row >= first && row <= last) dropInstrumentRename();
+            });
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &MainWindow::dropInstrumentRename);
+}
+
+void MainWindow::dropInstrumentRename()
+{
+    if (!renamingItem) return;
+    QListWidgetItem* item = renamingItem;
+    renamingItem = nullptr;
+    renameLineEdit = nullptr;
+    ui->instrumentList->setItemWidget(item, nullptr);
+}
+
 void MainWindow::finishRenamingInstrument()
 {
     if (!renamingItem || !renameLineEdit) return;
+    // The list hides the editor of an item it is taking out, and the editor's focus loss
+    // lands here before the list tells which rows go: no rename without its item.
+    if (renameLineEdit->isHidden()) {
+        dropInstrumentRename();
+        return;
+    }
     const bool hadFocus = renameLineEdit->hasFocus();
     const int number = numberOf(*renamingItem);
     const int row = findRowOfInstrument(number);

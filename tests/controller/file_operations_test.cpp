@@ -362,3 +362,36 @@ TEST_F(FileOperationsTest, BookmarksAndKeySignaturesAreThoseOfTheSong)
     EXPECT_EQ(core->getKeySignatureSize(1), 1u);
 }
 }  // namespace
+
+// Sorting the songs (Module Properties): the current song stays current under its new
+// number; when it was dropped the first song is current; either way the controller is
+// bound to that song, so its layout and tempo are the ones in use.
+TEST_F(FileOperationsTest, SortingSongsKeepsTheCurrentSongOrFallsBackToTheFirst)
+{
+    struct Case
+    {
+        int current;
+        std::vector<int> order;
+        int expected;
+        const char* title;
+    };
+    for (const Case& c : {Case{2, {0, 1}, 0, "a"}, Case{2, {1, 2}, 1, "c"}, Case{1, {1, 0, 2}, 0, "b"},
+                          Case{0, {2, 1}, 0, "c"}, Case{1, {0, 1, 2}, 1, "b"}}) {
+        core->makeNewModule();
+        core->setSongTitle(0, "a");
+        core->addSong(SongType::FM3CH_EXPANDED, "b");
+        core->addSong(SongType::STANDARD, "c");
+        for (int song = 0; song < 3; ++song)
+            core->setSongTempo(song, 100 + song);
+        core->setCurrentSongNumber(c.current);
+        core->sortSongs(c.order);
+        SCOPED_TRACE(c.current);
+        ASSERT_EQ(core->getCurrentSongNumber(), c.expected);
+        EXPECT_EQ(core->getSongTitle(c.expected), c.title);
+        EXPECT_EQ(core->getCurrentTempo(), core->getSongTempo(c.expected));
+        // Track 6 is the first SSG track of the standard layout and an FM track when expanded.
+        core->setCurrentTrack(6);
+        EXPECT_EQ(core->getCurrentTrackDescriptor().source,
+                  std::string(c.title) == "b" ? SoundSource::FM : SoundSource::SSG);
+    }
+}

@@ -183,9 +183,10 @@ void PatternEditorPanel::readEffectColumns()
 
 void PatternEditorPanel::onSongLoaded()
 {
+    // The sizes are the loaded song's: the song shown before may be gone.
+    songNumber_ = core_->getCurrentSongNumber();
     const SizeScope scope(*this);
     songReady_ = true;
-    songNumber_ = core_->getCurrentSongNumber();
     const SongType oldType = songLayout_.type;
     songLayout_ = core_->getSongLayout(songNumber_);
     std::vector<int> tracks = adaptVisibleTracks(shownTracks_, oldType, songLayout_.type);

@@ -97,7 +97,7 @@ TEST_F(BookmarkManagerFormTest, CreateNewAndUpdateWriteTheEditorIntoTheSong)
     click("updatePushButton");  // no current row
     EXPECT_EQ(modified->count(), 1);
 
-    // A bookmark far beyond the Part's old order limit keeps its order through Update.
+    // A bookmark at a high order (200, step 150) keeps its order and step through Update.
     core->addBookmark(0, "far", 200, 150);
     form->onCurrentSongNumberChanged();
     select(1);

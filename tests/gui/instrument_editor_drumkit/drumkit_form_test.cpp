@@ -6,7 +6,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
-#include <QStyleOptionGroupBox>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -17,6 +16,7 @@
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
 #include "gui/instrument_editor/drumkit/instrument_editor_drumkit_form.hpp"
 #include "gui/support/gui_test_support.hpp"
+#include "gui/instrument_editor_drumkit/drumkit_window_clicks.hpp"
 #include "instrument/instrument_drumkit.hpp"
 #include "io/adpcm_codec.hpp"
 #include "settings/color_palette.hpp"
@@ -24,6 +24,9 @@
 
 namespace
 {
+using drumkit_clicks::clickSampleSwitch;
+using drumkit_clicks::selectKey;
+
 class DrumkitFormTest : public ::testing::Test
 {
 protected:
@@ -79,30 +82,6 @@ protected:
     {
         const QTreeWidgetItem* item = keys(form)->topLevelItem(key);
         return {item->text(0), item->text(1), item->text(2), item->text(3)};
-    }
-
-    /// Clicks the key's row in the list.
-    static void selectKey(QWidget& form, int key)
-    {
-        QTreeWidget* tree = keys(form);
-        QTreeWidgetItem* item = tree->topLevelItem(key);
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(8, tree->visualItemRect(item).center().y()));
-        ASSERT_EQ(tree->currentItem(), item);
-    }
-
-    /// Clicks the check box in the title of the sample group.
-    static void clickSampleSwitch(QWidget& form)
-    {
-        auto* box = child<QGroupBox>(form, "sampleGroupBox");
-        QStyleOptionGroupBox option;
-        option.initFrom(box);
-        option.text = box->title();
-        option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        option.features = QStyleOptionFrame::None;
-        option.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
-        const QRect rect = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
-        QTest::mouseClick(box, Qt::LeftButton, {}, rect.center());
     }
 
     static void wheel(QWidget& widget, int delta)

@@ -287,13 +287,20 @@ void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats,
                                                       size_t stop, const std::vector<uint8_t>& sample)
 {
     // A drawing belongs to the sample it was drawn on: before another sample comes in,
-    // it is stored there, and the new sample's own data is shown.
+    // it is stored there once, and the new sample's own data is shown. The new number is
+    // taken first, so the store's announcement no longer names the sample on view and the
+    // embedding form does not load its sample again in the middle of this load.
     // A reload of the drawn sample that the store sets off keeps the drawing on view.
     bool keepDrawing = drawMode_ == kDrawSample;
     if (keepDrawing && drawnSampleNumber_ != sampNum) {
-        storeEditedSample(drawnSampleNumber_);
+        const int drawnOn = drawnSampleNumber_;
         drawnSampleNumber_ = sampNum;
         keepDrawing = false;
+        {
+            EventGuard guard(isIgnoreEvent_);
+            ui_->sampleNumSpinBox->setValue(sampNum);
+        }
+        storeEditedSample(drawnOn);
     }
 
     EventGuard guard(isIgnoreEvent_);
