@@ -146,6 +146,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
         tickTimer->start();
     }
     setUpFirstModule(filePath);
+    constructing = false;
 }
 
 MainWindow::~MainWindow()
@@ -388,7 +389,7 @@ void MainWindow::setUpWelcomeDialog(bool isFirstLaunch)
 {
     const QString text =
         "<h2 style='text-align: center;'>" + tr("Welcome to HalvorQuintet!") + "</h2>" +
-        "<div style='text-align: center;'><img src='qrc:/icon/app_icon' width=128 height=128></div>" + "<h3>" +
+        "<div style='text-align: center;'><img src=':/icon/app_icon' width=128 height=128></div>" + "<h3>" +
         tr("Don't know where to start?") + "</h3><p>" +
         tr("Create a new instrument in the instrument list, then type notes into the pattern editor in edit mode.") +
         "</p><h3>" + tr("Need a list of effects and shortcuts?") + "</h3><p>" +
@@ -398,7 +399,8 @@ void MainWindow::setUpWelcomeDialog(bool isFirstLaunch)
         tr("HalvorQuintet is still in development, bugs and missing features are to be expected. "
            "So we need your help!") +
         "<ul style='margin-left: 16px; -qt-list-indent: 0;'><li>" +
-        tr("Please report bugs and features you wish for to the project, as the README file describes.") + "</li><li>" +
+        tr("Please report the bugs you find and the features you miss in the way the README file describes.") +
+        "</li><li>" +
         tr("If you're a developer yourself or would like to start being one, consider contributing to the "
            "project yourself. Any help would be appreciated!") +
         "</li></ul></p>";
@@ -407,7 +409,7 @@ void MainWindow::setUpWelcomeDialog(bool isFirstLaunch)
     welcomeDialog->setWindowModality(Qt::ApplicationModal);
     welcomeDialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     welcomeDialog->setTextFormat(Qt::RichText);
-    if (isFirstLaunch) welcomeDialog->open();
+    welcomeOnFirstShow = isFirstLaunch;
 }
 
 void MainWindow::freezeViews()

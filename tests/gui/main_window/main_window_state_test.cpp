@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QScreen>
@@ -5,28 +6,103 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include "audio/audio_stream.hpp"
+#include "controller/halvor_quintet.hpp"
+#include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
 #include "settings/configuration_store.hpp"
 
-TEST_F(MainWindowTest, FirstLaunchOpensTheWelcomeBoxAndStoresTheInterfaceThatOpened)
+namespace
+{
+/// Whether the picture holds the image at its own size somewhere: every opaque pixel of
+/// the image, give or take a little rounding.
+bool showsImage(const QImage& picture, const QImage& image)
+{
+    const QImage seen = picture.convertToFormat(QImage::Format_ARGB32);
+    const QImage wanted = image.convertToFormat(QImage::Format_ARGB32);
+    auto close = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 4 && std::abs(qGreen(a) - qGreen(b)) <= 4 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 4;
+    };
+    const QPoint middle(wanted.width() / 2, wanted.height() / 2);
+    for (int top = 0; top + wanted.height() <= seen.height(); ++top)
+        for (int left = 0; left + wanted.width() <= seen.width(); ++left) {
+            if (!close(seen.pixel(left + middle.x(), top + middle.y()), wanted.pixel(middle))) continue;
+            bool all = true;
+            for (int y = 0; y < wanted.height() && all; ++y)
+                for (int x = 0; x < wanted.width() && all; ++x)
+                    if (qAlpha(wanted.pixel(x, y)) == 255) all = close(seen.pixel(left + x, top + y), wanted.pixel(x, y));
+            if (all) return true;
+        }
+    return false;
+}
+}  // namespace
+
+TEST_F(MainWindowTest, FirstLaunchOpensTheWelcomeBoxOverTheShownWindowAndStoresTheInterfaceThatOpened)
 {
     config->setSoundAPI("");
     config->setSoundDevice("");
     MainWindow& w = open(true);
-    EXPECT_TRUE(w.welcomeBox().isVisible());
+    // Opened before the window stands on the screen, a window manager puts it behind.
+    EXPECT_FALSE(w.welcomeBox().isVisible());
+    w.show();
+    QTRY_VERIFY(w.welcomeBox().isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), &w.welcomeBox());
     EXPECT_EQ(w.welcomeBox().windowTitle(), "Welcome");
     EXPECT_TRUE(w.welcomeBox().text().contains("Welcome to HalvorQuintet!"));
     EXPECT_FALSE(w.welcomeBox().text().contains("http"));
     const QString png = gui_test::saveGrab(w.welcomeBox(), "welcome_box");
-    EXPECT_FALSE(png.isEmpty());
+    // The program's icon, not the placeholder of an image that did not load.
+    EXPECT_TRUE(showsImage(QImage(png), QImage(":/icon/app_icon"))) << png.toStdString();
     // Some interface opened, and the settings name it and its default device.
     EXPECT_EQ(dialogs.unexpected(), 0);
     EXPECT_EQ(QString::fromStdString(config->getSoundAPI()), w.audioStream()->getCurrentBackend());
     EXPECT_EQ(QString::fromStdString(config->getSoundDevice()),
               w.audioStream()->getDefaultOutputDevice(w.audioStream()->getCurrentBackend()));
     EXPECT_EQ(config->getNotationSystem(), 0);
+}
+
+TEST_F(MainWindowTest, StartUpBoxesWaitForTheWelcomeBoxAndTheWindowThenTakesKeys)
+{
+    config->setMidiEnabled(true);
+    config->setMidiAPI("Nope");
+    answerOkAndGrab("start_up_midi_error_box");
+    MainWindow& w = open(true);
+    EXPECT_TRUE(dialogs.seen().empty());  // not in front of a window that is not there yet
+    w.show();
+    QTRY_VERIFY(w.welcomeBox().isVisible());
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.seen().empty());  // nor on top of the Welcome box
+
+    QTest::mouseClick(w.welcomeBox().button(QMessageBox::Ok), Qt::LeftButton);
+    // (A first launch on a busy machine may also find no audio interface and say so.)
+    ASSERT_FALSE(dialogs.seen().empty());
+    EXPECT_EQ(dialogs.seen()[0].text, "Could not initialize MIDI input.\n\nInvalid API name.");
+    EXPECT_FALSE(w.welcomeBox().isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The window is free: a note typed in edit mode lands in the pattern.
+    w.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &w);
+    QWidget* panel = (ui().patternEditor->setFocus(), QApplication::processEvents(), QApplication::focusWidget());
+    QTest::keyClick(panel, Qt::Key_Space);
+    ASSERT_FALSE(w.core()->isJamMode());
+    QTest::keyClick(panel, Qt::Key_Z);
+    EXPECT_EQ(w.core()->getUndoCount(), 1u);
+    EXPECT_TRUE(w.isWindowModified());
+
+    // Later boxes are shown at once, and Help > Welcome brings the box back without them.
+    const size_t shown = dialogs.seen().size();
+    dialogs.answerWith(QMessageBox::Ok);
+    w.showMidiInitErrorBox(&w, "later");
+    EXPECT_EQ(dialogs.seen().size(), shown + 1);
+    ui().action_Welcome->trigger();
+    EXPECT_TRUE(w.welcomeBox().isVisible());
+    w.welcomeBox().done(QMessageBox::Ok);
+    EXPECT_EQ(dialogs.seen().size(), shown + 1);
 }
 
 TEST_F(MainWindowTest, LaterLaunchKeepsTheStoredInterfaceAndRepairsAMissingDevice)
