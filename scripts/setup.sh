@@ -10,7 +10,7 @@ packages=(
   # librtaudio-dev needs a JACK development package; with jackd2 only this one keeps it installed.
   libjack-jackd2-dev jackd2
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth openbox libxtst-dev
 )
 
 missing=()
