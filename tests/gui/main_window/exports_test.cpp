@@ -24,6 +24,7 @@
 #include "gui/main_window/main_window_fixture.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/pattern_editor/pattern_editor_panel.hpp"
+#include "instrument/instrument_adpcm.hpp"
 #include "io/wav_file.hpp"
 #include "playback/note_pitch.hpp"
 
@@ -255,6 +256,30 @@ TEST_F(ExportTest, TheFm3FileOfAnExpandedSongCarriesItsOperatorTracks)
     EXPECT_TRUE(isSilentWav(path("04 - FM4.wav")));
     for (int track = 0; track < 19; ++track)
         EXPECT_FALSE(core().isMute(track)) << track;
+}
+
+TEST_F(ExportTest, AnAdpcmNoteWithoutASampleIsSilentAndOneWithASampleIsHeard)
+{
+    constexpr int adpcmTrack = 15;
+    core().setCurrentTrack(adpcmTrack);
+    ui().actionNew_Instrument->trigger();  // ADPCM instrument 01, its sample as new: nothing recorded
+    const auto copy = core().getInstrument(1);
+    const auto* instrument = dynamic_cast<const InstrumentADPCM*>(copy.get());
+    ASSERT_TRUE(instrument);
+    placeNote(adpcmTrack);
+
+    exportWav({adpcmTrack}, "empty");
+    EXPECT_TRUE(isSilentWav(path("empty.wav")));  // no DC step while the note is on
+    EXPECT_TRUE(isSilentWav(path("16 - ADPCM.wav")));
+
+    // The same note with sound in its sample is heard, so the note did play.
+    core().storeSampleADPCMRawSample(instrument->getSampleNumber(), std::vector<std::uint8_t>(4096, 0x17));
+    window->assignADPCMSamples();
+    answerWavSettings({});
+    fileDialogs.answer({path("sound")});
+    ui().actionWAV->trigger();
+    EXPECT_TRUE(isAudibleWav(path("sound.wav")));
+    EXPECT_EQ(dialogs.unexpected(), 0);
 }
 
 TEST_F(ExportTest, MidiNotesAndProgramChangesArrivingDuringAnExportAreDropped)
