@@ -51,7 +51,8 @@ QString trackFilePath(const QString& folder, int track)
 
 /// The file dialog asked only about the chosen file: the track files beside it are asked
 /// about once, all together, before anything is written. False: write nothing.
-bool mayReplaceTrackFiles(QWidget* parent, const QString& caption, const QString& folder, const std::vector<int>& tracks)
+bool mayReplaceTrackFiles(QWidget* parent, const QString& caption, const QString& folder,
+                          const std::vector<int>& tracks)
 {
     int existing = 0;
     for (const int track : tracks)

@@ -265,8 +265,7 @@ void MainWindow::finishStartUp()
     welcomeOnFirstShow = false;
     // Opened once the window stands on the screen, so the window manager puts the box,
     // a child of the window, on top of it.
-    connect(welcomeDialog.get(), &QDialog::finished, this, &MainWindow::showHeldStartUpBoxes,
-            Qt::SingleShotConnection);
+    connect(welcomeDialog.get(), &QDialog::finished, this, &MainWindow::showHeldStartUpBoxes, Qt::SingleShotConnection);
     welcomeDialog->open();
     welcomeDialog->raise();
     welcomeDialog->activateWindow();

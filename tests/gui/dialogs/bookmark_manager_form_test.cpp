@@ -97,7 +97,7 @@ TEST_F(BookmarkManagerFormTest, CreateNewAndUpdateWriteTheEditorIntoTheSong)
     click("updatePushButton");  // no current row
     EXPECT_EQ(modified->count(), 1);
 
-    // A bookmark far beyond the Part's old order limit keeps its order through Update.
+    // A bookmark at an order far beyond the usual range keeps its order through Update.
     core->addBookmark(0, "far", 200, 150);
     form->onCurrentSongNumberChanged();
     select(1);

@@ -203,8 +203,8 @@ TEST_F(ExportTest, TrackFilesOfAnEarlierExportAreReplacedOnlyAfterOneQuestion)
         EXPECT_EQ(QFileInfo::exists(path("b.wav")), replaced);
         EXPECT_EQ(bytesOf(path("02 - FM2.wav")) != earlier, replaced);
     }
-    EXPECT_EQ(writtenFiles(), QStringList({"01 - FM1.wav", "02 - FM2.wav", "07 - SSG1.wav", "16 - ADPCM.wav", "a.wav",
-                                           "b.wav"}));
+    EXPECT_EQ(writtenFiles(),
+              QStringList({"01 - FM1.wav", "02 - FM2.wav", "07 - SSG1.wav", "16 - ADPCM.wav", "a.wav", "b.wav"}));
     EXPECT_TRUE(isSilentWav(path("02 - FM2.wav")));
     EXPECT_TRUE(isAudibleWav(path("01 - FM1.wav")));
     EXPECT_EQ(dialogs.unexpected(), 0);

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -7,11 +8,10 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <gtest/gtest.h>
-#include <QAbstractButton>
 #include "audio/audio_stream.hpp"
 #include "controller/halvor_quintet.hpp"
-#include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
+#include "gui/pattern_editor/pattern_editor.hpp"
 #include "helpers/image_search.hpp"
 #include "settings/configuration_store.hpp"
 
