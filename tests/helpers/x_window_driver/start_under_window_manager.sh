@@ -3,17 +3,7 @@
 # the driver checks the Welcome box over the window, closes it and works in the window.
 set -euo pipefail
 program=$1 driver=$2 icon=$3 grab=$4
-if [ -n "${JACK_DEFAULT_SERVER:-}" ]; then
-    exec 9>"${TMPDIR:-/tmp}/halvorquintet-jack-$JACK_DEFAULT_SERVER.lock"
-    flock 9
-fi
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
-       XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/first_launch_home.sh"
 mkdir -p "$(dirname "$grab")"
 export PROGRAM="$program" DRIVER="$driver" ICON="$icon" GRAB="$grab"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

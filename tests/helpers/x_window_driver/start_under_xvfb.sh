@@ -3,19 +3,7 @@
 # driver screenshot and close its windows, then checks that the settings were written.
 set -euo pipefail
 program=$1 driver=$2 screenshot=$3
-# Take the JACK server's turn like the other JACK tests: libjack can deadlock when clients
-# of several programs come and go on one server at once.
-if [ -n "${JACK_DEFAULT_SERVER:-}" ]; then
-    exec 9>"${TMPDIR:-/tmp}/halvorquintet-jack-$JACK_DEFAULT_SERVER.lock"
-    flock 9
-fi
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
-       XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/first_launch_home.sh"
 mkdir -p "$(dirname "$screenshot")"
 export PROGRAM="$program" DRIVER="$driver" SCREENSHOT="$screenshot"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
