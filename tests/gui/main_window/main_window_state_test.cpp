@@ -79,6 +79,18 @@ TEST_F(MainWindowTest, StartUpBoxesWaitForTheWelcomeBoxAndTheWindowThenTakesKeys
     EXPECT_EQ(dialogs.seen().size(), shown + 1);
 }
 
+TEST_F(MainWindowTest, AModuleNamedAtStartThatCannotBeReadIsReportedOnceTheWindowShows)
+{
+    const QString missing = folder.filePath("missing.hqm");
+    window = std::make_unique<MainWindow>(config, missing, false, nullptr, gui_test::recordingControllerFactory(probe));
+    EXPECT_TRUE(dialogs.seen().empty());
+    answerOkAndGrab("start_up_module_error_box");
+    window->show();
+    QTRY_COMPARE(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].text, QString("Failed to load %1.\nCould not open the file.").arg(missing));
+    EXPECT_EQ(QString(window->windowTitle()).remove("[*]"), "Untitled [#0 Untitled] - HalvorQuintet");
+}
+
 TEST_F(MainWindowTest, LaterLaunchKeepsTheStoredInterfaceAndRepairsAMissingDevice)
 {
     config->setSoundDevice("no such device");
