@@ -14,7 +14,7 @@ packages=(
   # desktop-file-validate checks the installed desktop entry.
   desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth openbox libxtst-dev
   # The only faces the GUI tests draw with (tests/gui/support/fonts.conf).
   fontconfig fonts-dejavu-core
 )

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <unordered_map>
+#include "gui/main_window.hpp"
 #include "gui/seams/dialog_seam.hpp"
 #include "io/file_io_error.hpp"
 
@@ -54,7 +55,18 @@ QString FileIOErrorMessageBox::makeHeadline(const QString& path, bool isLoad, Fi
 
 void FileIOErrorMessageBox::exec()
 {
-    QMessageBox box(QMessageBox::Critical, tr("Error"), text(), QMessageBox::Ok, parentWidget);
+    // A file named on the command line fails while the window is still being built.
+    if (auto* window = qobject_cast<MainWindow*>(parentWidget)) {
+        const QString message = text();
+        QWidget* parent = parentWidget;
+        if (window->holdStartUpBox([message, parent] { showCritical(parent, message); })) return;
+    }
+    showCritical(parentWidget, text());
+}
+
+void FileIOErrorMessageBox::showCritical(QWidget* parent, const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, tr("Error"), message, QMessageBox::Ok, parent);
     // Paths and error texts come from outside; they are never read as markup.
     box.setTextFormat(Qt::PlainText);
     DialogSeam::exec(box);

@@ -21,7 +21,8 @@ public:
     /// The second line follows the kind of the error.
     FileIOErrorMessageBox(const QString& path, bool isLoad, const io::FileIOError& error, QWidget* parent);
 
-    /// Shows the box and returns when it was closed.
+    /// Shows the box and returns when it was closed; a main window that is still starting
+    /// up shows it once it is on the screen.
     void exec();
     /// The box for a file that could not be opened for reading or writing.
     static void showOpenFailure(const QString& path, bool isLoad, FileType type, QWidget* parent);
@@ -33,5 +34,6 @@ private:
     QString headline;
     QString detail;
 
+    static void showCritical(QWidget* parent, const QString& message);
     static QString makeHeadline(const QString& path, bool isLoad, FileType type);
 };

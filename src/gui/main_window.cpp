@@ -147,6 +147,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
         tickTimer->start();
     }
     setUpFirstModule(filePath);
+    constructing = false;
 }
 
 MainWindow::~MainWindow()
@@ -391,7 +392,7 @@ void MainWindow::setUpWelcomeDialog(bool isFirstLaunch)
 {
     const QString text =
         "<h2 style='text-align: center;'>" + tr("Welcome to HalvorQuintet!") + "</h2>" +
-        "<div style='text-align: center;'><img src='qrc:/icon/app_icon' width=128 height=128></div>" + "<h3>" +
+        "<div style='text-align: center;'><img src=':/icon/app_icon' width=128 height=128></div>" + "<h3>" +
         tr("Don't know where to start?") + "</h3><p>" +
         tr("Create a new instrument in the instrument list, then type notes into the pattern editor in edit mode.") +
         "</p><h3>" + tr("Need a list of effects and shortcuts?") + "</h3><p>" +
@@ -412,7 +413,7 @@ void MainWindow::setUpWelcomeDialog(bool isFirstLaunch)
     welcomeDialog->setWindowModality(Qt::ApplicationModal);
     welcomeDialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     welcomeDialog->setTextFormat(Qt::RichText);
-    if (isFirstLaunch) welcomeDialog->open();
+    welcomeOnFirstShow = isFirstLaunch;
 }
 
 void MainWindow::freezeViews()

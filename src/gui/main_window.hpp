@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,6 @@ class QLabel;
 class QLineEdit;
 class QListWidgetItem;
 class QMenu;
-class QMessageBox;
 class QShortcut;
 class QSpinBox;
 class QTimer;
@@ -109,6 +109,9 @@ public:
     static bool confirmHistoryReset(QWidget* parent, const QString& sentence);
     static void showSampleRateFallbackBox(QWidget* parent, uint32_t requested, uint32_t real);
     static void showRealChipLibraryErrorBox(QWidget* parent, const QString& detail);
+    /// Keeps a box for later while the window starts up (from construction until the
+    /// window was shown and the Welcome box of a first launch closed); false: show it now.
+    bool holdStartUpBox(const std::function<void()>& show);
 
     // Module files (main_window_files.cpp)
     /// Reads the file into the controller and refreshes the window; on any failure the
@@ -329,6 +332,12 @@ private:
     int realChipTickSlot = -1;
     int midiKeyEventSlot = -1;
     int midiProgramEventSlot = -1;
+    // A box raised while the window is built would stand behind it, or on the Welcome box:
+    // such boxes wait here until the window shows and the Welcome box closes.
+    bool constructing = true;
+    bool startUpBoxesShown = false;
+    bool welcomeOnFirstShow = false;
+    std::vector<std::function<void()>> heldStartUpBoxes;
 
     // Construction steps (main_window.cpp)
     void placeWindow(bool isFirstLaunch);
@@ -379,6 +388,11 @@ private:
     void followStreamRate();
     void onStreamLost(const QString& reason);
     void reopenLostStream();
+    /// A box of the audio, MIDI or real-chip set-up: shown now, or held while starting up.
+    static void showSetUpBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text);
+    /// After the first show: the Welcome box of a first launch, then the held boxes.
+    void finishStartUp();
+    void showHeldStartUpBoxes();
     void makeTickTimer();
     void startVisualTimer();
 

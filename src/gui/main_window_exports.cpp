@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QString>
 #include "audio/audio_stream.hpp"
@@ -40,6 +41,32 @@ QString standardTrackName(int track)
     if (track < 9) return getTrackName(SongType::STANDARD, SoundSource::SSG, track - 6);
     if (track < 15) return getTrackName(SongType::STANDARD, SoundSource::RHYTHM, track - 9);
     return getTrackName(SongType::STANDARD, SoundSource::ADPCM, 0);
+}
+
+/// The file of a standard track's separate export, in the folder of the chosen file.
+QString trackFilePath(const QString& folder, int track)
+{
+    return QString("%1/%2 - %3.wav").arg(folder).arg(track + 1, 2, 10, QChar('0')).arg(standardTrackName(track));
+}
+
+/// The file dialog asked only about the chosen file: the track files beside it are asked
+/// about once, all together, before anything is written. False: write nothing.
+bool mayReplaceTrackFiles(QWidget* parent, const QString& caption, const QString& folder,
+                          const std::vector<int>& tracks)
+{
+    int existing = 0;
+    for (const int track : tracks)
+        if (QFileInfo::exists(trackFilePath(folder, track))) ++existing;
+    if (existing == 0) return true;
+    QMessageBox box(QMessageBox::Warning, caption,
+                    MainWindow::tr("%1 of the %2 track files already exist in %3.\nDo you want to replace them?")
+                        .arg(existing)
+                        .arg(tracks.size())
+                        .arg(QDir::toNativeSeparators(folder)),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);  // paths come from outside
+    return DialogSeam::exec(box) == QMessageBox::Yes;
 }
 
 std::vector<int> unmutedTracks(const HalvorQuintet& controller, const SongLayout& layout)
@@ -143,12 +170,13 @@ void MainWindow::on_actionWAV_triggered()
     const QString path = askExportPath(caption, tr("WAV signed 16-bit PCM (*.wav)"), ".wav");
     if (path.isEmpty()) return;
     const QString folder = QFileInfo(path).dir().path();
+    const std::vector<int> splitTracks = dialog.getSplitTracks();
+    if (!mayReplaceTrackFiles(this, caption, folder, splitTracks)) return;
     const int loopCount = dialog.getLoopCount();
     ExportProgress progress(controller->getTotalStepCount(song, loopCount), this);
     // -1: the whole song with the mutes as they are; then each chosen track alone.
     std::vector<int> passes = {-1};
-    for (const int track : dialog.getSplitTracks())
-        passes.push_back(track);
+    passes.insert(passes.end(), splitTracks.begin(), splitTracks.end());
     const auto cancel = [&progress] { return progress.isCancelRequested(); };
 
     pauseForExport();
@@ -156,8 +184,7 @@ void MainWindow::on_actionWAV_triggered()
     for (const int track : passes) {
         const QString name = track < 0 ? QString() : standardTrackName(track);
         progress.startFile(track < 0 ? caption : tr("Export %1 to WAV").arg(name));
-        const QString file =
-            track < 0 ? path : QString("%1/%2 - %3.wav").arg(folder).arg(track + 1, 2, 10, QChar('0')).arg(name);
+        const QString file = track < 0 ? path : trackFilePath(folder, track);
         WavFile wav(static_cast<uint32_t>(dialog.getSampleRate()), 2, 16);
         const bool written = writeExport(file, FileType::Wav, progress, [&]() -> const ByteBuffer* {
             const bool finished = track < 0 ? controller->exportToWav(wav, loopCount, cancel)

@@ -226,8 +226,13 @@ bool MainWindow::on_actionSave_As_triggered()
     file = withExtensionConfirmed(this, tr("Save module"), file, ".hqm");
     if (file.isEmpty()) return false;
     if (QFileInfo::exists(file) && !backupModule(file)) return false;
+    const std::string previousPath = controller->getModulePath();
     controller->setModulePath(file.toStdString());
-    if (!writeModuleFile(file)) return false;
+    if (!writeModuleFile(file)) {
+        // Nothing was written there: the module stays with its own file (and Save with it).
+        controller->setModulePath(previousPath);
+        return false;
+    }
     markSaved();
     lockedConfig()->setWorkingDirectory(directoryOf(file).toStdString());
     updateFileHistoryMenu(file);
@@ -415,7 +420,11 @@ QString MainWindow::getModuleBaseName() const
 
 void MainWindow::updateFileHistoryMenu(const QString& path)
 {
-    fileHistory->addFile(path);
+    // One entry per file, whatever folder the program was started from and whichever
+    // way (relative, through a link) the file was named.
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    fileHistory->addFile(canonical.isEmpty() ? file.absoluteFilePath() : canonical);
     rebuildRecentFilesMenu();
 }
 

@@ -265,17 +265,55 @@ void MainWindow::setMidiConfiguration()
     }
 }
 
+void MainWindow::showSetUpBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    auto show = [parent, icon, title, text] { showBox(parent, icon, title, text, QMessageBox::Ok, QMessageBox::Ok); };
+    auto* window = qobject_cast<MainWindow*>(parent);
+    if (!window || !window->holdStartUpBox(show)) show();
+}
+
+bool MainWindow::holdStartUpBox(const std::function<void()>& show)
+{
+    // A window that was never shown (built for a check) shows its later boxes at once.
+    if (startUpBoxesShown || !(constructing || isVisible())) return false;
+    heldStartUpBoxes.push_back(show);
+    return true;
+}
+
+void MainWindow::finishStartUp()
+{
+    if (!welcomeOnFirstShow) {
+        showHeldStartUpBoxes();
+        return;
+    }
+    welcomeOnFirstShow = false;
+    // Opened once the window stands on the screen, so the window manager puts the box,
+    // a child of the window, on top of it.
+    connect(welcomeDialog.get(), &QDialog::finished, this, &MainWindow::showHeldStartUpBoxes, Qt::SingleShotConnection);
+    welcomeDialog->open();
+    welcomeDialog->raise();
+    welcomeDialog->activateWindow();
+}
+
+void MainWindow::showHeldStartUpBoxes()
+{
+    startUpBoxesShown = true;
+    const std::vector<std::function<void()>> boxes = std::move(heldStartUpBoxes);
+    heldStartUpBoxes.clear();
+    for (const auto& show : boxes)
+        show();
+}
+
 void MainWindow::showMidiInitErrorBox(QWidget* parent, const QString& detail)
 {
-    showBox(parent, QMessageBox::Critical, tr("Error"), tr("Could not initialize MIDI input.") + "\n\n" + detail,
-            QMessageBox::Ok, QMessageBox::Ok);
+    showSetUpBox(parent, QMessageBox::Critical, tr("Error"), tr("Could not initialize MIDI input.") + "\n\n" + detail);
 }
 
 void MainWindow::showStreamOpenErrorBox(QWidget* parent, const QString& detail)
 {
-    showBox(parent, QMessageBox::Critical, tr("Error"),
-            tr("Could not open the audio stream. Please change the sound settings in Configuration.") + "\n\n" + detail,
-            QMessageBox::Ok, QMessageBox::Ok);
+    showSetUpBox(parent, QMessageBox::Critical, tr("Error"),
+                 tr("Could not open the audio stream. Please change the sound settings in Configuration.") + "\n\n" +
+                     detail);
 }
 
 void MainWindow::showStreamLostBox(QWidget* parent, const QString& reason)
@@ -296,17 +334,15 @@ bool MainWindow::confirmHistoryReset(QWidget* parent, const QString& sentence)
 
 void MainWindow::showSampleRateFallbackBox(QWidget* parent, uint32_t requested, uint32_t real)
 {
-    showBox(parent, QMessageBox::Warning, tr("Warning"),
-            tr("Could not set the sample rate of the audio stream to %1Hz. Currently the stream runs on %2Hz "
-               "instead.")
-                .arg(requested)
-                .arg(real),
-            QMessageBox::Ok, QMessageBox::Ok);
+    showSetUpBox(parent, QMessageBox::Warning, tr("Warning"),
+                 tr("Could not set the sample rate of the audio stream to %1Hz. Currently the stream runs on %2Hz "
+                    "instead.")
+                     .arg(requested)
+                     .arg(real));
 }
 
 void MainWindow::showRealChipLibraryErrorBox(QWidget* parent, const QString& detail)
 {
-    showBox(parent, QMessageBox::Warning, tr("Warning"),
-            tr("Could not load the library of the real chip. The emulator is used instead.") + "\n\n" + detail,
-            QMessageBox::Ok, QMessageBox::Ok);
+    showSetUpBox(parent, QMessageBox::Warning, tr("Warning"),
+                 tr("Could not load the library of the real chip. The emulator is used instead.") + "\n\n" + detail);
 }

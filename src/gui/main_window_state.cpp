@@ -5,6 +5,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <unordered_map>
 #include "controller/halvor_quintet.hpp"
@@ -150,6 +151,8 @@ void MainWindow::showEvent(QShowEvent* event)
     else
         ui->splitter->setSizes({split, ui->splitter->height() - ui->splitter->handleWidth() - split});
     shownOnce = true;
+    // The event loop maps the window first; the Welcome box and the held boxes come after.
+    QTimer::singleShot(0, this, &MainWindow::finishStartUp);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -10,7 +10,6 @@
 #include "io/pzi_io.hpp"
 #include "io/wopn_io.hpp"
 
-#include "io/hqb_io.hpp"
 #include "io/import_format_registration.hpp"
 
 BankIOManager& BankIOManager::getInstance()
@@ -35,5 +34,8 @@ void BankIOManager::saveBank(ByteBuffer& container, std::weak_ptr<InstrumentsMan
 
 std::unique_ptr<AbstractBank> BankIOManager::loadBank(const ByteBuffer& container, const std::string& path) const
 {
-    return at(io::fileExtensionOf(path)).load(container);
+    std::string extension = io::fileExtensionOf(path);
+    // A bank of ours exported under a name whose extension no format reads.
+    if (!testLoadableFormat(extension) && io::HqbIO::hasSignature(container)) extension = "hqb";
+    return at(extension).load(container);
 }

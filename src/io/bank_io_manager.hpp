@@ -11,7 +11,8 @@
 class InstrumentsManager;
 
 // Bank files by extension. Saving always writes the system's own "hqb" format;
-// loading picks the format by the path's extension.
+// loading picks the format by the path's extension, or reads an "hqb" file by its
+// content when no format has that extension.
 class BankIOManager : public io::FormatRegistry<io::AbstractBankIO>
 {
 public:

@@ -6,8 +6,11 @@ namespace io
 {
 std::string fileExtensionOf(const std::string& path)
 {
-    size_t dot = path.find_last_of('.');
-    std::string extension = (dot == std::string::npos) ? path : path.substr(dot + 1);
+    // Only the file's own name counts: a "." in a folder name is no extension.
+    const size_t slash = path.find_last_of('/');
+    const size_t begin = (slash == std::string::npos) ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    std::string extension = (dot == std::string::npos || dot < begin) ? std::string() : path.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
     return extension;

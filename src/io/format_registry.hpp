@@ -8,7 +8,7 @@
 
 namespace io
 {
-// The text after the last "." of a path (the whole path when it has none),
+// The text after the last "." of the file's name (empty when the name has none),
 // ASCII letters lower-cased: the key a format is chosen by.
 std::string fileExtensionOf(const std::string& path);
 // The file's name without folder and without the extension: after the last

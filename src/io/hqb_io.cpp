@@ -214,6 +214,11 @@ void HqbIO::save(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instru
     container.appendByteBuffer(image);
 }
 
+bool HqbIO::hasSignature(const ByteBuffer& container)
+{
+    return container.size() >= magic.size() && container.readString(0, magic.size()) == magic;
+}
+
 std::unique_ptr<AbstractBank> HqbIO::load(const ByteBuffer& container) const
 {
     const uint32_t version = readInstrumentFileHeader(container, magic, fileVersion, bankFile);

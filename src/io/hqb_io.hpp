@@ -26,6 +26,8 @@ public:
     HqbIO();
 
     std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const override;
+    // Whether the bytes begin as a bank file of ours, whatever the file is called.
+    static bool hasSignature(const ByteBuffer& container);
     // Writes the given instruments in ascending order, whatever order they come
     // in (std::invalid_argument, with the container untouched, for a number
     // that holds no instrument).

@@ -419,6 +419,11 @@ void HqiIO::save(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instru
     container.appendByteBuffer(image);
 }
 
+bool HqiIO::hasSignature(const ByteBuffer& container)
+{
+    return container.size() >= magic.size() && container.readString(0, magic.size()) == magic;
+}
+
 std::unique_ptr<AbstractInstrument> HqiIO::load(const ByteBuffer& container, const std::string&,
                                                 std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                 int instrumentNumber) const

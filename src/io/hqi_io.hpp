@@ -31,6 +31,9 @@ public:
     void save(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instrumentsManager,
               int instrumentNumber) const override;
 
+    // Whether the bytes begin as an instrument file of ours, whatever the file is called.
+    static bool hasSignature(const ByteBuffer& container);
+
     // How a file of the version reads its property records.
     static PropertyReadRules propertyReadRules(uint32_t version);
 };

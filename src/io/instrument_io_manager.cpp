@@ -34,6 +34,8 @@ std::unique_ptr<AbstractInstrument> InstrumentIOManager::loadInstrument(
     const ByteBuffer& container, const std::string& path, std::weak_ptr<InstrumentsManager> instrumentsManager,
     int instrumentNumber) const
 {
-    return at(io::fileExtensionOf(path))
-        .load(container, io::fileBaseNameOf(path), std::move(instrumentsManager), instrumentNumber);
+    std::string extension = io::fileExtensionOf(path);
+    // An instrument of ours saved under a name whose extension no format reads.
+    if (!testLoadableFormat(extension) && io::HqiIO::hasSignature(container)) extension = "hqi";
+    return at(extension).load(container, io::fileBaseNameOf(path), std::move(instrumentsManager), instrumentNumber);
 }

@@ -11,7 +11,8 @@ class AbstractInstrument;
 class InstrumentsManager;
 
 // Instrument files by extension. Saving always writes the system's own "hqi"
-// format; loading picks the format by the path's extension.
+// format; loading picks the format by the path's extension, or reads an "hqi" file
+// by its content when no format has that extension.
 class InstrumentIOManager : public io::FormatRegistry<io::AbstractInstrumentIO>
 {
 public:

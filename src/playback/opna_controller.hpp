@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -294,6 +295,10 @@ private:
     std::size_t adpcmMemoryCursor;
     std::size_t adpcmStartAddress;
     std::size_t adpcmStopAddress;
+    /// The blocks where an uploaded sample without sound starts (all its bytes zero, as in
+    /// a new instrument's): played, its zero codes would only drift the output to a DC step.
+    std::bitset<1 << 16> soundlessSampleStarts;
+    bool startsSoundlessSample(std::size_t start) const;
 
     void writeRegister(std::uint32_t address, int value);
     void initChip();

@@ -68,6 +68,7 @@ bool OPNAController::uploadADPCMSample(const std::vector<std::uint8_t>& sample, 
         adpcmMemoryCursor = stop + 1;
         for (std::uint8_t byte : sample)
             writeRegister(0x108, byte);
+        soundlessSampleStarts[start] = std::all_of(sample.begin(), sample.end(), [](std::uint8_t b) { return b == 0; });
         startAddress = start;
         stopAddress = stop;
         stored = true;
@@ -81,6 +82,7 @@ bool OPNAController::uploadADPCMSample(const std::vector<std::uint8_t>& sample, 
 void OPNAController::clearSamples()
 {
     adpcmMemoryCursor = 0;
+    soundlessSampleStarts.reset();
     adpcmStartAddress = kNoAddress;
     adpcmStopAddress = kNoAddress;
 }
@@ -221,8 +223,15 @@ void OPNAController::writeADPCMPitch()
     adpcm.pitchChanged = false;
 }
 
+bool OPNAController::startsSoundlessSample(std::size_t start) const
+{
+    return start < soundlessSampleStarts.size() && soundlessSampleStarts[start];
+}
+
 void OPNAController::startADPCMPlayback(std::size_t start, std::size_t stop, bool repeat)
 {
+    // A sample without sound is not played: the channel stays reset, its outputs off.
+    if (startsSoundlessSample(start)) return;
     writeRegister(0x100, repeat ? 0x31 : 0x21);
     if (start != adpcmStartAddress) {
         writeRegister(0x102, static_cast<int>(start & 0xFF));

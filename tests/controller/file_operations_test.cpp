@@ -157,7 +157,10 @@ TEST_F(FileOperationsTest, AnInstrumentThatCannotBeLoadedRecordsNothingAndChange
     EXPECT_THROW(core->loadInstrument(bytesOf(std::vector<char>(file.begin(), file.begin() + 30)), "a.hqi", 1),
                  io::FileCorruptionError);
     EXPECT_THROW(core->loadInstrument(bytesOf(damaged), "a.hqi", 1), io::FileCorruptionError);
-    EXPECT_THROW(core->loadInstrument(bytesOf(file), "a.unknown", 1), std::out_of_range);
+    // An extension that no format reads, on bytes that are no instrument of ours (ours would
+    // be read by their content).
+    const std::vector<char> notOurs(file.begin() + 4, file.end());
+    EXPECT_THROW(core->loadInstrument(bytesOf(notOurs), "a.unknown", 1), std::out_of_range);
     // An occupied number is refused before the file is read.
     EXPECT_THROW(core->loadInstrument(bytesOf(file), "a.hqi", 0), std::invalid_argument);
     EXPECT_THROW(core->loadInstrument(bytesOf(file), "a.hqi", 128), std::out_of_range);

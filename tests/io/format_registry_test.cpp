@@ -66,8 +66,8 @@ TEST(FormatRegistryTest, PathsGiveExtensionAndInstrumentName)
         std::string path, extension, name;
     };
     const Case cases[] = {
-        {"dir/Bass 1.tfi", "tfi", "Bass 1"},  {"song.HQI", "hqi", "song"}, {"old.dir/file.tfi", "tfi", "file"},
-        {"old.dir/file", "dir/file", "file"}, {"plain", "plain", "plain"}, {"a/b/.hidden", "hidden", ""},
+        {"dir/Bass 1.tfi", "tfi", "Bass 1"}, {"song.HQI", "hqi", "song"}, {"old.dir/file.tfi", "tfi", "file"},
+        {"old.dir/file", "", "file"},        {"plain", "", "plain"},      {"a/b/.hidden", "hidden", ""},
         {"trailing.", "", "trailing"},
     };
     for (const Case& c : cases) {

@@ -163,6 +163,44 @@ TEST_F(ADPCMTest, KeyOnStartsTheSampleAfterLevelAndDeltaN)
               (Writes{{0x101, 0x02}, {0x100, 0xA1}, {0x100, 0x31}, {0x100, 0xB0}, {0x101, 0xC2}}));
 }
 
+TEST_F(ADPCMTest, ASampleWithoutSoundIsNeverStarted)
+{
+    // A new instrument's sample is one zero byte: played, its zero codes would drift the
+    // output to a DC step. A sample with sound starts as always.
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"new", {0}, false},
+        {"all zero", std::vector<std::uint8_t>(100, 0), false},
+        {"sound", bytes(40), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedController fresh;
+        std::size_t start = 0, stop = 0;
+        ASSERT_TRUE(fresh->uploadADPCMSample(bytes(64), start, stop));  // something before it
+        ASSERT_TRUE(fresh->uploadADPCMSample(c.data, start, stop));
+        const int n = sample(start, stop);
+        fresh->setInstrumentADPCM(instrument(0, n));
+        fresh.take();
+        auto starts = [&fresh] {
+            const Writes control = fresh.takeOf(0x100);
+            return std::count_if(control.begin(), control.end(), [](const Write& w) { return w.value == 0xA0; });
+        };
+        fresh->keyOnADPCM(note(5, 0));
+        EXPECT_EQ(starts(), c.starts ? 1 : 0);
+        // The same sample on a drum-kit key.
+        fresh->setInstrumentDrumkit(kit(1, {{60, n, 0, 0}}));
+        fresh.take();
+        fresh->keyOnADPCM(note(5, 0));
+        EXPECT_EQ(starts(), c.starts ? 1 : 0);
+    }
+}
+
 TEST_F(ADPCMTest, DeltaNFollowsTheNoteFromTheRootKey)
 {
     struct Case

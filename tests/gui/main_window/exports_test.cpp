@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "gui/main_window/main_window_fixture.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/pattern_editor/pattern_editor_panel.hpp"
+#include "instrument/instrument_adpcm.hpp"
 #include "io/wav_file.hpp"
 #include "playback/note_pitch.hpp"
 
@@ -159,6 +161,55 @@ TEST_F(ExportTest, WavWithSplitTracksWritesTheMixThenOneFilePerTrackWithOnlyThat
     EXPECT_EQ(dialogs.unexpected(), 0);
 }
 
+TEST_F(ExportTest, TrackFilesOfAnEarlierExportAreReplacedOnlyAfterOneQuestion)
+{
+    placeNote(0);
+    exportWav({0, 1, 6}, "a");
+    ASSERT_EQ(dialogs.seen().size(), 1u);  // a folder without track files: no question
+    const QByteArray earlier("an earlier song's stem");
+    {
+        QFile stem(path("02 - FM2.wav"));
+        ASSERT_TRUE(stem.open(QIODevice::WriteOnly));
+        stem.write(earlier);
+    }
+
+    struct Case
+    {
+        std::vector<int> tracks;
+        QMessageBox::StandardButton answer;
+        const char* question;
+    };
+    const Case cases[] = {
+        {{0, 1, 6}, QMessageBox::No, "3 of the 3 track files already exist in %1.\nDo you want to replace them?"},
+        {{0, 1, 6, 15}, QMessageBox::Yes, "3 of the 4 track files already exist in %1.\nDo you want to replace them?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        const size_t before = dialogs.seen().size();
+        answerWavSettings(c.tracks);
+        fileDialogs.answer({path("b")});
+        dialogs.answer([&c](QDialog& dialog) {
+            dialog.show();
+            EXPECT_FALSE(QImage(gui_test::saveGrab(dialog, "replace_track_files_box")).isNull());
+            dialog.hide();
+            return int(c.answer);
+        });
+        ui().actionWAV->trigger();
+        ASSERT_EQ(dialogs.seen().size(), before + 2);  // the settings, then one question
+        EXPECT_EQ(dialogs.seen().back().title, "Export to WAV");
+        EXPECT_EQ(dialogs.seen().back().text, QString(c.question).arg(QDir::toNativeSeparators(files.path())));
+        // No writes nothing at all, not even the chosen file; Yes writes every file.
+        const bool replaced = c.answer == QMessageBox::Yes;
+        EXPECT_EQ(QFileInfo::exists(path("b.wav")), replaced);
+        EXPECT_EQ(bytesOf(path("02 - FM2.wav")) != earlier, replaced);
+    }
+    EXPECT_EQ(writtenFiles(),
+              QStringList({"01 - FM1.wav", "02 - FM2.wav", "07 - SSG1.wav", "16 - ADPCM.wav", "a.wav", "b.wav"}));
+    EXPECT_TRUE(isSilentWav(path("02 - FM2.wav")));
+    EXPECT_TRUE(isAudibleWav(path("01 - FM1.wav")));
+    EXPECT_EQ(dialogs.unexpected(), 0);
+}
+
 TEST_F(ExportTest, CancelInTheSecondPassKeepsOnlyTheFirstFile)
 {
     placeNote(0);
@@ -205,6 +256,30 @@ TEST_F(ExportTest, TheFm3FileOfAnExpandedSongCarriesItsOperatorTracks)
     EXPECT_TRUE(isSilentWav(path("04 - FM4.wav")));
     for (int track = 0; track < 19; ++track)
         EXPECT_FALSE(core().isMute(track)) << track;
+}
+
+TEST_F(ExportTest, AnAdpcmNoteWithoutASampleIsSilentAndOneWithASampleIsHeard)
+{
+    constexpr int adpcmTrack = 15;
+    core().setCurrentTrack(adpcmTrack);
+    ui().actionNew_Instrument->trigger();  // ADPCM instrument 01, its sample as new: nothing recorded
+    const auto copy = core().getInstrument(1);
+    const auto* instrument = dynamic_cast<const InstrumentADPCM*>(copy.get());
+    ASSERT_TRUE(instrument);
+    placeNote(adpcmTrack);
+
+    exportWav({adpcmTrack}, "empty");
+    EXPECT_TRUE(isSilentWav(path("empty.wav")));  // no DC step while the note is on
+    EXPECT_TRUE(isSilentWav(path("16 - ADPCM.wav")));
+
+    // The same note with sound in its sample is heard, so the note did play.
+    core().storeSampleADPCMRawSample(instrument->getSampleNumber(), std::vector<std::uint8_t>(4096, 0x17));
+    window->assignADPCMSamples();
+    answerWavSettings({});
+    fileDialogs.answer({path("sound")});
+    ui().actionWAV->trigger();
+    EXPECT_TRUE(isAudibleWav(path("sound.wav")));
+    EXPECT_EQ(dialogs.unexpected(), 0);
 }
 
 TEST_F(ExportTest, MidiNotesAndProgramChangesArrivingDuringAnExportAreDropped)

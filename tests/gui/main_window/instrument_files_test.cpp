@@ -97,6 +97,8 @@ TEST_F(InstrumentFilesTest, UnreadableFilesAreReportedAndAddNothing)
     damaged.truncate(damaged.size() / 2);
     writeBytes(path("damaged.hqi"), damaged);
     writeBytes(path("notes.txt"), "hello");
+    ASSERT_TRUE(QDir(files.path()).mkdir("old.dir"));
+    writeBytes(path("old.dir/notes"), "hello");
     MainWindow& w = openShown();
     config->setWorkingDirectory("/before");
 
@@ -109,6 +111,8 @@ TEST_F(InstrumentFilesTest, UnreadableFilesAreReportedAndAddNothing)
         {path("missing.hqi"), "Could not open the file."},
         {path("damaged.hqi"), "Could not load the instrument. It may be corrupted."},
         {path("notes.txt"), "No file format reads \".txt\" files."},
+        // The folder's "." makes no extension of the path.
+        {path("old.dir/notes"), "No file format reads files without an extension."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -259,6 +263,38 @@ TEST_F(InstrumentFilesTest, ABankIsExportedUnderExactlyTheChosenNameWithTheChose
     dialogs.answerWith(QDialog::Rejected);
     ui().actionExport_To_Bank_File->trigger();
     EXPECT_EQ(fileDialogs.calls().size(), calls + 1);
+    EXPECT_EQ(dialogs.unexpected(), 0);
+}
+
+TEST_F(InstrumentFilesTest, OwnInstrumentAndBankFilesAreReadByTheirContentUnderAnyName)
+{
+    MainWindow& w = openShown();
+    ui().actionNew_Instrument->trigger();
+    w.core()->setInstrumentName(0, "Bass");
+    fileDialogs.answer({path("bass")});
+    ui().actionSave_To_File->trigger();
+    ASSERT_TRUE(QFile::copy(path("bass.hqi"), path("bass")));
+    ASSERT_TRUE(QFile::copy(path("bass.hqi"), path("bass.old")));
+    dialogs.answer([](QDialog& dialog) {
+        entriesOf(dialog).item(0)->setSelected(true);
+        return int(QDialog::Accepted);
+    });
+    fileDialogs.answer({path("mybank")});  // exported under exactly this name
+    ui().actionExport_To_Bank_File->trigger();
+    ASSERT_TRUE(QFile::exists(path("mybank")));
+
+    for (const char* name : {"bass", "bass.old"}) {
+        fileDialogs.answer({path(name)});
+        ui().actionLoad_From_File->trigger();
+    }
+    dialogs.answer([](QDialog& dialog) {
+        entriesOf(dialog).item(0)->setSelected(true);
+        return int(QDialog::Accepted);
+    });
+    fileDialogs.answer({path("mybank")});
+    ui().actionImport_From_Bank_File->trigger();
+    EXPECT_EQ(listTexts(), (QStringList{"00: Instrument 0", "01: Bass", "02: Bass", "03: Bass"}));
+    EXPECT_TRUE(errorTexts().isEmpty()) << errorTexts().join("\n").toStdString();
     EXPECT_EQ(dialogs.unexpected(), 0);
 }
 

@@ -89,7 +89,9 @@ TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)
     config->setRealChipInterface(SimpleRealChipInterface::TYPE_SCCI);
     answerOkAndGrab("real_chip_library_box");
     MainWindow& w = open();
-    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_TRUE(dialogs.seen().empty());  // the box waits for the window to show
+    w.show();
+    QTRY_COMPARE(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].title, "Warning");
     EXPECT_TRUE(dialogs.seen()[0].text.startsWith("Could not load the library of the real chip."));
     EXPECT_EQ(w.core()->getRealChipInterface(), 0);

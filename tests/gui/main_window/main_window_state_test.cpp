@@ -1,3 +1,5 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QMessageBox>
 #include <QScreen>
@@ -7,26 +9,86 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 #include "audio/audio_stream.hpp"
+#include "controller/halvor_quintet.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
+#include "gui/pattern_editor/pattern_editor.hpp"
+#include "helpers/image_search.hpp"
 #include "settings/configuration_store.hpp"
 
-TEST_F(MainWindowTest, FirstLaunchOpensTheWelcomeBoxAndStoresTheInterfaceThatOpened)
+TEST_F(MainWindowTest, FirstLaunchOpensTheWelcomeBoxOverTheShownWindowAndStoresTheInterfaceThatOpened)
 {
     config->setSoundAPI("");
     config->setSoundDevice("");
     MainWindow& w = open(true);
-    EXPECT_TRUE(w.welcomeBox().isVisible());
+    // Opened before the window stands on the screen, a window manager puts it behind.
+    EXPECT_FALSE(w.welcomeBox().isVisible());
+    w.show();
+    QTRY_VERIFY(w.welcomeBox().isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), &w.welcomeBox());
     EXPECT_EQ(w.welcomeBox().windowTitle(), "Welcome");
     EXPECT_TRUE(w.welcomeBox().text().contains("Welcome to HalvorQuintet!"));
     EXPECT_FALSE(w.welcomeBox().text().contains("http"));
     const QString png = gui_test::saveGrab(w.welcomeBox(), "welcome_box");
-    EXPECT_FALSE(png.isEmpty());
+    // The program's icon, not the placeholder of an image that did not load.
+    EXPECT_TRUE(showsImage(QImage(png), QImage(":/icon/app_icon"))) << png.toStdString();
     // Some interface opened, and the settings name it and its default device.
     EXPECT_EQ(dialogs.unexpected(), 0);
     EXPECT_EQ(QString::fromStdString(config->getSoundAPI()), w.audioStream()->getCurrentBackend());
     EXPECT_EQ(QString::fromStdString(config->getSoundDevice()),
               askJack([&] { return w.audioStream()->getDefaultOutputDevice(w.audioStream()->getCurrentBackend()); }));
     EXPECT_EQ(config->getNotationSystem(), 0);
+}
+
+TEST_F(MainWindowTest, StartUpBoxesWaitForTheWelcomeBoxAndTheWindowThenTakesKeys)
+{
+    config->setMidiEnabled(true);
+    config->setMidiAPI("Nope");
+    answerOkAndGrab("start_up_midi_error_box");
+    MainWindow& w = open(true);
+    EXPECT_TRUE(dialogs.seen().empty());  // not in front of a window that is not there yet
+    w.show();
+    QTRY_VERIFY(w.welcomeBox().isVisible());
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.seen().empty());  // nor on top of the Welcome box
+
+    QTest::mouseClick(w.welcomeBox().button(QMessageBox::Ok), Qt::LeftButton);
+    // (A first launch on a busy machine may also find no audio interface and say so.)
+    ASSERT_FALSE(dialogs.seen().empty());
+    EXPECT_EQ(dialogs.seen()[0].text, "Could not initialize MIDI input.\n\nInvalid API name.");
+    EXPECT_FALSE(w.welcomeBox().isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The window is free: a note typed in edit mode lands in the pattern.
+    w.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &w);
+    QWidget* panel = (ui().patternEditor->setFocus(), QApplication::processEvents(), QApplication::focusWidget());
+    QTest::keyClick(panel, Qt::Key_Space);
+    ASSERT_FALSE(w.core()->isJamMode());
+    QTest::keyClick(panel, Qt::Key_Z);
+    EXPECT_EQ(w.core()->getUndoCount(), 1u);
+    EXPECT_TRUE(w.isWindowModified());
+
+    // Later boxes are shown at once, and Help > Welcome brings the box back without them.
+    const size_t shown = dialogs.seen().size();
+    dialogs.answerWith(QMessageBox::Ok);
+    w.showMidiInitErrorBox(&w, "later");
+    EXPECT_EQ(dialogs.seen().size(), shown + 1);
+    ui().action_Welcome->trigger();
+    EXPECT_TRUE(w.welcomeBox().isVisible());
+    w.welcomeBox().done(QMessageBox::Ok);
+    EXPECT_EQ(dialogs.seen().size(), shown + 1);
+}
+
+TEST_F(MainWindowTest, AModuleNamedAtStartThatCannotBeReadIsReportedOnceTheWindowShows)
+{
+    const QString missing = folder.filePath("missing.hqm");
+    window = std::make_unique<MainWindow>(config, missing, false, nullptr, gui_test::recordingControllerFactory(probe));
+    EXPECT_TRUE(dialogs.seen().empty());
+    answerOkAndGrab("start_up_module_error_box");
+    window->show();
+    QTRY_COMPARE(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].text, QString("Failed to load %1.\nCould not open the file.").arg(missing));
+    EXPECT_EQ(QString(window->windowTitle()).remove("[*]"), "Untitled [#0 Untitled] - HalvorQuintet");
 }
 
 TEST_F(MainWindowTest, LaterLaunchKeepsTheStoredInterfaceAndRepairsAMissingDevice)

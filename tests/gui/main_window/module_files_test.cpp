@@ -168,6 +168,34 @@ TEST_F(ModuleFilesTest, SaveThatCannotBeWrittenKeepsTheMarkAndTheOldFile)
     EXPECT_EQ(dialogs.unexpected(), 0);
 }
 
+TEST_F(ModuleFilesTest, SaveAsThatCannotBeWrittenKeepsTheModulesFileAndName)
+{
+    MainWindow& w = open();
+    saveAs("tune");
+    const QString tune = path("tune.hqm");
+    const QByteArray saved = bytesOf(tune);
+    QTest::keyClicks(ui().modTitleLineEdit, "More");
+    const QString nowhere = path("missing/elsewhere.hqm");
+    fileDialogs.answer({nowhere});
+    dialogs.answerWith(QMessageBox::Ok);
+    ui().actionSave_As->trigger();
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_TRUE(dialogs.seen()[0].text.startsWith(QString("Failed to save the %1.\n").arg(nowhere)));
+    EXPECT_EQ(QString::fromStdString(w.core()->getModulePath()), tune);
+    EXPECT_EQ(shownTitle(), "tune.hqm [#0 Untitled] - HalvorQuintet");
+    EXPECT_TRUE(w.isWindowModified());
+    EXPECT_EQ(QString::fromStdString(config->getWorkingDirectory()), files.path());
+    EXPECT_EQ(ui().menu_Recent_Files->actions().size(), 3);  // Clear, its separator, tune.hqm
+
+    // Save goes on writing the module's own file, without a file dialog.
+    const size_t asked = fileDialogs.calls().size();
+    ui().actionSave->trigger();
+    EXPECT_EQ(fileDialogs.calls().size(), asked);
+    EXPECT_NE(bytesOf(tune), saved);
+    EXPECT_FALSE(w.isWindowModified());
+    EXPECT_EQ(dialogs.unexpected(), 0);
+}
+
 TEST_F(ModuleFilesTest, RecentFilesKeepEightNewestFirstAndClearEmptiesTheMenu)
 {
     MainWindow& w = open();
@@ -195,6 +223,35 @@ TEST_F(ModuleFilesTest, RecentFilesKeepEightNewestFirstAndClearEmptiesTheMenu)
     EXPECT_EQ(menu.actions().size(), 2);
     EXPECT_EQ(dialogs.unexpected(), 0);
     (void)w;
+}
+
+TEST_F(ModuleFilesTest, RecentFilesHoldEachFileOnceByItsFullPath)
+{
+    open();
+    ASSERT_TRUE(QDir(files.path()).mkdir("work"));
+    saveAs("work/song1");
+    ASSERT_TRUE(QFile::link(path("work"), path("link")));
+    ui().actionClear->trigger();
+    window.reset();
+
+    // Started from the folder with a relative argument, as a shell passes it.
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(files.path()));
+    window = std::make_unique<MainWindow>(config, "work/song1.hqm", false, nullptr,
+                                          gui_test::recordingControllerFactory(probe));
+    // The same file again, through a link and by its full path.
+    window->openModule("link/song1.hqm");
+    window->openModule(path("work/song1.hqm"));
+    ASSERT_TRUE(QDir::setCurrent(started));
+
+    const QString canonical = QFileInfo(path("work/song1.hqm")).canonicalFilePath();
+    const QStringList texts = recentFileTexts(*ui().menu_Recent_Files);
+    ASSERT_EQ(texts.size(), 3) << texts.join(" | ").toStdString();  // Clear, its separator, the one file
+    EXPECT_EQ(texts[2], "&1 " + canonical);
+    // From another folder the entry still opens the file.
+    ui().menu_Recent_Files->actions()[2]->trigger();
+    EXPECT_EQ(shownTitle(), "song1.hqm [#0 Untitled] - HalvorQuintet");
+    EXPECT_EQ(dialogs.unexpected(), 0);
 }
 
 TEST_F(ModuleFilesTest, DropsAcceptOneModuleOneBankOrOnlyInstruments)

@@ -5,20 +5,7 @@ set -euo pipefail
 program=$1 driver=$2 screenshot=$3
 # The grab folder chosen at run time, as the GUI test programs take it.
 [ -z "${HQ_GRAB_DIR:-}" ] || screenshot="$HQ_GRAB_DIR/$(basename "$screenshot")"
-# Take the JACK turn like the other JACK tests (tests/audio/jack_server_test.hpp): libjack
-# can deadlock when clients of several programs come and go on one server at once, and
-# clients of one name on two servers of the machine take each other's socket.
-if [ -n "${JACK_DEFAULT_SERVER:-}" ]; then
-    exec 9>"${TMPDIR:-/tmp}/halvorquintet-jack.lock"
-    flock 9
-fi
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" \
-       XDG_CACHE_HOME="$scratch/cache" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/first_launch_home.sh"
 mkdir -p "$(dirname "$screenshot")"
 export PROGRAM="$program" DRIVER="$driver" SCREENSHOT="$screenshot"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '

@@ -5,66 +5,14 @@
 // drawn (not the bare background), then asks the main window to close.
 #include <QGuiApplication>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QStringList>
 #include <QThread>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include "x_windows.hpp"
 
-namespace
-{
-QString windowName(Display* display, Window window)
-{
-    char* name = nullptr;
-    if (!XFetchName(display, window, &name) || !name) return {};
-    const QString text = QString::fromUtf8(name);
-    XFree(name);
-    return text;
-}
-
-std::optional<Window> findMapped(Display* display, const QString& title)
-{
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return std::nullopt;
-    std::optional<Window> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
-            windowName(display, children[i]) == title)
-            found = children[i];
-    }
-    if (children) XFree(children);
-    return found;
-}
-
-void askToClose(Display* display, Window window)
-{
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
-QRect geometryOf(Display* display, Window window)
-{
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, window, &attributes);
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    return QRect(x, y, attributes.width, attributes.height);
-}
-}  // namespace
+using namespace x_windows;
 
 int main(int argc, char* argv[])
 {
@@ -116,7 +64,7 @@ int main(int argc, char* argv[])
     for (const QString& title : dismissed)
         std::printf("dismissed %s\n", title.toLocal8Bit().constData());
 
-    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    const QImage image = grabScreen();
     if (image.isNull() || !image.save(screenshot)) {
         std::fprintf(stderr, "cannot save the screenshot %s\n", argv[2]);
         return 1;
