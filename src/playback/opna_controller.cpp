@@ -53,7 +53,16 @@ OPNAController::~OPNAController() = default;
 
 void OPNAController::writeRegister(std::uint32_t address, int value)
 {
-    chip->setRegister(address, static_cast<std::uint8_t>(value & 0xFF));
+    chip->queueRegister(address, static_cast<std::uint8_t>(value & 0xFF));
+    if (!isHoldingWrites) chip->sendQueuedRegisters();
+}
+
+void OPNAController::holdRegisterWrites() { isHoldingWrites = true; }
+
+void OPNAController::sendRegisterWrites()
+{
+    isHoldingWrites = false;
+    chip->sendQueuedRegisters();
 }
 
 void OPNAController::initChip()
@@ -201,7 +210,7 @@ void OPNAController::fillOutputHistory(const std::int16_t* frames, std::size_t c
 
 void OPNAController::getOutputHistory(std::int16_t* destination)
 {
-    std::lock_guard<std::mutex> lock(historyMutex);
+    std::lock_guard<chip::ProbedMutex> lock(historyMutex);
     std::copy_n(history.get(), kHistorySamples, destination);
 }
 

@@ -93,11 +93,24 @@ void OPNAController::setInstrumentADPCM(std::shared_ptr<InstrumentADPCM> instrum
     adpcm.instrument = std::move(instrument);
     adpcm.drumkit.reset();
     const InstrumentADPCM& current = *adpcm.instrument;
-    adpcm.envelopeIterator = current.getEnvelopeEnabled() ? current.getEnvelopeSequenceIterator() : nullptr;
-    if (!adpcm.isArpeggioEffect)
-        adpcm.arpeggio = current.getArpeggioEnabled() ? current.getArpeggioSequenceIterator() : nullptr;
-    adpcm.pitch = current.getPitchEnabled() ? current.getPitchSequenceIterator() : nullptr;
-    adpcm.panIterator = current.getPanEnabled() ? current.getPanSequenceIterator() : nullptr;
+    if (current.getEnvelopeEnabled())
+        current.getEnvelopeSequenceIterator(adpcm.envelopeIterator);
+    else
+        adpcm.envelopeIterator.reset();
+    if (!adpcm.isArpeggioEffect) {
+        if (current.getArpeggioEnabled())
+            current.getArpeggioSequenceIterator(adpcm.arpeggio);
+        else
+            adpcm.arpeggio.reset();
+    }
+    if (current.getPitchEnabled())
+        current.getPitchSequenceIterator(adpcm.pitch);
+    else
+        adpcm.pitch.reset();
+    if (current.getPanEnabled())
+        current.getPanSequenceIterator(adpcm.panIterator);
+    else
+        adpcm.panIterator.reset();
 }
 
 void OPNAController::setInstrumentDrumkit(std::shared_ptr<InstrumentDrumkit> kit)
@@ -358,13 +371,14 @@ void OPNAController::setArpeggioEffectADPCM(int second, int third)
 {
     if (adpcm.drumkit) return;
     if (second != 0 || third != 0) {
-        adpcm.arpeggio = std::make_unique<ArpeggioEffectIterator>(second, third);
-        adpcm.isArpeggioEffect = true;
+        setArpeggioEffect(adpcm, second, third);
         return;
     }
     const auto& instrument = adpcm.instrument;
-    adpcm.arpeggio =
-        (instrument && instrument->getArpeggioEnabled()) ? instrument->getArpeggioSequenceIterator() : nullptr;
+    if (instrument && instrument->getArpeggioEnabled())
+        instrument->getArpeggioSequenceIterator(adpcm.arpeggio);
+    else
+        adpcm.arpeggio.reset();
     adpcm.isArpeggioEffect = false;
 }
 

@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr std::size_t kEchoBufferSize = 4;
 constexpr int kArpeggioCentre = 48;
 constexpr int kPitchCentre = 127;
 }  // namespace
@@ -82,9 +81,7 @@ void applyPitchSequence(const BaseIteratorSlot& pitch, int& pitchOffset, bool& p
 
 void pushEchoNote(EchoBuffer& echoBuffer, const NotePitch& note)
 {
-    echoBuffer.push_front(note);
-    while (echoBuffer.size() > kEchoBufferSize)
-        echoBuffer.pop_back();
+    echoBuffer.pushFront(note);
 }
 
 void normalizeIfMarked(NotePitch& pitch)

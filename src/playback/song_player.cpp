@@ -63,7 +63,7 @@ SongPlayer::SongPlayer(std::shared_ptr<OPNAController> opnaController, std::weak
 
 SongPlayer::~SongPlayer() = default;
 
-std::unique_lock<std::mutex> SongPlayer::lockPlayback() { return std::unique_lock<std::mutex>(mutex); }
+std::unique_lock<chip::ProbedMutex> SongPlayer::lockPlayback() { return std::unique_lock<chip::ProbedMutex>(mutex); }
 
 bool SongPlayer::openSession()
 {
@@ -134,6 +134,8 @@ SongPlayer::ChannelState& SongPlayer::channelOf(const TrackDescriptor& track)
 
 void SongPlayer::beginPlayback(bool setsTiming, bool clearsState)
 {
+    // Ticks let pass before the start belong to what was playing before it.
+    missedTicks = 0;
     TickCounter& tickCounter = *session.tickCounter;
     if (setsTiming) {
         opnaController->reset();
@@ -171,7 +173,7 @@ void SongPlayer::startAt(int order, int step, std::uint8_t flags, bool findsNext
 
 void SongPlayer::playFromStart()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     playFromStartLocked();
 }
 
@@ -185,7 +187,7 @@ void SongPlayer::playFromStartLocked()
 
 void SongPlayer::playSong(int order)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     playSongLocked(order);
 }
 
@@ -199,7 +201,7 @@ void SongPlayer::playSongLocked(int order)
 
 void SongPlayer::playPattern(int order)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     playPatternLocked(order);
 }
 
@@ -213,7 +215,7 @@ void SongPlayer::playPatternLocked(int order)
 
 void SongPlayer::playFromPosition(int order, int step)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     playFromPositionLocked(order, step);
 }
 
@@ -227,7 +229,7 @@ void SongPlayer::playFromPositionLocked(int order, int step)
 
 void SongPlayer::playStep(int order, int step)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     playStepLocked(order, step);
 }
 
@@ -244,12 +246,14 @@ void SongPlayer::playStepLocked(int order, int step)
 
 void SongPlayer::stopPlayback()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     stopPlaybackUnlocked();
 }
 
 void SongPlayer::stopPlaybackUnlocked()
 {
+    missedTicks = 0;
+    lastTickResult = -1;
     opnaController->reset();
     if (const std::shared_ptr<TickCounter> tickCounter = tickCounterRef.lock()) tickCounter->setPlayState(false);
     playFlags = 0;
@@ -269,7 +273,28 @@ void SongPlayer::fitPlayingStepToPatternSize(int size)
 
 int SongPlayer::onStreamTick()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_lock<chip::ProbedMutex> lock(mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        // The GUI thread is changing what the tick reads. The chip goes on sounding
+        // the state of the last tick, and the next tick that gets the lock catches up.
+        if (missedTicks.load(std::memory_order_relaxed) < kMaxMissedTicks) missedTicks.fetch_add(1);
+        return lastTickResult.load(std::memory_order_relaxed);
+    }
+
+    opnaController->holdRegisterWrites();
+    int result = tickOnce();
+    for (int missed = missedTicks.exchange(0); missed > 0 && result >= 0; --missed) {
+        const int next = tickOnce();
+        // The step tick of a catch-up is the one the caller must hear about.
+        result = result == 0 && next > 0 ? 0 : next;
+    }
+    opnaController->sendRegisterWrites();
+    lastTickResult.store(result, std::memory_order_relaxed);
+    return result;
+}
+
+int SongPlayer::tickOnce()
+{
     SessionScope scope(*this);
     if (!scope) {
         // The module or a neighbour is gone: nothing is left to play.
