@@ -6,7 +6,7 @@ bool RegisterWriteQueue::push(std::uint32_t address, std::uint8_t value) noexcep
 {
     const std::size_t tail = putAt.load(std::memory_order_relaxed);
     if (tail - takeAt.load(std::memory_order_acquire) >= CAPACITY) return false;
-    slots[tail % CAPACITY] = (address & 0x1FF) << 8 | value;
+    entries[tail % CAPACITY] = (address & 0x1FF) << 8 | value;
     putAt.store(tail + 1, std::memory_order_release);
     return true;
 }

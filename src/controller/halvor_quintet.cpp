@@ -163,6 +163,7 @@ int HalvorQuintet::onStreamTick()
 
 void HalvorQuintet::renderStreamSamples(std::int16_t* buffer, std::size_t frames)
 {
+    opnaController->leaveWritesToAudioThread();
     opnaController->mixSamples(buffer, frames);
 }
 
@@ -174,18 +175,22 @@ TrackDescriptor HalvorQuintet::getCurrentTrackDescriptor() const
 void HalvorQuintet::invokeCommand(std::unique_ptr<AbstractCommand> command)
 {
     auto lock = songPlayer->lockPlayback();
+    // What the last ticks let go of is freed here, not on the audio thread.
+    opnaController->releaseRetiredInstruments();
     commandHistory.invoke(std::move(command));
 }
 
 void HalvorQuintet::undo()
 {
     auto lock = songPlayer->lockPlayback();
+    opnaController->releaseRetiredInstruments();
     commandHistory.undo();
 }
 
 void HalvorQuintet::redo()
 {
     auto lock = songPlayer->lockPlayback();
+    opnaController->releaseRetiredInstruments();
     commandHistory.redo();
 }
 

@@ -20,6 +20,7 @@
 #include "playback/adpcm_channel_state.hpp"
 #include "playback/fm_track_state.hpp"
 #include "playback/note_pitch.hpp"
+#include "playback/retired_instruments.hpp"
 #include "playback/rhythm_channel_state.hpp"
 #include "playback/ssg_channel_state.hpp"
 
@@ -82,9 +83,18 @@ public:
     /// is not taken for them; the second sends them all under one lock when it is free,
     /// else the next mix sends them. The song player holds the writes of each tick.
     /// Outside, each write is sent at once when the lock is free and queued for the
-    /// next mix while the audio thread holds it, so the GUI thread never waits for it.
+    /// next mix while another thread holds it, so the caller never waits for it.
     void holdRegisterWrites();
     void sendRegisterWrites();
+    /// An audio stream mixes from now on: writes outside a tick (jam notes, instrument
+    /// edits on the GUI thread) only queue, and the audio thread sends them with its
+    /// next tick or mix, so that the GUI thread never takes the chip's lock from under
+    /// the audio thread. Any thread may call it.
+    /// Destroys the instruments that channels let go of as their last holders (call it
+    /// on the GUI thread under the playback lock; see RetiredInstruments).
+    void releaseRetiredInstruments() { retired.release(); }
+
+    void leaveWritesToAudioThread() { writesLeftToAudioThread.store(true, std::memory_order_relaxed); }
 
     void setMuteState(SoundSource source, int channel, bool isMute);
     /// std::invalid_argument "Invalid sound source" for an unknown source.
@@ -257,7 +267,9 @@ private:
 
     std::unique_ptr<chip::OPNA> chip;
     SongType mode;
+    RetiredInstruments retired;
     bool isHoldingWrites = false;
+    std::atomic<bool> writesLeftToAudioThread{false};
     std::vector<std::pair<std::uint32_t, int>> registerQueue;
 
     std::unique_ptr<std::int16_t[]> historyRing;

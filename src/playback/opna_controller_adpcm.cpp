@@ -25,8 +25,8 @@ constexpr std::size_t kNoAddress = static_cast<std::size_t>(-1);
 void OPNAController::initADPCM()
 {
     adpcm.clearNotesAndEffects(kMaxADPCMVolume);
-    adpcm.instrument.reset();
-    adpcm.drumkit.reset();
+    retired.drop(adpcm.instrument);
+    retired.drop(adpcm.drumkit);
     adpcmStartAddress = kNoAddress;
     adpcmStopAddress = kNoAddress;
     adpcm.panBits = 0xC0;
@@ -90,8 +90,8 @@ std::size_t OPNAController::getADPCMStoredSize() const { return adpcmMemoryCurso
 void OPNAController::setInstrumentADPCM(std::shared_ptr<InstrumentADPCM> instrument)
 {
     if (!instrument) return;
-    adpcm.instrument = std::move(instrument);
-    adpcm.drumkit.reset();
+    retired.replace(adpcm.instrument, std::move(instrument));
+    retired.drop(adpcm.drumkit);
     const InstrumentADPCM& current = *adpcm.instrument;
     if (current.getEnvelopeEnabled())
         current.getEnvelopeSequenceIterator(adpcm.envelopeIterator);
@@ -116,8 +116,8 @@ void OPNAController::setInstrumentADPCM(std::shared_ptr<InstrumentADPCM> instrum
 void OPNAController::setInstrumentDrumkit(std::shared_ptr<InstrumentDrumkit> kit)
 {
     if (!kit) return;
-    adpcm.drumkit = std::move(kit);
-    adpcm.instrument.reset();
+    retired.replace(adpcm.drumkit, std::move(kit));
+    retired.drop(adpcm.instrument);
     adpcm.envelopeIterator.reset();
     adpcm.arpeggio.reset();
     adpcm.pitch.reset();

@@ -38,7 +38,7 @@ void OPNAController::initFM()
             envelopeMirror[ch]->clearParameters();
         else
             envelopeMirror[ch] = std::make_unique<EnvelopeFM>(-1);
-        instrumentFM[ch].reset();
+        retired.drop(instrumentFM[ch]);
         panFM[ch] = 3;
         panIteratorFM[ch].reset();
         writeRegister(0xB4 + channelOffset(ch), 0xC0);
@@ -298,7 +298,7 @@ void OPNAController::setInstrumentFM(int track, std::shared_ptr<InstrumentFM> in
         }
         restoreFMReleaseRates(track);
     } else {
-        instrumentFM[ch] = std::move(instrument);
+        retired.replace(instrumentFM[ch], std::move(instrument));
         writeFMInstrumentRegisters(ch);
         std::uint8_t mask = 0;
         for (int op = 0; op < 4; ++op)

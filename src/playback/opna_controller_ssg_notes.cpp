@@ -16,7 +16,7 @@ bool isSquareOrNone(int waveform) { return waveform == -1 || waveform == 0; }
 void OPNAController::setInstrumentSSG(int channel, std::shared_ptr<InstrumentSSG> instrument)
 {
     SSGChannelState& state = ssg[channel];
-    state.instrument = std::move(instrument);
+    retired.replace(state.instrument, std::move(instrument));
     const InstrumentSSG* current = state.instrument.get();
     if (!current) return;
     if (current->getWaveformEnabled())
