@@ -63,7 +63,15 @@ SongPlayer::SongPlayer(std::shared_ptr<OPNAController> opnaController, std::weak
 
 SongPlayer::~SongPlayer() = default;
 
-std::unique_lock<chip::ProbedMutex> SongPlayer::lockPlayback() { return std::unique_lock<chip::ProbedMutex>(mutex); }
+std::unique_lock<chip::ProbedMutex> SongPlayer::lockPlayback()
+{
+    // Announced first, so that a tick does not take the lock from under a waiting
+    // caller again and again: it lets its turn pass instead.
+    ++pendingLocks;
+    std::unique_lock<chip::ProbedMutex> lock(mutex);
+    --pendingLocks;
+    return lock;
+}
 
 bool SongPlayer::openSession()
 {
@@ -173,7 +181,7 @@ void SongPlayer::startAt(int order, int step, std::uint8_t flags, bool findsNext
 
 void SongPlayer::playFromStart()
 {
-    std::lock_guard<chip::ProbedMutex> lock(mutex);
+    auto lock = lockPlayback();
     playFromStartLocked();
 }
 
@@ -187,7 +195,7 @@ void SongPlayer::playFromStartLocked()
 
 void SongPlayer::playSong(int order)
 {
-    std::lock_guard<chip::ProbedMutex> lock(mutex);
+    auto lock = lockPlayback();
     playSongLocked(order);
 }
 
@@ -201,7 +209,7 @@ void SongPlayer::playSongLocked(int order)
 
 void SongPlayer::playPattern(int order)
 {
-    std::lock_guard<chip::ProbedMutex> lock(mutex);
+    auto lock = lockPlayback();
     playPatternLocked(order);
 }
 
@@ -215,7 +223,7 @@ void SongPlayer::playPatternLocked(int order)
 
 void SongPlayer::playFromPosition(int order, int step)
 {
-    std::lock_guard<chip::ProbedMutex> lock(mutex);
+    auto lock = lockPlayback();
     playFromPositionLocked(order, step);
 }
 
@@ -229,7 +237,7 @@ void SongPlayer::playFromPositionLocked(int order, int step)
 
 void SongPlayer::playStep(int order, int step)
 {
-    std::lock_guard<chip::ProbedMutex> lock(mutex);
+    auto lock = lockPlayback();
     playStepLocked(order, step);
 }
 
@@ -246,7 +254,7 @@ void SongPlayer::playStepLocked(int order, int step)
 
 void SongPlayer::stopPlayback()
 {
-    std::lock_guard<chip::ProbedMutex> lock(mutex);
+    auto lock = lockPlayback();
     stopPlaybackUnlocked();
 }
 
@@ -273,8 +281,8 @@ void SongPlayer::fitPlayingStepToPatternSize(int size)
 
 int SongPlayer::onStreamTick()
 {
-    std::unique_lock<chip::ProbedMutex> lock(mutex, std::try_to_lock);
-    if (!lock.owns_lock()) {
+    std::unique_lock<chip::ProbedMutex> lock(mutex, std::defer_lock);
+    if (pendingLocks.load() > 0 || !lock.try_lock()) {
         // The GUI thread is changing what the tick reads. The chip goes on sounding
         // the state of the last tick, and the next tick that gets the lock catches up.
         if (missedTicks.load(std::memory_order_relaxed) < kMaxMissedTicks) missedTicks.fetch_add(1);
@@ -283,9 +291,11 @@ int SongPlayer::onStreamTick()
 
     opnaController->holdRegisterWrites();
     int result = tickOnce();
-    for (int missed = missedTicks.exchange(0); missed > 0 && result >= 0; --missed) {
+    // One tick let pass is made up at a time, so that no callback does more than two.
+    if (result >= 0 && missedTicks.load(std::memory_order_relaxed) > 0) {
+        missedTicks.fetch_sub(1);
         const int next = tickOnce();
-        // The step tick of a catch-up is the one the caller must hear about.
+        // The step tick of the two is the one the caller must hear about.
         result = result == 0 && next > 0 ? 0 : next;
     }
     opnaController->sendRegisterWrites();

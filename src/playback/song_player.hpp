@@ -91,9 +91,11 @@ public:
 
     /// One tick, under the lock: -1 while stopped, 0 on a step tick, above 0 on a
     /// plain tick. Never throws: a model that could not be read stops playback.
-    /// Never waits either: while another thread holds the lock the tick is let pass
-    /// (the last result is given again) and made up by the next one, up to
-    /// kMaxMissedTicks. The tick's register writes are sent under one chip lock.
+    /// Never waits either: while another thread holds the lock (or waits for it in
+    /// lockPlayback) the tick is let pass
+    /// (the last result is given again) and made up later, one with each following
+    /// tick, up to kMaxMissedTicks. The tick's register writes are sent under one chip
+    /// lock.
     int onStreamTick();
 
     /// Playing the song or one pattern (false during single step).
@@ -161,6 +163,8 @@ private:
     /// Ticks the audio thread let pass while the GUI thread held the lock, and the
     /// result it gave for them.
     std::atomic<int> missedTicks{0};
+    /// Callers of lockPlayback waiting for the lock.
+    std::atomic<int> pendingLocks{0};
     std::atomic<int> lastTickResult{-1};
     int songNumber;
     SongLayout songLayout;

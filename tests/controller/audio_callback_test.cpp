@@ -12,36 +12,23 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
 
-#include "audio/audio_stream.hpp"
+#include "audio/audio_stream_rtaudio.hpp"
+#include "audio/jack_server_test.hpp"
+
 #include "chip/callback_probe.hpp"
 #include "controller_test_support.hpp"
 #include "helpers/busy_song.hpp"
+#include "helpers/deviceless_stream.hpp"
 
 namespace
 {
 using controller_test::Access;
 
-class DevicelessStream final : public AudioStream
-{
-public:
-    void shutdown() override {}
-    QStringList getAvailableBackends() const override { return {}; }
-    QString getCurrentBackend() const override { return {}; }
-    QStringList getAvailableDevices() const override { return {}; }
-    QStringList getAvailableDevices(const QString&) const override { return {}; }
-    QString getDefaultOutputDevice() const override { return {}; }
-    QString getDefaultOutputDevice(const QString&) const override { return {}; }
-};
-
-int tickOf(void* core) { return static_cast<HalvorQuintet*>(core)->onStreamTick(); }
-void samplesOf(int16_t* output, size_t frames, void* core)
-{
-    static_cast<HalvorQuintet*>(core)->renderStreamSamples(output, frames);
-}
 
 constexpr std::uint32_t kRate = 48000;
 constexpr std::uint32_t kFrames = 128;  // 800 frames a tick at 60 Hz: six or seven callbacks a tick
@@ -74,36 +61,13 @@ protected:
         config->setSampleRate(kRate);
         core = controller_test::makeQuietController(config);
         busy_song::build(*core, Access::module(*core));
-        stream.setTickFunction(&tickOf, core.get());
-        stream.setGenerateFunction(&samplesOf, core.get());
-        stream.initialize(kRate, 40, 60, {}, {});
-        stream.start();
+        stream.playThrough(*core, kRate);
     }
 
     void TearDown() override
     {
         chip::CallbackProbe::stopCounting();
         stream.stop();
-    }
-
-    /// Edits as the window makes them: typing, whole-pattern changes, bursts of undo
-    /// and redo, and instrument edits that reach the chip.
-    void editRound(int round)
-    {
-        const int track = round % 19;
-        const int order = round % busy_song::kOrders;
-        NotePitch pitch;
-        pitch.octave = 2 + round % 4;
-        pitch.note = round % 12;
-        core->setStepNote(0, track, order, round % busy_song::kPatternSize, pitch, false, false);
-        core->transposeNoteInPattern(0, 0, order, 0, 18, busy_song::kPatternSize - 1, round % 2 == 0 ? 1 : -1);
-        core->eraseSelectedCells(0, 0, 0, order, 0, 18, 10, busy_song::kPatternSize - 1);
-        for (int i = 0; i < 40; ++i)
-            core->undo();
-        for (int i = 0; i < 40; ++i)
-            core->redo();
-        core->undo();  // the erase
-        core->setEnvelopeFMParameter(0, FMEnvelopeParameter::FB, round % 8);
     }
 };
 
@@ -124,7 +88,7 @@ TEST_P(AudioCallbackTest, NoHeapCallAndNoLockWaitAfterTheFirstTick)
     int rounds = 0;
     if (GetParam().edits) {
         while (!done.load())
-            editRound(rounds++);
+            busy_song::editRound(*core, rounds++);
     }
     audio.join();
 
@@ -145,4 +109,70 @@ INSTANTIATE_TEST_SUITE_P(BothEmulators, AudioCallbackTest,
                          ::testing::Values(CallbackCase{0, false}, CallbackCase{0, true}, CallbackCase{1, false},
                                            CallbackCase{1, true}),
                          caseName);
+
+/// The same over a real device: the JACK server of the test command calls the stream
+/// at its own rate and period, while the test's thread edits.
+class AudioCallbackOnJackTest : public JackServerTest
+{
+protected:
+    std::shared_ptr<Configuration> config = std::make_shared<Configuration>();
+    std::unique_ptr<HalvorQuintet> core;
+    std::unique_ptr<AudioStreamRtAudio> stream;
+
+    void SetUp() override
+    {
+        JackServerTest::SetUp();
+        if (!hasServer()) return;
+        RtAudio jack(RtAudio::UNIX_JACK);
+        const unsigned int rate = jack.getDeviceInfo(jack.getDefaultOutputDevice()).preferredSampleRate;
+        ASSERT_GT(rate, 0u);
+        config->setSampleRate(rate);
+        core = controller_test::makeQuietController(config);
+        busy_song::build(*core, Access::module(*core));
+        stream = std::make_unique<AudioStreamRtAudio>();
+        connectToController(*stream, *core);
+        QString error;
+        ASSERT_TRUE(stream->initialize(rate, 40, 60, "Jack", "", &error)) << error.toStdString();
+    }
+
+    void TearDown() override
+    {
+        chip::CallbackProbe::stopCounting();
+        if (stream) stream->shutdown();
+        stream.reset();
+    }
+};
+
+/// Waits for `done`; the limit only guards against a hang.
+template <class Done>
+bool waitUntil(Done done)
+{
+    const auto started = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::steady_clock::now() - started > std::chrono::seconds(30)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+TEST_F(AudioCallbackOnJackTest, NoHeapCallAndNoLockWaitWhileEdited)
+{
+    constexpr std::uint64_t kCountedCallbacks = 150;
+    core->playFromStart();
+    ASSERT_TRUE(stream->start());
+    ASSERT_TRUE(waitUntil([&] { return core->getPlayingStepNumber() >= 2; }));
+    chip::CallbackProbe::startCounting();
+    int round = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        busy_song::editRound(*core, round++);
+        return chip::CallbackProbe::counts().callbacks >= kCountedCallbacks;
+    }));
+    chip::CallbackProbe::stopCounting();
+    stream->stop();
+
+    const chip::CallbackProbe::Counts counts = chip::CallbackProbe::counts();
+    EXPECT_EQ(counts.heapCalls, 0u);
+    EXPECT_EQ(counts.lockWaits, 0u);
+    EXPECT_TRUE(core->isPlaySong());
+}
 }  // namespace

@@ -17,6 +17,7 @@
 #include "instrument/instrument_sequence_release.hpp"
 #include "model/module.hpp"
 #include "model/song.hpp"
+#include "playback/note_pitch.hpp"
 
 namespace busy_song
 {
@@ -170,5 +171,29 @@ inline void build(HalvorQuintet& core, Module& module)
         }
     }
     core.setCurrentSongNumber(0);
+    // As after loading it from a file: the undo history starts here.
+    core.clearCommandHistory();
+}
+
+/// One round of edits of the busy song as the window makes them while it plays:
+/// typing, whole-pattern changes, bursts of 40 undos and redos, and an instrument edit
+/// that reaches the chip. The round number varies what is touched.
+inline void editRound(HalvorQuintet& core, int round)
+{
+    constexpr int kLastTrack = 18;
+    constexpr int kLastStep = kPatternSize - 1;
+    const int order = round % kOrders;
+    NotePitch pitch;
+    pitch.octave = 2 + round % 4;
+    pitch.note = round % 12;
+    core.setStepNote(0, round % (kLastTrack + 1), order, round % kPatternSize, pitch, false, false);
+    core.transposeNoteInPattern(0, 0, order, 0, kLastTrack, kLastStep, round % 2 == 0 ? 1 : -1);
+    core.eraseSelectedCells(0, 0, 0, order, 0, kLastTrack, 10, kLastStep);
+    for (int i = 0; i < 40; ++i)
+        core.undo();
+    for (int i = 0; i < 40; ++i)
+        core.redo();
+    core.undo();  // the erase
+    core.setEnvelopeFMParameter(0, FMEnvelopeParameter::FB, round % 8);
 }
 }  // namespace busy_song

@@ -1,16 +1,20 @@
 #pragma once
 
 // Reports every heap call of the program to chip::CallbackProbe, which counts those
-// made inside the audio stream's callback while counting is on. Include it in exactly
-// one source file of a test or benchmark program: it replaces the global operator new
-// and delete and, outside the sanitizer builds (whose runtimes own malloc), malloc,
-// calloc, realloc and free.
+// made inside the audio stream's callback while counting is on (a program may define
+// HQ_REPORT_HEAP_CALL() to count them its own way). Include it in exactly one source
+// file of a test or benchmark program: it replaces the global operator new and delete
+// and, outside the sanitizer builds (whose runtimes own malloc), malloc, calloc,
+// realloc and free.
 
 #include <cstddef>
 #include <cstdlib>
 #include <new>
 
+#ifndef HQ_REPORT_HEAP_CALL
 #include "chip/callback_probe.hpp"
+#define HQ_REPORT_HEAP_CALL() chip::CallbackProbe::reportHeapCall()
+#endif
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define HQ_HEAP_HOOK_NEW_ONLY 1
@@ -29,22 +33,22 @@ void __libc_free(void* pointer);
 
 void* malloc(std::size_t size)
 {
-    chip::CallbackProbe::reportHeapCall();
+    HQ_REPORT_HEAP_CALL();
     return __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size)
 {
-    chip::CallbackProbe::reportHeapCall();
+    HQ_REPORT_HEAP_CALL();
     return __libc_calloc(count, size);
 }
 void* realloc(void* pointer, std::size_t size)
 {
-    chip::CallbackProbe::reportHeapCall();
+    HQ_REPORT_HEAP_CALL();
     return __libc_realloc(pointer, size);
 }
 void free(void* pointer)
 {
-    if (pointer != nullptr) chip::CallbackProbe::reportHeapCall();
+    if (pointer != nullptr) HQ_REPORT_HEAP_CALL();
     __libc_free(pointer);
 }
 }
@@ -63,7 +67,7 @@ inline void rawRelease(void* pointer) { std::free(pointer); }
 
 inline void* allocate(std::size_t size)
 {
-    chip::CallbackProbe::reportHeapCall();
+    HQ_REPORT_HEAP_CALL();
     for (;;) {
         if (void* pointer = rawAllocate(size == 0 ? 1 : size)) return pointer;
         std::new_handler handler = std::get_new_handler();
@@ -73,7 +77,7 @@ inline void* allocate(std::size_t size)
 }
 inline void release(void* pointer) noexcept
 {
-    if (pointer != nullptr) chip::CallbackProbe::reportHeapCall();
+    if (pointer != nullptr) HQ_REPORT_HEAP_CALL();
     rawRelease(pointer);
 }
 }  // namespace heap_call_hook
