@@ -39,6 +39,7 @@ inline void reportHeapCall()
 
 #include "controller/halvor_quintet.hpp"
 #include "helpers/busy_song.hpp"
+#include "helpers/controller_stream.hpp"
 #include "helpers/deviceless_stream.hpp"
 #include "model/module.hpp"
 #include "settings/configuration.hpp"
@@ -118,7 +119,7 @@ RunFigures run(int emulator, bool edits, double seconds)
     core.makeNewModule();
     busy_song::build(core, HalvorQuintetTestAccess::module(core));
     DevicelessStream stream;
-    stream.playThrough(core, kRate);
+    playThrough(stream, core, kRate);
     core.playFromStart();
 
     RunFigures figures;

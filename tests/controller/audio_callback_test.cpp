@@ -23,6 +23,7 @@
 #include "chip/callback_probe.hpp"
 #include "controller_test_support.hpp"
 #include "helpers/busy_song.hpp"
+#include "helpers/controller_stream.hpp"
 #include "helpers/deviceless_stream.hpp"
 
 namespace
@@ -61,7 +62,7 @@ protected:
         config->setSampleRate(kRate);
         core = controller_test::makeQuietController(config);
         busy_song::build(*core, Access::module(*core));
-        stream.playThrough(*core, kRate);
+        playThrough(stream, *core, kRate);
     }
 
     void TearDown() override
