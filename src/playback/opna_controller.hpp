@@ -90,11 +90,11 @@ public:
     /// edits on the GUI thread) only queue, and the audio thread sends them with its
     /// next tick or mix, so that the GUI thread never takes the chip's lock from under
     /// the audio thread. Any thread may call it.
+    void leaveWritesToAudioThread() { writesLeftToAudioThread.store(true, std::memory_order_relaxed); }
+
     /// Destroys the instruments that channels let go of as their last holders (call it
     /// on the GUI thread under the playback lock; see RetiredInstruments).
     void releaseRetiredInstruments() { retired.release(); }
-
-    void leaveWritesToAudioThread() { writesLeftToAudioThread.store(true, std::memory_order_relaxed); }
 
     void setMuteState(SoundSource source, int channel, bool isMute);
     /// std::invalid_argument "Invalid sound source" for an unknown source.
