@@ -1,6 +1,7 @@
 // Plays the busy song through the audio stream's callback, paced like a device asking
 // for 128 frames at 48 kHz (a period of 2.67 ms), once alone and once while a second
-// thread edits the song as a user at the window would, with each emulator core. For
+// thread edits the song and an instrument as a user at the window would, with each
+// emulator core. For
 // every callback it counts the heap calls and the lock operations that found their
 // mutex held (and how long they waited), and it times the callback's CPU time. The
 // goal: no heap call and no wait after the first tick, and no callback longer than a
@@ -169,7 +170,7 @@ RunFigures run(int emulator, bool edits, double seconds)
     });
     if (edits) {
         while (!done.load()) {
-            busy_song::editRound(core, figures.editRounds++);
+            busy_song::editRound(core, figures.editRounds++, true);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
@@ -197,9 +198,9 @@ int main(int argc, char** argv)
                         emulator == 0 ? "block core" : "sample-step core", edits ? "while edited" : "alone",
                         static_cast<unsigned long long>(f.callbacks), static_cast<unsigned long long>(f.heapCalls),
                         static_cast<unsigned long long>(f.mostHeapCallsInOne),
-                        static_cast<unsigned long long>(f.lockWaits), f.longestWaitMicroseconds,
-                        f.meanCpuMicroseconds, f.cpuMicrosecondsAt999, f.longestCpuMicroseconds,
-                        static_cast<unsigned long long>(f.overGoal), f.editRounds, runMet ? "met" : "NOT MET");
+                        static_cast<unsigned long long>(f.lockWaits), f.longestWaitMicroseconds, f.meanCpuMicroseconds,
+                        f.cpuMicrosecondsAt999, f.longestCpuMicroseconds, static_cast<unsigned long long>(f.overGoal),
+                        f.editRounds, runMet ? "met" : "NOT MET");
         }
     }
     return met ? 0 : 1;

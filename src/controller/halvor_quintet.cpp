@@ -163,7 +163,6 @@ int HalvorQuintet::onStreamTick()
 
 void HalvorQuintet::renderStreamSamples(std::int16_t* buffer, std::size_t frames)
 {
-    opnaController->leaveWritesToAudioThread();
     opnaController->mixSamples(buffer, frames);
 }
 

@@ -108,7 +108,8 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return owner->getOperatorSequenceFMIterator(param, operatorSequenceNumber.at(param));
 }
-void InstrumentFM::getOperatorSequenceIterator(FMEnvelopeParameter param, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+void InstrumentFM::getOperatorSequenceIterator(FMEnvelopeParameter param,
+                                               SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
     owner->getOperatorSequenceFMIterator(param, operatorSequenceNumber.at(param), slot);
 }
@@ -134,7 +135,8 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return owner->getArpeggioFMIterator(arpeggioNumber.at(target));
 }
-void InstrumentFM::getArpeggioSequenceIterator(FMOperatorTarget target, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+void InstrumentFM::getArpeggioSequenceIterator(FMOperatorTarget target,
+                                               SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
     owner->getArpeggioFMIterator(arpeggioNumber.at(target), slot);
 }
@@ -157,7 +159,8 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return owner->getPitchFMIterator(pitchNumber.at(target));
 }
-void InstrumentFM::getPitchSequenceIterator(FMOperatorTarget target, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+void InstrumentFM::getPitchSequenceIterator(FMOperatorTarget target,
+                                            SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
     owner->getPitchFMIterator(pitchNumber.at(target), slot);
 }

@@ -75,7 +75,8 @@ public:
     InstrumentSequenceRelease getOperatorSequenceRelease(FMEnvelopeParameter param) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getOperatorSequenceIterator(
         FMEnvelopeParameter param) const;
-    void getOperatorSequenceIterator(FMEnvelopeParameter param, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
+    void getOperatorSequenceIterator(FMEnvelopeParameter param,
+                                     SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
     int getArpeggioType(FMOperatorTarget target) const;
     std::vector<InstrumentSequenceBaseUnit> getArpeggioSequence(FMOperatorTarget target) const;
@@ -83,7 +84,8 @@ public:
     InstrumentSequenceRelease getArpeggioRelease(FMOperatorTarget target) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getArpeggioSequenceIterator(
         FMOperatorTarget target) const;
-    void getArpeggioSequenceIterator(FMOperatorTarget target, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
+    void getArpeggioSequenceIterator(FMOperatorTarget target,
+                                     SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
     int getPitchType(FMOperatorTarget target) const;
     std::vector<InstrumentSequenceBaseUnit> getPitchSequence(FMOperatorTarget target) const;
@@ -91,7 +93,8 @@ public:
     InstrumentSequenceRelease getPitchRelease(FMOperatorTarget target) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPitchSequenceIterator(
         FMOperatorTarget target) const;
-    void getPitchSequenceIterator(FMOperatorTarget target, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
+    void getPitchSequenceIterator(FMOperatorTarget target,
+                                  SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
     std::vector<InstrumentSequenceBaseUnit> getPanSequence() const;
     InstrumentSequenceLoopRoot getPanLoopRoot() const;

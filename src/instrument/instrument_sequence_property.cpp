@@ -194,7 +194,8 @@ InstrumentSequenceProperty<T>::Iterator::Iterator()
 {}
 
 template <class T>
-void InstrumentSequenceProperty<T>::Iterator::restart(const std::shared_ptr<const InstrumentSequenceProperty<T>>& walked)
+void InstrumentSequenceProperty<T>::Iterator::restart(
+    const std::shared_ptr<const InstrumentSequenceProperty<T>>& walked)
 {
     // The property the iterator leaves may be its last holder (one the manager has
     // replaced): then it goes here, which only happens after an edit.

@@ -139,7 +139,8 @@ public:
     InstrumentSequenceRelease getOperatorSequenceFMRelease(FMEnvelopeParameter param, int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getOperatorSequenceFMIterator(
         FMEnvelopeParameter param, int n) const;
-    void getOperatorSequenceFMIterator(FMEnvelopeParameter param, int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
+    void getOperatorSequenceFMIterator(FMEnvelopeParameter param, int n,
+                                       SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getOperatorSequenceFMUsers(FMEnvelopeParameter param, int n) const;
 
     // ArpeggioFM

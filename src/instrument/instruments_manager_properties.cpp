@@ -133,7 +133,8 @@ InstrumentsManager::getOperatorSequenceFMIterator(FMEnvelopeParameter param, int
 {
     return opSeqFM.at(param).at(n)->getIterator();
 }
-void InstrumentsManager::getOperatorSequenceFMIterator(FMEnvelopeParameter param, int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+void InstrumentsManager::getOperatorSequenceFMIterator(FMEnvelopeParameter param, int n,
+                                                       SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
     slot.follow(opSeqFM.at(param).at(n));
 }

@@ -54,7 +54,7 @@ OPNAController::~OPNAController() = default;
 void OPNAController::writeRegister(std::uint32_t address, int value)
 {
     chip->queueRegister(address, static_cast<std::uint8_t>(value & 0xFF));
-    if (!isHoldingWrites && !writesLeftToAudioThread.load(std::memory_order_relaxed)) chip->sendQueuedRegisters();
+    if (!isHoldingWrites) chip->sendQueuedRegisters();
 }
 
 void OPNAController::holdRegisterWrites() { isHoldingWrites = true; }

@@ -82,16 +82,12 @@ public:
     /// Between these two, register writes wait in the chip's queue and the chip's lock
     /// is not taken for them; the second sends them all under one lock when it is free,
     /// else the next mix sends them. The song player holds the writes of each tick.
-    /// Outside, each write is sent at once when the lock is free and queued for the
-    /// next mix while another thread holds it, so the caller never waits for it.
+    /// Outside (jam notes, instrument edits on the GUI thread), each write is sent at
+    /// once when the lock is free and left for the next mix or tick while the audio
+    /// thread holds it, so the caller never waits for the chip's lock; the audio
+    /// thread waits at most for such a send of a few writes.
     void holdRegisterWrites();
     void sendRegisterWrites();
-    /// An audio stream mixes from now on: writes outside a tick (jam notes, instrument
-    /// edits on the GUI thread) only queue, and the audio thread sends them with its
-    /// next tick or mix, so that the GUI thread never takes the chip's lock from under
-    /// the audio thread. Any thread may call it.
-    void leaveWritesToAudioThread() { writesLeftToAudioThread.store(true, std::memory_order_relaxed); }
-
     /// Destroys the instruments that channels let go of as their last holders (call it
     /// on the GUI thread under the playback lock; see RetiredInstruments).
     void releaseRetiredInstruments() { retired.release(); }
@@ -269,7 +265,6 @@ private:
     SongType mode;
     RetiredInstruments retired;
     bool isHoldingWrites = false;
-    std::atomic<bool> writesLeftToAudioThread{false};
     std::vector<std::pair<std::uint32_t, int>> registerQueue;
 
     std::unique_ptr<std::int16_t[]> historyRing;

@@ -79,10 +79,7 @@ void applyPitchSequence(const BaseIteratorSlot& pitch, int& pitchOffset, bool& p
     }
 }
 
-void pushEchoNote(EchoBuffer& echoBuffer, const NotePitch& note)
-{
-    echoBuffer.pushFront(note);
-}
+void pushEchoNote(EchoBuffer& echoBuffer, const NotePitch& note) { echoBuffer.pushFront(note); }
 
 void normalizeIfMarked(NotePitch& pitch)
 {

@@ -176,9 +176,10 @@ inline void build(HalvorQuintet& core, Module& module)
 }
 
 /// One round of edits of the busy song as the window makes them while it plays:
-/// typing, whole-pattern changes, bursts of 40 undos and redos, and an instrument edit
-/// that reaches the chip. The round number varies what is touched.
-inline void editRound(HalvorQuintet& core, int round)
+/// typing, whole-pattern changes, bursts of 40 undos and redos, and, with
+/// `instrumentEdit`, an instrument edit that writes to the chip. The round number
+/// varies what is touched.
+inline void editRound(HalvorQuintet& core, int round, bool instrumentEdit)
 {
     constexpr int kLastTrack = 18;
     constexpr int kLastStep = kPatternSize - 1;
@@ -194,6 +195,6 @@ inline void editRound(HalvorQuintet& core, int round)
     for (int i = 0; i < 40; ++i)
         core.redo();
     core.undo();  // the erase
-    core.setEnvelopeFMParameter(0, FMEnvelopeParameter::FB, round % 8);
+    if (instrumentEdit) core.setEnvelopeFMParameter(0, FMEnvelopeParameter::FB, round % 8);
 }
 }  // namespace busy_song

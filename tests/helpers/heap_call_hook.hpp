@@ -25,32 +25,33 @@
 #endif
 
 #ifndef HQ_HEAP_HOOK_NEW_ONLY
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* pointer, std::size_t size);
-void __libc_free(void* pointer);
+extern "C"
+{
+    void* __libc_malloc(std::size_t size);
+    void* __libc_calloc(std::size_t count, std::size_t size);
+    void* __libc_realloc(void* pointer, std::size_t size);
+    void __libc_free(void* pointer);
 
-void* malloc(std::size_t size)
-{
-    HQ_REPORT_HEAP_CALL();
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size)
-{
-    HQ_REPORT_HEAP_CALL();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, std::size_t size)
-{
-    HQ_REPORT_HEAP_CALL();
-    return __libc_realloc(pointer, size);
-}
-void free(void* pointer)
-{
-    if (pointer != nullptr) HQ_REPORT_HEAP_CALL();
-    __libc_free(pointer);
-}
+    void* malloc(std::size_t size)
+    {
+        HQ_REPORT_HEAP_CALL();
+        return __libc_malloc(size);
+    }
+    void* calloc(std::size_t count, std::size_t size)
+    {
+        HQ_REPORT_HEAP_CALL();
+        return __libc_calloc(count, size);
+    }
+    void* realloc(void* pointer, std::size_t size)
+    {
+        HQ_REPORT_HEAP_CALL();
+        return __libc_realloc(pointer, size);
+    }
+    void free(void* pointer)
+    {
+        if (pointer != nullptr) HQ_REPORT_HEAP_CALL();
+        __libc_free(pointer);
+    }
 }
 #endif
 
