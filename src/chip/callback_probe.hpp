@@ -5,12 +5,13 @@
 
 namespace chip
 {
-/// Counts what the audio callback must never do: heap calls and waits for a lock.
-/// The audio stream marks its callback with a Scope; a heap hook (installed only by
-/// the tests and benchmarks that look) and ProbedMutex report to it, and only what
-/// happens on a thread inside a Scope while counting is on is counted. A report
-/// costs one thread-local read otherwise. Header-only, so that every library that
-/// locks a ProbedMutex links without the others.
+/// Knows whether the calling thread runs the audio stream's callback, and counts what
+/// that callback must never do: heap calls and waits for a lock. The audio stream
+/// marks its callback with a Scope; a heap hook (installed only by the tests and
+/// benchmarks that look) and ProbedMutex report to it, and only what happens on a
+/// thread inside a Scope while counting is on is counted. A report costs one
+/// thread-local read otherwise. Header-only, so that every library that locks a
+/// ProbedMutex links without the others.
 class CallbackProbe
 {
 public:

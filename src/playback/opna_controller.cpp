@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include "chip/callback_probe.hpp"
 #include "chip/linear_resampler.hpp"
 #include "chip/opna.hpp"
 
@@ -62,7 +63,9 @@ void OPNAController::holdRegisterWrites() { isHoldingWrites = true; }
 void OPNAController::sendRegisterWrites()
 {
     isHoldingWrites = false;
-    chip->sendQueuedRegisters();
+    // Inside the audio stream's callback the mix that follows every tick sends them
+    // under its own hold of the lock.
+    if (!chip::CallbackProbe::isInsideCallback()) chip->sendQueuedRegisters();
 }
 
 void OPNAController::initChip()

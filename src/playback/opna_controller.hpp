@@ -81,7 +81,8 @@ public:
 
     /// Between these two, register writes wait in the chip's queue and the chip's lock
     /// is not taken for them; the second sends them all under one lock when it is free,
-    /// else the next mix sends them. The song player holds the writes of each tick.
+    /// else the next mix sends them (inside the audio stream's callback it leaves them
+    /// to the mix that follows the tick). The song player holds the writes of each tick.
     /// Outside (jam notes, instrument edits on the GUI thread), each write is sent at
     /// once when the lock is free and left for the next mix or tick while the audio
     /// thread holds it, so the caller never waits for the chip's lock; the audio
