@@ -17,14 +17,14 @@ AudioStream::~AudioStream()
 
 void AudioStream::setTickFunction(TickFunction function, void* payload)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     tickFunction = function;
     tickPayload = payload;
 }
 
 void AudioStream::setGenerateFunction(GenerateFunction function, void* payload)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     generateFunction = function;
     generatePayload = payload;
 }
@@ -33,7 +33,7 @@ bool AudioStream::initialize(uint32_t rate, uint32_t, uint32_t tickFrequency, co
 {
     isStarted.store(false);
     this->rate.store(rate);
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     this->tickFrequency = tickFrequency;
     tickFrames.reset(rate, tickFrequency);
     return true;
@@ -57,20 +57,20 @@ bool AudioStream::initializeOnFirstAvailable(uint32_t rate, uint32_t duration, u
 
 bool AudioStream::start()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     isStarted.store(true);
     return true;
 }
 
 void AudioStream::stop()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     isStarted.store(false);
 }
 
 void AudioStream::setTickFrequency(uint32_t tickFrequency)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<chip::ProbedMutex> lock(mutex);
     this->tickFrequency = tickFrequency;
     tickFrames.reset(rate.load(), tickFrequency);
 }
@@ -82,7 +82,8 @@ uint32_t AudioStream::framesPerTick(uint32_t rate, uint32_t tickFrequency)
 
 void AudioStream::generate(int16_t* output, uint32_t frames) noexcept
 {
-    std::unique_lock<std::mutex> lock(mutex, std::try_to_lock);
+    const chip::CallbackProbe::Scope callback;
+    std::unique_lock<chip::ProbedMutex> lock(mutex, std::try_to_lock);
     if (!lock.owns_lock() || !generateFunction || !tickFunction || !isStarted.load()) {
         std::fill_n(output, 2 * static_cast<size_t>(frames), int16_t{0});
         return;

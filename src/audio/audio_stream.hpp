@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "audio/tick_frame_counter.hpp"
+#include "chip/probed_mutex.hpp"
 
 /// The clock of playback and the sink of the chip's sound. The audio device asks for
 /// buffers of interleaved signed 16-bit stereo frames on its own thread; the stream cuts
@@ -97,7 +98,7 @@ private:
     uint32_t tickFrequency = 0;
     TickFrameCounter tickFrames;
     uint64_t restSamples = 0;  // survives initialize and restarts: the tick count goes on
-    std::mutex mutex;          // the audio thread only ever try-locks it
+    chip::ProbedMutex mutex;   // the audio thread only ever try-locks it
     GenerateFunction generateFunction = nullptr;
     void* generatePayload = nullptr;
     TickFunction tickFunction = nullptr;

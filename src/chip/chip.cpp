@@ -25,7 +25,7 @@ std::uint32_t Chip::usableRate(std::uint32_t requested) const
 
 void Chip::setRate(std::uint32_t requested)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
     rate = usableRate(requested);
     resamplerFM->setDestinationRate(static_cast<int>(rate));
     resamplerSSG->setDestinationRate(static_cast<int>(rate));
@@ -33,13 +33,13 @@ void Chip::setRate(std::uint32_t requested)
 
 std::uint32_t Chip::getRate() const
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
     return rate;
 }
 
 void Chip::setMaxDuration(std::uint64_t milliseconds)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
     maxDuration = milliseconds;
     resamplerFM->setMaxDuration(milliseconds);
     resamplerSSG->setMaxDuration(milliseconds);
@@ -47,19 +47,19 @@ void Chip::setMaxDuration(std::uint64_t milliseconds)
 
 std::uint64_t Chip::getMaxDuration() const
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
     return maxDuration;
 }
 
 void Chip::setRegisterWriteLogger(std::shared_ptr<AbstractRegisterWriteLogger> writeLogger)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
     logger = std::move(writeLogger);
 }
 
 void Chip::setMasterVolume(int percent)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
     masterVolume = percent / 100.0;
 }
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 #include "chip/abstract_register_write_logger.hpp"
 #include "chip/abstract_resampler.hpp"
+#include "chip/probed_mutex.hpp"
 
 namespace chip
 {
@@ -59,7 +59,7 @@ public:
 protected:
     using RenderBuffer = AbstractResampler::Buffer;
 
-    mutable std::mutex mutex;
+    mutable ProbedMutex mutex;
     std::uint32_t rate;
     std::uint32_t clock;
     std::uint32_t internalRate;

@@ -78,7 +78,8 @@ void OPNA::start()
 
 void OPNA::reset()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
+    sendQueued();
     if (hasModel) emulator->reset();
     realChip->reset();
     // The resamplers still hold the last samples and the position of the render before;
@@ -89,7 +90,34 @@ void OPNA::reset()
 
 void OPNA::setRegister(std::uint32_t address, std::uint8_t value)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
+    sendQueued();
+    route(address, value);
+}
+
+void OPNA::queueRegister(std::uint32_t address, std::uint8_t value)
+{
+    if (queue.push(address, value)) return;
+    std::lock_guard<ProbedMutex> lock(mutex);
+    sendQueued();
+    route(address, value);
+}
+
+bool OPNA::sendQueuedRegisters()
+{
+    std::unique_lock<ProbedMutex> lock(mutex, std::try_to_lock);
+    if (!lock.owns_lock()) return false;
+    sendQueued();
+    return true;
+}
+
+void OPNA::sendQueued()
+{
+    queue.drain([this](std::uint32_t address, std::uint8_t value) { route(address, value); });
+}
+
+void OPNA::route(std::uint32_t address, std::uint8_t value)
+{
     if (logger) {
         logger->setRegister(address, value);
     } else if (hasModel) {
@@ -108,7 +136,8 @@ void OPNA::setRegister(std::uint32_t address, std::uint8_t value)
 
 int OPNA::getRegister(std::uint32_t address)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
+    sendQueued();
     if (!hasModel) return 0;
     const auto low = static_cast<std::uint8_t>(address & 0xFF);
     if (address & 0x100)
@@ -122,7 +151,7 @@ void OPNA::setVolumeFM(double dB)
 {
     const double gain = levelToGain(dB);
     if (!std::isfinite(gain)) return;  // would turn silence into NaN in the mix
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
     volumeFM = gain;
 }
 
@@ -130,14 +159,14 @@ void OPNA::setVolumeSSG(double dB)
 {
     const double gain = levelToGain(dB);
     if (!std::isfinite(gain)) return;
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
     volumeSSG = gain;
     realChip->setSSGVolume(dB);
 }
 
 bool OPNA::connectToRealChip(int kind, std::unique_ptr<RealChipEntry> entry)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
     switch (kind) {
     case SimpleRealChipInterface::TYPE_SCCI:
         if (realChip->getType() != kind) realChip = std::make_unique<Scci>();
@@ -156,13 +185,13 @@ bool OPNA::connectToRealChip(int kind, std::unique_ptr<RealChipEntry> entry)
 
 int OPNA::getRealChipType() const
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
     return realChip->getType();
 }
 
 bool OPNA::hasConnectedToRealChip() const
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
     return realChip->hasConnected();
 }
 
@@ -184,7 +213,9 @@ std::size_t OPNA::framesPerPiece() const
 
 void OPNA::mix(std::int16_t* stream, std::size_t nSamples)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<ProbedMutex> lock(mutex);
+    // What the song player and the GUI queued since the last lock sounds from here on.
+    sendQueued();
     // Long requests (low tick frequencies with long device buffers) are rendered in
     // pieces that fit the buffers.
     const std::size_t piece = framesPerPiece();

@@ -6,6 +6,7 @@
 
 #include "chip/chip.hpp"
 #include "chip/real_chip_entry.hpp"
+#include "chip/register_write_queue.hpp"
 #include "chip/simple_real_chip_interface.hpp"
 #include "chip/ym2608_interface.hpp"
 
@@ -34,7 +35,16 @@ public:
     ~OPNA() override;
 
     void reset() override;
+    /// At once, under the lock, after the writes still queued.
     void setRegister(std::uint32_t address, std::uint8_t value) override;
+    /// Queues the write without taking the lock (one thread at a time may queue; the
+    /// controller queues under the playback lock). Queued writes reach the model, the
+    /// logger and the real chip in order, with the next sendQueuedRegisters, mix,
+    /// reset or direct write. A full queue is sent at once, waiting for the lock.
+    void queueRegister(std::uint32_t address, std::uint8_t value);
+    /// Sends the queued writes when the lock is free; false, leaving them for whoever
+    /// takes the lock next, when another thread holds it.
+    bool sendQueuedRegisters();
     /// Latches the address on its port and reads the data register of port 0.
     int getRegister(std::uint32_t address) override;
     void mix(std::int16_t* stream, std::size_t nSamples) override;
@@ -60,8 +70,12 @@ private:
     // The model could be made (its FM rate is not 0): otherwise it is left alone and
     // renders silence.
     bool hasModel;
+    RegisterWriteQueue queue;
 
     void start();
+    /// Both with the lock held.
+    void sendQueued();
+    void route(std::uint32_t address, std::uint8_t value);
     /// The longest piece one render may be, so that no count overruns a buffer.
     std::size_t framesPerPiece() const;
     void mixPiece(std::int16_t* stream, std::size_t frames);

@@ -174,18 +174,22 @@ TrackDescriptor HalvorQuintet::getCurrentTrackDescriptor() const
 void HalvorQuintet::invokeCommand(std::unique_ptr<AbstractCommand> command)
 {
     auto lock = songPlayer->lockPlayback();
+    // What the last ticks let go of is freed here, not on the audio thread.
+    opnaController->releaseRetiredInstruments();
     commandHistory.invoke(std::move(command));
 }
 
 void HalvorQuintet::undo()
 {
     auto lock = songPlayer->lockPlayback();
+    opnaController->releaseRetiredInstruments();
     commandHistory.undo();
 }
 
 void HalvorQuintet::redo()
 {
     auto lock = songPlayer->lockPlayback();
+    opnaController->releaseRetiredInstruments();
     commandHistory.redo();
 }
 

@@ -21,6 +21,7 @@ template <class Edit>
 auto HalvorQuintet::editInstruments(Edit&& edit) -> decltype(edit(std::declval<InstrumentsManager&>()))
 {
     auto lock = songPlayer->lockPlayback();
+    opnaController->releaseRetiredInstruments();
     return edit(*instrumentsManager);
 }
 
@@ -28,6 +29,7 @@ template <class Edit>
 void HalvorQuintet::editInstrument(SoundSource source, int instrument, Edit&& edit)
 {
     auto lock = songPlayer->lockPlayback();
+    opnaController->releaseRetiredInstruments();
     edit(*instrumentsManager);
     switch (source) {
     case SoundSource::FM:

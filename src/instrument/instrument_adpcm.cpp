@@ -57,6 +57,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return owner->getEnvelopeADPCMIterator(envelopeNumber);
 }
+void InstrumentADPCM::getEnvelopeSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    owner->getEnvelopeADPCMIterator(envelopeNumber, slot);
+}
 
 int InstrumentADPCM::getArpeggioType() const { return owner->getArpeggioADPCMType(arpeggioNumber); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentADPCM::getArpeggioSequence() const
@@ -76,6 +80,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return owner->getArpeggioADPCMIterator(arpeggioNumber);
 }
+void InstrumentADPCM::getArpeggioSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    owner->getArpeggioADPCMIterator(arpeggioNumber, slot);
+}
 
 int InstrumentADPCM::getPitchType() const { return owner->getPitchADPCMType(pitchNumber); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentADPCM::getPitchSequence() const
@@ -91,6 +99,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return owner->getPitchADPCMIterator(pitchNumber);
 }
+void InstrumentADPCM::getPitchSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    owner->getPitchADPCMIterator(pitchNumber, slot);
+}
 
 std::vector<InstrumentSequenceBaseUnit> InstrumentADPCM::getPanSequence() const
 {
@@ -101,4 +113,8 @@ InstrumentSequenceRelease InstrumentADPCM::getPanRelease() const { return owner-
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentADPCM::getPanSequenceIterator() const
 {
     return owner->getPanADPCMIterator(panNumber);
+}
+void InstrumentADPCM::getPanSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    owner->getPanADPCMIterator(panNumber, slot);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "instrument/sequence_iterator_slot.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "instrument/instrument_sequence_base_unit.hpp"
 #include "instrument/instrument_sequence_loop_root.hpp"
@@ -50,23 +51,27 @@ public:
     InstrumentSequenceLoopRoot getEnvelopeLoopRoot() const;
     InstrumentSequenceRelease getEnvelopeRelease() const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getEnvelopeSequenceIterator() const;
+    void getEnvelopeSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
     int getArpeggioType() const;
     std::vector<InstrumentSequenceBaseUnit> getArpeggioSequence() const;
     InstrumentSequenceLoopRoot getArpeggioLoopRoot() const;
     InstrumentSequenceRelease getArpeggioRelease() const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getArpeggioSequenceIterator() const;
+    void getArpeggioSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
     int getPitchType() const;
     std::vector<InstrumentSequenceBaseUnit> getPitchSequence() const;
     InstrumentSequenceLoopRoot getPitchLoopRoot() const;
     InstrumentSequenceRelease getPitchRelease() const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPitchSequenceIterator() const;
+    void getPitchSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
     std::vector<InstrumentSequenceBaseUnit> getPanSequence() const;
     InstrumentSequenceLoopRoot getPanLoopRoot() const;
     InstrumentSequenceRelease getPanRelease() const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPanSequenceIterator() const;
+    void getPanSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
 private:
     int sampleNumber;

@@ -108,6 +108,11 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return owner->getOperatorSequenceFMIterator(param, operatorSequenceNumber.at(param));
 }
+void InstrumentFM::getOperatorSequenceIterator(FMEnvelopeParameter param,
+                                               SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    owner->getOperatorSequenceFMIterator(param, operatorSequenceNumber.at(param), slot);
+}
 
 int InstrumentFM::getArpeggioType(FMOperatorTarget target) const
 {
@@ -130,6 +135,11 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return owner->getArpeggioFMIterator(arpeggioNumber.at(target));
 }
+void InstrumentFM::getArpeggioSequenceIterator(FMOperatorTarget target,
+                                               SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    owner->getArpeggioFMIterator(arpeggioNumber.at(target), slot);
+}
 
 int InstrumentFM::getPitchType(FMOperatorTarget target) const { return owner->getPitchFMType(pitchNumber.at(target)); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentFM::getPitchSequence(FMOperatorTarget target) const
@@ -149,6 +159,11 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return owner->getPitchFMIterator(pitchNumber.at(target));
 }
+void InstrumentFM::getPitchSequenceIterator(FMOperatorTarget target,
+                                            SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    owner->getPitchFMIterator(pitchNumber.at(target), slot);
+}
 
 std::vector<InstrumentSequenceBaseUnit> InstrumentFM::getPanSequence() const
 {
@@ -159,4 +174,8 @@ InstrumentSequenceRelease InstrumentFM::getPanRelease() const { return owner->ge
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentFM::getPanSequenceIterator() const
 {
     return owner->getPanFMIterator(panNumber);
+}
+void InstrumentFM::getPanSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    owner->getPanFMIterator(panNumber, slot);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
+#include "instrument/sequence_iterator_slot.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "instrument/envelope_fm.hpp"
 #include "instrument/instrument_sequence_base_unit.hpp"
@@ -74,6 +75,8 @@ public:
     InstrumentSequenceRelease getOperatorSequenceRelease(FMEnvelopeParameter param) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getOperatorSequenceIterator(
         FMEnvelopeParameter param) const;
+    void getOperatorSequenceIterator(FMEnvelopeParameter param,
+                                     SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
     int getArpeggioType(FMOperatorTarget target) const;
     std::vector<InstrumentSequenceBaseUnit> getArpeggioSequence(FMOperatorTarget target) const;
@@ -81,6 +84,8 @@ public:
     InstrumentSequenceRelease getArpeggioRelease(FMOperatorTarget target) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getArpeggioSequenceIterator(
         FMOperatorTarget target) const;
+    void getArpeggioSequenceIterator(FMOperatorTarget target,
+                                     SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
     int getPitchType(FMOperatorTarget target) const;
     std::vector<InstrumentSequenceBaseUnit> getPitchSequence(FMOperatorTarget target) const;
@@ -88,11 +93,14 @@ public:
     InstrumentSequenceRelease getPitchRelease(FMOperatorTarget target) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPitchSequenceIterator(
         FMOperatorTarget target) const;
+    void getPitchSequenceIterator(FMOperatorTarget target,
+                                  SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
     std::vector<InstrumentSequenceBaseUnit> getPanSequence() const;
     InstrumentSequenceLoopRoot getPanLoopRoot() const;
     InstrumentSequenceRelease getPanRelease() const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPanSequenceIterator() const;
+    void getPanSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
 private:
     int envelopeNumber;

@@ -1,10 +1,24 @@
 #include "instrument/instrument_sequence_loop_stack.hpp"
 
-InstrumentSequenceLoopStack::InstrumentSequenceLoopStack(std::shared_ptr<const InstrumentSequenceLoop> root)
+namespace
 {
-    entries.reserve(4);
+// Nesting deeper than this grows the stack once, then keeps the room.
+constexpr std::size_t kReservedDepth = 8;
+}  // namespace
+
+InstrumentSequenceLoopStack::InstrumentSequenceLoopStack() { entries.reserve(kReservedDepth); }
+
+InstrumentSequenceLoopStack::InstrumentSequenceLoopStack(std::shared_ptr<const InstrumentSequenceLoop> root)
+    : InstrumentSequenceLoopStack()
+{
     // The root is never counted down or popped.
     entries.push_back({std::move(root), 1, true});
+}
+
+void InstrumentSequenceLoopStack::restart(const std::shared_ptr<const InstrumentSequenceLoop>& root)
+{
+    entries.clear();
+    entries.push_back({root, 1, true});
 }
 
 int InstrumentSequenceLoopStack::checkLoopEnd(int pos)

@@ -11,7 +11,12 @@
 class InstrumentSequenceLoopStack
 {
 public:
+    /// Without a root until restart.
+    InstrumentSequenceLoopStack();
     explicit InstrumentSequenceLoopStack(std::shared_ptr<const InstrumentSequenceLoop> root);
+
+    /// Holds only `root`, keeping the storage.
+    void restart(const std::shared_ptr<const InstrumentSequenceLoop>& root);
 
     /// After playing position `pos`: the position to play next, jumping back to
     /// the begin of a loop that still repeats.

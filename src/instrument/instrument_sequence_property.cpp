@@ -189,6 +189,25 @@ InstrumentSequenceProperty<T>::Iterator::Iterator(std::shared_ptr<const Instrume
 {}
 
 template <class T>
+InstrumentSequenceProperty<T>::Iterator::Iterator()
+    : SequenceIteratorInterface<T>(0), started(false), released(false), ratio(1.0)
+{}
+
+template <class T>
+void InstrumentSequenceProperty<T>::Iterator::restart(
+    const std::shared_ptr<const InstrumentSequenceProperty<T>>& walked)
+{
+    // The property the iterator leaves may be its last holder (one the manager has
+    // replaced): then it goes here, which only happens after an edit.
+    property = walked;
+    this->position = 0;
+    started = false;
+    loopStack.restart(walked->loopRoot);
+    released = false;
+    ratio = 1.0;
+}
+
+template <class T>
 bool InstrumentSequenceProperty<T>::Iterator::isOnUnit(int pos) const
 {
     // Units may have been removed while the iterator ran: never trust a position.

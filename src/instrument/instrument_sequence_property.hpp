@@ -92,6 +92,12 @@ class InstrumentSequenceProperty<T>::Iterator final : public SequenceIteratorInt
 {
 public:
     explicit Iterator(std::shared_ptr<const InstrumentSequenceProperty<T>> property);
+    /// Over no property: only restart may be called on it. Lets a channel make its
+    /// iterators before any note, so that a note only restarts one.
+    Iterator();
+
+    /// Fresh over `property`, as a new iterator would be, in the storage of this one.
+    void restart(const std::shared_ptr<const InstrumentSequenceProperty<T>>& property);
 
     int getSequenceType() const override;
     T getCurrentUnit() const override;

@@ -52,6 +52,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> Instrum
 {
     return owner->getWaveformSSGIterator(waveformNumber);
 }
+void InstrumentSSG::getWaveformSequenceIterator(SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const
+{
+    owner->getWaveformSSGIterator(waveformNumber, slot);
+}
 
 std::vector<InstrumentSequenceBaseUnit> InstrumentSSG::getToneNoiseSequence() const
 {
@@ -70,6 +74,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return owner->getToneNoiseSSGIterator(toneNoiseNumber);
 }
+void InstrumentSSG::getToneNoiseSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    owner->getToneNoiseSSGIterator(toneNoiseNumber, slot);
+}
 
 std::vector<InstrumentSequenceExtendUnit> InstrumentSSG::getEnvelopeSequence() const
 {
@@ -87,6 +95,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> Instrum
     const
 {
     return owner->getEnvelopeSSGIterator(envelopeNumber);
+}
+void InstrumentSSG::getEnvelopeSequenceIterator(SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const
+{
+    owner->getEnvelopeSSGIterator(envelopeNumber, slot);
 }
 
 int InstrumentSSG::getArpeggioType() const { return owner->getArpeggioSSGType(arpeggioNumber); }
@@ -107,6 +119,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return owner->getArpeggioSSGIterator(arpeggioNumber);
 }
+void InstrumentSSG::getArpeggioSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    owner->getArpeggioSSGIterator(arpeggioNumber, slot);
+}
 
 int InstrumentSSG::getPitchType() const { return owner->getPitchSSGType(pitchNumber); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentSSG::getPitchSequence() const
@@ -118,4 +134,8 @@ InstrumentSequenceRelease InstrumentSSG::getPitchRelease() const { return owner-
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentSSG::getPitchSequenceIterator() const
 {
     return owner->getPitchSSGIterator(pitchNumber);
+}
+void InstrumentSSG::getPitchSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    owner->getPitchSSGIterator(pitchNumber, slot);
 }

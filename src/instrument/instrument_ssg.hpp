@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <vector>
+#include "instrument/sequence_iterator_slot.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "instrument/instrument_sequence_base_unit.hpp"
 #include "instrument/instrument_sequence_extend_unit.hpp"
@@ -43,28 +44,33 @@ public:
     InstrumentSequenceLoopRoot getWaveformLoopRoot() const;
     InstrumentSequenceRelease getWaveformRelease() const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> getWaveformSequenceIterator() const;
+    void getWaveformSequenceIterator(SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const;
 
     std::vector<InstrumentSequenceBaseUnit> getToneNoiseSequence() const;
     InstrumentSequenceLoopRoot getToneNoiseLoopRoot() const;
     InstrumentSequenceRelease getToneNoiseRelease() const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getToneNoiseSequenceIterator() const;
+    void getToneNoiseSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
     std::vector<InstrumentSequenceExtendUnit> getEnvelopeSequence() const;
     InstrumentSequenceLoopRoot getEnvelopeLoopRoot() const;
     InstrumentSequenceRelease getEnvelopeRelease() const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> getEnvelopeSequenceIterator() const;
+    void getEnvelopeSequenceIterator(SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const;
 
     int getArpeggioType() const;
     std::vector<InstrumentSequenceBaseUnit> getArpeggioSequence() const;
     InstrumentSequenceLoopRoot getArpeggioLoopRoot() const;
     InstrumentSequenceRelease getArpeggioRelease() const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getArpeggioSequenceIterator() const;
+    void getArpeggioSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
     int getPitchType() const;
     std::vector<InstrumentSequenceBaseUnit> getPitchSequence() const;
     InstrumentSequenceLoopRoot getPitchLoopRoot() const;
     InstrumentSequenceRelease getPitchRelease() const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPitchSequenceIterator() const;
+    void getPitchSequenceIterator(SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
 
 private:
     bool waveformEnabled;

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "instrument/sequence_iterator_slot.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "instrument/envelope_fm.hpp"
 #include "instrument/instrument_adpcm.hpp"
@@ -138,6 +139,8 @@ public:
     InstrumentSequenceRelease getOperatorSequenceFMRelease(FMEnvelopeParameter param, int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getOperatorSequenceFMIterator(
         FMEnvelopeParameter param, int n) const;
+    void getOperatorSequenceFMIterator(FMEnvelopeParameter param, int n,
+                                       SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getOperatorSequenceFMUsers(FMEnvelopeParameter param, int n) const;
 
     // ArpeggioFM
@@ -155,6 +158,7 @@ public:
     void setArpeggioFMRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getArpeggioFMRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getArpeggioFMIterator(int n) const;
+    void getArpeggioFMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getArpeggioFMUsers(int n) const;
 
     // PitchFM
@@ -172,6 +176,7 @@ public:
     void setPitchFMRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getPitchFMRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPitchFMIterator(int n) const;
+    void getPitchFMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getPitchFMUsers(int n) const;
 
     // PanFM
@@ -187,6 +192,7 @@ public:
     void setPanFMRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getPanFMRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPanFMIterator(int n) const;
+    void getPanFMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getPanFMUsers(int n) const;
 
     // WaveformSSG
@@ -202,6 +208,7 @@ public:
     void setWaveformSSGRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getWaveformSSGRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> getWaveformSSGIterator(int n) const;
+    void getWaveformSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const;
     std::multiset<int> getWaveformSSGUsers(int n) const;
 
     // ToneNoiseSSG
@@ -217,6 +224,7 @@ public:
     void setToneNoiseSSGRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getToneNoiseSSGRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getToneNoiseSSGIterator(int n) const;
+    void getToneNoiseSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getToneNoiseSSGUsers(int n) const;
 
     // EnvelopeSSG
@@ -232,6 +240,7 @@ public:
     void setEnvelopeSSGRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getEnvelopeSSGRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> getEnvelopeSSGIterator(int n) const;
+    void getEnvelopeSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const;
     std::multiset<int> getEnvelopeSSGUsers(int n) const;
 
     // ArpeggioSSG
@@ -249,6 +258,7 @@ public:
     void setArpeggioSSGRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getArpeggioSSGRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getArpeggioSSGIterator(int n) const;
+    void getArpeggioSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getArpeggioSSGUsers(int n) const;
 
     // PitchSSG
@@ -266,6 +276,7 @@ public:
     void setPitchSSGRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getPitchSSGRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPitchSSGIterator(int n) const;
+    void getPitchSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getPitchSSGUsers(int n) const;
 
     // EnvelopeADPCM
@@ -281,6 +292,7 @@ public:
     void setEnvelopeADPCMRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getEnvelopeADPCMRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getEnvelopeADPCMIterator(int n) const;
+    void getEnvelopeADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getEnvelopeADPCMUsers(int n) const;
 
     // ArpeggioADPCM
@@ -298,6 +310,7 @@ public:
     void setArpeggioADPCMRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getArpeggioADPCMRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getArpeggioADPCMIterator(int n) const;
+    void getArpeggioADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getArpeggioADPCMUsers(int n) const;
 
     // PitchADPCM
@@ -315,6 +328,7 @@ public:
     void setPitchADPCMRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getPitchADPCMRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPitchADPCMIterator(int n) const;
+    void getPitchADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getPitchADPCMUsers(int n) const;
 
     // PanADPCM
@@ -330,6 +344,7 @@ public:
     void setPanADPCMRelease(int n, const InstrumentSequenceRelease& release);
     InstrumentSequenceRelease getPanADPCMRelease(int n) const;
     std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> getPanADPCMIterator(int n) const;
+    void getPanADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
     std::multiset<int> getPanADPCMUsers(int n) const;
 
     // ---- Assigning properties to instruments ----

@@ -133,6 +133,11 @@ InstrumentsManager::getOperatorSequenceFMIterator(FMEnvelopeParameter param, int
 {
     return opSeqFM.at(param).at(n)->getIterator();
 }
+void InstrumentsManager::getOperatorSequenceFMIterator(FMEnvelopeParameter param, int n,
+                                                       SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(opSeqFM.at(param).at(n));
+}
 std::multiset<int> InstrumentsManager::getOperatorSequenceFMUsers(FMEnvelopeParameter param, int n) const
 {
     return opSeqFM.at(param).at(n)->getUserInstruments();
@@ -176,6 +181,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return arpFM.at(n)->getIterator();
 }
+void InstrumentsManager::getArpeggioFMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(arpFM.at(n));
+}
 std::multiset<int> InstrumentsManager::getArpeggioFMUsers(int n) const { return arpFM.at(n)->getUserInstruments(); }
 
 // PitchFM
@@ -213,6 +222,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return ptFM.at(n)->getIterator();
 }
+void InstrumentsManager::getPitchFMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(ptFM.at(n));
+}
 std::multiset<int> InstrumentsManager::getPitchFMUsers(int n) const { return ptFM.at(n)->getUserInstruments(); }
 
 // PanFM
@@ -246,6 +259,10 @@ InstrumentSequenceRelease InstrumentsManager::getPanFMRelease(int n) const { ret
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentsManager::getPanFMIterator(int n) const
 {
     return panFM.at(n)->getIterator();
+}
+void InstrumentsManager::getPanFMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(panFM.at(n));
 }
 std::multiset<int> InstrumentsManager::getPanFMUsers(int n) const { return panFM.at(n)->getUserInstruments(); }
 
@@ -288,6 +305,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> Instrum
 {
     return wfSSG.at(n)->getIterator();
 }
+void InstrumentsManager::getWaveformSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const
+{
+    slot.follow(wfSSG.at(n));
+}
 std::multiset<int> InstrumentsManager::getWaveformSSGUsers(int n) const { return wfSSG.at(n)->getUserInstruments(); }
 
 // ToneNoiseSSG
@@ -329,6 +350,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return tnSSG.at(n)->getIterator();
 }
+void InstrumentsManager::getToneNoiseSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(tnSSG.at(n));
+}
 std::multiset<int> InstrumentsManager::getToneNoiseSSGUsers(int n) const { return tnSSG.at(n)->getUserInstruments(); }
 
 // EnvelopeSSG
@@ -369,6 +394,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> Instrum
     int n) const
 {
     return envSSG.at(n)->getIterator();
+}
+void InstrumentsManager::getEnvelopeSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const
+{
+    slot.follow(envSSG.at(n));
 }
 std::multiset<int> InstrumentsManager::getEnvelopeSSGUsers(int n) const { return envSSG.at(n)->getUserInstruments(); }
 
@@ -413,6 +442,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return arpSSG.at(n)->getIterator();
 }
+void InstrumentsManager::getArpeggioSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(arpSSG.at(n));
+}
 std::multiset<int> InstrumentsManager::getArpeggioSSGUsers(int n) const { return arpSSG.at(n)->getUserInstruments(); }
 
 // PitchSSG
@@ -452,6 +485,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
     int n) const
 {
     return ptSSG.at(n)->getIterator();
+}
+void InstrumentsManager::getPitchSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(ptSSG.at(n));
 }
 std::multiset<int> InstrumentsManager::getPitchSSGUsers(int n) const { return ptSSG.at(n)->getUserInstruments(); }
 
@@ -496,6 +533,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
     int n) const
 {
     return envADPCM.at(n)->getIterator();
+}
+void InstrumentsManager::getEnvelopeADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(envADPCM.at(n));
 }
 std::multiset<int> InstrumentsManager::getEnvelopeADPCMUsers(int n) const
 {
@@ -546,6 +587,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return arpADPCM.at(n)->getIterator();
 }
+void InstrumentsManager::getArpeggioADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(arpADPCM.at(n));
+}
 std::multiset<int> InstrumentsManager::getArpeggioADPCMUsers(int n) const
 {
     return arpADPCM.at(n)->getUserInstruments();
@@ -592,6 +637,10 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
 {
     return ptADPCM.at(n)->getIterator();
 }
+void InstrumentsManager::getPitchADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(ptADPCM.at(n));
+}
 std::multiset<int> InstrumentsManager::getPitchADPCMUsers(int n) const { return ptADPCM.at(n)->getUserInstruments(); }
 
 // PanADPCM
@@ -632,5 +681,9 @@ std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> Instrumen
     int n) const
 {
     return panADPCM.at(n)->getIterator();
+}
+void InstrumentsManager::getPanADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(panADPCM.at(n));
 }
 std::multiset<int> InstrumentsManager::getPanADPCMUsers(int n) const { return panADPCM.at(n)->getUserInstruments(); }

@@ -13,6 +13,15 @@ ArpeggioEffectIterator::ArpeggioEffectIterator(int second, int third)
     : EffectIterator(kNoteCount - 1), secondNote(second + 48), thirdNote(third + 48)
 {}
 
+ArpeggioEffectIterator::ArpeggioEffectIterator() : ArpeggioEffectIterator(0, 0) {}
+
+void ArpeggioEffectIterator::restart(int second, int third)
+{
+    secondNote = InstrumentSequenceBaseUnit(second + 48);
+    thirdNote = InstrumentSequenceBaseUnit(third + 48);
+    restartAt(kNoteCount - 1);
+}
+
 InstrumentSequenceBaseUnit ArpeggioEffectIterator::getCurrentUnit() const
 {
     switch (position) {

@@ -9,6 +9,11 @@ class ArpeggioEffectIterator final : public EffectIterator
 {
 public:
     ArpeggioEffectIterator(int second, int third);
+    /// The played note three times, until restarted.
+    ArpeggioEffectIterator();
+
+    /// As if made again with these offsets.
+    void restart(int second, int third);
 
     InstrumentSequenceBaseUnit getCurrentUnit() const override;
     int next() override;

@@ -19,6 +19,12 @@ int EffectIterator::front()
 
 int EffectIterator::release() { return next(); }
 
+void EffectIterator::restartAt(int initialPosition)
+{
+    started = false;
+    position = initialPosition;
+}
+
 int EffectIterator::end()
 {
     started = false;

@@ -21,6 +21,9 @@ public:
 protected:
     bool started;
 
+    /// Back to the state of construction, standing on `initialPosition`.
+    void restartAt(int initialPosition);
+
     /// The unit at the position, or the end unit (data -1) off the list.
     InstrumentSequenceBaseUnit unitAt(const std::vector<InstrumentSequenceBaseUnit>& units) const;
 };

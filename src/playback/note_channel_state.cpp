@@ -105,19 +105,26 @@ void setPortamentoEffect(NoteChannelState& state, int depth, bool isTonePortamen
     state.isTonePortamento = isTonePortamento && depth != 0;
 }
 
-void setWaveEffect(std::unique_ptr<WavingEffectIterator>& slot, int period, int depth)
+void setWaveEffect(EffectSlot<WavingEffectIterator>& slot, int period, int depth)
 {
     // A zero digit switches the effect off.
     if (period > 0 && depth != 0)
-        slot = std::make_unique<WavingEffectIterator>(period, depth);
+        slot.start(period, depth);
     else
         slot.reset();
+}
+
+void setArpeggioEffect(NoteChannelState& state, int second, int third)
+{
+    state.arpeggioEffect.restart(second, third);
+    state.arpeggio.hold(state.arpeggioEffect);
+    state.isArpeggioEffect = true;
 }
 
 void setNoteSlideEffect(NoteChannelState& state, int speed, int semitones)
 {
     if (semitones != 0) {
-        state.noteSlide = std::make_unique<NoteSlideEffectIterator>(speed, semitones);
+        state.noteSlide.start(speed, semitones);
         state.isNoteSlideSet = true;
     } else {
         state.noteSlide.reset();

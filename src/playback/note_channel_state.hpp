@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <stdexcept>
+#include "playback/arpeggio_effect_iterator.hpp"
+#include "playback/effect_slot.hpp"
 #include "playback/note_slide_effect_iterator.hpp"
 #include "playback/pitch_movement.hpp"
 #include "playback/waving_effect_iterator.hpp"
@@ -47,6 +49,8 @@ struct NoteChannelState
     bool skipNextTick = false;
     bool pitchChanged = false;
     BaseIteratorSlot arpeggio;
+    /// What the arpeggio slot holds while an arpeggio effect plays.
+    ArpeggioEffectIterator arpeggioEffect;
     BaseIteratorSlot pitch;
     /// From the pitch sequence, in 1/32 semitone.
     int pitchOffset = 0;
@@ -55,13 +59,13 @@ struct NoteChannelState
     /// 1/32 semitone per tick, negative downwards.
     int portamentoDepth = 0;
     bool isTonePortamento = false;
-    std::unique_ptr<WavingEffectIterator> vibrato;
-    std::unique_ptr<WavingEffectIterator> tremolo;
+    EffectSlot<WavingEffectIterator> vibrato;
+    EffectSlot<WavingEffectIterator> tremolo;
     int volumeSlideDepth = 0;
     int volumeSlideSum = 0;
     int detune = 0;
     int fineDetune = 0;
-    std::unique_ptr<NoteSlideEffectIterator> noteSlide;
+    EffectSlot<NoteSlideEffectIterator> noteSlide;
     int noteSlideSum = 0;
     /// A note slide was set since the last key on; that key on keeps it.
     bool isNoteSlideSet = false;
@@ -93,7 +97,8 @@ int steppedVolume(const NoteChannelState& state, int step, int maximum);
 
 /// Effect setters shared by the pitched sources.
 void setPortamentoEffect(NoteChannelState& state, int depth, bool isTonePortamento);
-void setWaveEffect(std::unique_ptr<WavingEffectIterator>& slot, int period, int depth);
+void setWaveEffect(EffectSlot<WavingEffectIterator>& slot, int period, int depth);
+void setArpeggioEffect(NoteChannelState& state, int second, int third);
 void setNoteSlideEffect(NoteChannelState& state, int speed, int semitones);
 void addTransposeEffect(NoteChannelState& state, int semitones);
 void setDetuneEffect(NoteChannelState& state, int pitch);

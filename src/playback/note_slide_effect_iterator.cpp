@@ -2,12 +2,17 @@
 
 namespace
 {
-std::vector<InstrumentSequenceBaseUnit> buildSlide(int speed, int semitones)
+// A hexadecimal digit's slowest slide.
+constexpr std::size_t kMaxSpeed = 15;
+
+void buildSlide(std::vector<InstrumentSequenceBaseUnit>& units, int speed, int semitones)
 {
     const int total = semitones * 32;
-    if (speed <= 0) return {InstrumentSequenceBaseUnit(total)};
-
-    std::vector<InstrumentSequenceBaseUnit> units;
+    units.clear();
+    if (speed <= 0) {
+        units.emplace_back(total);
+        return;
+    }
     units.reserve(static_cast<std::size_t>(speed) + 1);
     int sum = 0;
     for (int i = 0; i <= speed; ++i) {
@@ -15,13 +20,22 @@ std::vector<InstrumentSequenceBaseUnit> buildSlide(int speed, int semitones)
         units.emplace_back(increment);
         sum += increment;
     }
-    return units;
 }
 }  // namespace
 
-NoteSlideEffectIterator::NoteSlideEffectIterator(int speed, int semitones)
-    : EffectIterator(0), units(buildSlide(speed, semitones))
-{}
+NoteSlideEffectIterator::NoteSlideEffectIterator(int speed, int semitones) : EffectIterator(0)
+{
+    units.reserve(kMaxSpeed + 1);
+    restart(speed, semitones);
+}
+
+NoteSlideEffectIterator::NoteSlideEffectIterator() : NoteSlideEffectIterator(0, 1) {}
+
+void NoteSlideEffectIterator::restart(int speed, int semitones)
+{
+    buildSlide(units, speed, semitones);
+    restartAt(0);
+}
 
 InstrumentSequenceBaseUnit NoteSlideEffectIterator::getCurrentUnit() const { return unitAt(units); }
 

@@ -11,6 +11,12 @@ class NoteSlideEffectIterator final : public EffectIterator
 public:
     /// speed 0 applies the whole slide on the first reading; semitones is signed.
     NoteSlideEffectIterator(int speed, int semitones);
+    /// Speed 0 and one semitone, until restarted.
+    NoteSlideEffectIterator();
+
+    /// As if made again with these digits; speeds up to 15 fit the storage made at
+    /// construction.
+    void restart(int speed, int semitones);
 
     InstrumentSequenceBaseUnit getCurrentUnit() const override;
     int next() override;

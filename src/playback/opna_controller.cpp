@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include "chip/callback_probe.hpp"
 #include "chip/linear_resampler.hpp"
 #include "chip/opna.hpp"
 
@@ -53,7 +54,18 @@ OPNAController::~OPNAController() = default;
 
 void OPNAController::writeRegister(std::uint32_t address, int value)
 {
-    chip->setRegister(address, static_cast<std::uint8_t>(value & 0xFF));
+    chip->queueRegister(address, static_cast<std::uint8_t>(value & 0xFF));
+    if (!isHoldingWrites) chip->sendQueuedRegisters();
+}
+
+void OPNAController::holdRegisterWrites() { isHoldingWrites = true; }
+
+void OPNAController::sendRegisterWrites()
+{
+    isHoldingWrites = false;
+    // Inside the audio stream's callback the mix that follows every tick sends them
+    // under its own hold of the lock.
+    if (!chip::CallbackProbe::isInsideCallback()) chip->sendQueuedRegisters();
 }
 
 void OPNAController::initChip()
@@ -201,7 +213,7 @@ void OPNAController::fillOutputHistory(const std::int16_t* frames, std::size_t c
 
 void OPNAController::getOutputHistory(std::int16_t* destination)
 {
-    std::lock_guard<std::mutex> lock(historyMutex);
+    std::lock_guard<chip::ProbedMutex> lock(historyMutex);
     std::copy_n(history.get(), kHistorySamples, destination);
 }
 

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <utility>
 #include <vector>
 #include "instrument/envelope_fm.hpp"
@@ -15,12 +14,14 @@
 #include "instrument/instrument_fm.hpp"
 #include "instrument/instrument_ssg.hpp"
 #include "instrument/lfo_fm.hpp"
+#include "chip/probed_mutex.hpp"
 #include "chip/real_chip_entry.hpp"
 #include "model/song_type.hpp"
 #include "model/sound_source.hpp"
 #include "playback/adpcm_channel_state.hpp"
 #include "playback/fm_track_state.hpp"
 #include "playback/note_pitch.hpp"
+#include "playback/retired_instruments.hpp"
 #include "playback/rhythm_channel_state.hpp"
 #include "playback/ssg_channel_state.hpp"
 
@@ -40,7 +41,9 @@ class AbstractRegisterWriteLogger;
 ///
 /// No lock of its own guards the channel states: every caller that changes them
 /// (ticks on the audio thread, jam notes and instrument edits on the GUI thread)
-/// runs under the song player's mutex. Channels share ownership of their
+/// runs under the song player's mutex. Register writes go through the chip's queue,
+/// so a GUI-thread caller never waits for the chip's lock while the audio thread
+/// mixes (see holdRegisterWrites). Channels share ownership of their
 /// instruments, and their sequence iterators share ownership of the properties
 /// they walk, so an instrument or property replaced in the manager stays valid for
 /// as long as a channel holds it. The output history has its own mutex, which the
@@ -76,6 +79,20 @@ public:
     void queueRegisterWrite(std::uint32_t address, int value);
     /// Rhythm key-ons, then rhythm key-offs, then the queued writes.
     void updateRegisterStates();
+
+    /// Between these two, register writes wait in the chip's queue and the chip's lock
+    /// is not taken for them; the second sends them all under one lock when it is free,
+    /// else the next mix sends them (inside the audio stream's callback it leaves them
+    /// to the mix that follows the tick). The song player holds the writes of each tick.
+    /// Outside (jam notes, instrument edits on the GUI thread), each write is sent at
+    /// once when the lock is free and left for the next mix or tick while the audio
+    /// thread holds it, so the caller never waits for the chip's lock; the audio
+    /// thread waits at most for such a send of a few writes.
+    void holdRegisterWrites();
+    void sendRegisterWrites();
+    /// Destroys the instruments that channels let go of as their last holders (call it
+    /// on the GUI thread under the playback lock; see RetiredInstruments).
+    void releaseRetiredInstruments() { retired.release(); }
 
     void setMuteState(SoundSource source, int channel, bool isMute);
     /// std::invalid_argument "Invalid sound source" for an unknown source.
@@ -248,12 +265,14 @@ private:
 
     std::unique_ptr<chip::OPNA> chip;
     SongType mode;
+    RetiredInstruments retired;
+    bool isHoldingWrites = false;
     std::vector<std::pair<std::uint32_t, int>> registerQueue;
 
     std::unique_ptr<std::int16_t[]> historyRing;
     std::size_t historyRingPosition;
     std::unique_ptr<std::int16_t[]> history;
-    std::mutex historyMutex;
+    chip::ProbedMutex historyMutex;
     /// Set by reset on any thread; the audio thread empties the ring before its next
     /// append, so only it ever touches the ring.
     std::atomic<bool> historyRingClearPending;

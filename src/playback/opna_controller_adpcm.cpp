@@ -25,8 +25,8 @@ constexpr std::size_t kNoAddress = static_cast<std::size_t>(-1);
 void OPNAController::initADPCM()
 {
     adpcm.clearNotesAndEffects(kMaxADPCMVolume);
-    adpcm.instrument.reset();
-    adpcm.drumkit.reset();
+    retired.drop(adpcm.instrument);
+    retired.drop(adpcm.drumkit);
     adpcmStartAddress = kNoAddress;
     adpcmStopAddress = kNoAddress;
     adpcm.panBits = 0xC0;
@@ -92,21 +92,34 @@ std::size_t OPNAController::getADPCMStoredSize() const { return adpcmMemoryCurso
 void OPNAController::setInstrumentADPCM(std::shared_ptr<InstrumentADPCM> instrument)
 {
     if (!instrument) return;
-    adpcm.instrument = std::move(instrument);
-    adpcm.drumkit.reset();
+    retired.replace(adpcm.instrument, std::move(instrument));
+    retired.drop(adpcm.drumkit);
     const InstrumentADPCM& current = *adpcm.instrument;
-    adpcm.envelopeIterator = current.getEnvelopeEnabled() ? current.getEnvelopeSequenceIterator() : nullptr;
-    if (!adpcm.isArpeggioEffect)
-        adpcm.arpeggio = current.getArpeggioEnabled() ? current.getArpeggioSequenceIterator() : nullptr;
-    adpcm.pitch = current.getPitchEnabled() ? current.getPitchSequenceIterator() : nullptr;
-    adpcm.panIterator = current.getPanEnabled() ? current.getPanSequenceIterator() : nullptr;
+    if (current.getEnvelopeEnabled())
+        current.getEnvelopeSequenceIterator(adpcm.envelopeIterator);
+    else
+        adpcm.envelopeIterator.reset();
+    if (!adpcm.isArpeggioEffect) {
+        if (current.getArpeggioEnabled())
+            current.getArpeggioSequenceIterator(adpcm.arpeggio);
+        else
+            adpcm.arpeggio.reset();
+    }
+    if (current.getPitchEnabled())
+        current.getPitchSequenceIterator(adpcm.pitch);
+    else
+        adpcm.pitch.reset();
+    if (current.getPanEnabled())
+        current.getPanSequenceIterator(adpcm.panIterator);
+    else
+        adpcm.panIterator.reset();
 }
 
 void OPNAController::setInstrumentDrumkit(std::shared_ptr<InstrumentDrumkit> kit)
 {
     if (!kit) return;
-    adpcm.drumkit = std::move(kit);
-    adpcm.instrument.reset();
+    retired.replace(adpcm.drumkit, std::move(kit));
+    retired.drop(adpcm.instrument);
     adpcm.envelopeIterator.reset();
     adpcm.arpeggio.reset();
     adpcm.pitch.reset();
@@ -367,13 +380,14 @@ void OPNAController::setArpeggioEffectADPCM(int second, int third)
 {
     if (adpcm.drumkit) return;
     if (second != 0 || third != 0) {
-        adpcm.arpeggio = std::make_unique<ArpeggioEffectIterator>(second, third);
-        adpcm.isArpeggioEffect = true;
+        setArpeggioEffect(adpcm, second, third);
         return;
     }
     const auto& instrument = adpcm.instrument;
-    adpcm.arpeggio =
-        (instrument && instrument->getArpeggioEnabled()) ? instrument->getArpeggioSequenceIterator() : nullptr;
+    if (instrument && instrument->getArpeggioEnabled())
+        instrument->getArpeggioSequenceIterator(adpcm.arpeggio);
+    else
+        adpcm.arpeggio.reset();
     adpcm.isArpeggioEffect = false;
 }
 

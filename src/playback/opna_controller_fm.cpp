@@ -38,7 +38,7 @@ void OPNAController::initFM()
             envelopeMirror[ch]->clearParameters();
         else
             envelopeMirror[ch] = std::make_unique<EnvelopeFM>(-1);
-        instrumentFM[ch].reset();
+        retired.drop(instrumentFM[ch]);
         panFM[ch] = 3;
         panIteratorFM[ch].reset();
         writeRegister(0xB4 + channelOffset(ch), 0xC0);
@@ -298,7 +298,7 @@ void OPNAController::setInstrumentFM(int track, std::shared_ptr<InstrumentFM> in
         }
         restoreFMReleaseRates(track);
     } else {
-        instrumentFM[ch] = std::move(instrument);
+        retired.replace(instrumentFM[ch], std::move(instrument));
         writeFMInstrumentRegisters(ch);
         std::uint8_t mask = 0;
         for (int op = 0; op < 4; ++op)
@@ -312,17 +312,26 @@ void OPNAController::setInstrumentFM(int track, std::shared_ptr<InstrumentFM> in
     for (FMEnvelopeParameter p : fm_layout::parametersOf(target)) {
         auto& iterator = operatorSequenceIterators[ch][static_cast<std::size_t>(p)];
         if (current.getOperatorSequenceEnabled(p)) {
-            iterator = current.getOperatorSequenceIterator(p);
+            current.getOperatorSequenceIterator(p, iterator);
             clearOverrideFlagOf(ch, p);
         } else {
             iterator.reset();
         }
     }
     if (!state.isArpeggioEffect) {
-        state.arpeggio = current.getArpeggioEnabled(target) ? current.getArpeggioSequenceIterator(target) : nullptr;
+        if (current.getArpeggioEnabled(target))
+            current.getArpeggioSequenceIterator(target, state.arpeggio);
+        else
+            state.arpeggio.reset();
     }
-    state.pitch = current.getPitchEnabled(target) ? current.getPitchSequenceIterator(target) : nullptr;
-    panIteratorFM[ch] = current.getPanEnabled() ? current.getPanSequenceIterator() : nullptr;
+    if (current.getPitchEnabled(target))
+        current.getPitchSequenceIterator(target, state.pitch);
+    else
+        state.pitch.reset();
+    if (current.getPanEnabled())
+        current.getPanSequenceIterator(panIteratorFM[ch]);
+    else
+        panIteratorFM[ch].reset();
     updateFMEnvelopeResetFlag(state);
     checkLFOUsed();
 }

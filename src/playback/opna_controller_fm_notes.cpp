@@ -261,15 +261,15 @@ void OPNAController::setArpeggioEffectFM(int track, int second, int third)
 {
     FMTrackState& state = fm[track];
     if (second != 0 || third != 0) {
-        state.arpeggio = std::make_unique<ArpeggioEffectIterator>(second, third);
-        state.isArpeggioEffect = true;
+        setArpeggioEffect(state, second, third);
         return;
     }
     const auto& instrument = instrumentFM[state.channel];
     if (instrument) {
-        state.arpeggio = instrument->getArpeggioEnabled(state.operatorTarget)
-                             ? instrument->getArpeggioSequenceIterator(state.operatorTarget)
-                             : nullptr;
+        if (instrument->getArpeggioEnabled(state.operatorTarget))
+            instrument->getArpeggioSequenceIterator(state.operatorTarget, state.arpeggio);
+        else
+            state.arpeggio.reset();
     }
     state.isArpeggioEffect = false;
 }

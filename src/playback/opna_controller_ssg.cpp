@@ -73,7 +73,7 @@ void OPNAController::initSSG()
     for (int n = 0; n < kSSGChannelCount; ++n) {
         SSGChannelState& state = ssg[n];
         state.channel = n;
-        state.instrument.reset();
+        retired.drop(state.instrument);
         state.clearNotesAndEffects(15);
         state.keyOnInProgress = false;
         state.isHardwareEnvelope = false;

@@ -16,15 +16,31 @@ bool isSquareOrNone(int waveform) { return waveform == -1 || waveform == 0; }
 void OPNAController::setInstrumentSSG(int channel, std::shared_ptr<InstrumentSSG> instrument)
 {
     SSGChannelState& state = ssg[channel];
-    state.instrument = std::move(instrument);
+    retired.replace(state.instrument, std::move(instrument));
     const InstrumentSSG* current = state.instrument.get();
     if (!current) return;
-    state.waveformIterator = current->getWaveformEnabled() ? current->getWaveformSequenceIterator() : nullptr;
-    state.toneNoiseIterator = current->getToneNoiseEnabled() ? current->getToneNoiseSequenceIterator() : nullptr;
-    state.envelopeIterator = current->getEnvelopeEnabled() ? current->getEnvelopeSequenceIterator() : nullptr;
-    if (!state.isArpeggioEffect)
-        state.arpeggio = current->getArpeggioEnabled() ? current->getArpeggioSequenceIterator() : nullptr;
-    state.pitch = current->getPitchEnabled() ? current->getPitchSequenceIterator() : nullptr;
+    if (current->getWaveformEnabled())
+        current->getWaveformSequenceIterator(state.waveformIterator);
+    else
+        state.waveformIterator.reset();
+    if (current->getToneNoiseEnabled())
+        current->getToneNoiseSequenceIterator(state.toneNoiseIterator);
+    else
+        state.toneNoiseIterator.reset();
+    if (current->getEnvelopeEnabled())
+        current->getEnvelopeSequenceIterator(state.envelopeIterator);
+    else
+        state.envelopeIterator.reset();
+    if (!state.isArpeggioEffect) {
+        if (current->getArpeggioEnabled())
+            current->getArpeggioSequenceIterator(state.arpeggio);
+        else
+            state.arpeggio.reset();
+    }
+    if (current->getPitchEnabled())
+        current->getPitchSequenceIterator(state.pitch);
+    else
+        state.pitch.reset();
 }
 
 void OPNAController::updateInstrumentSSG(int instrumentNumber)
@@ -172,13 +188,14 @@ void OPNAController::setArpeggioEffectSSG(int channel, int second, int third)
 {
     SSGChannelState& state = ssg[channel];
     if (second != 0 || third != 0) {
-        state.arpeggio = std::make_unique<ArpeggioEffectIterator>(second, third);
-        state.isArpeggioEffect = true;
+        setArpeggioEffect(state, second, third);
         return;
     }
     const auto& instrument = state.instrument;
-    state.arpeggio =
-        (instrument && instrument->getArpeggioEnabled()) ? instrument->getArpeggioSequenceIterator() : nullptr;
+    if (instrument && instrument->getArpeggioEnabled())
+        instrument->getArpeggioSequenceIterator(state.arpeggio);
+    else
+        state.arpeggio.reset();
     state.isArpeggioEffect = false;
 }
 

@@ -6,7 +6,6 @@
 
 namespace
 {
-constexpr std::size_t kEchoBufferSize = 4;
 constexpr int kArpeggioCentre = 48;
 constexpr int kPitchCentre = 127;
 }  // namespace
@@ -80,12 +79,7 @@ void applyPitchSequence(const BaseIteratorSlot& pitch, int& pitchOffset, bool& p
     }
 }
 
-void pushEchoNote(EchoBuffer& echoBuffer, const NotePitch& note)
-{
-    echoBuffer.push_front(note);
-    while (echoBuffer.size() > kEchoBufferSize)
-        echoBuffer.pop_back();
-}
+void pushEchoNote(EchoBuffer& echoBuffer, const NotePitch& note) { echoBuffer.pushFront(note); }
 
 void normalizeIfMarked(NotePitch& pitch)
 {

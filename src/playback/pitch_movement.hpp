@@ -1,17 +1,15 @@
 #pragma once
 
-#include <deque>
-#include <memory>
 #include "instrument/instrument_sequence_base_unit.hpp"
-#include "instrument/sequence_iterator_interface.hpp"
+#include "instrument/sequence_iterator_slot.hpp"
+#include "playback/echo_buffer.hpp"
 #include "playback/note_pitch.hpp"
 
 /// The three per-tick pitch movements shared by the FM, SSG and ADPCM channels.
 /// They read nothing but their arguments and change only the fields passed in.
 /// The echo buffer holds the channel's last notes, newest first.
 
-using BaseIteratorSlot = std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>>;
-using EchoBuffer = std::deque<NotePitch>;
+using BaseIteratorSlot = SequenceIteratorSlot<InstrumentSequenceBaseUnit>;
 
 /// Moves the base pitch by the arpeggio's current unit: fixed sets the note,
 /// relative accumulates offsets around 48 on the base, absolute measures from the

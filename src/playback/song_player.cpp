@@ -68,9 +68,13 @@ SongPlayer::SongPlayer(std::shared_ptr<OPNAController> opnaController, std::weak
 
 SongPlayer::~SongPlayer() = default;
 
-std::unique_lock<std::mutex> SongPlayer::lockPlayback()
+std::unique_lock<chip::ProbedMutex> SongPlayer::lockPlayback()
 {
-    std::unique_lock<std::mutex> lock(mutex);
+    // Announced first, so that a tick does not take the lock from under a waiting
+    // caller again and again: it lets its turn pass instead.
+    ++pendingLocks;
+    std::unique_lock<chip::ProbedMutex> lock(mutex);
+    --pendingLocks;
     // The holder edits the song: the next tick reads its pattern sizes afresh.
     patternSizes.clear();
     return lock;
@@ -145,6 +149,8 @@ SongPlayer::ChannelState& SongPlayer::channelOf(const TrackDescriptor& track)
 
 void SongPlayer::beginPlayback(bool setsTiming, bool clearsState)
 {
+    // Ticks let pass before the start belong to what was playing before it.
+    missedTicks = 0;
     TickCounter& tickCounter = *session.tickCounter;
     if (setsTiming) {
         opnaController->reset();
@@ -182,7 +188,7 @@ void SongPlayer::startAt(int order, int step, std::uint8_t flags, bool findsNext
 
 void SongPlayer::playFromStart()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    auto lock = lockPlayback();
     playFromStartLocked();
 }
 
@@ -196,7 +202,7 @@ void SongPlayer::playFromStartLocked()
 
 void SongPlayer::playSong(int order)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    auto lock = lockPlayback();
     playSongLocked(order);
 }
 
@@ -210,7 +216,7 @@ void SongPlayer::playSongLocked(int order)
 
 void SongPlayer::playPattern(int order)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    auto lock = lockPlayback();
     playPatternLocked(order);
 }
 
@@ -224,7 +230,7 @@ void SongPlayer::playPatternLocked(int order)
 
 void SongPlayer::playFromPosition(int order, int step)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    auto lock = lockPlayback();
     playFromPositionLocked(order, step);
 }
 
@@ -238,7 +244,7 @@ void SongPlayer::playFromPositionLocked(int order, int step)
 
 void SongPlayer::playStep(int order, int step)
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    auto lock = lockPlayback();
     playStepLocked(order, step);
 }
 
@@ -255,12 +261,14 @@ void SongPlayer::playStepLocked(int order, int step)
 
 void SongPlayer::stopPlayback()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    auto lock = lockPlayback();
     stopPlaybackUnlocked();
 }
 
 void SongPlayer::stopPlaybackUnlocked()
 {
+    missedTicks = 0;
+    lastTickResult = -1;
     opnaController->reset();
     if (const std::shared_ptr<TickCounter> tickCounter = tickCounterRef.lock()) tickCounter->setPlayState(false);
     playFlags = 0;
@@ -280,7 +288,30 @@ void SongPlayer::fitPlayingStepToPatternSize(int size)
 
 int SongPlayer::onStreamTick()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    std::unique_lock<chip::ProbedMutex> lock(mutex, std::defer_lock);
+    if (pendingLocks.load() > 0 || !lock.try_lock()) {
+        // The GUI thread is changing what the tick reads. The chip goes on sounding
+        // the state of the last tick, and the next tick that gets the lock catches up.
+        if (missedTicks.load(std::memory_order_relaxed) < kMaxMissedTicks) missedTicks.fetch_add(1);
+        return lastTickResult.load(std::memory_order_relaxed);
+    }
+
+    opnaController->holdRegisterWrites();
+    int result = tickOnce();
+    // One tick let pass is made up at a time, so that no callback does more than two.
+    if (result >= 0 && missedTicks.load(std::memory_order_relaxed) > 0) {
+        missedTicks.fetch_sub(1);
+        const int next = tickOnce();
+        // The step tick of the two is the one the caller must hear about.
+        result = result == 0 && next > 0 ? 0 : next;
+    }
+    opnaController->sendRegisterWrites();
+    lastTickResult.store(result, std::memory_order_relaxed);
+    return result;
+}
+
+int SongPlayer::tickOnce()
+{
     SessionScope scope(*this, true);
     if (!scope) {
         // The module or a neighbour is gone: nothing is left to play.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include "chip/probed_mutex.hpp"
 #include <vector>
 #include "model/song_layout.hpp"
 #include "model/song_type.hpp"
@@ -63,7 +64,7 @@ public:
 
     /// The lock of the rule above. Take it around every GUI-thread change that a tick
     /// reads; do not hold it while calling the start, stop or tick operations.
-    [[nodiscard]] std::unique_lock<std::mutex> lockPlayback();
+    [[nodiscard]] std::unique_lock<chip::ProbedMutex> lockPlayback();
 
     /// Binds the song and sizes the per-channel state for its layout (call it under
     /// lockPlayback()). A song type other than standard or FM3ch expanded throws
@@ -91,6 +92,11 @@ public:
 
     /// One tick, under the lock: -1 while stopped, 0 on a step tick, above 0 on a
     /// plain tick. Never throws: a model that could not be read stops playback.
+    /// Never waits either: while another thread holds the lock (or waits for it in
+    /// lockPlayback) the tick is let pass
+    /// (the last result is given again) and made up later, one with each following
+    /// tick, up to kMaxMissedTicks. The tick's register writes are sent under one chip
+    /// lock.
     int onStreamTick();
 
     /// Playing the song or one pattern (false during single step).
@@ -106,6 +112,7 @@ public:
     void fitPlayingStepToPatternSize(int size);
 
 private:
+    static constexpr int kMaxMissedTicks = 8;
     static constexpr std::uint8_t kPlaying = 0x01;
     static constexpr std::uint8_t kFirstStepRead = 0x02;
     static constexpr std::uint8_t kPatternLoop = 0x04;
@@ -153,7 +160,13 @@ private:
     std::weak_ptr<InstrumentsManager> instrumentsManager;
     std::weak_ptr<TickCounter> tickCounterRef;
     std::weak_ptr<Module> moduleRef;
-    std::mutex mutex;
+    chip::ProbedMutex mutex;
+    /// Ticks the audio thread let pass while the GUI thread held the lock, and the
+    /// result it gave for them.
+    std::atomic<int> missedTicks{0};
+    /// Callers of lockPlayback waiting for the lock.
+    std::atomic<int> pendingLocks{0};
+    std::atomic<int> lastTickResult{-1};
     int songNumber;
     SongLayout songLayout;
     std::atomic<int> playingOrder;
@@ -220,6 +233,8 @@ private:
     void beginPlayback(bool setsTiming, bool clearsState);
     void startAt(int order, int step, std::uint8_t flags, bool findsNext, bool restores);
     void stopPlaybackUnlocked();
+    /// One tick with the lock held.
+    int tickOnce();
     int tick();
     bool moveToNextStep();
     void checkValidPosition();

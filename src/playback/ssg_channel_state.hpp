@@ -5,7 +5,7 @@
 #include "instrument/instrument_ssg.hpp"
 #include "playback/note_channel_state.hpp"
 
-using ExtendIteratorSlot = std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>>;
+using ExtendIteratorSlot = SequenceIteratorSlot<InstrumentSequenceExtendUnit>;
 
 /// What the YM2608 controller keeps for one SSG channel. The *Changed and
 /// *Pending flags mark registers that must be written again within the same

@@ -4,11 +4,14 @@
 
 namespace
 {
-std::vector<InstrumentSequenceBaseUnit> buildTriangle(int period, int depth)
+// A hexadecimal digit's longest quarter wave.
+constexpr std::size_t kMaxPeriod = 15;
+
+void buildTriangle(std::vector<InstrumentSequenceBaseUnit>& units, int period, int depth)
 {
     // Callers pass digits of 1 to 15; anything below 1 would leave no wave to cycle.
     period = std::max(period, 1);
-    std::vector<InstrumentSequenceBaseUnit> units;
+    units.clear();
     units.reserve(4 * static_cast<std::size_t>(period));
     for (int i = 0; i <= period; ++i)
         units.emplace_back(i * depth);
@@ -17,16 +20,23 @@ std::vector<InstrumentSequenceBaseUnit> buildTriangle(int period, int depth)
     const std::size_t halfWave = units.size();
     for (std::size_t i = 0; i < halfWave; ++i)
         units.emplace_back(-units[i].data);
-    return units;
 }
 }  // namespace
 
-WavingEffectIterator::WavingEffectIterator(int period, int depth)
-    : EffectIterator(0), units(buildTriangle(period, depth))
+WavingEffectIterator::WavingEffectIterator(int period, int depth) : EffectIterator(0)
 {
+    units.reserve(4 * kMaxPeriod);
+    restart(period, depth);
+}
+
+WavingEffectIterator::WavingEffectIterator() : WavingEffectIterator(1, 1) {}
+
+void WavingEffectIterator::restart(int period, int depth)
+{
+    buildTriangle(units, period, depth);
     // Stands on the last unit, so that without a key on the wave begins at 0 on the
     // tick after the first.
-    position = static_cast<int>(units.size()) - 1;
+    restartAt(static_cast<int>(units.size()) - 1);
 }
 
 InstrumentSequenceBaseUnit WavingEffectIterator::getCurrentUnit() const { return unitAt(units); }

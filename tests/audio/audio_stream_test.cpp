@@ -12,23 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "helpers/deviceless_stream.hpp"
+
 namespace
 {
 constexpr int kTick = -1;  // a tick in a call log; any other entry is a sample callback's frames
 constexpr int16_t kUntouched = 0x7777;
-
-/// The stream's logic without a device: the test plays the audio thread itself.
-class DevicelessStream : public AudioStream
-{
-public:
-    void shutdown() override {}
-    QStringList getAvailableBackends() const override { return {}; }
-    QString getCurrentBackend() const override { return {}; }
-    QStringList getAvailableDevices() const override { return {}; }
-    QStringList getAvailableDevices(const QString&) const override { return {}; }
-    QString getDefaultOutputDevice() const override { return {}; }
-    QString getDefaultOutputDevice(const QString&) const override { return {}; }
-};
 
 /// Records the callbacks in the order they come. Each sample callback fills its frames
 /// with its own number, so the test sees where in the buffer every piece went. The tick

@@ -365,6 +365,41 @@ TEST_F(OpnaTest, WritesReachTheModelOnTheirPort)
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"a0 28", "d0 F0", "a1 A4", "d1 22", "a1 05", "reset"}));
 }
 
+// Queued writes take no lock; they reach the model in their order, before anything
+// that takes the lock next: a send, a mix, a direct write, a read or a reset.
+TEST_F(OpnaTest, QueuedWritesReachTheModelInOrderWithTheNextLock)
+{
+    auto chip = makeChip(44100);
+    clearRecords();
+    chip->queueRegister(0x028, 0xF0);
+    chip->queueRegister(0x1A4, 0x22);
+    EXPECT_TRUE(probe->calls.empty());
+    EXPECT_TRUE(chip->sendQueuedRegisters());
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"a0 28", "d0 F0", "a1 A4", "d1 22"}));
+
+    probe->calls.clear();
+    chip->queueRegister(0x007, 0x38);
+    mixLeft(*chip, 16);
+    chip->queueRegister(0x008, 0x0F);
+    chip->setRegister(0x009, 0x0E);
+    chip->queueRegister(0x00A, 0x0D);
+    EXPECT_EQ(chip->getRegister(0x00B), 0x42);
+    chip->queueRegister(0x00C, 0x0C);
+    chip->reset();
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"a0 07", "d0 38", "a0 08", "d0 0F", "a0 09", "d0 0E", "a0 0A",
+                                                      "d0 0D", "a0 0B", "a0 0C", "d0 0C", "reset"}));
+
+    // A full queue sends what it holds at once, and then the write that did not fit.
+    probe->calls.clear();
+    const std::size_t count = chip::RegisterWriteQueue::CAPACITY + 1;
+    for (std::size_t i = 0; i < count; ++i)
+        chip->queueRegister(0x100 | static_cast<std::uint32_t>(i & 0xFF), static_cast<std::uint8_t>(i >> 8));
+    ASSERT_EQ(probe->calls.size(), 2 * count);
+    EXPECT_EQ(probe->calls[2 * 0x1FF], "a1 FF");
+    EXPECT_EQ(probe->calls[2 * 0x1FF + 1], "d1 01");
+    EXPECT_EQ(probe->calls.back(), "d1 20");  // 8192 >> 8
+}
+
 TEST_F(OpnaTest, LoggerTakesTheWritesInPlaceOfTheModel)
 {
     fake_real_chip::CallLog realChipLog;

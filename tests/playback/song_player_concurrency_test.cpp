@@ -128,3 +128,50 @@ TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
     EXPECT_EQ(rig.position(), (Position{0, 2}));
 }
 }  // namespace
+
+namespace
+{
+using namespace player_test;
+
+// A tick never waits for the playback lock: while the GUI thread holds it, the tick
+// returns at once with the last result, and the next tick makes the missed one up;
+// a start forgets the ticks missed before it.
+TEST(SongPlayerConcurrency, ATickWhileTheLockIsHeldReturnsAtOnceAndIsMadeUpLater)
+{
+    Rig rig(1, 16);
+    rig.song().setSpeed(1);  // every tick a step tick
+    rig.player->playFromStart();
+    ASSERT_EQ(rig.tick(), 0);
+    ASSERT_EQ(rig.position(), (Position{0, 0}));
+
+    auto tickElsewhere = [&] {
+        int result = -2;
+        std::thread audio([&] { result = rig.player->onStreamTick(); });
+        audio.join();
+        return result;
+    };
+    {
+        auto lock = rig.player->lockPlayback();
+        EXPECT_EQ(tickElsewhere(), 0);  // the last result again
+        EXPECT_EQ(tickElsewhere(), 0);
+        EXPECT_EQ(rig.position(), (Position{0, 0}));
+    }
+    // One missed tick is made up with each tick.
+    rig.tick();
+    EXPECT_EQ(rig.position(), (Position{0, 2}));
+    rig.tick();
+    EXPECT_EQ(rig.position(), (Position{0, 4}));
+    rig.tick();
+    EXPECT_EQ(rig.position(), (Position{0, 5}));
+
+    {
+        auto lock = rig.player->lockPlayback();
+        tickElsewhere();
+    }
+    rig.player->playFromStart();
+    rig.tick();
+    EXPECT_EQ(rig.position(), (Position{0, 0}));
+    rig.tick();
+    EXPECT_EQ(rig.position(), (Position{0, 1}));
+}
+}  // namespace

@@ -1,0 +1,18 @@
+#include "chip/register_write_queue.hpp"
+
+namespace chip
+{
+bool RegisterWriteQueue::push(std::uint32_t address, std::uint8_t value) noexcept
+{
+    const std::size_t tail = putAt.load(std::memory_order_relaxed);
+    if (tail - takeAt.load(std::memory_order_acquire) >= CAPACITY) return false;
+    entries[tail % CAPACITY] = (address & 0x1FF) << 8 | value;
+    putAt.store(tail + 1, std::memory_order_release);
+    return true;
+}
+
+bool RegisterWriteQueue::empty() const noexcept
+{
+    return putAt.load(std::memory_order_acquire) == takeAt.load(std::memory_order_acquire);
+}
+}  // namespace chip

@@ -1,0 +1,200 @@
+#pragma once
+
+// The busy song: the most the audio thread has to do for every step. An FM3ch
+// expanded song (19 tracks) at 20 steps a second at 60 Hz, with a note, an instrument
+// and a volume on every step of every track and four effects on each; every
+// instrument walks sequences (arpeggio, pitch, pan, operator, waveform, tone/noise,
+// envelope), and the ADPCM track alternates between a sample and a drum kit.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "controller/halvor_quintet.hpp"
+#include "instrument/instrument_sequence_extend_unit.hpp"
+#include "instrument/instrument_sequence_loop.hpp"
+#include "instrument/instrument_sequence_release.hpp"
+#include "model/module.hpp"
+#include "model/song.hpp"
+#include "playback/note_pitch.hpp"
+
+namespace busy_song
+{
+constexpr int kOrders = 2;
+constexpr int kPatternSize = 64;
+constexpr int kFMInstrument = 0;
+constexpr int kSSGInstrument = 1;
+constexpr int kADPCMInstrument = 2;
+constexpr int kDrumkit = 3;
+
+inline void makeInstruments(HalvorQuintet& core)
+{
+    core.addInstrument(kFMInstrument, InstrumentType::FM, "busy fm");
+    core.addArpeggioFMSequenceData(0, 48);
+    core.addArpeggioFMSequenceData(0, 52);
+    core.addArpeggioFMSequenceData(0, 55);
+    core.addArpeggioFMLoop(0, InstrumentSequenceLoop(0, 2, 1));
+    core.setInstrumentFMArpeggio(kFMInstrument, FMOperatorTarget::ALL, 0);
+    core.setInstrumentFMArpeggioEnabled(kFMInstrument, FMOperatorTarget::ALL, true);
+    for (int data : {127, 131, 135, 131, 127, 123})
+        core.addPitchFMSequenceData(0, data);
+    core.addPitchFMLoop(0, InstrumentSequenceLoop(1, 5, 1));
+    core.setInstrumentFMPitch(kFMInstrument, FMOperatorTarget::ALL, 0);
+    core.setInstrumentFMPitchEnabled(kFMInstrument, FMOperatorTarget::ALL, true);
+    for (int pan : {1, 3, 2})
+        core.addPanFMSequenceData(0, pan);
+    core.addPanFMLoop(0, InstrumentSequenceLoop(0, 2, 3));
+    core.setInstrumentFMPan(kFMInstrument, 0);
+    core.setInstrumentFMPanEnabled(kFMInstrument, true);
+    for (int level : {4, 8, 12, 16})
+        core.addOperatorSequenceFMSequenceData(FMEnvelopeParameter::TL1, 0, level);
+    core.addOperatorSequenceFMLoop(FMEnvelopeParameter::TL1, 0, InstrumentSequenceLoop(0, 3, 1));
+    core.setInstrumentFMOperatorSequence(kFMInstrument, FMEnvelopeParameter::TL1, 0);
+    core.setInstrumentFMOperatorSequenceEnabled(kFMInstrument, FMEnvelopeParameter::TL1, true);
+    core.setInstrumentFMLFOEnabled(kFMInstrument, true);
+    core.setInstrumentFMEnvelopeResetEnabled(kFMInstrument, FMOperatorTarget::ALL, true);
+
+    core.addInstrument(kSSGInstrument, InstrumentType::SSG, "busy ssg");
+    core.addWaveformSSGSequenceData(0, InstrumentSequenceExtendUnit(1, 0, 0));
+    core.addWaveformSSGLoop(0, InstrumentSequenceLoop(0, 1, 1));
+    core.setInstrumentSSGWaveformEnabled(kSSGInstrument, true);
+    for (int mix : {1, 3, 2})
+        core.addToneNoiseSSGSequenceData(0, mix);
+    core.setInstrumentSSGToneNoiseEnabled(kSSGInstrument, true);
+    for (int level : {14, 12, 10, 8, 6, 4})
+        core.addEnvelopeSSGSequenceData(0, InstrumentSequenceExtendUnit(level, 0, 0));
+    core.addEnvelopeSSGLoop(0, InstrumentSequenceLoop(1, 3, 1));
+    core.setEnvelopeSSGRelease(0, InstrumentSequenceRelease(FIXED_RELEASE, 4));
+    core.setInstrumentSSGEnvelopeEnabled(kSSGInstrument, true);
+    for (int data : {48, 60, 55})
+        core.addArpeggioSSGSequenceData(0, data);
+    core.setInstrumentSSGArpeggioEnabled(kSSGInstrument, true);
+    for (int data : {127, 129, 131})
+        core.addPitchSSGSequenceData(0, data);
+    core.addPitchSSGLoop(0, InstrumentSequenceLoop(0, 2, 1));
+    core.setInstrumentSSGPitchEnabled(kSSGInstrument, true);
+
+    core.addInstrument(kADPCMInstrument, InstrumentType::ADPCM, "busy adpcm");
+    std::vector<std::uint8_t> sample(4096);
+    for (std::size_t i = 0; i < sample.size(); ++i)
+        sample[i] = static_cast<std::uint8_t>(i * 37 + (i >> 5));
+    core.storeSampleADPCMRawSample(0, sample);
+    core.setSampleADPCMRootKeyNumber(0, 60);
+    core.setSampleADPCMRepeatEnabled(0, true);
+    core.setInstrumentADPCMSample(kADPCMInstrument, 0);
+    for (int level : {255, 224, 192, 160})
+        core.addEnvelopeADPCMSequenceData(0, level);
+    core.addEnvelopeADPCMLoop(0, InstrumentSequenceLoop(2, 3, 1));
+    core.setInstrumentADPCMEnvelopeEnabled(kADPCMInstrument, true);
+    for (int data : {48, 55})
+        core.addArpeggioADPCMSequenceData(0, data);
+    core.setInstrumentADPCMArpeggioEnabled(kADPCMInstrument, true);
+    for (int data : {127, 125, 127, 129})
+        core.addPitchADPCMSequenceData(0, data);
+    core.setInstrumentADPCMPitchEnabled(kADPCMInstrument, true);
+    for (int pan : {3, 1, 2})
+        core.addPanADPCMSequenceData(0, pan);
+    core.setInstrumentADPCMPanEnabled(kADPCMInstrument, true);
+
+    core.addInstrument(kDrumkit, InstrumentType::DRUMKIT, "busy kit");
+    for (int key = 36; key < 60; ++key) {
+        core.setInstrumentDrumkitSampleEnabled(kDrumkit, key, true);
+        core.setInstrumentDrumkitSample(kDrumkit, key, 0);
+    }
+    core.assignADPCMSamples();
+}
+
+/// Four effects for a step of a track of the source: three that run through effect
+/// iterators or every tick, and one from a rotation of the source's other effects.
+inline std::vector<std::pair<std::string, int>> effectsOf(SoundSource source, int step)
+{
+    switch (source) {
+    case SoundSource::RHYTHM: {
+        static const std::pair<std::string, int> rotation[] = {{"0V", 0x30}, {"0S", 2}, {"0K", 0x12}};
+        return {{"08", 1 + step % 3}, {"0K", 0x11}, {"0S", 1 + step % 2}, rotation[step % 3]};
+    }
+    case SoundSource::SSG: {
+        static const std::pair<std::string, int> rotation[] = {{"0V", 3}, {"0W", 9}, {"0A", 0x02}, {"0R", 0x23}};
+        return {{"00", 0x37}, {"04", 0x24 + step % 4}, {"07", 0x13}, rotation[step % 4]};
+    }
+    default: {
+        static const std::pair<std::string, int> rotation[] = {{"0Q", 0x31}, {"0R", 0x22}, {"0A", 0x20}, {"08", 2}};
+        return {{"00", 0x47}, {"04", 0x24 + step % 4}, {"07", 0x13}, rotation[step % 4]};
+    }
+    }
+}
+
+/// Makes song 0 of the core's module the busy song and selects it.
+inline void build(HalvorQuintet& core, Module& module)
+{
+    makeInstruments(core);
+    Song& song = module.getSong(0);
+    song.changeSongType(SongType::FM3CH_EXPANDED);
+    song.setDefaultPatternSize(kPatternSize);
+    for (int order = 1; order < kOrders; ++order)
+        song.insertOrderBelow(order - 1);
+    song.setTempo(150);
+    song.setSpeed(3);  // 3 ticks a step at 60 Hz: 20 steps a second
+
+    for (const TrackDescriptor& track : song.getTrackDescriptors()) {
+        for (int order = 0; order < kOrders; ++order) {
+            Pattern& pattern = song.getTrack(track.number).getPatternFromOrder(order);
+            for (int index = 0; index < kPatternSize; ++index) {
+                Step& step = pattern.getStep(index);
+                // Every eighth step releases the note, so the release parts play too.
+                step.setNoteNumber(index % 8 == 7 ? -2 : 36 + (index * 5 + track.number * 3) % 48);
+                switch (track.source) {
+                case SoundSource::FM:
+                    step.setInstrumentNumber(kFMInstrument);
+                    step.setVolume(index % 32);
+                    break;
+                case SoundSource::SSG:
+                    step.setInstrumentNumber(kSSGInstrument);
+                    step.setVolume(8 + index % 8);
+                    break;
+                case SoundSource::RHYTHM:
+                    step.setInstrumentNumber(0);
+                    step.setVolume(16 + index % 16);
+                    break;
+                case SoundSource::ADPCM:
+                    step.setInstrumentNumber(index / 16 % 2 == 0 ? kADPCMInstrument : kDrumkit);
+                    step.setVolume(128 + index);
+                    break;
+                }
+                const auto effects = effectsOf(track.source, index);
+                for (int column = 0; column < 4; ++column) {
+                    step.setEffectId(column, effects[static_cast<std::size_t>(column)].first);
+                    step.setEffectValue(column, effects[static_cast<std::size_t>(column)].second);
+                }
+            }
+        }
+    }
+    core.setCurrentSongNumber(0);
+    // As after loading it from a file: the undo history starts here.
+    core.clearCommandHistory();
+}
+
+/// One round of edits of the busy song as the window makes them while it plays:
+/// typing, whole-pattern changes, bursts of 40 undos and redos, and, with
+/// `instrumentEdit`, an instrument edit that writes to the chip. The round number
+/// varies what is touched.
+inline void editRound(HalvorQuintet& core, int round, bool instrumentEdit)
+{
+    constexpr int kLastTrack = 18;
+    constexpr int kLastStep = kPatternSize - 1;
+    const int order = round % kOrders;
+    NotePitch pitch;
+    pitch.octave = 2 + round % 4;
+    pitch.note = round % 12;
+    core.setStepNote(0, round % (kLastTrack + 1), order, round % kPatternSize, pitch, false, false);
+    core.transposeNoteInPattern(0, 0, order, 0, kLastTrack, kLastStep, round % 2 == 0 ? 1 : -1);
+    core.eraseSelectedCells(0, 0, 0, order, 0, kLastTrack, 10, kLastStep);
+    for (int i = 0; i < 40; ++i)
+        core.undo();
+    for (int i = 0; i < 40; ++i)
+        core.redo();
+    core.undo();  // the erase
+    if (instrumentEdit) core.setEnvelopeFMParameter(0, FMEnvelopeParameter::FB, round % 8);
+}
+}  // namespace busy_song
