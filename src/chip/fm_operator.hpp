@@ -75,10 +75,7 @@ public:
             phase += increment;
             const unsigned total = attenuation + (amAttenuation & amMask);
             if (total >= silentAttenuation) return 0;
-            const unsigned entry = tables.sineEntry(at + modulation);
-            const int magnitude = tables.linear((entry & 0x7FFF) + (total << 2));
-            const int sign = -static_cast<int>(entry >> 15);  // 0 or -1: two's complement negation
-            return (magnitude ^ sign) - sign;
+            return tables.signedLinear(tables.sineEntry(at + modulation) + (total << 2));
         }
     };
     Output output() const { return {phase_, increment_, attenuation_, amMask_}; }
