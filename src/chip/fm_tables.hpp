@@ -21,7 +21,7 @@ public:
     /// mirrors the quarter wave, bit 9 is the sign, given as an offset of
     /// linearTableSize into signedLinear's negative half.
     std::uint16_t sineEntry(unsigned phase) const { return sineEntries_[phase & 0x3FF]; }
-    static constexpr std::uint16_t negativeHalf = 22 * 256;
+    static constexpr std::uint16_t negativeHalf = 24 * 256;
 
     /// Exponent ROM: exponent[i] = round((2^(i / 256) - 1) * 1024), 0 .. 1018.
     std::uint16_t exponent(unsigned index) const { return exponent_[index & 0xFF]; }
@@ -33,11 +33,11 @@ public:
     {
         return linearMantissa_[attenuation & 0xFF] >> (attenuation >> 8);
     }
-    /// The same, read from one table, for the attenuations an audible operator reaches
-    /// (a log-sine value plus 4 x an attenuation below 832: under linearTableSize).
+    /// The same, read from one table, for a log-sine value plus 4 x an attenuation of
+    /// at most 832 + the deepest AM (126): under linearTableSize.
     static constexpr unsigned linearTableSize = negativeHalf;
-    /// The signed output of a sine entry plus 4 x an attenuation below 832: the
-    /// magnitude, negated in the negative half.
+    /// The signed output of a sine entry plus 4 x such an attenuation: the magnitude,
+    /// negated in the negative half.
     int signedLinear(unsigned entryPlusAttenuation) const { return signedLinear_[entryPlusAttenuation]; }
 
     /// Detune offset in phase-generator units (added before the multiplier), for a key
