@@ -18,8 +18,8 @@ struct TimerCase
 // Blocks shorter than a period, around one, and spanning many overflows; periods of
 // one sample (NA 1023, NB 255) and the longest ones.
 constexpr TimerCase timerCases[] = {
-    {0, 0, 1}, {1000, 250, 7}, {1023, 255, 64}, {1023, 255, 3}, {512, 128, 511},
-    {512, 128, 513}, {0, 0, 5000}, {900, 200, 1024}, {17, 3, 4097},
+    {0, 0, 1},       {1000, 250, 7}, {1023, 255, 64},  {1023, 255, 3}, {512, 128, 511},
+    {512, 128, 513}, {0, 0, 5000},   {900, 200, 1024}, {17, 3, 4097},
 };
 
 TEST(FmTimers, AdvancingInBlocksMatchesSampleBySample)
