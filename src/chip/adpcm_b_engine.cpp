@@ -329,6 +329,19 @@ void AdpcmBEngine::clock(std::int32_t& left, std::int32_t& right)
     output(lastOutput_, left, right);
 }
 
+void AdpcmBEngine::render(std::int32_t* left, std::int32_t* right, int n)
+{
+    if (mode_ != Mode::PlayMemory && mode_ != Mode::PlayCpu) {
+        // Nothing plays: only a held last value reaches the output, the same on every sample.
+        if (!holding_) return;
+        for (int i = 0; i < n; ++i)
+            output(lastOutput_, left[i], right[i]);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        clock(left[i], right[i]);
+}
+
 void AdpcmBEngine::output(std::int32_t value, std::int32_t& left, std::int32_t& right) const
 {
     const std::int32_t scaled = (value * level_) >> 9;  // x level / 256, halved for the output domain

@@ -41,6 +41,8 @@ public:
     /// sample has ended without repeat its last value is held there until the next start
     /// or a control write without START.
     void clock(std::int32_t& left, std::int32_t& right);
+    /// n FM samples, as n calls of clock() on left[i], right[i].
+    void render(std::int32_t* left, std::int32_t* right, int n);
 
     const std::uint8_t* memory() const { return memory_.data(); }
     std::size_t memorySize() const { return memory_.size(); }

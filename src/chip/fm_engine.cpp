@@ -186,20 +186,27 @@ void FmEngine::buildTimeline(int length)
     // The envelope counter ticks on the sample where the sub-sample count is 0.
     timeline_.firstTick = static_cast<int>((3 - envelopeSubSample_) % 3);
     timeline_.firstCounter = envelopeCounter_;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
-        if (envelopeSubSample_ == 0) {
-            timeline_.envelopeTick[i] = static_cast<std::int16_t>(envelopeCounter_);
-            envelopeCounter_ = (envelopeCounter_ + 1) & 0xFFF;
-        } else {
-            timeline_.envelopeTick[i] = -1;
-        }
-        envelopeSubSample_ = envelopeSubSample_ == 2 ? 0 : envelopeSubSample_ + 1;
+    const auto n = static_cast<std::size_t>(length);
+    std::fill_n(timeline_.envelopeTick.begin(), n, std::int16_t{-1});
+    for (auto i = static_cast<std::size_t>(timeline_.firstTick); i < n; i += 3) {
+        timeline_.envelopeTick[i] = static_cast<std::int16_t>(envelopeCounter_);
+        envelopeCounter_ = (envelopeCounter_ + 1) & 0xFFF;
+    }
+    envelopeSubSample_ = static_cast<unsigned>((envelopeSubSample_ + n) % 3);
+    // The LFO moves on few samples: each one that may move it starts a stretch the
+    // same AM depth and PM phase fill.
+    for (std::size_t i = 0; i < n;) {
         if (lfo_.step()) refreshLfo();
-        timeline_.amDepth[i] = static_cast<std::uint8_t>(amDepth_);
-        timeline_.pmPhase[i] = static_cast<std::uint8_t>(pmPhase_);
+        const unsigned quiet = lfo_.quietSteps(static_cast<unsigned>(n - i - 1));
+        lfo_.skipQuiet(quiet);
+        std::fill_n(timeline_.amDepth.begin() + static_cast<std::ptrdiff_t>(i), quiet + 1,
+                    static_cast<std::uint8_t>(amDepth_));
+        std::fill_n(timeline_.pmPhase.begin() + static_cast<std::ptrdiff_t>(i), quiet + 1,
+                    static_cast<std::uint8_t>(pmPhase_));
+        i += quiet + 1;
     }
     auto next = static_cast<std::uint8_t>(length);
-    for (std::size_t i = static_cast<std::size_t>(length); i-- > 0;) {
+    for (std::size_t i = n; i-- > 0;) {
         timeline_.nextPmChange[i] = next;
         if (i > 0 && timeline_.pmPhase[i] != timeline_.pmPhase[i - 1]) next = static_cast<std::uint8_t>(i);
     }

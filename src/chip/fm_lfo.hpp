@@ -29,6 +29,19 @@ public:
         return changed;
     }
 
+    /// How many calls of step() from the next one on return false (at most `limit`).
+    unsigned quietSteps(unsigned limit) const
+    {
+        if (!enabled_) return limit;
+        const unsigned quiet = samples_ + 1 >= samplesPerStep_ ? 0 : samplesPerStep_ - samples_ - 1;
+        return quiet < limit ? quiet : limit;
+    }
+    /// Takes `steps` calls of step() that quietSteps() said return false.
+    void skipQuiet(unsigned steps)
+    {
+        if (enabled_) samples_ += steps;
+    }
+
     unsigned counter() const { return counter_; }
     /// Twice the AM triangle 63 -> 0 -> 63 over one LFO cycle: 0-126 attenuation units
     /// before the AMS shift.

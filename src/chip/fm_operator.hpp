@@ -16,6 +16,9 @@ public:
     /// Attenuations (envelope + TL + AM, 10-bit units) from here on give an output of 0
     /// for every phase: 4 x 832 >> 8 = 13 shifts the largest mantissa to nothing.
     static constexpr unsigned silentAttenuation = 832;
+    // The largest log-sine value (2137) plus 4 x (silentAttenuation + the deepest AM)
+    // stays inside the table's half.
+    static_assert(2137 + 4 * (silentAttenuation + 126) < FmTables::linearTableSize);
 
     void reset();
 
@@ -62,7 +65,7 @@ public:
     {
         unsigned phase;
         unsigned increment;
-        unsigned attenuation;  // envelope + TL, without AM
+        unsigned attenuation;  // envelope + TL, without AM, at most silentAttenuation
         unsigned amMask;
 
         /// One sample: the output for a phase offset (modulation, in 10-bit phase units)
@@ -73,15 +76,15 @@ public:
             // 10-bit phase reads the sine, so the run leaves them to keepPhase.
             const unsigned at = phase >> 10;
             phase += increment;
+            // An attenuation held at silentAttenuation, plus AM, reads 0 from the table.
             const unsigned total = attenuation + (amAttenuation & amMask);
-            if (total >= silentAttenuation) return 0;
-            const unsigned entry = tables.sineEntry(at + modulation);
-            const int magnitude = tables.linear((entry & 0x7FFF) + (total << 2));
-            const int sign = -static_cast<int>(entry >> 15);  // 0 or -1: two's complement negation
-            return (magnitude ^ sign) - sign;
+            return tables.signedLinear(tables.sineEntry(at + modulation) + (total << 2));
         }
     };
-    Output output() const { return {phase_, increment_, attenuation_, amMask_}; }
+    Output output() const
+    {
+        return {phase_, increment_, attenuation_ < silentAttenuation ? attenuation_ : silentAttenuation, amMask_};
+    }
     /// Takes back the phase a run of Output::compute reached.
     void keepPhase(const Output& output) { phase_ = output.phase & 0xFFFFF; }
 

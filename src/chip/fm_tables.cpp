@@ -94,11 +94,13 @@ FmTables::FmTables()
     }
     for (unsigned i = 0; i < 256; ++i)
         linearMantissa_[i] = static_cast<std::uint16_t>((exponent_[255 - i] + 1024) * 4);
-    for (unsigned i = 0; i < linearTableSize; ++i)
-        linear_[i] = static_cast<std::uint16_t>(attenuationToLinear(i));
+    for (unsigned i = 0; i < linearTableSize; ++i) {
+        signedLinear_[i] = static_cast<std::int16_t>(attenuationToLinear(i));
+        signedLinear_[linearTableSize + i] = static_cast<std::int16_t>(-attenuationToLinear(i));
+    }
     for (unsigned phase = 0; phase < 1024; ++phase) {
         const unsigned quarter = (phase & 0x100) ? 255 - (phase & 0xFF) : phase & 0xFF;
-        sineEntries_[phase] = static_cast<std::uint16_t>(logSine_[quarter] | ((phase & 0x200) ? negativeHalf : 0));
+        sineEntries_[phase] = static_cast<std::uint16_t>(logSine_[quarter] + ((phase & 0x200) ? negativeHalf : 0));
     }
 
     for (unsigned dt = 0; dt < 8; ++dt) {

@@ -18,9 +18,10 @@ public:
     std::uint16_t logSine(unsigned quarterIndex) const { return logSine_[quarterIndex & 0xFF]; }
 
     /// The log-sine ROM read at a full 10-bit phase, the way the chip reads it: bit 8
-    /// mirrors the quarter wave, bit 9 (returned as bit 15) is the sign.
+    /// mirrors the quarter wave, bit 9 is the sign, given as an offset of
+    /// linearTableSize into signedLinear's negative half.
     std::uint16_t sineEntry(unsigned phase) const { return sineEntries_[phase & 0x3FF]; }
-    static constexpr std::uint16_t negativeHalf = 0x8000;
+    static constexpr std::uint16_t negativeHalf = 24 * 256;
 
     /// Exponent ROM: exponent[i] = round((2^(i / 256) - 1) * 1024), 0 .. 1018.
     std::uint16_t exponent(unsigned index) const { return exponent_[index & 0xFF]; }
@@ -32,10 +33,12 @@ public:
     {
         return linearMantissa_[attenuation & 0xFF] >> (attenuation >> 8);
     }
-    /// The same, read from one table, for the attenuations an audible operator reaches
-    /// (a log-sine value plus 4 x an attenuation below 832: under linearTableSize).
-    static constexpr unsigned linearTableSize = 22 * 256;
-    int linear(unsigned attenuation) const { return linear_[attenuation]; }
+    /// The same, read from one table, for a log-sine value plus 4 x an attenuation of
+    /// at most 832 + the deepest AM (126): under linearTableSize.
+    static constexpr unsigned linearTableSize = negativeHalf;
+    /// The signed output of a sine entry plus 4 x such an attenuation: the magnitude,
+    /// negated in the negative half.
+    int signedLinear(unsigned entryPlusAttenuation) const { return signedLinear_[entryPlusAttenuation]; }
 
     /// Detune offset in phase-generator units (added before the multiplier), for a key
     /// code 0-31 and the 3-bit DT field: 0 and 4 give 0, 5-7 the negatives of 1-3.
@@ -61,7 +64,7 @@ private:
     std::array<std::uint16_t, 1024> sineEntries_{};
     std::array<std::uint16_t, 256> exponent_{};
     std::array<std::uint16_t, 256> linearMantissa_{};
-    std::array<std::uint16_t, linearTableSize> linear_{};
+    std::array<std::int16_t, 2 * linearTableSize> signedLinear_{};
     std::array<std::array<std::int8_t, 32>, 8> detune_{};
     std::array<std::array<std::uint8_t, 8>, 64> envelopeRows_{};
 };

@@ -19,6 +19,26 @@ void FmTimers::setControl(std::uint8_t value)
     if (value & 0x20) flags_ &= static_cast<std::uint8_t>(~flagB);
 }
 
+bool FmTimers::count(unsigned& counter, unsigned reload, unsigned top, unsigned steps)
+{
+    const unsigned toOverflow = top - counter;
+    if (steps < toOverflow) {
+        counter += steps;
+        return false;
+    }
+    // Each overflow reloads, so the counter then cycles through reload .. top - 1.
+    counter = reload + (steps - toOverflow) % (top - reload);
+    return true;
+}
+
+void FmTimers::advance(unsigned n)
+{
+    if (runA_ && count(counterA_, valueA_, 1024, n) && enableA_) raise(flagA);
+    const unsigned prescaled = prescalerB_ + n;
+    prescalerB_ = prescaled & 15;
+    if (runB_ && count(counterB_, valueB_, 256, prescaled >> 4) && enableB_) raise(flagB);
+}
+
 void FmTimers::setFlagMask(std::uint8_t mask)
 {
     mask_ = mask & (flagA | flagB);

@@ -41,6 +41,9 @@ public:
         return overflowA;
     }
 
+    /// n FM samples at once, as n calls of clock() leave the timers and flags.
+    void advance(unsigned n);
+
     std::uint8_t flags() const { return flags_; }
     void clearFlags(std::uint8_t mask) { flags_ &= static_cast<std::uint8_t>(~mask); }
     /// Flags in the mask are held at 0 and never set (register 0x110 bits 1-0).
@@ -48,6 +51,8 @@ public:
 
 private:
     void raise(std::uint8_t flag) { flags_ |= flag & static_cast<std::uint8_t>(~mask_); }
+    /// Counts a running timer on by `steps`; returns whether it overflowed on the way.
+    static bool count(unsigned& counter, unsigned reload, unsigned top, unsigned steps);
 
     unsigned valueA_ = 0;
     unsigned valueB_ = 0;

@@ -1,5 +1,7 @@
 #include "chip/rhythm_engine.hpp"
 
+#include <algorithm>
+
 namespace chip
 {
 namespace
@@ -156,13 +158,25 @@ void RhythmEngine::clock(std::int32_t& left, std::int32_t& right)
 
 void RhythmEngine::render(std::int32_t* left, std::int32_t* right, int n)
 {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    while (i < n) {
         // Stopped voices stay stopped until a key on: only the step counter moves.
         if (!anyPlaying_) {
             stepPhase_ = (stepPhase_ + (n - i)) % samplesPerCycle;
             return;
         }
-        clock(left[i], right[i]);
+        if (stepPhase_ % samplesPerStep == 0) {
+            clock(left[i], right[i]);
+            ++i;
+            continue;
+        }
+        // Between steps the mix holds.
+        const int hold = std::min(samplesPerStep - stepPhase_ % samplesPerStep, n - i);
+        for (const int end = i + hold; i < end; ++i) {
+            left[i] += mixLeft_;
+            right[i] += mixRight_;
+        }
+        stepPhase_ = (stepPhase_ + hold) % samplesPerCycle;
     }
 }
 }  // namespace chip

@@ -231,14 +231,13 @@ void Ym2608Core::renderFm(std::int32_t* left, std::int32_t* right, int n)
             renderFmSample(left[i], right[i]);
         return;
     }
-    for (int i = 0; i < n; ++i)
-        timers_.clock();
+    timers_.advance(static_cast<unsigned>(n));
     std::fill_n(left, n, 0);
     std::fill_n(right, n, 0);
     fm_.render(left, right, n);
     rhythm_.render(left, right, n);
+    adpcmB_.render(left, right, n);
     for (int i = 0; i < n; ++i) {
-        adpcmB_.clock(left[i], right[i]);
         left[i] = saturate16(left[i]);
         right[i] = saturate16(right[i]);
     }

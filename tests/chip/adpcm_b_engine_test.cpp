@@ -369,6 +369,34 @@ TEST(AdpcmBEngine, TheLastValueIsHeldAfterTheEndUntilTheNextControlWrite)
 // 9452 is 8 kHz at the standard clock (55466.7 x 9452 / 65536), 18905 16 kHz.
 INSTANTIATE_TEST_SUITE_P(Rates, AdpcmBRate, testing::Values(9452u, 18905u, 0x8000u, 0xFFFFu, 300u));
 
+// Blocks that cross the end of a sample, its held value, and the silence after a
+// control write let go of it, against the same engine clocked sample by sample.
+TEST(AdpcmBEngine, RenderingInBlocksMatchesSampleBySample)
+{
+    AdpcmBEngine blocks(standardMemory);
+    AdpcmBEngine samples(standardMemory);
+    std::vector<int> left(40 * 37, 0);
+    std::vector<int> right(40 * 37, 0);
+    for (AdpcmBEngine* adpcm : {&blocks, &samples}) {
+        upload(*adpcm, packNibbles(std::vector<std::uint8_t>(64, 0x07)), 0, 0);
+        play(*adpcm, 0, 0, 0x6000, 200, false, 0x80);
+    }
+    const auto renderBoth = [&](int from, int to) {
+        for (int at = from; at < to; at += 37)
+            blocks.render(left.data() + at, right.data() + at, 37);
+        const StereoOutput expected = render(samples, to - from);
+        EXPECT_EQ(std::vector<int>(left.begin() + from, left.begin() + to), expected.left);
+        EXPECT_EQ(std::vector<int>(right.begin() + from, right.begin() + to), expected.right);
+    };
+    renderBoth(0, 20 * 37);
+    ASSERT_TRUE(blocks.status() & AdpcmBEngine::flagEos);
+    EXPECT_NE(left[20 * 37 - 1], 0);
+    for (AdpcmBEngine* adpcm : {&blocks, &samples})
+        adpcm->writeRegister(0x00, 0x00);
+    renderBoth(20 * 37, 40 * 37);
+    EXPECT_EQ(left.back(), 0);
+}
+
 TEST(AdpcmBEngine, RepeatStartsOverWithAFreshDecoder)
 {
     AdpcmBEngine adpcm(standardMemory);
