@@ -34,6 +34,7 @@ constexpr std::uint32_t kFrames = 128;  // 800 frames a tick at 60 Hz: six or se
 // The whole song (2 orders of 64 steps at 3 ticks a step) and some more.
 constexpr int kCallbacks = 3200;
 constexpr int kWarmUpCallbacks = 16;
+constexpr int kMaxWarmUpCallbacks = 1'000'000;
 
 struct CallbackCase
 {
@@ -74,10 +75,15 @@ TEST_P(AudioCallbackTest, NoHeapCallAndNoLockWaitAfterTheFirstTick)
 {
     core->playFromStart();
     std::atomic<bool> done{false};
+    bool warmedUp = false;
     std::thread audio([&] {
         std::array<int16_t, 2 * kFrames> buffer{};
-        for (int i = 0; i < kWarmUpCallbacks; ++i)
+        // Until the song has left its first step: the edits below may hold the playback
+        // lock through many callbacks on a loaded machine, and the first tick (which
+        // may allocate) must have run before counting starts.
+        for (int i = 0; i < kWarmUpCallbacks || (core->getPlayingStepNumber() < 1 && i < kMaxWarmUpCallbacks); ++i)
             stream.generate(buffer.data(), kFrames);
+        warmedUp = core->getPlayingStepNumber() >= 1;
         chip::CallbackProbe::startCounting();
         for (int i = 0; i < kCallbacks; ++i)
             stream.generate(buffer.data(), kFrames);
@@ -91,6 +97,7 @@ TEST_P(AudioCallbackTest, NoHeapCallAndNoLockWaitAfterTheFirstTick)
     }
     audio.join();
 
+    ASSERT_TRUE(warmedUp) << "the song never left its first step";
     const chip::CallbackProbe::Counts counts = chip::CallbackProbe::counts();
     EXPECT_EQ(counts.callbacks, static_cast<std::uint64_t>(kCallbacks));
     EXPECT_EQ(counts.heapCalls, 0u);
