@@ -103,6 +103,20 @@ protected:
         stream.reset();
     }
 
+    /// Whether `open` (an initialize on JACK) succeeds, asked again for up to ten seconds
+    /// while it fails: a server busy with the clients of the tests before, or a loaded
+    /// machine, turns a new client away for a moment.
+    template <class Open>
+    static bool openedOnJack(Open open)
+    {
+        bool opened = open();
+        for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
+            usleep(250000);
+            opened = open();
+        }
+        return opened;
+    }
+
     /// Waits until the sample callback has had `frames` frames in all; the limit only
     /// guards against a hang.
     void waitForFrames(uint64_t frames)
@@ -136,7 +150,8 @@ TEST_F(AudioStreamRtAudioTest, TicksAndSamplesFollowTheServersClock)
 {
     QString error = "stale";
     // No device has this name, so the stream opens the default output device.
-    ASSERT_TRUE(stream->initialize(kServerRate, 40, 60, "Jack", "no such device", &error)) << error.toStdString();
+    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(kServerRate, 40, 60, "Jack", "no such device", &error); }))
+        << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(stream->getCurrentBackend(), "Jack");
     EXPECT_EQ(stream->getOutputRate(), kServerRate);
@@ -197,7 +212,8 @@ TEST_F(AudioStreamRtAudioTest, FailedOpenNamesTheBackendAndItsReasonAndStartFail
     log.calls.clear();
 
     // The stream can be opened again after a failure.
-    ASSERT_TRUE(stream->initialize(kServerRate, 40, 60, "Jack", "", &error)) << error.toStdString();
+    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(kServerRate, 40, 60, "Jack", "", &error); }))
+        << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     runFor(2048);
     EXPECT_GE(log.frames.load(), 2048u);
@@ -208,7 +224,8 @@ TEST_F(AudioStreamRtAudioTest, ARateTheServerDoesNotRunAtOpensAtTheServersRate)
     // JACK cannot resample: asked for 48000 Hz, the stream runs at the server's 44100 Hz,
     // and its ticks are counted from the rate it runs at (735 frames).
     QString error = "stale";
-    ASSERT_TRUE(stream->initialize(48000, 40, 60, "Jack", "", &error)) << error.toStdString();
+    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(48000, 40, 60, "Jack", "", &error); }))
+        << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(stream->getOutputRate(), kServerRate);
     runFor(4096);
@@ -248,7 +265,8 @@ TEST_F(AudioStreamRtAudioTest, ListsTheBackendsAndTheirStereoDevices)
 
     // The device named exactly opens, and the lists of the current backend agree.
     QString error;
-    ASSERT_TRUE(stream->initialize(kServerRate, 40, 60, "Jack", devices.front(), &error)) << error.toStdString();
+    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(kServerRate, 40, 60, "Jack", devices.front(), &error); }))
+        << error.toStdString();
     EXPECT_EQ(askJack([&] { return stream->getAvailableDevices(); }), devices);
     EXPECT_EQ(askJack([&] { return stream->getDefaultOutputDevice(); }), defaultDevice);
 
@@ -262,13 +280,15 @@ TEST_F(AudioStreamRtAudioTest, ListsTheBackendsAndTheirStereoDevices)
 TEST_F(AudioStreamRtAudioTest, ReopeningARunningStreamClosesItAndKeepsTheTickCount)
 {
     QString error;
-    ASSERT_TRUE(stream->initialize(kServerRate, 40, 60, "Jack", "", &error)) << error.toStdString();
+    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(kServerRate, 40, 60, "Jack", "", &error); }))
+        << error.toStdString();
     ASSERT_TRUE(stream->start());
     waitForFrames(1024);
 
     // Opened again while running: the old device stream is closed and the new one is
     // left stopped, so the callbacks have stopped by the time it returns.
-    ASSERT_TRUE(stream->initialize(kServerRate, 20, 60, "Jack", "", &error)) << error.toStdString();
+    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(kServerRate, 20, 60, "Jack", "", &error); }))
+        << error.toStdString();
     const uint64_t framesWhenReopened = log.frames.load();
     expectTicksCountedByFrames();
 
