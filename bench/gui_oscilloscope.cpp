@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
-#include "gui/wave_visual.hpp"
+#include "gui/widgets/wave_visual.hpp"
 #include "settings/color_palette.hpp"
 
 int main(int argc, char* argv[])

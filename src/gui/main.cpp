@@ -2,7 +2,7 @@
 #include <QMessageBox>
 #include <exception>
 #include <memory>
-#include "gui/main_window.hpp"
+#include "gui/main_window/main_window.hpp"
 #include "gui/q_application_wrapper.hpp"
 #include "gui/translation_loader.hpp"
 #include "settings/configuration.hpp"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-#include "gui/playback_status_text.hpp"
+#include "gui/main_window/playback_status_text.hpp"
 #include "gui/support/gui_test_support.hpp"
-#include "gui/wave_visual.hpp"
+#include "gui/widgets/wave_visual.hpp"
 #include "settings/color_palette.hpp"
 
 namespace

@@ -2,8 +2,8 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include "gui/file_io_error_message_box.hpp"
-#include "gui/module_save_check_dialog.hpp"
+#include "gui/widgets/file_io_error_message_box.hpp"
+#include "gui/dialogs/module_save_check_dialog.hpp"
 #include "gui/q_application_wrapper.hpp"
 #include "gui/support/gui_test_support.hpp"
 #include "io/file_io_error.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include "gui/event_guard.hpp"
-#include "gui/to_key_sequence.hpp"
+#include "gui/widgets/event_guard.hpp"
+#include "gui/widgets/to_key_sequence.hpp"
 
 TEST(EventGuardTest, RaisesTheFlagForItsScopeAndLowersIt)
 {

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include "controller/halvor_quintet.hpp"
 #include "gui/dialogs/manager_form_support.hpp"
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 
 BookmarkManagerForm::BookmarkManagerForm(std::weak_ptr<HalvorQuintet> controller, bool showHex, QWidget* parent)
     : QWidget(parent), controllerRef(std::move(controller)), songNumber(0), numberFormat(RowNumberFormat::of(showHex))

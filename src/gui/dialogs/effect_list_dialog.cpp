@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "gui/dialogs/effect_list_rows.hpp"
 #include "gui/display_names/effect_description.hpp"
 

@@ -7,7 +7,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include "controller/halvor_quintet.hpp"
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "gui/dialogs/track_entries.hpp"
 
 namespace

@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <utility>
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "gui/dialogs/groove_text.hpp"
 #include "gui/dialogs/groove_transformations.hpp"
 #include "gui/seams/clipboard_seam.hpp"

@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "gui/dialogs/track_entries.hpp"
 
 HideTracksDialog::HideTracksDialog(const SongLayout& songLayout, const std::vector<int>& visibleTracks, QWidget* parent)

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include "controller/halvor_quintet.hpp"
 #include "gui/dialogs/manager_form_support.hpp"
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "gui/display_names/note_name_tables.hpp"
 
 namespace

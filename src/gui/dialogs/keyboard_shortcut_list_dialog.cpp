@@ -3,7 +3,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 
 KeyboardShortcutListDialog::KeyboardShortcutListDialog(QWidget* parent) : QDialog(parent)
 {

@@ -4,8 +4,8 @@
 #include <QListWidget>
 #include <QShortcut>
 #include <QSpinBox>
-#include "gui/dialogs/dialog_parts.hpp"
-#include "gui/dialogs/radix_spin_box.hpp"
+#include "gui/widgets/dialog_parts.hpp"
+#include "gui/widgets/radix_spin_box.hpp"
 
 namespace manager_form
 {

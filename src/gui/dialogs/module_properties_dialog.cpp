@@ -19,7 +19,7 @@
 #include <map>
 #include <utility>
 #include <vector>
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/dialogs/song_list_plan.hpp"
 

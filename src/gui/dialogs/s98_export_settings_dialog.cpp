@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "gui/dialogs/export_target_form.hpp"
 #include "gui/dialogs/s98_tag_builder.hpp"
 

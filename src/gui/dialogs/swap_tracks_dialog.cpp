@@ -5,7 +5,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "gui/dialogs/track_entries.hpp"
 
 SwapTracksDialog::SwapTracksDialog(const SongLayout& songLayout, QWidget* parent) : QDialog(parent)

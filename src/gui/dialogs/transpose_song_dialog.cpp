@@ -9,7 +9,7 @@
 #include <QSpacerItem>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "gui/dialogs/row_texts.hpp"
 
 TransposeSongDialog::TransposeSongDialog(QWidget* parent) : QDialog(parent), instrumentItems{}

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "gui/dialogs/export_target_form.hpp"
 #include "gui/dialogs/gd3_tag_builder.hpp"
 

@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <utility>
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "gui/display_names/track_names.hpp"
 
 namespace

@@ -7,7 +7,7 @@
 #include <QSpinBox>
 #include <stdexcept>
 #include "controller/halvor_quintet.hpp"
-#include "gui/event_guard.hpp"
+#include "gui/widgets/event_guard.hpp"
 #include "gui/instrument_editor/format_user_instruments.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 

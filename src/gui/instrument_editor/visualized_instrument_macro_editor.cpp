@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
-#include "gui/event_guard.hpp"
+#include "gui/widgets/event_guard.hpp"
 #include "gui/instrument_editor/macro_scroll.hpp"
 #include "settings/color_palette.hpp"
 

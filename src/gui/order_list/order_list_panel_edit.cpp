@@ -7,7 +7,7 @@
 #include "gui/order_list/order_list_menu_state.hpp"
 #include "gui/order_list/order_list_panel.hpp"
 #include "gui/seams/clipboard_seam.hpp"
-#include "gui/to_key_sequence.hpp"
+#include "gui/widgets/to_key_sequence.hpp"
 #include "settings/configuration.hpp"
 
 using namespace gui_command_impl;

@@ -4,7 +4,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include "controller/halvor_quintet.hpp"
-#include "gui/event_guard.hpp"
+#include "gui/widgets/event_guard.hpp"
 #include "gui/order_list/order_list_cursor_walk.hpp"
 #include "gui/order_list/order_list_panel.hpp"
 #include "settings/configuration.hpp"

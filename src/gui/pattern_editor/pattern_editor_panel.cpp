@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include "controller/halvor_quintet.hpp"
 #include "gui/display_names/track_names.hpp"
-#include "gui/event_guard.hpp"
+#include "gui/widgets/event_guard.hpp"
 #include "gui/pattern_editor/pattern_cursor_walk.hpp"
-#include "gui/to_key_sequence.hpp"
+#include "gui/widgets/to_key_sequence.hpp"
 #include "settings/color_palette.hpp"
 #include "settings/configuration.hpp"
 

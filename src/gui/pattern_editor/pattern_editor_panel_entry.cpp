@@ -12,7 +12,7 @@
 #include "controller/halvor_quintet.hpp"
 #include "gui/display_names/effect_description.hpp"
 #include "gui/pattern_editor/pattern_editor_panel_edit.hpp"
-#include "gui/to_key_sequence.hpp"
+#include "gui/widgets/to_key_sequence.hpp"
 #include "model/step_effect.hpp"
 #include "playback/jam_manager.hpp"
 #include "playback/note_pitch.hpp"

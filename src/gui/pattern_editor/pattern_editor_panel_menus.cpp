@@ -9,7 +9,7 @@
 #include "gui/pattern_editor/pattern_clipboard_text.hpp"
 #include "gui/pattern_editor/pattern_editor_panel.hpp"
 #include "gui/seams/clipboard_seam.hpp"
-#include "gui/to_key_sequence.hpp"
+#include "gui/widgets/to_key_sequence.hpp"
 #include "settings/configuration.hpp"
 
 namespace

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include "controller/halvor_quintet.hpp"
-#include "gui/event_guard.hpp"
+#include "gui/widgets/event_guard.hpp"
 #include "gui/pattern_editor/pattern_cursor_walk.hpp"
 #include "gui/pattern_editor/pattern_editor_panel.hpp"
 #include "settings/configuration.hpp"

@@ -10,7 +10,7 @@
 #include "gui/instrument_editor/fm/instrument_editor_fm_form.hpp"
 #include "gui/instrument_editor/format_user_instruments.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
-#include "gui/instrument_editor/labeled_slider.hpp"
+#include "gui/widgets/labeled_slider.hpp"
 #include "gui/instrument_editor/ssg/instrument_editor_ssg_form.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 #include "gui/support/gui_test_support.hpp"

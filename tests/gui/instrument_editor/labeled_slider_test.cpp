@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include "gui/instrument_editor/format_user_instruments.hpp"
 #include "gui/instrument_editor/instrument_editor_keys.hpp"
-#include "gui/instrument_editor/labeled_horizontal_slider.hpp"
-#include "gui/instrument_editor/labeled_vertical_slider.hpp"
+#include "gui/widgets/labeled_horizontal_slider.hpp"
+#include "gui/widgets/labeled_vertical_slider.hpp"
 #include "gui/support/gui_test_support.hpp"
 #include "settings/configuration.hpp"
 

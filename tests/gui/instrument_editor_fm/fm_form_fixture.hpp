@@ -18,7 +18,7 @@
 #include "gui/instrument_editor/fm/fm_operator_table.hpp"
 #include "gui/instrument_editor/fm/instrument_editor_fm_form.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
-#include "gui/instrument_editor/labeled_slider.hpp"
+#include "gui/widgets/labeled_slider.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 #include "gui/support/gui_test_support.hpp"
 #include "instrument/instrument_fm.hpp"

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include "gui/instrument_editor/fm/fm_operator_table.hpp"
-#include "gui/instrument_editor/labeled_vertical_slider.hpp"
+#include "gui/widgets/labeled_vertical_slider.hpp"
 #include "gui/support/gui_test_support.hpp"
 #include "settings/color_palette.hpp"
 

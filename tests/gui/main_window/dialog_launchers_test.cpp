@@ -17,10 +17,10 @@
 #include "gui/dialogs/comment_edit_dialog.hpp"
 #include "gui/dialogs/effect_list_dialog.hpp"
 #include "gui/dialogs/keyboard_shortcut_list_dialog.hpp"
-#include "gui/drop_detect_list_widget.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
-#include "gui/song_length_text.hpp"
+#include "gui/main_window/song_length_text.hpp"
 #include "playback/note_pitch.hpp"
 
 namespace

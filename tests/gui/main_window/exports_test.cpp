@@ -20,7 +20,7 @@
 #include <functional>
 #include <numeric>
 #include "controller/halvor_quintet.hpp"
-#include "gui/drop_detect_list_widget.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/pattern_editor/pattern_editor_panel.hpp"

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include "audio/audio_stream.hpp"
 #include "controller/halvor_quintet.hpp"
-#include "gui/drop_detect_list_widget.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/instrument_editor/fm/fm_operator_table.hpp"
 #include "gui/instrument_editor/fm/instrument_editor_fm_form.hpp"
-#include "gui/instrument_editor/labeled_slider.hpp"
+#include "gui/widgets/labeled_slider.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
 
 namespace

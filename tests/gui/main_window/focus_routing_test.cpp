@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "controller/halvor_quintet.hpp"
-#include "gui/drop_detect_list_widget.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 #include "controller/controller_test_support.hpp"
 #include "controller/halvor_quintet.hpp"
-#include "gui/drop_detect_list_widget.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/instrument_editor/instrument_selection_dialog.hpp"
 #include "gui/main_window/module_window_fixture.hpp"
 #include "io/byte_buffer.hpp"

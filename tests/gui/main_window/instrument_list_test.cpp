@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <gtest/gtest.h>
-#include "gui/drop_detect_list_widget.hpp"
-#include "gui/instrument_list_item.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
+#include "gui/widgets/instrument_list_item.hpp"
 #include "gui/main_window/module_window_fixture.hpp"
 #include "settings/color_palette.hpp"
 

@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <gtest/gtest.h>
-#include "gui/drop_detect_list_widget.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/main_window/module_window_fixture.hpp"
 
 // Renaming an instrument in the list while something else takes its item away: the

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <memory>
 #include "audio/jack_server_test.hpp"
-#include "gui/main_window.hpp"
-#include "gui/main_window_form.hpp"
+#include "gui/main_window/main_window.hpp"
+#include "gui/main_window/main_window_form.hpp"
 #include "gui/support/gui_test_support.hpp"
 #include "gui/support/recording_controller.hpp"
 #include "settings/configuration.hpp"

@@ -8,7 +8,7 @@
 #include <QUndoStack>
 #include <gtest/gtest.h>
 #include "controller/halvor_quintet.hpp"
-#include "gui/drop_detect_list_widget.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/main_window/main_window_fixture.hpp"

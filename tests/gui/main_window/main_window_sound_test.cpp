@@ -16,7 +16,7 @@
 #include "chip/simple_real_chip_interface.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
-#include "gui/wave_visual.hpp"
+#include "gui/widgets/wave_visual.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
 
 namespace

@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 #include "helpers/file_size_limit.hpp"
 #include <sys/resource.h>
-#include "gui/drop_detect_list_widget.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/main_window/module_window_fixture.hpp"
-#include "gui/mixer_preset.hpp"
+#include "gui/main_window/mixer_preset.hpp"
 
 namespace
 {

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "controller/halvor_quintet.hpp"
-#include "gui/drop_detect_list_widget.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/main_window/main_window_fixture.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
-#include "gui/to_key_sequence.hpp"
+#include "gui/widgets/to_key_sequence.hpp"
 
 namespace
 {

@@ -20,10 +20,10 @@
 #include "gui/dialogs/configuration/envelope_text_order.hpp"
 #include "gui/dialogs/configuration/general_settings.hpp"
 #include "gui/dialogs/configuration/key_maps.hpp"
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/seams/dialog_seam.hpp"
-#include "gui/to_key_sequence.hpp"
+#include "gui/widgets/to_key_sequence.hpp"
 #include "settings/configuration.hpp"
 
 namespace

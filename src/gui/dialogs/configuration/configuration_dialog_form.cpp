@@ -22,8 +22,8 @@
 #include "gui/dialogs/configuration/color_tree_items.hpp"
 #include "gui/dialogs/configuration/general_settings.hpp"
 #include "gui/dialogs/configuration/key_maps.hpp"
-#include "gui/dialogs/dialog_parts.hpp"
-#include "gui/instrument_editor/labeled_vertical_slider.hpp"
+#include "gui/widgets/dialog_parts.hpp"
+#include "gui/widgets/labeled_vertical_slider.hpp"
 #include "settings/keyboard_layout.hpp"
 
 namespace

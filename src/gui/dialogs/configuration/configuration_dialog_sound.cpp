@@ -11,8 +11,8 @@
 #include "gui/dialogs/configuration/configured_values.hpp"
 #include "gui/dialogs/configuration/midi_port_source.hpp"
 #include "gui/dialogs/configuration/preferred_index.hpp"
-#include "gui/instrument_editor/labeled_vertical_slider.hpp"
-#include "gui/instrument_editor/slider_style.hpp"
+#include "gui/widgets/labeled_vertical_slider.hpp"
+#include "gui/widgets/slider_style.hpp"
 #include "settings/configuration.hpp"
 
 namespace

@@ -27,8 +27,8 @@
 #include <limits>
 #include "controller/halvor_quintet.hpp"
 #include "gui/display_names/note_name_tables.hpp"
-#include "gui/event_guard.hpp"
-#include "gui/file_io_error_message_box.hpp"
+#include "gui/widgets/event_guard.hpp"
+#include "gui/widgets/file_io_error_message_box.hpp"
 #include "gui/instrument_editor/adpcm/grid_settings_dialog.hpp"
 #include "gui/instrument_editor/adpcm/sample_length_dialog.hpp"
 #include "gui/instrument_editor/adpcm/sample_view_maths.hpp"

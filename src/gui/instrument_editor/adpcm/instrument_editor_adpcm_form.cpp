@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include "controller/halvor_quintet.hpp"
-#include "gui/event_guard.hpp"
+#include "gui/widgets/event_guard.hpp"
 #include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"

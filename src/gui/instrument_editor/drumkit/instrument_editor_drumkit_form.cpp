@@ -15,12 +15,12 @@
 #include <array>
 #include "controller/halvor_quintet.hpp"
 #include "gui/display_names/note_name_tables.hpp"
-#include "gui/event_guard.hpp"
+#include "gui/widgets/event_guard.hpp"
 #include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
 #include "gui/instrument_editor/instrument_editor_keys.hpp"
 #include "gui/instrument_editor/sequence_page_tab.hpp"
-#include "gui/instrument_editor/slider_style.hpp"
+#include "gui/widgets/slider_style.hpp"
 #include "instrument/instrument_drumkit.hpp"
 #include "settings/configuration.hpp"
 

@@ -8,7 +8,7 @@
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QTreeWidget>
-#include "gui/dialogs/dialog_parts.hpp"
+#include "gui/widgets/dialog_parts.hpp"
 
 namespace
 {

@@ -8,11 +8,11 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <stdexcept>
-#include "gui/event_guard.hpp"
+#include "gui/widgets/event_guard.hpp"
 #include "gui/instrument_editor/fm/fm_clipboard_text.hpp"
 #include "gui/instrument_editor/fm/fm_detune.hpp"
 #include "gui/instrument_editor/fm/fm_envelope_graph.hpp"
-#include "gui/instrument_editor/labeled_vertical_slider.hpp"
+#include "gui/widgets/labeled_vertical_slider.hpp"
 #include "gui/seams/clipboard_seam.hpp"
 #include "settings/color_palette.hpp"
 

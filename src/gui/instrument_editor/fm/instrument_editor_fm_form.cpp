@@ -19,7 +19,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 #include "controller/halvor_quintet.hpp"
-#include "gui/event_guard.hpp"
+#include "gui/widgets/event_guard.hpp"
 #include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
 #include "gui/instrument_editor/fm/fm_algorithm_diagram.hpp"
@@ -27,8 +27,8 @@
 #include "gui/instrument_editor/fm/fm_envelope_text_paste.hpp"
 #include "gui/instrument_editor/format_user_instruments.hpp"
 #include "gui/instrument_editor/instrument_editor_keys.hpp"
-#include "gui/instrument_editor/labeled_horizontal_slider.hpp"
-#include "gui/instrument_editor/labeled_vertical_slider.hpp"
+#include "gui/widgets/labeled_horizontal_slider.hpp"
+#include "gui/widgets/labeled_vertical_slider.hpp"
 #include "gui/instrument_editor/pan_macro_editor.hpp"
 #include "gui/instrument_editor/sequence_page.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"

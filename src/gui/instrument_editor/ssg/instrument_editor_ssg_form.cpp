@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 #include "controller/halvor_quintet.hpp"
-#include "gui/event_guard.hpp"
+#include "gui/widgets/event_guard.hpp"
 #include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
 #include "gui/instrument_editor/instrument_editor_keys.hpp"

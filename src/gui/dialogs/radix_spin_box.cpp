@@ -1,3 +1,0 @@
-#include "gui/dialogs/radix_spin_box.hpp"
-
-QString RadixSpinBox::textFromValue(int value) const { return QSpinBox::textFromValue(value).toUpper(); }

@@ -1,0 +1,154 @@
+// The window's signal connections, by group. The groups for the song fields, the
+// editors' edits, the forms and the keyboard actions join here as their behaviour lands.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUndoStack>
+#include "controller/halvor_quintet.hpp"
+#include "gui/dialogs/bookmark_manager_form.hpp"
+#include "gui/dialogs/key_signature_manager_form.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
+#include "gui/main_window/main_window.hpp"
+#include "gui/main_window/main_window_form.hpp"
+#include "gui/order_list/order_list_editor.hpp"
+#include "gui/pattern_editor/pattern_editor.hpp"
+#include "gui/seams/clipboard_notifier.hpp"
+
+void MainWindow::connectWindowSignals()
+{
+    connect(undoStack.get(), &QUndoStack::indexChanged, this, &MainWindow::onUndoStackChanged);
+    connect(undoStack.get(), &QUndoStack::cleanChanged, this, &MainWindow::onUndoStackChanged);
+    connect(visualTimer.get(), &QTimer::timeout, this, &MainWindow::updateVisuals);
+    connect(&ClipboardNotifier::instance(), &ClipboardNotifier::changed, this, &MainWindow::onClipboardChanged);
+}
+
+void MainWindow::connectEditorMenuState()
+{
+    connect(ui->patternEditor, &PatternEditor::focusIn, this, &MainWindow::updateMenuByPattern);
+    connect(ui->patternEditor, &PatternEditor::selected, this, &MainWindow::updateMenuByPatternSelection);
+    connect(ui->patternEditor, &PatternEditor::currentTrackChanged, this, &MainWindow::onCurrentTrackChanged);
+    connect(ui->orderList, &OrderListEditor::focusIn, this, &MainWindow::updateMenuByOrder);
+    connect(ui->orderList, &OrderListEditor::selected, this, &MainWindow::updateMenuByOrderSelection);
+    connect(ui->orderList, &OrderListEditor::currentTrackChanged, this, &MainWindow::onCurrentTrackChanged);
+}
+
+void MainWindow::connectToolBar()
+{
+    connect(octaveSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, &MainWindow::onOctaveBoxChanged);
+    connect(volumeSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            [this](int volume) { controller->setCurrentVolume(volume); });
+    connect(highlight1SpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int count) {
+        controller->setModuleStepHighlight1Distance(static_cast<size_t>(count));
+        ui->patternEditor->setPatternHighlight1Count(count);
+    });
+    connect(highlight2SpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int count) {
+        controller->setModuleStepHighlight2Distance(static_cast<size_t>(count));
+        ui->patternEditor->setPatternHighlight2Count(count);
+    });
+}
+
+void MainWindow::connectEditors()
+{
+    PatternEditor* pattern = ui->patternEditor;
+    OrderListEditor* order = ui->orderList;
+    connect(pattern, &PatternEditor::currentTrackChanged, order, &OrderListEditor::onPatternEditorCurrentTrackChanged);
+    connect(pattern, &PatternEditor::currentOrderChanged, order, &OrderListEditor::onPatternEditorCurrentOrderChanged);
+    connect(pattern, &PatternEditor::instrumentEntered, this, [this](int number) {
+        if (number == -1) return;
+        for (int row = 0; row < ui->instrumentList->count(); ++row) {
+            if (ui->instrumentList->item(row)->data(Qt::UserRole).toInt() == number) {
+                ui->instrumentList->setCurrentRow(row);
+                return;
+            }
+        }
+    });
+    connect(pattern, &PatternEditor::volumeEntered, volumeSpinBox, &QSpinBox::setValue);
+    connect(pattern, &PatternEditor::effectEntered, ui->statusBar,
+            [this](const QString& text) { ui->statusBar->showMessage(text); });
+    connect(order, &OrderListEditor::currentTrackChanged, pattern, &PatternEditor::onOrderListCurrentTrackChanged);
+    connect(order, &OrderListEditor::currentOrderChanged, pattern, &PatternEditor::onOrderListCrrentOrderChanged);
+    connect(order, &OrderListEditor::orderEdited, pattern, &PatternEditor::onOrderListEdited);
+}
+
+void MainWindow::connectForms()
+{
+    connect(bookmarkManager.get(), &BookmarkManagerForm::positionJumpRequested, this, &MainWindow::jumpToPosition);
+    connect(bookmarkManager.get(), &BookmarkManagerForm::modified, this, &MainWindow::markModifiedWithoutCommand);
+    connect(keySignatureManager.get(), &KeySignatureManagerForm::positionJumpRequested, this,
+            &MainWindow::jumpToPosition);
+    connect(keySignatureManager.get(), &KeySignatureManagerForm::modified, this, [this] {
+        ui->patternEditor->onPatternDataGlobalChanged();
+        markModifiedWithoutCommand();
+    });
+}
+
+void MainWindow::jumpToPosition(int order, int step)
+{
+    if (controller->isPlaySong()) return;
+    const int song = controller->getCurrentSongNumber();
+    if (order < 0 || order >= static_cast<int>(controller->getOrderSize(song))) return;
+    if (step < 0 || step >= static_cast<int>(controller->getPatternSizeFromOrderNumber(song, order))) return;
+    controller->setCurrentOrderNumber(order);
+    controller->setCurrentStepNumber(step);
+    ui->orderList->jumpToCurrentPosition(false);
+    ui->patternEditor->jumpToCurrentPosition(false);
+    activateWindow();
+}
+
+void MainWindow::connectKeyboard()
+{
+    connect(octaveUpAction.get(), &QAction::triggered, this, [this] { changeOctave(true); });
+    connect(octaveDownAction.get(), &QAction::triggered, this, [this] { changeOctave(false); });
+    connect(focusOnPatternShortcut, &QShortcut::activated, this,
+            [this] { ui->patternEditor->setFocus(Qt::OtherFocusReason); });
+    connect(focusOnOrderShortcut, &QShortcut::activated, this,
+            [this] { ui->orderList->setFocus(Qt::OtherFocusReason); });
+    connect(focusOnInstrumentShortcut, &QShortcut::activated, this, [this] {
+        ui->instrumentList->setFocus(Qt::OtherFocusReason);
+        updateMenuByInstrumentList();
+    });
+    connect(playAndStopAction.get(), &QAction::triggered, this, &MainWindow::togglePlaySong);
+    connect(playStepAction.get(), &QAction::triggered, this, &MainWindow::playStep);
+    connect(goToPrevOrderAction.get(), &QAction::triggered, this, [this] { ui->orderList->onGoOrderRequested(false); });
+    connect(goToNextOrderAction.get(), &QAction::triggered, this, [this] { ui->orderList->onGoOrderRequested(true); });
+    connect(prevInstrumentAction.get(), &QAction::triggered, this, [this] {
+        QListWidget* list = ui->instrumentList;
+        if (list->count() == 0) return;
+        if (list->currentRow() == -1)
+            list->setCurrentRow(0);
+        else if (list->currentRow() > 0)
+            list->setCurrentRow(list->currentRow() - 1);
+    });
+    connect(nextInstrumentAction.get(), &QAction::triggered, this, [this] {
+        QListWidget* list = ui->instrumentList;
+        if (list->count() == 0) return;
+        if (list->currentRow() == -1)
+            list->setCurrentRow(list->count() - 1);
+        else if (list->currentRow() < list->count() - 1)
+            list->setCurrentRow(list->currentRow() + 1);
+    });
+    auto stepBy = [this](QAction* action, QSpinBox* box, int delta) {
+        connect(action, &QAction::triggered, box, [box, delta] { box->setValue(box->value() + delta); });
+    };
+    stepBy(incPtnSizeAction.get(), ui->patternSizeSpinBox, 1);
+    stepBy(decPtnSizeAction.get(), ui->patternSizeSpinBox, -1);
+    stepBy(incEditStepAction.get(), ui->editableStepSpinBox, 1);
+    stepBy(decEditStepAction.get(), ui->editableStepSpinBox, -1);
+    stepBy(jamVolumeUpAction.get(), volumeSpinBox, 1);
+    stepBy(jamVolumeDownAction.get(), volumeSpinBox, -1);
+    auto stepSong = [this](QAction* action, int delta) {
+        connect(action, &QAction::triggered, this, [this, delta] {
+            QComboBox* songs = ui->songComboBox;
+            if (!songs->isEnabled()) return;
+            const int index = songs->currentIndex() + delta;
+            if (index >= 0 && index < songs->count()) songs->setCurrentIndex(index);
+        });
+    };
+    stepSong(prevSongAction.get(), -1);
+    stepSong(nextSongAction.get(), 1);
+}

@@ -1,9 +1,0 @@
-#include "gui/queued_call_blocker.hpp"
-
-#include <QEvent>
-
-bool QueuedCallBlocker::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MetaCall) return true;
-    return QObject::eventFilter(watched, event);
-}

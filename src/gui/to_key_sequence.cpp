@@ -1,8 +1,0 @@
-#include "gui/to_key_sequence.hpp"
-
-#include <QString>
-
-QKeySequence toKeySequence(const std::string& text)
-{
-    return QKeySequence(QString::fromStdString(text), QKeySequence::NativeText);
-}
