@@ -2,7 +2,7 @@
 
 #include "gui/command/mirror_entry_qt_command.hpp"
 #include "gui/command/order_list_common_qt_command.hpp"
-#include "gui/order_list/order_list_cell.hpp"
+#include "gui/widgets/order_list_cell.hpp"
 
 namespace gui_command_impl
 {

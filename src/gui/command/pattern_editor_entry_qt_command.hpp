@@ -2,7 +2,7 @@
 
 #include "gui/command/mirror_entry_qt_command.hpp"
 #include "gui/command/pattern_editor_common_qt_command.hpp"
-#include "gui/pattern_editor/pattern_cell.hpp"
+#include "gui/widgets/pattern_cell.hpp"
 
 namespace gui_command_impl
 {

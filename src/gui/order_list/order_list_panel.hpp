@@ -8,10 +8,10 @@
 #include <atomic>
 #include <memory>
 #include <vector>
-#include "gui/order_list/order_list_cell.hpp"
 #include "gui/order_list/order_list_geometry.hpp"
 #include "gui/order_list/order_list_selection.hpp"
 #include "gui/order_list/order_list_text_cache.hpp"
+#include "gui/widgets/order_list_cell.hpp"
 #include "model/song_layout.hpp"
 
 class ColorPalette;

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 #include "gui/pattern_editor/cell_text_cache.hpp"
-#include "gui/pattern_editor/pattern_cell.hpp"
 #include "gui/pattern_editor/pattern_editor_metrics.hpp"
 #include "gui/pattern_editor/pattern_selection.hpp"
 #include "gui/pattern_editor/pattern_size_cache.hpp"
+#include "gui/widgets/pattern_cell.hpp"
 #include "model/song_layout.hpp"
 
 class HalvorQuintet;
