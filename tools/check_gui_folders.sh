@@ -6,6 +6,7 @@
 # Prints each cycle with the includes on it and exits 1 on any finding.
 #   bash tools/check_gui_folders.sh [gui folder, default src/gui]
 set -euo pipefail
+export LC_ALL=C
 gui_dir="${1:-$(dirname "$0")/../src/gui}"
 max_root_entries=15
 if [ ! -d "$gui_dir" ]; then
@@ -22,7 +23,7 @@ if ((root_entries > max_root_entries)); then
   failed=1
 fi
 
-# "<file>:<included path>" for every include of a GUI header, in file order.
+# "<file>:<included path>" for every include of a GUI header, sorted by file.
 includes=$(grep -r --include='*.cpp' --include='*.hpp' --include='*.h' -o \
   '^[[:space:]]*#[[:space:]]*include[[:space:]]*"gui/[^"]*"' . |
   sed 's|^\./||; s|:[^"]*"\([^"]*\)"$|:\1|' | sort || true)
