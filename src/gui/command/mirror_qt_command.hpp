@@ -11,7 +11,9 @@ namespace gui_command_impl
 /// merges exactly the commands the history merges) and whether the whole picture or
 /// only its texts are redrawn.
 ///
-/// The panel is not owned: the panels live as long as the window that owns the stack.
+/// `Panel` is what a family's commands ask of their panel (PatternEditorMirrorTarget,
+/// OrderListMirrorTarget). The panel is not owned: the panels live as long as the window
+/// that owns the stack.
 template <class Panel>
 class MirrorQtCommand : public QUndoCommand
 {

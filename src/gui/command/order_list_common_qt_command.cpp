@@ -1,10 +1,8 @@
 #include "gui/command/order_list_common_qt_command.hpp"
 
-#include "gui/order_list/order_list_panel.hpp"
-
 namespace gui_command_impl
 {
-OrderListCommonQtCommand::OrderListCommonQtCommand(int commandId, OrderListPanel* panel, bool redrawAll)
+OrderListCommonQtCommand::OrderListCommonQtCommand(int commandId, OrderListMirrorTarget* panel, bool redrawAll)
     : MirrorQtCommand(commandId, panel, redrawAll)
 {}
 

@@ -1,10 +1,8 @@
 #include "gui/command/order_list_entry_qt_command.hpp"
 
-#include "gui/order_list/order_list_panel.hpp"
-
 namespace gui_command_impl
 {
-OrderListEntryQtCommand::OrderListEntryQtCommand(int commandId, OrderListPanel* panel, bool redrawAll,
+OrderListEntryQtCommand::OrderListEntryQtCommand(int commandId, OrderListMirrorTarget* panel, bool redrawAll,
                                                  const OrderListCell& position, bool secondEntry)
     : MirrorEntryQtCommand(commandId, panel, redrawAll, position, secondEntry)
 {}

@@ -2,7 +2,7 @@
 
 #include "gui/command/mirror_entry_qt_command.hpp"
 #include "gui/command/order_list_common_qt_command.hpp"
-#include "gui/order_list/order_list_cell.hpp"
+#include "gui/widgets/order_list_cell.hpp"
 
 namespace gui_command_impl
 {
@@ -11,7 +11,7 @@ namespace gui_command_impl
 class OrderListEntryQtCommand : public MirrorEntryQtCommand<OrderListCommonQtCommand, OrderListCell>
 {
 public:
-    OrderListEntryQtCommand(int commandId, OrderListPanel* panel, bool redrawAll, const OrderListCell& position,
+    OrderListEntryQtCommand(int commandId, OrderListMirrorTarget* panel, bool redrawAll, const OrderListCell& position,
                             bool secondEntry);
 };
 }  // namespace gui_command_impl

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "gui/command/mirror_qt_command.hpp"
-
-class PatternEditorPanel;
+#include "gui/command/pattern_editor_mirror_target.hpp"
 
 namespace gui_command_impl
 {
 /// The pattern editor's mirror commands: undo and redo repaint the pattern panel at once
 /// (its texts, and with `redrawAll` its backgrounds and overlay too). They never merge.
-class PatternEditorCommonQtCommand : public MirrorQtCommand<PatternEditorPanel>
+class PatternEditorCommonQtCommand : public MirrorQtCommand<PatternEditorMirrorTarget>
 {
 public:
-    PatternEditorCommonQtCommand(int commandId, PatternEditorPanel* panel, bool redrawAll);
+    PatternEditorCommonQtCommand(int commandId, PatternEditorMirrorTarget* panel, bool redrawAll);
     void undo() override;
     void redo() override;
 };

@@ -2,7 +2,7 @@
 
 #include "gui/command/mirror_entry_qt_command.hpp"
 #include "gui/command/pattern_editor_common_qt_command.hpp"
-#include "gui/pattern_editor/pattern_cell.hpp"
+#include "gui/widgets/pattern_cell.hpp"
 
 namespace gui_command_impl
 {
@@ -11,7 +11,7 @@ namespace gui_command_impl
 class PatternEditorEntryQtCommand : public MirrorEntryQtCommand<PatternEditorCommonQtCommand, PatternCell>
 {
 public:
-    PatternEditorEntryQtCommand(int commandId, PatternEditorPanel* panel, bool redrawAll, const PatternCell& position,
-                                bool secondEntry);
+    PatternEditorEntryQtCommand(int commandId, PatternEditorMirrorTarget* panel, bool redrawAll,
+                                const PatternCell& position, bool secondEntry);
 };
 }  // namespace gui_command_impl

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QPointF>
-#include "gui/order_list/order_list_cell.hpp"
+#include "gui/widgets/order_list_cell.hpp"
 
 class QFont;
 

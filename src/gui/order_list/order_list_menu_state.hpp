@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/order_list/order_list_cell.hpp"
 #include "gui/order_list/order_list_selection.hpp"
+#include "gui/widgets/order_list_cell.hpp"
 
 /// Which entries of the order list's context menu can be chosen ("Clone Order" always can).
 struct OrderListMenuState

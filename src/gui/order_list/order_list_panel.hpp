@@ -8,10 +8,11 @@
 #include <atomic>
 #include <memory>
 #include <vector>
-#include "gui/order_list/order_list_cell.hpp"
+#include "gui/command/order_list_mirror_target.hpp"
 #include "gui/order_list/order_list_geometry.hpp"
 #include "gui/order_list/order_list_selection.hpp"
 #include "gui/order_list/order_list_text_cache.hpp"
+#include "gui/widgets/order_list_cell.hpp"
 #include "model/song_layout.hpp"
 
 class ColorPalette;
@@ -38,7 +39,7 @@ class QShortcut;
 /// "Playing in follow mode" (the controller plays the song and follows it) gives the
 /// cursor order to playback: the user's vertical moves are refused, horizontal moves and
 /// edits stay allowed.
-class OrderListPanel : public QWidget
+class OrderListPanel : public QWidget, public OrderListMirrorTarget
 {
     Q_OBJECT
 
@@ -66,8 +67,8 @@ public:
     /// Waits until no paint is rendering (a freeze), then puts the cursor at order 0.
     void waitForPaints();
 
-    void redrawForPatternChange(bool redrawAll);
-    void resetEntryCount() { entryCount = 0; }
+    void redrawForPatternChange(bool redrawAll) override;
+    void resetEntryCount() override { entryCount = 0; }
     void refreshEditMode();
     void redrawForFocusChange();
     void redrawForHoverChange();
@@ -108,7 +109,7 @@ public slots:
     void onVScrollBarChanged(int num);
     void onPatternEditorCurrentTrackChanged(int idx);
     void onPatternEditorCurrentOrderChanged(int num);
-    void onOrderEdited();
+    void onOrderEdited() override;
     void onSongLoaded();
     void onShortcutUpdated() {}
     void onPastePressed() { pasteCopiedCells(cursorCell); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/order_list/order_list_cell.hpp"
+#include "gui/widgets/order_list_cell.hpp"
 
 /// The rectangular block of cells selected in the order list, kept as its top-left and
 /// bottom-right corners; both corners are (-1, -1) while nothing is selected.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <vector>
-#include "gui/pattern_editor/pattern_cell.hpp"
 #include "gui/pattern_editor/pattern_size_cache.hpp"
+#include "gui/widgets/pattern_cell.hpp"
 
 /// How the cursor walks through the columns of the shown tracks and the rows of the
 /// song, and the distances between two cells. Reads the effect columns shown per track

@@ -10,11 +10,12 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+#include "gui/command/pattern_editor_mirror_target.hpp"
 #include "gui/pattern_editor/cell_text_cache.hpp"
-#include "gui/pattern_editor/pattern_cell.hpp"
 #include "gui/pattern_editor/pattern_editor_metrics.hpp"
 #include "gui/pattern_editor/pattern_selection.hpp"
 #include "gui/pattern_editor/pattern_size_cache.hpp"
+#include "gui/widgets/pattern_cell.hpp"
 #include "model/song_layout.hpp"
 
 class HalvorQuintet;
@@ -38,7 +39,7 @@ struct NotePitch;
 /// few rows (a follow-mode step, an arrow key) the rows layer turns a ring of rows, the
 /// picture on screen is scrolled, and only the rows that changed are drawn and composed;
 /// the result equals a full drawing pixel for pixel.
-class PatternEditorPanel : public QWidget
+class PatternEditorPanel : public QWidget, public PatternEditorMirrorTarget
 {
     Q_OBJECT
 
@@ -61,7 +62,7 @@ public:
     void setVisibleTracks(std::vector<int> tracks);
 
     // Redraw requests of other widgets; each paints at once.
-    void redrawForPatternChange(bool patternSizeChanged);
+    void redrawForPatternChange(bool patternSizeChanged) override;
     void redrawRowLayers();
     void redrawForFocusChange();
     void redrawForHoverChange();
@@ -166,7 +167,7 @@ public:
     void transposeNote(const PatternCell& begin, const PatternCell& end, int seminotes);
     void changeValues(const PatternCell& begin, const PatternCell& end, int value);
     /// The next typed character starts a new value (an entry's undo calls it).
-    void resetEntryCount() { entryCount_ = 0; }
+    void resetEntryCount() override { entryCount_ = 0; }
     int getEntryCount() const { return entryCount_; }
     /// The context menus as they would be shown for a position; their entries act on it.
     std::unique_ptr<QMenu> createPatternContextMenu(const PatternCell& position);

@@ -2,9 +2,9 @@
 
 #include <QPoint>
 #include <vector>
-#include "gui/pattern_editor/pattern_cell.hpp"
 #include "gui/pattern_editor/pattern_editor_metrics.hpp"
 #include "gui/pattern_editor/pattern_size_cache.hpp"
+#include "gui/widgets/pattern_cell.hpp"
 
 /// Which cell of the pattern editor lies under a point of the widget, with the rows as
 /// they are painted: the cursor row's top on screen and the row height fix every row.

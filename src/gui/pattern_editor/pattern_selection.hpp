@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/pattern_editor/pattern_cell.hpp"
+#include "gui/widgets/pattern_cell.hpp"
 
 /// A rectangle of cells in one order: columns from the top-left corner's track and
 /// column to the bottom-right's, read track by track, over the steps between them.
