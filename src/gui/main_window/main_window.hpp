@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "instrument/abstract_instrument.hpp"
-#include "io/file_type.hpp"
 #include "model/sound_source.hpp"
 #include "settings/jam_key.hpp"
 
