@@ -22,10 +22,6 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include "audio/audio_stream.hpp"
-#include "audio/midi_input_manager.hpp"
-#include "audio/precise_timer.hpp"
-#include "chip/real_chip_library.hpp"
-#include "chip/simple_real_chip_interface.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/dialogs/bookmark_manager_form.hpp"
 #include "gui/dialogs/comment_edit_dialog.hpp"
@@ -36,7 +32,10 @@
 #include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/instrument_editor/instrument_selection_dialog.hpp"
+#include "gui/main_window/export_commands.hpp"
 #include "gui/main_window/main_window_form.hpp"
+#include "gui/main_window/sound_setup.hpp"
+#include "gui/main_window/start_up_box_queue.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/widgets/wave_visual.hpp"
@@ -61,12 +60,10 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
       palette(std::make_shared<ColorPalette>()),
       controller(makeController ? makeController(config) : makeDefaultController(config)),
       visualTimer(std::make_unique<QTimer>()), undoStack(std::make_shared<QUndoStack>()),
-      fileHistory(std::make_shared<FileHistory>()),
-      scciLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::TYPE_SCCI)),
-      c86ctlLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::TYPE_C86CTL)),
-      instrumentForms(std::make_shared<InstrumentFormManager>()), octaveUpAction(std::make_unique<QAction>()),
-      octaveDownAction(std::make_unique<QAction>()), focusOnPatternShortcut(new QShortcut(this)),
-      focusOnOrderShortcut(new QShortcut(this)), focusOnInstrumentShortcut(new QShortcut(this))
+      fileHistory(std::make_shared<FileHistory>()), instrumentForms(std::make_shared<InstrumentFormManager>()),
+      octaveUpAction(std::make_unique<QAction>()), octaveDownAction(std::make_unique<QAction>()),
+      focusOnPatternShortcut(new QShortcut(this)), focusOnOrderShortcut(new QShortcut(this)),
+      focusOnInstrumentShortcut(new QShortcut(this))
 {
     for (auto* action :
          {&playAndStopAction, &playStepAction, &goToPrevOrderAction, &goToNextOrderAction, &prevInstrumentAction,
@@ -77,6 +74,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     controller->makeNewModule();
 
     ui->setupUi(this);
+    createTopics();
     setWindowTitle("HalvorQuintet[*]");
     const auto configuration = lockedConfig();
     placeWindow(isFirstLaunch);
@@ -135,24 +133,18 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     setUpWelcomeDialog(isFirstLaunch);
 
     setMidiConfiguration();
-    midiKeyEventSlot = metaObject()->indexOfSlot("midiKeyEvent(uchar,uchar,uchar)");
-    midiProgramEventSlot = metaObject()->indexOfSlot("midiProgramEvent(uchar,uchar)");
-    MidiInputManager::getInstance().installInputHandler(&midiInputHandler, this);
+    sound->installMidiInput();
 
-    setUpAudioStream();
-    openStreamAtStartUp(isFirstLaunch);
-    if (configuration->getRealChipInterface() != SimpleRealChipInterface::TYPE_NONE) {
-        makeTickTimer();
-        setRealChipInterface(configuration->getRealChipInterface());
-        tickTimer->start();
-    }
+    sound->setUpAudioStream();
+    connect(sound->audioStream().get(), &AudioStream::streamInterrupted, this, &MainWindow::onNewTickSignaled);
+    sound->openAtStartUp(isFirstLaunch);
     setUpFirstModule(filePath);
-    constructing = false;
+    startUpBoxes->endConstruction();
 }
 
 MainWindow::~MainWindow()
 {
-    MidiInputManager::getInstance().uninstallInputHandler(&midiInputHandler, this);
+    sound->uninstallMidiInput();
     // A rename editor of the instrument list (the one in use, or one the list has not
     // deleted yet) loses its focus while the widgets are torn down: that must not finish
     // a rename on this half-destroyed window.
@@ -162,7 +154,7 @@ MainWindow::~MainWindow()
     }
     // Nor may the list's items going with it reach the rename.
     ui->instrumentList->model()->disconnect(this);
-    if (stream) stream->shutdown();
+    sound->shutdown();
     bankInstrumentDialog.reset();
     welcomeDialog.reset();
     keySignatureManager.reset();
@@ -183,16 +175,15 @@ MainWindow::~MainWindow()
     octaveUpAction.reset();
     pasteModeGroup.reset();
     instrumentForms.reset();
-    c86ctlLibrary.reset();
-    scciLibrary.reset();
     fileHistory.reset();
     // The editors keep only a weak reference to the stack; clearing it on destruction
     // must not reach this half-destroyed window.
     undoStack->disconnect(this);
     undoStack.reset();
     visualTimer.reset();
-    tickTimer.reset();
-    stream.reset();
+    exports.reset();
+    sound.reset();
+    startUpBoxes.reset();
     controller.reset();
     palette.reset();
 }

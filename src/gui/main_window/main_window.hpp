@@ -12,18 +12,16 @@
 #include <vector>
 
 #include "instrument/abstract_instrument.hpp"
-#include "io/file_type.hpp"
 #include "model/sound_source.hpp"
 #include "settings/jam_key.hpp"
 
 class AbstractBank;
 class AudioStream;
 class BookmarkManagerForm;
-class ByteBuffer;
 class ColorPalette;
 class CommentEditDialog;
 class EffectListDialog;
-class ExportProgress;
+class ExportCommands;
 class Configuration;
 class FileHistory;
 class HalvorQuintet;
@@ -32,7 +30,6 @@ class InstrumentSelectionDialog;
 class KeyboardShortcutListDialog;
 class KeySignatureManagerForm;
 class MainWindowForm;
-class PreciseTimer;
 class QAction;
 class QActionGroup;
 class QDialog;
@@ -45,20 +42,23 @@ class QShortcut;
 class QSpinBox;
 class QTimer;
 class QUndoStack;
-class RealChipLibrary;
+class SoundSetup;
+class StartUpBoxQueue;
 
-/// The program's window. It owns the controller, the audio stream, the real-chip timer
-/// and libraries, the palette, the recent files and the undo stack of the editors.
+/// The program's window. It owns the controller, the sound set-up (audio stream, real-chip
+/// timer and libraries, MIDI input), the palette, the recent files and the undo stack of
+/// the editors.
 ///
 /// The class is split by topic: construction and ownership (main_window.cpp), sound,
-/// MIDI and real-chip set-up (main_window_setup.cpp), window state and shut-down
+/// MIDI and real-chip set-up (main_window_setup.cpp over SoundSetup), window state and shut-down
 /// (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp), playback
 /// status and the oscilloscope (main_window_status.cpp), signal wiring
 /// (main_window_wiring.cpp), the first module (main_window_module.cpp), module files
 /// (main_window_files.cpp), the instrument list (main_window_instrument_list.cpp),
 /// playback (main_window_playback.cpp), editing commands (main_window_edit_actions.cpp),
 /// jam notes (main_window_jam.cpp), the configurable keys (main_window_shortcuts.cpp),
-/// the dialog launchers (main_window_dialogs.cpp) and the exports (main_window_exports.cpp).
+/// the dialog launchers (main_window_dialogs.cpp) and the exports (main_window_exports.cpp
+/// over ExportCommands).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -85,8 +85,8 @@ public:
     // The parts other code and the tests reach.
     MainWindowForm& form() { return *ui; }
     std::shared_ptr<HalvorQuintet> core() const { return controller; }
-    std::shared_ptr<AudioStream> audioStream() const { return stream; }
-    bool hasTickTimer() const { return tickTimer != nullptr; }
+    std::shared_ptr<AudioStream> audioStream() const;
+    bool hasTickTimer() const;
     QTimer& oscilloscopeTimer() { return *visualTimer; }
     QUndoStack& commandStack() { return *undoStack; }
     QMessageBox& welcomeBox() { return *welcomeDialog; }
@@ -279,13 +279,12 @@ private:
     std::weak_ptr<Configuration> config;
     std::shared_ptr<ColorPalette> palette;
     std::shared_ptr<HalvorQuintet> controller;
-    std::shared_ptr<AudioStream> stream;
-    std::unique_ptr<PreciseTimer> tickTimer;
+    std::unique_ptr<StartUpBoxQueue> startUpBoxes;
+    std::unique_ptr<SoundSetup> sound;
+    std::unique_ptr<ExportCommands> exports;
     std::unique_ptr<QTimer> visualTimer;
     std::shared_ptr<QUndoStack> undoStack;
     std::shared_ptr<FileHistory> fileHistory;
-    std::shared_ptr<RealChipLibrary> scciLibrary;
-    std::shared_ptr<RealChipLibrary> c86ctlLibrary;
     std::shared_ptr<InstrumentFormManager> instrumentForms;
     QListWidgetItem* renamingItem = nullptr;
     QLineEdit* renameLineEdit = nullptr;
@@ -299,7 +298,6 @@ private:
     bool shownOnce = false;
     bool savedSinceOpen = false;
     bool firstTickAfterStart = false;
-    bool isStreamLost = false;  // the device stream stopped by itself; Play opens it again
     std::unique_ptr<QActionGroup> pasteModeGroup;
     QSpinBox* octaveSpinBox = nullptr;
     QSpinBox* highlight1SpinBox = nullptr;
@@ -329,15 +327,7 @@ private:
     std::unique_ptr<QMessageBox> welcomeDialog;
     bool isLoadingBankPreview = false;
     std::unique_ptr<InstrumentSelectionDialog> bankInstrumentDialog;
-    int realChipTickSlot = -1;
-    int midiKeyEventSlot = -1;
-    int midiProgramEventSlot = -1;
-    // A box raised while the window is built would stand behind it, or on the Welcome box:
-    // such boxes wait here until the window shows and the Welcome box closes.
-    bool constructing = true;
-    bool startUpBoxesShown = false;
     bool welcomeOnFirstShow = false;
-    std::vector<std::function<void()>> heldStartUpBoxes;
 
     // Construction steps (main_window.cpp)
     void placeWindow(bool isFirstLaunch);
@@ -375,25 +365,10 @@ private:
     void onOctaveBoxChanged(int octave);
 
     // Sound, MIDI and real chip (main_window_setup.cpp)
-    static int streamTickCallback(void* core);
-    static void streamSamplesCallback(int16_t* buffer, size_t frames, void* core);
-    static void midiInputHandler(double timeStamp, const uint8_t* message, size_t length, void* window);
-    static void realChipTickFunction(MainWindow* window);
-    void setUpAudioStream();
-    void openStreamAtStartUp(bool isFirstLaunch);
-    /// Opens the stream on the configured interface, device and rate and starts it; shows
-    /// the stream-open box when it does not open.
-    bool reopenStream();
-    /// The sample-rate box and the controller's rate when the stream runs at another rate.
-    void followStreamRate();
-    void onStreamLost(const QString& reason);
-    void reopenLostStream();
-    /// A box of the audio, MIDI or real-chip set-up: shown now, or held while starting up.
-    static void showSetUpBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text);
+    /// Makes the sound set-up, the start-up box queue and the exports.
+    void createTopics();
     /// After the first show: the Welcome box of a first launch, then the held boxes.
     void finishStartUp();
-    void showHeldStartUpBoxes();
-    void makeTickTimer();
     void startVisualTimer();
 
     // Tool bars (main_window_state.cpp)
@@ -437,25 +412,6 @@ private:
 
     bool isModified() const;
     std::shared_ptr<Configuration> lockedConfig() const;
-
-    // ---- Exports (main_window_exports.cpp) ----
-    /// While an export runs, MIDI notes and program changes are dropped: the progress
-    /// dialog runs the event loop, and a jam note would sound in the file.
-    bool exportRunning = false;
-    /// The file name for an export; empty when the user cancelled.
-    QString askExportPath(const QString& caption, const QString& filter, const QString& extension);
-    void pauseForExport();
-    void resumeAfterExport();
-    /// Renders (nullptr from `render`: cancelled) and writes one export file; false when
-    /// nothing was written, after telling the user of any failure.
-    bool writeExport(const QString& path, FileType type, ExportProgress& progress,
-                     const std::function<const ByteBuffer*()>& render);
-    /// Logs the song into the image with the cancel check; false when cancelled.
-    using RegisterLogExport = std::function<bool(ByteBuffer& image, const std::function<bool()>& cancel)>;
-    /// The VGM and S98 exports after their settings: file name, progress, one file.
-    void exportRegisterLog(const QString& caption, const QString& filter, const QString& extension, FileType type,
-                           const RegisterLogExport& log);
-    // ---- end of exports ----
 
     // ---- Instrument editor windows (main_window_instrument_forms.cpp) and instrument
     //      and bank files (main_window_instrument_files.cpp) ----

@@ -25,6 +25,7 @@
 #include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
+#include "gui/main_window/sound_setup.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/seams/dialog_seam.hpp"
@@ -144,12 +145,12 @@ void MainWindow::on_actionModule_Properties_triggered()
     if (!startCleanUp(tr("Do you want to change song properties?"))) return;
     dialog.onAccepted();
     freezeViews();
-    if (!tickTimer) stream->stop();
+    sound->pauseStream();
     loadModule();
     markModifiedWithoutCommand();
     setWindowTitleFromModule();
     ui->instrumentList->setCurrentRow(instrumentRow);
-    if (!tickTimer) stream->start();
+    sound->resumeStream();
     assignADPCMSamples();
 }
 
@@ -170,7 +171,7 @@ void MainWindow::on_actionGroove_Settings_triggered()
 
 void MainWindow::on_actionConfiguration_triggered()
 {
-    ConfigurationDialog dialog(config, palette, stream, this);
+    ConfigurationDialog dialog(config, palette, sound->audioStream(), this);
     connect(&dialog, &ConfigurationDialog::applyPressed, this, &MainWindow::changeConfiguration);
     if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
 

@@ -17,8 +17,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QUndoStack>
-#include "audio/audio_stream.hpp"
-#include "audio/precise_timer.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/command/add_instrument_qt_command.hpp"
 #include "gui/dialogs/bookmark_manager_form.hpp"
@@ -30,6 +28,7 @@
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
+#include "gui/main_window/sound_setup.hpp"
 #include "gui/main_window/mixer_preset.hpp"
 #include "gui/dialogs/module_save_check_dialog.hpp"
 #include "gui/order_list/order_list_editor.hpp"
@@ -146,12 +145,12 @@ void MainWindow::on_actionNew_triggered()
     if (!passesSaveCheck()) return;
     stopPlayingForReplacement();
     freezeViews();
-    if (!tickTimer) stream->stop();
+    sound->pauseStream();
     controller->makeNewModule();
     loadModule();
     selectFirstInstrument();
     clearModifiedMark();
-    if (!tickTimer) stream->start();
+    sound->resumeStream();
     assignADPCMSamples();
 }
 
@@ -169,10 +168,7 @@ void MainWindow::on_actionOpen_triggered()
 void MainWindow::openModule(const QString& path)
 {
     freezeViews();
-    if (tickTimer)
-        tickTimer->stop();
-    else
-        stream->stop();
+    sound->pauseTickSource();
 
     bool opened = false;
     try {
@@ -199,10 +195,7 @@ void MainWindow::openModule(const QString& path)
     }
 
     clearModifiedMark();
-    if (tickTimer)
-        tickTimer->start();
-    else
-        stream->start();
+    sound->resumeTickSource();
     selectFirstInstrument();
     assignADPCMSamples();
 }
@@ -312,8 +305,7 @@ void MainWindow::loadModule()
     loadSong();
 
     const int frequency = controller->getModuleTickFrequency();
-    stream->setTickFrequency(static_cast<uint32_t>(frequency));
-    if (tickTimer) tickTimer->setInterval(static_cast<int>(1000000u / static_cast<unsigned>(frequency)));
+    sound->setTickFrequency(frequency);
     tickFrequencyStatusLabel->setText(QString::number(frequency) + "Hz");
     applyModuleMixer();
     if (commentDialog) commentDialog->setComment(QString::fromStdString(controller->getModuleComment()));
@@ -396,10 +388,10 @@ void MainWindow::switchSong(int index)
 {
     if (index == -1) return;
     freezeViews();
-    if (!tickTimer) stream->stop();
+    sound->pauseStream();
     controller->setCurrentSongNumber(index);
     loadSong();
-    if (!tickTimer) stream->start();
+    sound->resumeStream();
 }
 
 void MainWindow::setWindowTitleFromModule()

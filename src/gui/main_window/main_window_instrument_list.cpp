@@ -12,8 +12,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QUndoStack>
-#include "audio/audio_stream.hpp"
-#include "audio/precise_timer.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/command/change_instrument_name_qt_command.hpp"
 #include "gui/command/clone_instrument_qt_command.hpp"
@@ -28,6 +26,8 @@
 #include "gui/widgets/instrument_list_item.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
+#include "gui/main_window/sound_setup.hpp"
+#include "gui/main_window/export_commands.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/command/remove_instrument_qt_command.hpp"
 #include "gui/seams/dialog_seam.hpp"
@@ -123,7 +123,7 @@ void MainWindow::selectFirstInstrument()
 
 void MainWindow::midiProgramEvent(uchar, uchar program)
 {
-    if (exportRunning) return;
+    if (exports->isRunning()) return;
     ui->instrumentList->setCurrentRow(findRowOfInstrument(program));
 }
 
@@ -359,10 +359,7 @@ void MainWindow::on_actionRemove_Unused_ADPCM_Samples_triggered()
 void MainWindow::assignADPCMSamples()
 {
     stopPlayingForReplacement();
-    if (tickTimer)
-        tickTimer->stop();
-    else
-        stream->stop();
+    sound->pauseTickSource();
     const bool fits = controller->assignADPCMSamples();
     instrumentForms->onInstrumentADPCMSampleMemoryUpdated();
     if (!fits) {
@@ -371,10 +368,7 @@ void MainWindow::assignADPCMSamples()
                         QMessageBox::Ok, this);
         DialogSeam::exec(box);
     }
-    if (tickTimer)
-        tickTimer->start();
-    else
-        stream->start();
+    sound->resumeTickSource();
 }
 
 void MainWindow::updateInstrumentListColors()

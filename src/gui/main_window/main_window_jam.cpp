@@ -8,6 +8,7 @@
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/instrument_editor/instrument_selection_dialog.hpp"
 #include "gui/main_window/main_window.hpp"
+#include "gui/main_window/export_commands.hpp"
 #include "settings/configuration.hpp"
 #include "settings/keyboard_layout.hpp"
 
@@ -32,7 +33,7 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event)
 
 void MainWindow::midiKeyEvent(uchar status, uchar key, uchar velocity)
 {
-    if (exportRunning) return;
+    if (exports->isRunning()) return;
     const bool isKeyOff = (status & 0xF0) == 0x80 || velocity == 0;
     const int note = static_cast<int>(key) - 12;
     octaveSpinBox->setValue(note / 12);

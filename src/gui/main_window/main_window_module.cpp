@@ -1,7 +1,7 @@
 // The module the window starts with: the file named on the command line, or the new
 // module that the controller holds.
-#include "audio/audio_stream.hpp"
 #include "gui/main_window/main_window.hpp"
+#include "gui/main_window/sound_setup.hpp"
 
 void MainWindow::setUpFirstModule(const QString& filePath)
 {
@@ -12,5 +12,5 @@ void MainWindow::setUpFirstModule(const QString& filePath)
     loadModule();
     selectFirstInstrument();
     assignADPCMSamples();
-    if (!tickTimer) stream->start();
+    sound->resumeStream();
 }

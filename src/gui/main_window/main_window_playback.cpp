@@ -5,12 +5,13 @@
 #include "controller/halvor_quintet.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
+#include "gui/main_window/sound_setup.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 
 void MainWindow::startPlayWindowState()
 {
-    reopenLostStream();
+    sound->reopenLostStream();
     isPlaying = true;
     ui->songComboBox->setEnabled(false);
     firstTickAfterStart = true;
@@ -42,7 +43,7 @@ void MainWindow::togglePlaySong()
 void MainWindow::playStep()
 {
     if (controller->isPlaySong()) return;
-    reopenLostStream();
+    sound->reopenLostStream();
     controller->playStep();
     firstTickAfterStart = true;
     ui->patternEditor->onPlayStepPressed();

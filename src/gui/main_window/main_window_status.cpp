@@ -10,6 +10,7 @@
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/main_window/playback_status_text.hpp"
+#include "gui/main_window/sound_setup.hpp"
 #include "gui/widgets/wave_visual.hpp"
 #include "settings/configuration.hpp"
 
@@ -32,7 +33,7 @@ void MainWindow::onNewTickSignaled(int state)
         ui->songComboBox->setEnabled(true);
     }
     // A tick queued before the stream was lost must not bring the tempo back.
-    if (isStreamLost && !tickTimer) return;
+    if (sound->hasLostStream()) return;
     tempoStatusLabel->setText(
         controller->getCurrentGrooveEnabled()
             ? tr("Groove")
