@@ -15,6 +15,7 @@
 #include "io/file_type.hpp"
 #include "model/sound_source.hpp"
 #include "settings/jam_key.hpp"
+#include "gui/widgets/start_up_box_holder.hpp"
 
 class AbstractBank;
 class AudioStream;
@@ -25,20 +26,22 @@ class CommentEditDialog;
 class EffectListDialog;
 class ExportProgress;
 class Configuration;
-class FileHistory;
 class HalvorQuintet;
 class InstrumentFormManager;
+class InstrumentListCommands;
 class InstrumentSelectionDialog;
 class KeyboardShortcutListDialog;
 class KeySignatureManagerForm;
 class MainWindowForm;
+struct MainWindowHooks;
+class MenuEnablingRules;
+class ModuleFileCommands;
 class PreciseTimer;
 class QAction;
 class QActionGroup;
 class QDialog;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QListWidgetItem;
 class QMenu;
 class QShortcut;
@@ -48,18 +51,20 @@ class QUndoStack;
 class RealChipLibrary;
 
 /// The program's window. It owns the controller, the audio stream, the real-chip timer
-/// and libraries, the palette, the recent files and the undo stack of the editors.
+/// and libraries, the palette and the undo stack of the editors.
 ///
 /// The class is split by topic: construction and ownership (main_window.cpp), sound,
 /// MIDI and real-chip set-up (main_window_setup.cpp), window state and shut-down
-/// (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp), playback
-/// status and the oscilloscope (main_window_status.cpp), signal wiring
-/// (main_window_wiring.cpp), the first module (main_window_module.cpp), module files
-/// (main_window_files.cpp), the instrument list (main_window_instrument_list.cpp),
+/// (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp, the rules
+/// themselves in MenuEnablingRules), playback status and the oscilloscope
+/// (main_window_status.cpp), signal wiring (main_window_wiring.cpp), the first module
+/// (main_window_module.cpp), module files (main_window_files.cpp, the work in
+/// ModuleFileCommands with the recent files), the instrument list
+/// (main_window_instrument_list.cpp, the work in InstrumentListCommands),
 /// playback (main_window_playback.cpp), editing commands (main_window_edit_actions.cpp),
 /// jam notes (main_window_jam.cpp), the configurable keys (main_window_shortcuts.cpp),
 /// the dialog launchers (main_window_dialogs.cpp) and the exports (main_window_exports.cpp).
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public StartUpBoxHolder
 {
     Q_OBJECT
 
@@ -111,7 +116,7 @@ public:
     static void showRealChipLibraryErrorBox(QWidget* parent, const QString& detail);
     /// Keeps a box for later while the window starts up (from construction until the
     /// window was shown and the Welcome box of a first launch closed); false: show it now.
-    bool holdStartUpBox(const std::function<void()>& show);
+    bool holdStartUpBox(const std::function<void()>& show) override;
 
     // Module files (main_window_files.cpp)
     /// Reads the file into the controller and refreshes the window; on any failure the
@@ -283,21 +288,11 @@ private:
     std::unique_ptr<PreciseTimer> tickTimer;
     std::unique_ptr<QTimer> visualTimer;
     std::shared_ptr<QUndoStack> undoStack;
-    std::shared_ptr<FileHistory> fileHistory;
     std::shared_ptr<RealChipLibrary> scciLibrary;
     std::shared_ptr<RealChipLibrary> c86ctlLibrary;
     std::shared_ptr<InstrumentFormManager> instrumentForms;
-    QListWidgetItem* renamingItem = nullptr;
-    QLineEdit* renameLineEdit = nullptr;
-    bool modifiedOutsideHistory = false;
     bool isPlaying = false;
-    bool patternEditorActive = true;
-    bool orderListActive = false;
-    bool instrumentListActive = false;
-    bool patternHasSelection = false;
-    bool orderListHasSelection = false;
     bool shownOnce = false;
-    bool savedSinceOpen = false;
     bool firstTickAfterStart = false;
     bool isStreamLost = false;  // the device stream stopped by itself; Play opens it again
     std::unique_ptr<QActionGroup> pasteModeGroup;
@@ -338,6 +333,16 @@ private:
     bool startUpBoxesShown = false;
     bool welcomeOnFirstShow = false;
     std::vector<std::function<void()>> heldStartUpBoxes;
+
+    // ---- Topic classes: menu rules, instrument list, module files ----
+    std::unique_ptr<MenuEnablingRules> menuRules;
+    std::unique_ptr<InstrumentListCommands> instrumentListCommands;
+    std::unique_ptr<ModuleFileCommands> moduleFiles;
+    /// The window's play state, sound output and editors as the topic classes reach them.
+    MainWindowHooks makeTopicHooks();
+    void setUpTopicClasses();
+    void connectTopicClasses();
+    // ---- end of topic classes ----
 
     // Construction steps (main_window.cpp)
     void placeWindow(bool isFirstLaunch);
@@ -405,37 +410,20 @@ private:
 
     // Module files (main_window_files.cpp)
     void connectModuleAndSongFields();
-    void connectSongFields();
     /// Asks to save a modified module; false when the operation must not go on.
     bool passesSaveCheck();
     void stopPlayingForReplacement();
-    void clearModifiedMark();
     bool backupModule(const QString& path);
-    bool writeModuleFile(const QString& path);
-    void markSaved();
-    void applyModuleMixer();
-    void switchSong(int index);
-    void rebuildRecentFilesMenu();
-    void openRecentFile(QAction* action);
 
     // Instrument and bank files (main_window_instrument_files.cpp)
     void loadInstrumentFile(const QString& path);
     void importInstrumentsFromBank(const QString& path);
 
     // Instrument list (main_window_instrument_list.cpp)
-    void addInstrumentForCurrentTrack();
-    void addNewInstrument(InstrumentType type);
-    void cloneCurrentInstrument(bool deep);
-    void swapDroppedInstruments(int dropped, int target);
-    /// Ends a rename whenever its item is taken out of the list.
-    void watchRenamedItem();
-    /// Ends a rename in progress without renaming (its item goes from the list).
-    void dropInstrumentRename();
+    /// Asks before a command that resets the histories, and stops playback; false: No.
     bool startCleanUp(const QString& question);
     void finishCleanUp();
-    void removeInstrumentsForCleanUp(const std::vector<int>& numbers);
 
-    bool isModified() const;
     std::shared_ptr<Configuration> lockedConfig() const;
 
     // ---- Exports (main_window_exports.cpp) ----
@@ -475,8 +463,6 @@ private:
     void jamKeyOnFromEditor(JamKey key, SoundSource source);
     void saveInstrumentFile();
     void showInstrumentLimitMessage(const QString& path);
-    /// Adds the list item of instrument n after the controller added it.
-    void pushAddedInstrument(int number, bool suppressFirstUpload);
     /// Runs the bank dialog with its note preview; the chosen bank positions, nothing
     /// when it was cancelled. `previewWroteSamples` tells whether a previewed entry put
     /// its samples into the chip's memory.
