@@ -69,8 +69,8 @@ bool isSoleUserOfASample(const HalvorQuintet& controller, const AbstractInstrume
 
 InstrumentListCommands::InstrumentListCommands(MainWindowForm& form, HalvorQuintet& controller,
                                                std::weak_ptr<Configuration> config, QUndoStack& undoStack,
-                                               std::shared_ptr<InstrumentFormManager> forms,
-                                               MenuEnablingRules& menuRules, QWidget& window, MainWindowHooks hooks)
+                                               std::weak_ptr<InstrumentFormManager> forms, MenuEnablingRules& menuRules,
+                                               QWidget& window, MainWindowHooks hooks)
     : form(form), controller(controller), config(std::move(config)), undoStack(undoStack), forms(std::move(forms)),
       menuRules(menuRules), window(window), hooks(std::move(hooks))
 {
@@ -322,7 +322,7 @@ void InstrumentListCommands::pushAddedInstrument(int number, bool suppressFirstU
 
 void InstrumentListCommands::clearForNewModule()
 {
-    forms->clearAll();
+    if (auto manager = forms.lock()) manager->clearAll();
     form.instrumentList->clear();
     onSelectionChanged();
 }
@@ -361,7 +361,7 @@ void InstrumentListCommands::assignADPCMSamples()
     hooks.stopPlayback();
     hooks.stopTicks();
     const bool fits = controller.assignADPCMSamples();
-    forms->onInstrumentADPCMSampleMemoryUpdated();
+    if (auto manager = forms.lock()) manager->onInstrumentADPCMSampleMemoryUpdated();
     if (!fits) {
         QMessageBox box(QMessageBox::Warning, windowText("Warning"),
                         windowText("Insufficient memory size to load ADPCM samples. Please delete the unused samples."),

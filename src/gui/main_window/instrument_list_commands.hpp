@@ -33,7 +33,7 @@ public:
     /// `window` is the parent of the boxes; `hooks` must set stopPlayback, stopTicks and
     /// startTicks.
     InstrumentListCommands(MainWindowForm& form, HalvorQuintet& controller, std::weak_ptr<Configuration> config,
-                           QUndoStack& undoStack, std::shared_ptr<InstrumentFormManager> forms,
+                           QUndoStack& undoStack, std::weak_ptr<InstrumentFormManager> forms,
                            MenuEnablingRules& menuRules, QWidget& window, MainWindowHooks hooks);
 
     /// The row of the item carrying the number; the item count when none does.
@@ -88,7 +88,7 @@ private:
     HalvorQuintet& controller;
     std::weak_ptr<Configuration> config;
     QUndoStack& undoStack;
-    std::shared_ptr<InstrumentFormManager> forms;
+    std::weak_ptr<InstrumentFormManager> forms;  ///< the window's, which outlives the list
     MenuEnablingRules& menuRules;
     QWidget& window;
     MainWindowHooks hooks;

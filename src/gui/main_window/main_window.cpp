@@ -186,10 +186,10 @@ MainWindow::~MainWindow()
     // The editors keep only a weak reference to the stack; clearing it on destruction
     // must not reach this half-destroyed window.
     undoStack->disconnect(this);
-    undoStack.reset();
     moduleFiles.reset();
     instrumentListCommands.reset();
     menuRules.reset();
+    undoStack.reset();
     visualTimer.reset();
     tickTimer.reset();
     stream.reset();
