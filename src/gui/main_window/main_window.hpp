@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "gui/widgets/start_up_box_holder.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "io/file_type.hpp"
 #include "model/sound_source.hpp"
 #include "settings/jam_key.hpp"
-#include "gui/widgets/start_up_box_holder.hpp"
 
 class AbstractBank;
 class AudioStream;
