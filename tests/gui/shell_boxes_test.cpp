@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 #include "gui/widgets/file_io_error_message_box.hpp"
+#include "gui/widgets/start_up_box_holder.hpp"
 #include "gui/dialogs/module_save_check_dialog.hpp"
 #include "gui/q_application_wrapper.hpp"
 #include "gui/support/gui_test_support.hpp"
@@ -58,6 +61,44 @@ TEST(FileIOErrorMessageBoxTest, ShowsOneCriticalPlainTextBox)
     EXPECT_EQ(dialogs.seen()[0].text, "Failed to load <b>x</b>.hqm.\nCould not open the file.");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(format, Qt::PlainText);
+}
+
+namespace
+{
+/// A window that holds the boxes raised while it is starting, as the main window does.
+class StartingWindow : public QWidget, public StartUpBoxHolder
+{
+public:
+    bool holdStartUpBox(const std::function<void()>& show) override
+    {
+        if (!starting) return false;
+        held.push_back(show);
+        return true;
+    }
+
+    bool starting = true;
+    std::vector<std::function<void()>> held;
+};
+}  // namespace
+
+TEST(FileIOErrorMessageBoxTest, AStartingParentHoldsTheBoxUntilItIsOnTheScreen)
+{
+    gui_test::ScriptedDialogs dialogs;
+    dialogs.answerWith(QMessageBox::Ok);
+    dialogs.answerWith(QMessageBox::Ok);
+    StartingWindow window;
+    FileIOErrorMessageBox::showOpenFailure("a.hqm", true, FileType::Module, &window);
+    EXPECT_TRUE(dialogs.seen().empty());
+    ASSERT_EQ(window.held.size(), 1u);
+
+    window.starting = false;
+    window.held.front()();
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].text, "Failed to load a.hqm.\nCould not open the file.");
+    FileIOErrorMessageBox::showOpenFailure("b.hqm", false, FileType::Module, &window);
+    EXPECT_EQ(dialogs.seen().size(), 2u);  // shown at once
+    EXPECT_EQ(window.held.size(), 1u);
+    EXPECT_EQ(dialogs.unexpected(), 0);
 }
 
 TEST(ModuleSaveCheckDialogTest, AsksWithTheTitleOrUntitled)

@@ -6,7 +6,7 @@
 #include "instrument/abstract_instrument.hpp"
 
 class InstrumentFormManager;
-class MainWindow;
+class InstrumentListTarget;
 class QListWidget;
 
 /// The list's side of adding an instrument: its item appears at the row of its number.
@@ -16,7 +16,7 @@ class AddInstrumentQtCommand : public QUndoCommand
 {
 public:
     AddInstrumentQtCommand(QListWidget* list, int number, const QString& name, InstrumentType type,
-                           std::weak_ptr<InstrumentFormManager> forms, MainWindow* window, bool uploadOnUndo,
+                           std::weak_ptr<InstrumentFormManager> forms, InstrumentListTarget* target, bool uploadOnUndo,
                            bool suppressFirstUpload, QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
@@ -28,7 +28,7 @@ private:
     QString name_;
     InstrumentType type_;
     std::weak_ptr<InstrumentFormManager> forms_;
-    MainWindow* window_;
+    InstrumentListTarget* target_;
     bool uploadOnUndo_;
     bool uploadOnRedo_;
 };

@@ -6,7 +6,7 @@
 #include "instrument/abstract_instrument.hpp"
 
 class InstrumentFormManager;
-class MainWindow;
+class InstrumentListTarget;
 class QListWidget;
 
 /// The list's side of a clone with its own copies of the properties. A sample-using
@@ -15,8 +15,8 @@ class DeepCloneInstrumentQtCommand : public QUndoCommand
 {
 public:
     DeepCloneInstrumentQtCommand(QListWidget* list, int number, InstrumentType type, const QString& name,
-                                 std::weak_ptr<InstrumentFormManager> forms, MainWindow* window, bool uploadOnUndo,
-                                 QUndoCommand* parent = nullptr);
+                                 std::weak_ptr<InstrumentFormManager> forms, InstrumentListTarget* target,
+                                 bool uploadOnUndo, QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
     int id() const override;
@@ -27,6 +27,6 @@ private:
     std::weak_ptr<InstrumentFormManager> forms_;
     InstrumentType type_;
     QString name_;
-    MainWindow* window_;
+    InstrumentListTarget* target_;
     bool uploadOnUndo_;
 };

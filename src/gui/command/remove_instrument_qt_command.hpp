@@ -6,7 +6,7 @@
 #include "instrument/abstract_instrument.hpp"
 
 class InstrumentFormManager;
-class MainWindow;
+class InstrumentListTarget;
 class QListWidget;
 
 /// The list's side of removing an instrument: its item goes (and its editor window
@@ -16,7 +16,7 @@ class RemoveInstrumentQtCommand : public QUndoCommand
 {
 public:
     RemoveInstrumentQtCommand(QListWidget* list, int number, int row, const QString& name, InstrumentType type,
-                              std::weak_ptr<InstrumentFormManager> forms, MainWindow* window, bool upload,
+                              std::weak_ptr<InstrumentFormManager> forms, InstrumentListTarget* target, bool upload,
                               QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
@@ -29,6 +29,6 @@ private:
     int row_;
     InstrumentType type_;
     std::weak_ptr<InstrumentFormManager> forms_;
-    MainWindow* window_;
+    InstrumentListTarget* target_;
     bool upload_;
 };

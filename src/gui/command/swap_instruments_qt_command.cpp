@@ -3,15 +3,15 @@
 #include <QListWidget>
 #include <utility>
 #include "controller/abstract_command.hpp"
+#include "gui/command/instrument_list_target.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/widgets/instrument_list_item.hpp"
-#include "gui/pattern_editor/pattern_editor.hpp"
 
 SwapInstrumentsQtCommand::SwapInstrumentsQtCommand(QListWidget* list, int row1, int row2, const QString& name1,
                                                    const QString& name2, std::weak_ptr<InstrumentFormManager> forms,
-                                                   PatternEditor* patternEditor, QUndoCommand* parent)
-    : QUndoCommand(parent), list_(list), patternEditor_(patternEditor), lowRow_(row1), highRow_(row2),
-      forms_(std::move(forms)), lowName_(name1), highName_(name2)
+                                                   InstrumentListTarget* target, QUndoCommand* parent)
+    : QUndoCommand(parent), list_(list), target_(target), lowRow_(row1), highRow_(row2), forms_(std::move(forms)),
+      lowName_(name1), highName_(name2)
 {
     if (lowRow_ > highRow_) {
         std::swap(lowRow_, highRow_);
@@ -49,5 +49,5 @@ void SwapInstrumentsQtCommand::exchange(const QString& nameForLow, const QString
         if (auto form = forms->getForm(lowNumber)) form->setWindowTitle(high->text());
         if (auto form = forms->getForm(highNumber)) form->setWindowTitle(low->text());
     }
-    if (patternEditor_) patternEditor_->onPatternDataGlobalChanged();
+    if (target_) target_->redrawPatterns();
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 class InstrumentFormManager;
-class PatternEditor;
+class InstrumentListTarget;
 class QListWidget;
 
 /// The list's side of exchanging two instruments: each row keeps its number, the item
@@ -16,7 +16,7 @@ class SwapInstrumentsQtCommand : public QUndoCommand
 public:
     /// name1 belongs to row1 and name2 to row2, both as they were before the exchange.
     SwapInstrumentsQtCommand(QListWidget* list, int row1, int row2, const QString& name1, const QString& name2,
-                             std::weak_ptr<InstrumentFormManager> forms, PatternEditor* patternEditor,
+                             std::weak_ptr<InstrumentFormManager> forms, InstrumentListTarget* target,
                              QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
@@ -24,7 +24,7 @@ public:
 
 private:
     QListWidget* list_;
-    PatternEditor* patternEditor_;
+    InstrumentListTarget* target_;
     int lowRow_;
     int highRow_;
     std::weak_ptr<InstrumentFormManager> forms_;

@@ -33,6 +33,10 @@
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/instrument_editor/instrument_selection_dialog.hpp"
 #include "gui/main_window/export_commands.hpp"
+#include "gui/main_window/instrument_list_commands.hpp"
+#include "gui/main_window/main_window_hooks.hpp"
+#include "gui/main_window/menu_enabling_rules.hpp"
+#include "gui/main_window/module_file_commands.hpp"
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/sound_setup.hpp"
 #include "gui/main_window/start_up_box_queue.hpp"
@@ -43,7 +47,6 @@
 #include "settings/color_palette.hpp"
 #include "settings/color_palette_store.hpp"
 #include "settings/configuration.hpp"
-#include "settings/file_history.hpp"
 #include "settings/file_history_store.hpp"
 
 namespace
@@ -60,10 +63,9 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
       palette(std::make_shared<ColorPalette>()),
       controller(makeController ? makeController(config) : makeDefaultController(config)),
       visualTimer(std::make_unique<QTimer>()), undoStack(std::make_shared<QUndoStack>()),
-      fileHistory(std::make_shared<FileHistory>()), instrumentForms(std::make_shared<InstrumentFormManager>()),
-      octaveUpAction(std::make_unique<QAction>()), octaveDownAction(std::make_unique<QAction>()),
-      focusOnPatternShortcut(new QShortcut(this)), focusOnOrderShortcut(new QShortcut(this)),
-      focusOnInstrumentShortcut(new QShortcut(this))
+      instrumentForms(std::make_shared<InstrumentFormManager>()), octaveUpAction(std::make_unique<QAction>()),
+      octaveDownAction(std::make_unique<QAction>()), focusOnPatternShortcut(new QShortcut(this)),
+      focusOnOrderShortcut(new QShortcut(this)), focusOnInstrumentShortcut(new QShortcut(this))
 {
     for (auto* action :
          {&playAndStopAction, &playStepAction, &goToPrevOrderAction, &goToNextOrderAction, &prevInstrumentAction,
@@ -75,6 +77,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
 
     ui->setupUi(this);
     createTopics();
+    setUpTopicClasses();
     setWindowTitle("HalvorQuintet[*]");
     const auto configuration = lockedConfig();
     placeWindow(isFirstLaunch);
@@ -88,9 +91,9 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     updateInstrumentListColors();
     ui->waveVisual->setColorPalette(palette);
 
-    FileHistoryStore::loadFileHistory(fileHistory);
-    rebuildRecentFilesMenu();
-    connect(ui->menu_Recent_Files, &QMenu::triggered, this, &MainWindow::openRecentFile);
+    FileHistoryStore::loadFileHistory(moduleFiles->recentFiles());
+    moduleFiles->rebuildRecentFilesMenu();
+    connect(ui->menu_Recent_Files, &QMenu::triggered, moduleFiles.get(), &ModuleFileCommands::openRecentFile);
 
     setUpPasteModes();
     setUpSubToolBar();
@@ -107,12 +110,11 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     ui->editableStepSpinBox->setValue(static_cast<int>(configuration->getEditableStep()));
     ui->patternEditor->setEditableStep(static_cast<int>(configuration->getEditableStep()));
     ui->keyRepeatCheckBox->setChecked(configuration->getKeyRepetition());
-    connectSongFields();
+    moduleFiles->connectSongFields();
     setUpInstrumentListToolBar();
     ui->instrumentList->installEventFilter(this);
-    connect(ui->instrumentList, &DropDetectListWidget::itemDroppedAtItemIndex, this,
-            &MainWindow::swapDroppedInstruments);
-    watchRenamedItem();
+    connect(ui->instrumentList, &DropDetectListWidget::itemDroppedAtItemIndex, instrumentListCommands.get(),
+            &InstrumentListCommands::swapDroppedInstruments);
     ui->patternEditor->setCommandStack(undoStack);
     ui->patternEditor->installEventFilter(this);
     ui->orderList->setCommandStack(undoStack);
@@ -126,6 +128,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     bookmarkManager = std::make_unique<BookmarkManagerForm>(controller, configuration->getShowRowNumberInHex());
     keySignatureManager = std::make_unique<KeySignatureManagerForm>(controller, configuration->getShowRowNumberInHex());
     connectForms();
+    connectTopicClasses();
     setUpKeyboardActions();
     connectKeyboard();
     setShortcuts();
@@ -146,14 +149,9 @@ MainWindow::~MainWindow()
 {
     sound->uninstallMidiInput();
     // A rename editor of the instrument list (the one in use, or one the list has not
-    // deleted yet) loses its focus while the widgets are torn down: that must not finish
-    // a rename on this half-destroyed window.
-    for (QLineEdit* editor : ui->instrumentList->findChildren<QLineEdit*>()) {
-        editor->disconnect(this);
-        editor->removeEventFilter(this);
-    }
-    // Nor may the list's items going with it reach the rename.
-    ui->instrumentList->model()->disconnect(this);
+    // deleted yet) loses its focus while the widgets are torn down, and the list's items
+    // go with it: neither may finish or drop a rename on this half-destroyed window.
+    instrumentListCommands->detachFromList();
     sound->shutdown();
     bankInstrumentDialog.reset();
     welcomeDialog.reset();
@@ -175,10 +173,12 @@ MainWindow::~MainWindow()
     octaveUpAction.reset();
     pasteModeGroup.reset();
     instrumentForms.reset();
-    fileHistory.reset();
     // The editors keep only a weak reference to the stack; clearing it on destruction
     // must not reach this half-destroyed window.
     undoStack->disconnect(this);
+    moduleFiles.reset();
+    instrumentListCommands.reset();
+    menuRules.reset();
     undoStack.reset();
     visualTimer.reset();
     exports.reset();
@@ -372,7 +372,8 @@ void MainWindow::setUpKeyboardActions()
         attachToListAndEditors(*action);
     insertInstrumentShortcut = std::make_unique<QShortcut>(QKeySequence(Qt::Key_Insert), ui->instrumentList);
     insertInstrumentShortcut->setContext(Qt::WidgetShortcut);
-    connect(insertInstrumentShortcut.get(), &QShortcut::activated, this, &MainWindow::addInstrumentForCurrentTrack);
+    connect(insertInstrumentShortcut.get(), &QShortcut::activated, instrumentListCommands.get(),
+            &InstrumentListCommands::addInstrumentForCurrentTrack);
     for (auto* action : {&goToPrevOrderAction, &goToNextOrderAction, &prevInstrumentAction, &nextInstrumentAction,
                          &incPtnSizeAction, &decPtnSizeAction, &incEditStepAction, &decEditStepAction, &prevSongAction,
                          &nextSongAction, &jamVolumeUpAction, &jamVolumeDownAction})
@@ -427,10 +428,54 @@ void MainWindow::fitOrderListGroupWidth()
                                            box.right());
 }
 
-void MainWindow::markModifiedWithoutCommand()
+void MainWindow::markModifiedWithoutCommand() { moduleFiles->markModifiedWithoutCommand(); }
+
+// ---- Topic classes: menu rules, instrument list, module files ----
+
+MainWindowHooks MainWindow::makeTopicHooks()
 {
-    modifiedOutsideHistory = true;
-    setWindowModified(true);
+    MainWindowHooks hooks;
+    hooks.stopPlayback = [this] { stopPlayingForReplacement(); };
+    hooks.stopTicks = [this] { sound->pauseTickSource(); };
+    hooks.startTicks = [this] { sound->resumeTickSource(); };
+    hooks.pauseStream = [this] { sound->pauseStream(); };
+    hooks.resumeStream = [this] { sound->resumeStream(); };
+    hooks.setTickFrequency = [this](int frequency) { sound->setTickFrequency(frequency); };
+    hooks.freezeViews = [this] { freezeViews(); };
+    hooks.unfreezeViews = [this] { unfreezeViews(); };
+    hooks.fitOrderListWidth = [this] { fitOrderListGroupWidth(); };
+    return hooks;
 }
 
-bool MainWindow::isModified() const { return !undoStack->isClean() || modifiedOutsideHistory; }
+void MainWindow::setUpTopicClasses()
+{
+    menuRules = std::make_unique<MenuEnablingRules>(*ui, *controller);
+    instrumentListCommands = std::make_unique<InstrumentListCommands>(
+        *ui, *controller, config, *undoStack, instrumentForms, *menuRules, *this, makeTopicHooks());
+    moduleFiles = std::make_unique<ModuleFileCommands>(*ui, *controller, config, *undoStack, *instrumentListCommands,
+                                                       *menuRules, *this, makeTopicHooks());
+}
+
+/// After the status bar, the tool-bar boxes and the tool windows exist.
+void MainWindow::connectTopicClasses()
+{
+    connect(instrumentListCommands.get(), &InstrumentListCommands::statusTextChanged, instrumentStatusLabel,
+            &QLabel::setText);
+    ModuleFileCommands* files = moduleFiles.get();
+    connect(files, &ModuleFileCommands::tickFrequencyTextChanged, tickFrequencyStatusLabel, &QLabel::setText);
+    connect(files, &ModuleFileCommands::mixerTextChanged, mixerStatusLabel, &QLabel::setText);
+    connect(files, &ModuleFileCommands::songTypeTextChanged, songTypeStatusLabel, &QLabel::setText);
+    connect(files, &ModuleFileCommands::positionTextChanged, positionStatusLabel, &QLabel::setText);
+    connect(files, &ModuleFileCommands::stepHighlightsLoaded, this, [this](int first, int second) {
+        highlight1SpinBox->setValue(first);
+        highlight2SpinBox->setValue(second);
+    });
+    connect(files, &ModuleFileCommands::moduleCommentLoaded, this, [this](const QString& comment) {
+        if (commentDialog) commentDialog->setComment(comment);
+    });
+    connect(files, &ModuleFileCommands::songLoaded, this, [this] {
+        bookmarkManager->onCurrentSongNumberChanged();
+        keySignatureManager->onCurrentSongNumberChanged();
+    });
+}
+// ---- end of topic classes ----

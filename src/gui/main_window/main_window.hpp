@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/widgets/start_up_box_holder.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "model/sound_source.hpp"
 #include "settings/jam_key.hpp"
@@ -23,19 +24,21 @@ class CommentEditDialog;
 class EffectListDialog;
 class ExportCommands;
 class Configuration;
-class FileHistory;
 class HalvorQuintet;
 class InstrumentFormManager;
+class InstrumentListCommands;
 class InstrumentSelectionDialog;
 class KeyboardShortcutListDialog;
 class KeySignatureManagerForm;
 class MainWindowForm;
+struct MainWindowHooks;
+class MenuEnablingRules;
+class ModuleFileCommands;
 class QAction;
 class QActionGroup;
 class QDialog;
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QListWidgetItem;
 class QMenu;
 class QShortcut;
@@ -46,20 +49,20 @@ class SoundSetup;
 class StartUpBoxQueue;
 
 /// The program's window. It owns the controller, the sound set-up (audio stream, real-chip
-/// timer and libraries, MIDI input), the palette, the recent files and the undo stack of
-/// the editors.
+/// timer and libraries, MIDI input), the palette and the undo stack of the editors.
 ///
 /// The class is split by topic: construction and ownership (main_window.cpp), sound,
-/// MIDI and real-chip set-up (main_window_setup.cpp over SoundSetup), window state and shut-down
-/// (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp), playback
-/// status and the oscilloscope (main_window_status.cpp), signal wiring
-/// (main_window_wiring.cpp), the first module (main_window_module.cpp), module files
-/// (main_window_files.cpp), the instrument list (main_window_instrument_list.cpp),
+/// MIDI and real-chip set-up (main_window_setup.cpp over SoundSetup), window state and
+/// shut-down (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp over
+/// MenuEnablingRules), playback status and the oscilloscope (main_window_status.cpp),
+/// signal wiring (main_window_wiring.cpp), the first module (main_window_module.cpp),
+/// module files (main_window_files.cpp over ModuleFileCommands, with the recent files),
+/// the instrument list (main_window_instrument_list.cpp over InstrumentListCommands),
 /// playback (main_window_playback.cpp), editing commands (main_window_edit_actions.cpp),
 /// jam notes (main_window_jam.cpp), the configurable keys (main_window_shortcuts.cpp),
 /// the dialog launchers (main_window_dialogs.cpp) and the exports (main_window_exports.cpp
 /// over ExportCommands).
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public StartUpBoxHolder
 {
     Q_OBJECT
 
@@ -111,7 +114,7 @@ public:
     static void showRealChipLibraryErrorBox(QWidget* parent, const QString& detail);
     /// Keeps a box for later while the window starts up (from construction until the
     /// window was shown and the Welcome box of a first launch closed); false: show it now.
-    bool holdStartUpBox(const std::function<void()>& show);
+    bool holdStartUpBox(const std::function<void()>& show) override;
 
     // Module files (main_window_files.cpp)
     /// Reads the file into the controller and refreshes the window; on any failure the
@@ -284,19 +287,9 @@ private:
     std::unique_ptr<ExportCommands> exports;
     std::unique_ptr<QTimer> visualTimer;
     std::shared_ptr<QUndoStack> undoStack;
-    std::shared_ptr<FileHistory> fileHistory;
     std::shared_ptr<InstrumentFormManager> instrumentForms;
-    QListWidgetItem* renamingItem = nullptr;
-    QLineEdit* renameLineEdit = nullptr;
-    bool modifiedOutsideHistory = false;
     bool isPlaying = false;
-    bool patternEditorActive = true;
-    bool orderListActive = false;
-    bool instrumentListActive = false;
-    bool patternHasSelection = false;
-    bool orderListHasSelection = false;
     bool shownOnce = false;
-    bool savedSinceOpen = false;
     bool firstTickAfterStart = false;
     std::unique_ptr<QActionGroup> pasteModeGroup;
     QSpinBox* octaveSpinBox = nullptr;
@@ -328,6 +321,16 @@ private:
     bool isLoadingBankPreview = false;
     std::unique_ptr<InstrumentSelectionDialog> bankInstrumentDialog;
     bool welcomeOnFirstShow = false;
+
+    // ---- Topic classes: menu rules, instrument list, module files ----
+    std::unique_ptr<MenuEnablingRules> menuRules;
+    std::unique_ptr<InstrumentListCommands> instrumentListCommands;
+    std::unique_ptr<ModuleFileCommands> moduleFiles;
+    /// The window's play state, sound output and editors as the topic classes reach them.
+    MainWindowHooks makeTopicHooks();
+    void setUpTopicClasses();
+    void connectTopicClasses();
+    // ---- end of topic classes ----
 
     // Construction steps (main_window.cpp)
     void placeWindow(bool isFirstLaunch);
@@ -380,37 +383,20 @@ private:
 
     // Module files (main_window_files.cpp)
     void connectModuleAndSongFields();
-    void connectSongFields();
     /// Asks to save a modified module; false when the operation must not go on.
     bool passesSaveCheck();
     void stopPlayingForReplacement();
-    void clearModifiedMark();
     bool backupModule(const QString& path);
-    bool writeModuleFile(const QString& path);
-    void markSaved();
-    void applyModuleMixer();
-    void switchSong(int index);
-    void rebuildRecentFilesMenu();
-    void openRecentFile(QAction* action);
 
     // Instrument and bank files (main_window_instrument_files.cpp)
     void loadInstrumentFile(const QString& path);
     void importInstrumentsFromBank(const QString& path);
 
     // Instrument list (main_window_instrument_list.cpp)
-    void addInstrumentForCurrentTrack();
-    void addNewInstrument(InstrumentType type);
-    void cloneCurrentInstrument(bool deep);
-    void swapDroppedInstruments(int dropped, int target);
-    /// Ends a rename whenever its item is taken out of the list.
-    void watchRenamedItem();
-    /// Ends a rename in progress without renaming (its item goes from the list).
-    void dropInstrumentRename();
+    /// Asks before a command that resets the histories, and stops playback; false: No.
     bool startCleanUp(const QString& question);
     void finishCleanUp();
-    void removeInstrumentsForCleanUp(const std::vector<int>& numbers);
 
-    bool isModified() const;
     std::shared_ptr<Configuration> lockedConfig() const;
 
     // ---- Instrument editor windows (main_window_instrument_forms.cpp) and instrument
@@ -431,8 +417,6 @@ private:
     void jamKeyOnFromEditor(JamKey key, SoundSource source);
     void saveInstrumentFile();
     void showInstrumentLimitMessage(const QString& path);
-    /// Adds the list item of instrument n after the controller added it.
-    void pushAddedInstrument(int number, bool suppressFirstUpload);
     /// Runs the bank dialog with its note preview; the chosen bank positions, nothing
     /// when it was cancelled. `previewWroteSamples` tells whether a previewed entry put
     /// its samples into the chip's memory.

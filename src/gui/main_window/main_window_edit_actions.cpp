@@ -14,6 +14,7 @@
 #include "gui/dialogs/bookmark_manager_form.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
+#include "gui/main_window/menu_enabling_rules.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "settings/configuration.hpp"
@@ -32,40 +33,40 @@ void MainWindow::on_actionRedo_triggered()
 
 void MainWindow::on_actionCut_triggered()
 {
-    if (patternEditorActive) ui->patternEditor->cutSelectedCells();
+    if (menuRules->patternEditorActive()) ui->patternEditor->cutSelectedCells();
 }
 
 void MainWindow::on_actionCopy_triggered()
 {
-    if (patternEditorActive)
+    if (menuRules->patternEditorActive())
         ui->patternEditor->copySelectedCells();
-    else if (orderListActive)
+    else if (menuRules->orderListActive())
         ui->orderList->copySelectedCells();
 }
 
 void MainWindow::on_actionPaste_triggered()
 {
-    if (patternEditorActive)
+    if (menuRules->patternEditorActive())
         ui->patternEditor->onPastePressed();
-    else if (orderListActive)
+    else if (menuRules->orderListActive())
         ui->orderList->onPastePressed();
 }
 
 void MainWindow::on_actionDelete_triggered()
 {
-    if (patternEditorActive)
+    if (menuRules->patternEditorActive())
         ui->patternEditor->onDeletePressed();
-    else if (orderListActive)
+    else if (menuRules->orderListActive())
         ui->orderList->deleteOrder();
-    else if (instrumentListActive)
+    else if (menuRules->instrumentListActive())
         ui->actionRemove_Instrument->trigger();  // the list's own removal
 }
 
 void MainWindow::selectInActiveEditor(int type)
 {
-    if (patternEditorActive)
+    if (menuRules->patternEditorActive())
         ui->patternEditor->onSelectPressed(type);
-    else if (orderListActive)
+    else if (menuRules->orderListActive())
         ui->orderList->onSelectPressed(type);
 }
 
@@ -78,22 +79,22 @@ void MainWindow::on_actionOrder_triggered() { selectInActiveEditor(5); }
 
 void MainWindow::on_actionMix_triggered()
 {
-    if (patternEditorActive) ui->patternEditor->onPasteMixPressed();
+    if (menuRules->patternEditorActive()) ui->patternEditor->onPasteMixPressed();
 }
 
 void MainWindow::on_actionOverwrite_triggered()
 {
-    if (patternEditorActive) ui->patternEditor->onPasteOverwritePressed();
+    if (menuRules->patternEditorActive()) ui->patternEditor->onPasteOverwritePressed();
 }
 
 void MainWindow::on_action_Insert_triggered()
 {
-    if (patternEditorActive) ui->patternEditor->onPasteInsertPressed();
+    if (menuRules->patternEditorActive()) ui->patternEditor->onPasteInsertPressed();
 }
 
 void MainWindow::transposeInPattern(bool isOctave, bool isIncreased)
 {
-    if (patternEditorActive) ui->patternEditor->onTransposePressed(isOctave, isIncreased);
+    if (menuRules->patternEditorActive()) ui->patternEditor->onTransposePressed(isOctave, isIncreased);
 }
 
 void MainWindow::on_actionDecrease_Note_triggered() { transposeInPattern(false, false); }
@@ -103,7 +104,7 @@ void MainWindow::on_actionIncrease_Octave_triggered() { transposeInPattern(true,
 
 void MainWindow::changeValuesInPattern(bool isCoarse, bool isIncreased)
 {
-    if (patternEditorActive) ui->patternEditor->onChangeValuesPressed(isCoarse, isIncreased);
+    if (menuRules->patternEditorActive()) ui->patternEditor->onChangeValuesPressed(isCoarse, isIncreased);
 }
 
 void MainWindow::on_actionFine_Decrease_Values_triggered() { changeValuesInPattern(false, false); }
@@ -132,13 +133,8 @@ void MainWindow::on_actionEdit_Mode_triggered()
     controller->toggleJamMode();
     ui->orderList->refreshEditMode();
     ui->patternEditor->refreshEditMode();
-    if (orderListActive)
-        updateMenuByOrder();
-    else if (patternEditorActive)
-        updateMenuByPattern();
-    const bool jam = controller->isJamMode();
-    ui->statusBar->showMessage(jam ? tr("Change to jam mode") : tr("Change to edit mode"));
-    ui->action_Toggle_Bookmark->setEnabled(!jam);
+    menuRules->followEditMode();
+    ui->statusBar->showMessage(controller->isJamMode() ? tr("Change to jam mode") : tr("Change to edit mode"));
 }
 
 void MainWindow::on_actionFollow_Mode_triggered()

@@ -5,13 +5,12 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QUndoStack>
 #include "controller/halvor_quintet.hpp"
-#include "gui/command/add_instrument_qt_command.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/widgets/file_io_error_message_box.hpp"
 #include "gui/instrument_editor/instrument_selection_dialog.hpp"
 #include "gui/main_window/instrument_file_dialog_texts.hpp"
+#include "gui/main_window/instrument_list_commands.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/seams/dialog_seam.hpp"
@@ -95,14 +94,6 @@ void MainWindow::showInstrumentLimitMessage(const QString& path)
         .exec();
 }
 
-void MainWindow::pushAddedInstrument(int number, bool suppressFirstUpload)
-{
-    const std::unique_ptr<AbstractInstrument> instrument = controller->getInstrument(number);
-    undoStack->push(new AddInstrumentQtCommand(
-        ui->instrumentList, number, QString::fromStdString(instrument->getName()), instrument->getType(),
-        instrumentForms, this, lockedConfig()->getWriteOnlyUsedSamples(), suppressFirstUpload));
-}
-
 void MainWindow::on_actionLoad_From_File_triggered()
 {
     const std::shared_ptr<Configuration> configuration = lockedConfig();
@@ -129,7 +120,7 @@ void MainWindow::loadInstrumentFile(const QString& path)
     }
     reportingFileErrors(this, path, true, FileType::Instrument, [&] {
         controller->loadInstrument(*bytes, path.toStdString(), number);
-        pushAddedInstrument(number, false);
+        instrumentListCommands->pushAddedInstrument(number, false);
         // Every smaller number has an item, so the new one sits at the row of its number.
         ui->instrumentList->setCurrentRow(number);
         lockedConfig()->setWorkingDirectory(directoryOf(path).toStdString());
@@ -212,7 +203,7 @@ void MainWindow::importInstrumentsFromBank(const QString& path)
                 break;
             }
             controller->importInstrument(*bank, index, number);
-            pushAddedInstrument(number, true);
+            instrumentListCommands->pushAddedInstrument(number, true);
             if (controller->getInstrument(number)->getSoundSource() == SoundSource::ADPCM) hasADPCM = true;
             row = number;
         }

@@ -14,6 +14,7 @@
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
+#include "gui/main_window/module_file_commands.hpp"
 #include "settings/configuration.hpp"
 #include "settings/file_history_store.hpp"
 
@@ -175,7 +176,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     configuration->setVisibleStatusBar(ui->statusBar->isVisibleTo(this));
     configuration->setFollowMode(controller->isFollowPlay());
     instrumentForms->closeAll();
-    FileHistoryStore::saveFileHistory(fileHistory);
+    FileHistoryStore::saveFileHistory(moduleFiles->recentFiles());
     bookmarkManager->close();
     keySignatureManager->close();
     event->accept();

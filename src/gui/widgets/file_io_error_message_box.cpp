@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <unordered_map>
-#include "gui/main_window/main_window.hpp"
 #include "gui/seams/dialog_seam.hpp"
+#include "gui/widgets/start_up_box_holder.hpp"
 #include "io/file_io_error.hpp"
 
 namespace
@@ -56,7 +56,7 @@ QString FileIOErrorMessageBox::makeHeadline(const QString& path, bool isLoad, Fi
 void FileIOErrorMessageBox::exec()
 {
     // A file named on the command line fails while the window is still being built.
-    if (auto* window = qobject_cast<MainWindow*>(parentWidget)) {
+    if (auto* window = dynamic_cast<StartUpBoxHolder*>(parentWidget)) {
         const QString message = text();
         QWidget* parent = parentWidget;
         if (window->holdStartUpBox([message, parent] { showCritical(parent, message); })) return;

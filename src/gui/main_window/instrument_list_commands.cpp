@@ -1,0 +1,374 @@
+#include "gui/main_window/instrument_list_commands.hpp"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QUndoStack>
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include "controller/halvor_quintet.hpp"
+#include "gui/command/add_instrument_qt_command.hpp"
+#include "gui/command/change_instrument_name_qt_command.hpp"
+#include "gui/command/clone_instrument_qt_command.hpp"
+#include "gui/command/deep_clone_instrument_qt_command.hpp"
+#include "gui/command/remove_instrument_qt_command.hpp"
+#include "gui/command/swap_instruments_qt_command.hpp"
+#include "gui/instrument_editor/instrument_form_manager.hpp"
+#include "gui/main_window/main_window_form.hpp"
+#include "gui/main_window/menu_enabling_rules.hpp"
+#include "gui/pattern_editor/pattern_editor.hpp"
+#include "gui/seams/dialog_seam.hpp"
+#include "gui/widgets/drop_detect_list_widget.hpp"
+#include "gui/widgets/instrument_list_item.hpp"
+#include "instrument/instrument_adpcm.hpp"
+#include "instrument/instrument_drumkit.hpp"
+#include "settings/color_palette.hpp"
+#include "settings/configuration.hpp"
+
+namespace
+{
+/// The list's texts keep the window's translation context.
+QString windowText(const char* text) { return QCoreApplication::translate("MainWindow", text); }
+
+int numberOf(const QListWidgetItem& item) { return item.data(Qt::UserRole).toInt(); }
+
+std::optional<InstrumentType> newInstrumentTypeFor(SoundSource source)
+{
+    switch (source) {
+    case SoundSource::FM:
+        return InstrumentType::FM;
+    case SoundSource::SSG:
+        return InstrumentType::SSG;
+    case SoundSource::ADPCM:
+        return InstrumentType::ADPCM;
+    default:
+        return std::nullopt;  // the rhythm tracks play no instrument
+    }
+}
+
+/// Whether the instrument is the only user of one of its samples, so that removing it
+/// changes what "write only used samples" puts into the chip's memory.
+bool isSoleUserOfASample(const HalvorQuintet& controller, const AbstractInstrument& instrument)
+{
+    auto soleUser = [&](int sample) {
+        const std::set<int> users = controller.getSampleADPCMUsers(sample);
+        return users.size() == 1 && *users.begin() == instrument.getNumber();
+    };
+    if (auto adpcm = dynamic_cast<const InstrumentADPCM*>(&instrument)) return soleUser(adpcm->getSampleNumber());
+    if (auto kit = dynamic_cast<const InstrumentDrumkit*>(&instrument)) {
+        for (const int key : kit->getAssignedKeys())
+            if (soleUser(kit->getSampleNumber(key))) return true;
+    }
+    return false;
+}
+}  // namespace
+
+InstrumentListCommands::InstrumentListCommands(MainWindowForm& form, HalvorQuintet& controller,
+                                               std::weak_ptr<Configuration> config, QUndoStack& undoStack,
+                                               std::weak_ptr<InstrumentFormManager> forms, MenuEnablingRules& menuRules,
+                                               QWidget& window, MainWindowHooks hooks)
+    : form(form), controller(controller), config(std::move(config)), undoStack(undoStack), forms(std::move(forms)),
+      menuRules(menuRules), window(window), hooks(std::move(hooks))
+{
+    watchRenamedItem();
+}
+
+std::shared_ptr<Configuration> InstrumentListCommands::lockedConfig() const
+{
+    auto locked = config.lock();
+    if (!locked) throw std::logic_error("The configuration is gone");
+    return locked;
+}
+
+int InstrumentListCommands::findRowOfInstrument(int number) const
+{
+    const int count = form.instrumentList->count();
+    for (int row = 0; row < count; ++row)
+        if (numberOf(*form.instrumentList->item(row)) == number) return row;
+    return count;
+}
+
+void InstrumentListCommands::selectInstrument(int number)
+{
+    form.instrumentList->setCurrentRow(findRowOfInstrument(number));
+}
+
+void InstrumentListCommands::onSelectionChanged()
+{
+    const int row = form.instrumentList->currentRow();
+    const int number = row == -1 ? -1 : numberOf(*form.instrumentList->currentItem());
+    controller.setCurrentInstrument(number);
+    const bool hasInstrument = row != -1 && number != -1;
+    emit statusTextChanged(hasInstrument ? windowText("Instrument: %1").arg(instrumentNumberText(number))
+                                         : windowText("No instrument"));
+    menuRules.followInstrumentSelection(hasInstrument);
+}
+
+void InstrumentListCommands::selectFirstInstrument()
+{
+    if (controller.getInstrumentIndices().empty()) {
+        controller.setCurrentInstrument(-1);
+        emit statusTextChanged(windowText("No instrument"));
+        return;
+    }
+    form.instrumentList->setCurrentRow(0);
+}
+
+void InstrumentListCommands::addInstrumentForCurrentTrack()
+{
+    const auto type = newInstrumentTypeFor(controller.getCurrentTrackDescriptor().source);
+    if (type) addNewInstrument(*type);
+}
+
+void InstrumentListCommands::addNewInstrument(InstrumentType type)
+{
+    const int number = controller.findFirstFreeInstrumentNumber();
+    if (number == -1) return;
+    const QString name = windowText("Instrument %1").arg(number);
+    controller.addInstrument(number, type, name.toStdString());
+    undoStack.push(new AddInstrumentQtCommand(form.instrumentList, number, name, type, forms, this,
+                                              lockedConfig()->getWriteOnlyUsedSamples(), false));
+    form.instrumentList->setCurrentRow(number);
+}
+
+void InstrumentListCommands::removeInstrument(int row)
+{
+    if (row < 0) return;
+    QListWidgetItem* item = form.instrumentList->item(row);
+    if (!item) return;
+    const int number = numberOf(*item);
+    const auto instrument = controller.getInstrument(number);
+    if (!instrument) return;
+    const bool upload = lockedConfig()->getWriteOnlyUsedSamples() && isSoleUserOfASample(controller, *instrument);
+    controller.removeInstrument(number);
+    if (item == renamingItem) dropInstrumentRename();  // the rename goes with its instrument
+    undoStack.push(new RemoveInstrumentQtCommand(form.instrumentList, number, row,
+                                                 QString::fromStdString(instrument->getName()), instrument->getType(),
+                                                 forms, this, upload));
+}
+
+void InstrumentListCommands::cloneCurrentInstrument(bool deep)
+{
+    const int number = controller.findFirstFreeInstrumentNumber();
+    QListWidgetItem* current = form.instrumentList->currentItem();
+    if (number == -1 || !current) return;
+    const int source = numberOf(*current);
+    if (deep)
+        controller.deepCloneInstrument(number, source);
+    else
+        controller.cloneInstrument(number, source);
+    const auto clone = controller.getInstrument(number);
+    const QString name = QString::fromStdString(clone->getName());
+    if (deep)
+        undoStack.push(new DeepCloneInstrumentQtCommand(form.instrumentList, number, clone->getType(), name, forms,
+                                                        this, lockedConfig()->getWriteOnlyUsedSamples()));
+    else
+        undoStack.push(new CloneInstrumentQtCommand(form.instrumentList, number, clone->getType(), name, forms));
+}
+
+void InstrumentListCommands::swapDroppedInstruments(int dropped, int target)
+{
+    if (dropped == target) return;
+    QListWidgetItem* droppedItem = form.instrumentList->item(dropped);
+    QListWidgetItem* targetItem = form.instrumentList->item(target);
+    if (!droppedItem || !targetItem) return;
+    const int droppedNumber = numberOf(*droppedItem);
+    const int targetNumber = numberOf(*targetItem);
+    const QString droppedName = QString::fromStdString(controller.getInstrument(droppedNumber)->getName());
+    const QString targetName = QString::fromStdString(controller.getInstrument(targetNumber)->getName());
+    controller.swapInstruments(droppedNumber, targetNumber, lockedConfig()->getReflectInstNumChange());
+    undoStack.push(
+        new SwapInstrumentsQtCommand(form.instrumentList, dropped, target, droppedName, targetName, forms, this));
+}
+
+void InstrumentListCommands::renameCurrentInstrument()
+{
+    QListWidgetItem* item = form.instrumentList->currentItem();
+    if (!item) return;
+    if (item == renamingItem) {
+        finishRenamingInstrument();
+        return;
+    }
+    if (renamingItem) finishRenamingInstrument();
+
+    renamingItem = item;
+    const auto instrument = controller.getInstrument(numberOf(*item));
+    renameLineEdit = new QLineEdit(QString::fromStdString(instrument ? instrument->getName() : std::string()));
+    connect(renameLineEdit, &QLineEdit::editingFinished, this, &InstrumentListCommands::finishRenamingInstrument);
+    renameLineEdit->installEventFilter(this);
+    form.instrumentList->setItemWidget(item, renameLineEdit);
+    renameLineEdit->selectAll();
+    renameLineEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void InstrumentListCommands::watchRenamedItem()
+{
+    // Whatever takes the renamed item out of the list (a removal, an undo or redo, a
+    // module replacing this one) ends the rename before the item goes.
+    QAbstractItemModel* model = form.instrumentList->model();
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& parent, int first, int last) {
+                if (!renamingItem || parent.isValid()) return;
+                const int row = form.instrumentList->row(renamingItem);
+                if (row >= first && row <= last) dropInstrumentRename();
+            });
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &InstrumentListCommands::dropInstrumentRename);
+}
+
+void InstrumentListCommands::dropInstrumentRename()
+{
+    if (!renamingItem) return;
+    QListWidgetItem* item = renamingItem;
+    renamingItem = nullptr;
+    renameLineEdit = nullptr;
+    form.instrumentList->setItemWidget(item, nullptr);
+}
+
+void InstrumentListCommands::finishRenamingInstrument()
+{
+    if (!renamingItem || !renameLineEdit) return;
+    // The list hides the editor of an item it is taking out, and the editor's focus loss
+    // lands here before the list tells which rows go: no rename without its item.
+    if (renameLineEdit->isHidden()) {
+        dropInstrumentRename();
+        return;
+    }
+    const bool hadFocus = renameLineEdit->hasFocus();
+    const int number = numberOf(*renamingItem);
+    const int row = findRowOfInstrument(number);
+    const auto instrument = controller.getInstrument(number);
+    const QString oldName = QString::fromStdString(instrument ? instrument->getName() : std::string());
+    const QString newName = renameLineEdit->text();
+    // Clear the state first: removing the editor moves the focus, which comes back here.
+    QListWidgetItem* item = renamingItem;
+    renamingItem = nullptr;
+    renameLineEdit = nullptr;
+    form.instrumentList->setItemWidget(item, nullptr);
+    if (newName != oldName) {
+        controller.setInstrumentName(number, newName.toStdString());
+        undoStack.push(new ChangeInstrumentNameQtCommand(form.instrumentList, number, row, forms, oldName, newName));
+    }
+    if (hadFocus) form.instrumentList->setFocus(Qt::OtherFocusReason);
+}
+
+bool InstrumentListCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (renameLineEdit && watched == renameLineEdit && event->type() == QEvent::FocusOut) finishRenamingInstrument();
+    return false;
+}
+
+std::unique_ptr<QMenu> InstrumentListCommands::makeContextMenu() const
+{
+    auto menu = std::make_unique<QMenu>();
+    menu->addActions({form.actionNew_Instrument, form.actionNew_Drumki_t, form.actionRemove_Instrument});
+    menu->addSeparator();
+    menu->addAction(form.actionRename_Instrument);
+    menu->addSeparator();
+    menu->addActions({form.actionClone_Instrument, form.actionDeep_Clone_Instrument});
+    menu->addSeparator();
+    menu->addActions({form.actionLoad_From_File, form.actionSave_To_File});
+    menu->addSeparator();
+    menu->addActions({form.actionImport_From_Bank_File, form.actionExport_To_Bank_File});
+    menu->addSeparator();
+    menu->addAction(form.actionEdit);
+    return menu;
+}
+
+void InstrumentListCommands::showContextMenu(const QPoint& pos)
+{
+    makeContextMenu()->exec(form.instrumentList->mapToGlobal(pos));
+}
+
+void InstrumentListCommands::removeInstrumentsForCleanUp(const std::vector<int>& numbers)
+{
+    for (const int number : numbers) {
+        const int row = findRowOfInstrument(number);
+        if (row < form.instrumentList->count()) removeInstrument(row);
+    }
+    controller.clearUnusedInstrumentProperties();
+}
+
+void InstrumentListCommands::removeUnusedInstruments()
+{
+    removeInstrumentsForCleanUp(controller.getUnusedInstrumentIndices());
+}
+
+void InstrumentListCommands::removeDuplicateInstruments()
+{
+    std::vector<int> duplicates;
+    for (const auto& [duplicate, kept] : controller.replaceDuplicateInstrumentsInPatterns())
+        duplicates.push_back(duplicate);
+    std::sort(duplicates.begin(), duplicates.end());
+    removeInstrumentsForCleanUp(duplicates);
+}
+
+void InstrumentListCommands::removeUnusedSamples()
+{
+    controller.clearUnusedADPCMSamples();
+    assignADPCMSamples();
+}
+
+void InstrumentListCommands::pushAddedInstrument(int number, bool suppressFirstUpload)
+{
+    const std::unique_ptr<AbstractInstrument> instrument = controller.getInstrument(number);
+    undoStack.push(new AddInstrumentQtCommand(
+        form.instrumentList, number, QString::fromStdString(instrument->getName()), instrument->getType(), forms, this,
+        lockedConfig()->getWriteOnlyUsedSamples(), suppressFirstUpload));
+}
+
+void InstrumentListCommands::clearForNewModule()
+{
+    if (auto manager = forms.lock()) manager->clearAll();
+    form.instrumentList->clear();
+    onSelectionChanged();
+}
+
+void InstrumentListCommands::addModuleInstruments()
+{
+    // The module uploads its samples once by itself, so the items come without an upload.
+    for (const int number : controller.getInstrumentIndices())
+        pushAddedInstrument(number, true);
+}
+
+void InstrumentListCommands::updateColors(const ColorPalette& palette)
+{
+    const auto& colors = palette.instrumentList;
+    const QString text = colors.defaultText.name(QColor::HexArgb);
+    auto rule = [&text](const char* selector, const QColor& background) {
+        return QString("%1 { color: %2; background: %3; }").arg(selector, text, background.name(QColor::HexArgb));
+    };
+    form.instrumentList->setStyleSheet(rule("QListWidget", colors.background) +
+                                       rule("QListWidget::item:hover", colors.hoveredBackground) +
+                                       rule("QListWidget::item:selected", colors.selectedBackground) +
+                                       rule("QListWidget::item:selected:hover", colors.selectedHoveredBackground));
+}
+
+void InstrumentListCommands::detachFromList()
+{
+    for (QLineEdit* editor : form.instrumentList->findChildren<QLineEdit*>()) {
+        editor->disconnect(this);
+        editor->removeEventFilter(this);
+    }
+    form.instrumentList->model()->disconnect(this);
+}
+
+void InstrumentListCommands::assignADPCMSamples()
+{
+    hooks.stopPlayback();
+    hooks.stopTicks();
+    const bool fits = controller.assignADPCMSamples();
+    if (auto manager = forms.lock()) manager->onInstrumentADPCMSampleMemoryUpdated();
+    if (!fits) {
+        QMessageBox box(QMessageBox::Warning, windowText("Warning"),
+                        windowText("Insufficient memory size to load ADPCM samples. Please delete the unused samples."),
+                        QMessageBox::Ok, &window);
+        DialogSeam::exec(box);
+    }
+    hooks.startTicks();
+}
+
+void InstrumentListCommands::redrawPatterns() { form.patternEditor->onPatternDataGlobalChanged(); }

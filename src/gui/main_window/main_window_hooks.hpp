@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+/// What the main window's topic classes ask of the window around them: its play state,
+/// its sound output and its two editors. Every hook a class calls must be set.
+struct MainWindowHooks
+{
+    /// Stops the song and the window's play state.
+    std::function<void()> stopPlayback;
+    /// Stop and start whatever drives the ticks: the real-chip timer when there is one,
+    /// otherwise the audio stream.
+    std::function<void()> stopTicks;
+    std::function<void()> startTicks;
+    /// Stop and start the audio stream while no real-chip timer drives the ticks; a
+    /// running timer is left running.
+    std::function<void()> pauseStream;
+    std::function<void()> resumeStream;
+    /// The module's tick rate for the stream and the real-chip timer.
+    std::function<void(int frequency)> setTickFrequency;
+    /// The order list and the pattern editor stop and resume drawing while the module or
+    /// the song is replaced under them.
+    std::function<void()> freezeViews;
+    std::function<void()> unfreezeViews;
+    std::function<void()> fitOrderListWidth;
+};
