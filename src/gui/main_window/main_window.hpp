@@ -14,7 +14,7 @@
 #include "instrument/abstract_instrument.hpp"
 #include "io/file_type.hpp"
 #include "model/sound_source.hpp"
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 class AbstractBank;
 class AudioStream;
