@@ -1,5 +1,5 @@
-# Every source folder becomes an object library named hq_<folder>_objects; the
-# subsystem libraries (hq_model, hq_engine, ...) are made of those objects.
+# Every source folder becomes an object library named hq_<folder>_objects; the layer
+# libraries (hq_model, hq_chip, hq_io, ...) are made of those objects.
 # Sources are found by glob so that adding a file needs no edit here.
 
 set(HQ_EMPTY_SOURCE "${CMAKE_BINARY_DIR}/hq_empty.cpp")
@@ -13,15 +13,48 @@ function(hq_glob_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# hq_object_library(<name> <folder> [LINKS deps...])
+# hq_include_folders(<target> <folder>...): the target (and whoever links it) includes
+# headers from these top folders of src/ only, written as "<folder>/<file>". The folder
+# include/<target> of the build tree holds one link per folder to src/<folder>, and is
+# the target's only include path into src/, so an include from any other folder does
+# not compile.
+function(hq_include_folders target)
+  set(view "${PROJECT_BINARY_DIR}/include/${target}")
+  file(MAKE_DIRECTORY "${view}")
+  file(GLOB present LIST_DIRECTORIES true "${view}/*")
+  foreach(entry ${present})
+    get_filename_component(folder "${entry}" NAME)
+    if(NOT folder IN_LIST ARGN)
+      file(REMOVE "${entry}")
+    endif()
+  endforeach()
+  foreach(folder ${ARGN})
+    if(NOT IS_DIRECTORY "${PROJECT_SOURCE_DIR}/src/${folder}")
+      message(FATAL_ERROR "hq_include_folders(${target}): no folder src/${folder}")
+    endif()
+    if(NOT EXISTS "${view}/${folder}")
+      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${folder}" "${view}/${folder}" SYMBOLIC)
+    endif()
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE "${view}")
+  else()
+    target_include_directories(${target} PUBLIC "${view}")
+  endif()
+endfunction()
+
+# hq_object_library(<name> <folder> [USES folders...] [LINKS deps...]): the sources of
+# src/<folder>; they include from their own folder and the folders listed after USES.
 function(hq_object_library name dir)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "USES;LINKS" ${ARGN})
   hq_glob_sources(sources "${dir}")
   if(NOT sources)
     set(sources "${HQ_EMPTY_SOURCE}")
   endif()
   add_library(${name} OBJECT ${sources})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  get_filename_component(own "${dir}" NAME)
+  hq_include_folders(${name} ${own} ${ARG_USES})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   set_target_properties(${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON)
 endfunction()

@@ -79,12 +79,6 @@ void VgmLogger::setDataBlock(const std::vector<std::uint8_t>& image)
     data.insert(data.end(), image.begin(), image.end());
 }
 
-std::uint32_t VgmLogger::ym2610ClockField(int targetMask, std::uint32_t clock)
-{
-    if ((targetMask & FM_MASK) != FM_YM2610B) return 0;
-    return clock | 0x80000000u;
-}
-
 void VgmLogger::putWait16(std::uint64_t samples)
 {
     put(WAIT_16BIT);

@@ -17,10 +17,6 @@ public:
     /// address 0). Leaves the pending wait and the loop point alone.
     void setDataBlock(const std::vector<std::uint8_t>& image);
 
-    /// The value of the header's YM2610 clock field for a target: 0 unless the FM
-    /// chip is the YM2610B, which VGM readers tell from the YM2610 by bit 31.
-    static std::uint32_t ym2610ClockField(int target, std::uint32_t clock);
-
 private:
     int tickFrequency;
 

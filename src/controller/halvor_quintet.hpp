@@ -25,7 +25,7 @@
 #include "model/song_layout.hpp"
 #include "model/sound_source.hpp"
 #include "model/track_descriptor.hpp"
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 namespace chip
 {

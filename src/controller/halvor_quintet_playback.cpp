@@ -6,6 +6,7 @@
 #include "instrument/instruments_manager.hpp"
 #include "model/module.hpp"
 #include "model/song.hpp"
+#include "model/sound_source.hpp"
 #include "playback/jam_manager.hpp"
 #include "playback/note_pitch.hpp"
 #include "playback/opna_controller.hpp"
@@ -15,9 +16,9 @@
 namespace
 {
 constexpr int kSplitFMChannel = 2;
-constexpr int kMaxVolumeFM = 127;
-constexpr int kMaxVolumeSSG = 15;
-constexpr int kMaxVolumeRhythm = 31;
+constexpr int kMaxVolumeFM = stepVolumeLimit(SoundSource::FM) - 1;
+constexpr int kMaxVolumeSSG = stepVolumeLimit(SoundSource::SSG) - 1;
+constexpr int kMaxVolumeRhythm = stepVolumeLimit(SoundSource::RHYTHM) - 1;
 
 NotePitch normalized(const NotePitch& pitch) { return normalizeNote(pitch.octave, pitch.note, pitch.fine); }
 }  // namespace

@@ -190,21 +190,6 @@ bool isEmptyCellText(int column, const std::string& text)
     return parseCellNumber(text) == -1;
 }
 
-int stepVolumeLimit(SoundSource source)
-{
-    switch (source) {
-    case SoundSource::FM:
-        return 128;
-    case SoundSource::SSG:
-        return 16;
-    case SoundSource::RHYTHM:
-        return 32;
-    case SoundSource::ADPCM:
-        return 256;
-    }
-    throw std::invalid_argument("Invalid sound source.");
-}
-
 bool fitsCellColumn(int column, int value, SoundSource source)
 {
     if (value == -1) return true;

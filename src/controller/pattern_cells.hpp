@@ -150,8 +150,6 @@ bool isEmptyCellText(int column, const std::string& text);
 /// The volume stored for one given in reverse (FM volumes shown with 0 as the
 /// quietest): 127 minus a volume below 128; higher volumes are kept as they are.
 inline int reverseVolume(int volume) { return volume < 128 ? 127 - volume : volume; }
-/// One more than the highest volume that playback gives the chip for the source.
-int stepVolumeLimit(SoundSource source);
 /// Whether a number belongs in the column of a track of the source: notes -6 to
 /// 95, instruments up to 127, volumes below the source's limit, effect values up
 /// to 255, or -1 for the empty cell.

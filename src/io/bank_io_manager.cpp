@@ -1,15 +1,6 @@
 #include "io/bank_io_manager.hpp"
 
-#include "io/dat_io.hpp"
-#include "io/ff_io.hpp"
 #include "io/hqb_io.hpp"
-#include "io/p86_io.hpp"
-#include "io/ppc_io.hpp"
-#include "io/pps_io.hpp"
-#include "io/pvi_io.hpp"
-#include "io/pzi_io.hpp"
-#include "io/wopn_io.hpp"
-
 #include "io/import_format_registration.hpp"
 
 BankIOManager& BankIOManager::getInstance()
@@ -19,7 +10,7 @@ BankIOManager& BankIOManager::getInstance()
 }
 
 // The formats, in the order of the dialog filters: "hqb" first, then the
-// import-only formats (wopn, ff, ppc, p86, pps, pvi, pzi, dat) as their readers land.
+// import-only formats (wopn, ff, ppc, p86, pps, pvi, pzi, dat).
 BankIOManager::BankIOManager()
 {
     add(std::make_unique<io::HqbIO>());

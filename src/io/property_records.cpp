@@ -5,7 +5,7 @@
 #include "io/manager_write_log.hpp"
 #include "io/staged_instrument.hpp"
 #include "io/write_checks.hpp"
-#include "playback/pitch_tables.hpp"
+#include "model/pitch_tables.hpp"
 
 namespace io
 {

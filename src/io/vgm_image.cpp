@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string>
-#include "chip/vgm_logger.hpp"
 
 namespace io
 {
@@ -50,7 +49,7 @@ void putChipClocks(ByteBuffer& header, uint32_t target, uint32_t clock)
         header.writeUint32(0x44, clock / 2);
         break;
     case 8:
-        header.writeUint32(0x4C, chip::VgmLogger::ym2610ClockField(static_cast<int>(target), clock));
+        header.writeUint32(0x4C, ym2610ClockField(static_cast<int>(target), clock));
         break;
     default:
         header.writeUint32(0x48, clock);
@@ -65,6 +64,14 @@ void putChipClocks(ByteBuffer& header, uint32_t target, uint32_t clock)
     }
 }
 }  // namespace
+
+uint32_t ym2610ClockField(int target, uint32_t clock)
+{
+    constexpr int fmChipBits = 0x0F;
+    constexpr int ym2610b = 8;
+    if ((target & fmChipBits) != ym2610b) return 0;
+    return clock | 0x80000000u;
+}
 
 void buildVgmImage(ByteBuffer& out, uint32_t target, const std::vector<uint8_t>& data, uint32_t clock, uint32_t rate,
                    bool loopEnabled, uint32_t loopPosition, uint32_t loopSamples, uint32_t totalSamples,

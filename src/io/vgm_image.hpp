@@ -14,4 +14,8 @@ namespace io
 void buildVgmImage(ByteBuffer& out, uint32_t target, const std::vector<uint8_t>& data, uint32_t clock, uint32_t rate,
                    bool loopEnabled, uint32_t loopPosition, uint32_t loopSamples, uint32_t totalSamples,
                    bool gd3Enabled, const GD3Tag& tag);
+
+// The value of the header's YM2610 clock field for a target: 0 unless the FM chip is
+// the YM2610B (8), which VGM readers tell from the YM2610 by bit 31.
+uint32_t ym2610ClockField(int target, uint32_t clock);
 }  // namespace io

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include "model/sound_source.hpp"
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 /// A sounding jam key: which key, on which channel of which sound source.
 struct JamKeyInfo

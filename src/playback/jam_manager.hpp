@@ -6,7 +6,7 @@
 #include "model/sound_source.hpp"
 #include "playback/jam_key_info.hpp"
 #include "playback/note_pitch.hpp"
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 /// Spreads the jam notes held at once over the channels of a sound source (FM,
 /// SSG, ADPCM; rhythm keys go straight to their drums). A new key takes the next

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include "playback/fm_operator_layout.hpp"
 #include "playback/opna_controller.hpp"
-#include "playback/pitch_tables.hpp"
+#include "model/pitch_tables.hpp"
 
 using fm_layout::OperatorParameter;
 using fm_layout::operatorParameter;

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include "playback/opna_controller.hpp"
-#include "playback/pitch_tables.hpp"
+#include "model/pitch_tables.hpp"
 
 namespace
 {

@@ -273,7 +273,6 @@ private:
     void applySoundEffectSSG(int ch, const StepEffect& effect);
 
     // Track reading and the two passes (song_player_tracks.cpp)
-    static int volumeLimitOf(SoundSource source);
     void stepProcess();
     void tickProcess(int tickResult);
     void readStep(const TrackDescriptor& track, const Step& step, bool isDelayedRead);

@@ -6,6 +6,7 @@
 #include <vector>
 #include "instrument/instruments_manager.hpp"
 #include "model/module.hpp"
+#include "model/sound_source.hpp"
 #include "playback/opna_controller.hpp"
 #include "playback/song_player.hpp"
 
@@ -138,7 +139,7 @@ void SongPlayer::retrieveChannelStates()
     auto restoreFields = [&](const TrackDescriptor& track, const Step& step, Marks& marks) {
         const int ch = track.channelInSource;
         const int volume = step.getVolume();
-        if (volume >= 0 && volume < volumeLimitOf(track.source) && claim(marks, kVolumeMark) && isApplying) {
+        if (volume >= 0 && volume < stepVolumeLimit(track.source) && claim(marks, kVolumeMark) && isApplying) {
             switch (track.source) {
             case SoundSource::FM:
                 c.setVolumeFM(ch, volume);

@@ -24,21 +24,6 @@ bool isKeyOnNote(int note) { return (note >= 0 && note <= kLastNote) || isEchoNo
 int echoIndex(int note) { return kFirstEcho - note; }
 }  // namespace
 
-int SongPlayer::volumeLimitOf(SoundSource source)
-{
-    switch (source) {
-    case SoundSource::FM:
-        return SongPlayerVoice<SoundSource::FM>::volumeLimit;
-    case SoundSource::SSG:
-        return SongPlayerVoice<SoundSource::SSG>::volumeLimit;
-    case SoundSource::RHYTHM:
-        return SongPlayerVoice<SoundSource::RHYTHM>::volumeLimit;
-    case SoundSource::ADPCM:
-        return SongPlayerVoice<SoundSource::ADPCM>::volumeLimit;
-    }
-    return 0;
-}
-
 // ---- Reading steps and ticks ----
 
 void SongPlayer::readStep(const TrackDescriptor& track, const Step& step, bool isDelayedRead)

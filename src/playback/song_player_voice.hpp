@@ -29,7 +29,7 @@ struct SongPlayerVoice;
 template <>
 struct SongPlayerVoice<SoundSource::FM>
 {
-    static constexpr int volumeLimit = 128;
+    static constexpr int volumeLimit = stepVolumeLimit(SoundSource::FM);
     static void setVolume(OPNAController& c, int ch, int v) { c.setVolumeFM(ch, v); }
     static void setTemporaryVolume(OPNAController& c, int ch, int v) { c.setTemporaryVolumeFM(ch, v); }
     static void setInstrument(OPNAController& c, int ch, const InstrumentsManager& manager, int number)
@@ -63,7 +63,7 @@ struct SongPlayerVoice<SoundSource::FM>
 template <>
 struct SongPlayerVoice<SoundSource::SSG>
 {
-    static constexpr int volumeLimit = 16;
+    static constexpr int volumeLimit = stepVolumeLimit(SoundSource::SSG);
     static void setVolume(OPNAController& c, int ch, int v) { c.setVolumeSSG(ch, v); }
     static void setTemporaryVolume(OPNAController& c, int ch, int v) { c.setTemporaryVolumeSSG(ch, v); }
     static void setInstrument(OPNAController& c, int ch, const InstrumentsManager& manager, int number)
@@ -92,7 +92,7 @@ struct SongPlayerVoice<SoundSource::SSG>
 template <>
 struct SongPlayerVoice<SoundSource::RHYTHM>
 {
-    static constexpr int volumeLimit = 32;
+    static constexpr int volumeLimit = stepVolumeLimit(SoundSource::RHYTHM);
     static void setVolume(OPNAController& c, int ch, int v) { c.setVolumeRhythm(ch, v); }
     static void setTemporaryVolume(OPNAController& c, int ch, int v) { c.setTemporaryVolumeRhythm(ch, v); }
     static void setInstrument(OPNAController&, int, const InstrumentsManager&, int) {}
@@ -109,7 +109,7 @@ struct SongPlayerVoice<SoundSource::RHYTHM>
 template <>
 struct SongPlayerVoice<SoundSource::ADPCM>
 {
-    static constexpr int volumeLimit = 256;
+    static constexpr int volumeLimit = stepVolumeLimit(SoundSource::ADPCM);
     static void setVolume(OPNAController& c, int, int v) { c.setVolumeADPCM(v); }
     static void setTemporaryVolume(OPNAController& c, int, int v) { c.setTemporaryVolumeADPCM(v); }
     static void setInstrument(OPNAController& c, int, const InstrumentsManager& manager, int number)

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 class Configuration;
 

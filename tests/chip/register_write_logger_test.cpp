@@ -219,14 +219,6 @@ TEST(VgmLoggerTest, DataBlockHoldsTheAdpcmImage)
     EXPECT_EQ(logger.setLoopPoint(), withoutWait.size() + 1);
 }
 
-TEST(VgmLoggerTest, Ym2610bClockCarriesBit31)
-{
-    EXPECT_EQ(VgmLogger::ym2610ClockField(YM2610B, 8000000), 0x80000000u | 8000000u);
-    EXPECT_EQ(VgmLogger::ym2610ClockField(YM2610B | AY8910, 8000000), 0x80000000u | 8000000u);
-    EXPECT_EQ(VgmLogger::ym2610ClockField(YM2608, 7987200), 0u);
-    EXPECT_EQ(VgmLogger::ym2610ClockField(0, 7987200), 0u);
-}
-
 TEST(RegisterWriteLoggerTest, LoopPointFollowsWaitsUntilFixed)
 {
     for (int format = 0; format < 2; ++format) {

@@ -2,7 +2,7 @@
 
 #include "io/file_io_error.hpp"
 #include "io/hqm_fixtures.hpp"
-#include "playback/pitch_tables.hpp"
+#include "model/pitch_tables.hpp"
 
 using namespace hqm_fixtures;
 

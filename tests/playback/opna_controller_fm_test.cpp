@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "opna_test_support.hpp"
-#include "playback/pitch_tables.hpp"
+#include "model/pitch_tables.hpp"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "opna_test_support.hpp"
-#include "playback/pitch_tables.hpp"
+#include "model/pitch_tables.hpp"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "opna_test_support.hpp"
-#include "playback/pitch_tables.hpp"
+#include "model/pitch_tables.hpp"
 
 namespace
 {

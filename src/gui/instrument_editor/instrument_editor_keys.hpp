@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <memory>
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 class Configuration;
 class QKeyEvent;

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <vector>
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 class AbstractBank;
 class Configuration;

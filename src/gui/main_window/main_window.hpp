@@ -14,7 +14,7 @@
 #include "gui/widgets/start_up_box_holder.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "model/sound_source.hpp"
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 class AbstractBank;
 class AudioStream;

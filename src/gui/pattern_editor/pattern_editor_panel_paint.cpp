@@ -17,6 +17,7 @@
 #include "gui/pattern_editor/pattern_cursor_walk.hpp"
 #include "gui/pattern_editor/pattern_editor_panel.hpp"
 #include "model/effect_kind.hpp"
+#include "model/sound_source.hpp"
 #include "model/step_effect.hpp"
 #include "settings/color_palette.hpp"
 #include "settings/configuration.hpp"
@@ -38,21 +39,6 @@ QString hex2(int value)
 }
 
 bool isWholeRatio(qreal ratio) { return std::abs(ratio - std::round(ratio)) < 1e-9; }
-
-int volumeLimit(SoundSource source)
-{
-    switch (source) {
-    case SoundSource::FM:
-        return 128;
-    case SoundSource::SSG:
-        return 16;
-    case SoundSource::RHYTHM:
-        return 32;
-    case SoundSource::ADPCM:
-        return 256;
-    }
-    return 256;
-}
 
 /// A layer in device pixels; filled with an opaque colour it keeps no alpha channel,
 /// so that drawing it is a plain copy.
@@ -585,7 +571,7 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
     const int volume = core_->getStepVolume(songNumber_, track, row.order, row.step);
     if (volume < 0) {
         put(2, plain, QLatin1String("--"));
-    } else if (volume < volumeLimit(source)) {
+    } else if (volume < stepVolumeLimit(source)) {
         const bool reversed = source == SoundSource::FM && paint.reverseFMVolume;
         put(2, colors.volumeText, QStringView(hex2(reversed ? 127 - volume : volume)));
     } else {

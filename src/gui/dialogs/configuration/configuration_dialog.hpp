@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 #include "settings/fm_envelope_text.hpp"
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 class AudioStream;
 class ColorPalette;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 #include <memory>
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 class ADPCMSampleEditor;
 class ArpeggioMacroEditor;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 class ADPCMSampleEditor;
 class ColorPalette;

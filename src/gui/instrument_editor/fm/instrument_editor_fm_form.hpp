@@ -7,7 +7,7 @@
 #include "gui/instrument_editor/fm/fm_operator_table.hpp"
 #include "instrument/envelope_fm.hpp"
 #include "instrument/instrument_fm.hpp"
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 class ArpeggioMacroEditor;
 class ColorPalette;

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <memory>
 #include "instrument/instrument_sequence_extend_unit.hpp"
-#include "settings/jam_key.hpp"
+#include "playback/jam_key.hpp"
 
 class ArpeggioMacroEditor;
 class ColorPalette;

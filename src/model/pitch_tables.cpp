@@ -1,4 +1,4 @@
-#include "playback/pitch_tables.hpp"
+#include "model/pitch_tables.hpp"
 
 #include <algorithm>
 #include <array>

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 
-/// Pitch tables of the YM2608 at its standard clock of 7,987,200 Hz, indexed by the
-/// pitch index of a normalised NotePitch (0 to 3071, 1/32 semitone apart, with
-/// f(i) = 440 × 2^((i / 32 - 57) / 12) Hz). No range test is made on the index.
+/// Pitch tables of the YM2608 at its standard clock of 7,987,200 Hz, indexed by a
+/// pitch index, octave × 384 + semitone × 32 + fine step (0 to 3071, 1/32 semitone
+/// apart, with f(i) = 440 × 2^((i / 32 - 57) / 12) Hz). No range test is made on the
+/// index.
 namespace pitch_tables
 {
 constexpr int kTableSize = 3072;
