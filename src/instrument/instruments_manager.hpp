@@ -18,6 +18,7 @@
 #include "instrument/instrument_ssg.hpp"
 #include "instrument/lfo_fm.hpp"
 #include "instrument/sample_adpcm.hpp"
+#include "instrument/sequence_id.hpp"
 
 /// Owns the module's 128 instrument slots and, for every kind of shared property,
 /// 128 numbered properties (every table is always full: property n of a kind
@@ -116,6 +117,50 @@ public:
     void setSampleADPCMStopAddress(int n, std::size_t address);
     std::size_t getSampleADPCMStopAddress(int n) const;
     std::multiset<int> getSampleADPCMUsers(int n) const;
+
+    // ---- Sequences of any kind ----
+    // The operations of the families below for the sequence table that `id` names
+    // (its kind, and the parameter of an operator sequence), with the same checks and
+    // effects. Units come and go as extend units; a kind of base units takes their
+    // data alone and gives units without sub-data. The type is that of any kind
+    // (pan kinds carry ABSOLUTE_SEQUENCE, the others without a type 0).
+
+    void setSequenceType(SequenceId id, int n, int type);
+    int getSequenceType(SequenceId id, int n) const;
+    void addSequenceData(SequenceId id, int n, const InstrumentSequenceExtendUnit& unit);
+    void removeSequenceData(SequenceId id, int n);
+    void setSequenceData(SequenceId id, int n, int index, const InstrumentSequenceExtendUnit& unit);
+    std::vector<InstrumentSequenceExtendUnit> getSequence(SequenceId id, int n) const;
+    bool addSequenceLoop(SequenceId id, int n, const InstrumentSequenceLoop& loop);
+    void removeSequenceLoop(SequenceId id, int n, int begin, int end);
+    bool changeSequenceLoop(SequenceId id, int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearSequenceLoops(SequenceId id, int n);
+    InstrumentSequenceLoopRoot getSequenceLoopRoot(SequenceId id, int n) const;
+    void setSequenceRelease(SequenceId id, int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getSequenceRelease(SequenceId id, int n) const;
+    /// The slot's unit type must be the kind's (std::invalid_argument otherwise).
+    void getSequenceIterator(SequenceId id, int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
+    void getSequenceIterator(SequenceId id, int n, SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const;
+    std::multiset<int> getSequenceUsers(SequenceId id, int n) const;
+    int findFirstFreeSequence(SequenceId id);
+    std::vector<int> getUsedOrEditedSequenceIndices(SequenceId id) const;
+
+    /// Where an instrument keeps one of its sequences: the property number and
+    /// whether the instrument plays it.
+    struct SequenceSlot
+    {
+        bool enabled;
+        int number;
+    };
+    /// The instrument's slot of the sequence `id` names (its parameter or target for
+    /// FM); std::invalid_argument "invalid instrument type" when the instrument is not
+    /// of the kind's type. Reads the instrument alone, whichever manager owns it.
+    static SequenceSlot getSequenceSlot(const AbstractInstrument& instrument, SequenceId id);
+    /// The assignments below for any kind: instrument number first, then the sequence.
+    void setInstrumentSequenceEnabled(int instNum, SequenceId id, bool enabled);
+    bool getInstrumentSequenceEnabled(int instNum, SequenceId id) const;
+    void setInstrumentSequence(int instNum, SequenceId id, int propNum);
+    int getInstrumentSequence(int instNum, SequenceId id) const;
 
     // ---- Sequences ----
     // One family per kind. Base-unit kinds take the unit's data; the SSG waveform
@@ -492,6 +537,25 @@ private:
     PropertyTable<BaseSequence> tnSSG, arpSSG, ptSSG;
     PropertyTable<SampleADPCM> sampADPCM;
     PropertyTable<BaseSequence> envADPCM, arpADPCM, ptADPCM, panADPCM;
+
+    // The table of a kind of base units (std::invalid_argument for the SSG waveform
+    // and envelope) and of extend units (std::invalid_argument for the others); for
+    // operator sequences the parameter's table (std::out_of_range past DT4).
+    const PropertyTable<BaseSequence>& baseTable(SequenceId id) const;
+    const PropertyTable<ExtendSequence>& extendTable(SequenceKind kind) const;
+    PropertyTable<BaseSequence>& baseTable(SequenceId id);
+    PropertyTable<ExtendSequence>& extendTable(SequenceKind kind);
+    // Property n of the table, checked.
+    const std::shared_ptr<BaseSequence>& baseSequence(SequenceId id, int n) const;
+    const std::shared_ptr<ExtendSequence>& extendSequence(SequenceKind kind, int n) const;
+    AbstractInstrumentProperty& sequenceProperty(SequenceId id, int n) const;
+    // Calls op(property) with the typed property n of the table.
+    template <class Op>
+    decltype(auto) visitSequence(SequenceId id, int n, Op&& op) const;
+    // The instrument at the number when it is of the kind's type (std::invalid_argument
+    // "invalid instrument type" otherwise).
+    AbstractInstrument& instrumentFor(int instNum, SequenceKind kind) const;
+    static void storeSequenceSlot(AbstractInstrument& instrument, SequenceId id, SequenceSlot slot);
 
     // Calls visit(table, makeDefault) for every property table, in file order.
     template <class Visit>

@@ -64,21 +64,27 @@ int InstrumentsManager::findFirstFreeProperty(PropertyTable<P>& table, int start
 
 int InstrumentsManager::findFirstFreeEnvelopeFM() { return findFirstFreeProperty(envFM); }
 int InstrumentsManager::findFirstFreeLFOFM() { return findFirstFreeProperty(lfoFM); }
-int InstrumentsManager::findFirstFreeArpeggioFM() { return findFirstFreeProperty(arpFM); }
-int InstrumentsManager::findFirstFreePitchFM() { return findFirstFreeProperty(ptFM); }
-int InstrumentsManager::findFirstFreePanFM() { return findFirstFreeProperty(panFM); }
-int InstrumentsManager::findFirstFreeWaveformSSG() { return findFirstFreeProperty(wfSSG); }
-int InstrumentsManager::findFirstFreeToneNoiseSSG() { return findFirstFreeProperty(tnSSG); }
-int InstrumentsManager::findFirstFreeEnvelopeSSG() { return findFirstFreeProperty(envSSG); }
-int InstrumentsManager::findFirstFreeArpeggioSSG() { return findFirstFreeProperty(arpSSG); }
-int InstrumentsManager::findFirstFreePitchSSG() { return findFirstFreeProperty(ptSSG); }
-int InstrumentsManager::findFirstFreeEnvelopeADPCM() { return findFirstFreeProperty(envADPCM); }
-int InstrumentsManager::findFirstFreeArpeggioADPCM() { return findFirstFreeProperty(arpADPCM); }
-int InstrumentsManager::findFirstFreePitchADPCM() { return findFirstFreeProperty(ptADPCM); }
-int InstrumentsManager::findFirstFreePanADPCM() { return findFirstFreeProperty(panADPCM); }
+int InstrumentsManager::findFirstFreeSequence(SequenceId id)
+{
+    if (hasExtendUnits(id.kind)) return findFirstFreeProperty(extendTable(id.kind));
+    return findFirstFreeProperty(baseTable(id));
+}
+
+int InstrumentsManager::findFirstFreeArpeggioFM() { return findFirstFreeSequence(SequenceKind::ARPEGGIO_FM); }
+int InstrumentsManager::findFirstFreePitchFM() { return findFirstFreeSequence(SequenceKind::PITCH_FM); }
+int InstrumentsManager::findFirstFreePanFM() { return findFirstFreeSequence(SequenceKind::PAN_FM); }
+int InstrumentsManager::findFirstFreeWaveformSSG() { return findFirstFreeSequence(SequenceKind::WAVEFORM_SSG); }
+int InstrumentsManager::findFirstFreeToneNoiseSSG() { return findFirstFreeSequence(SequenceKind::TONE_NOISE_SSG); }
+int InstrumentsManager::findFirstFreeEnvelopeSSG() { return findFirstFreeSequence(SequenceKind::ENVELOPE_SSG); }
+int InstrumentsManager::findFirstFreeArpeggioSSG() { return findFirstFreeSequence(SequenceKind::ARPEGGIO_SSG); }
+int InstrumentsManager::findFirstFreePitchSSG() { return findFirstFreeSequence(SequenceKind::PITCH_SSG); }
+int InstrumentsManager::findFirstFreeEnvelopeADPCM() { return findFirstFreeSequence(SequenceKind::ENVELOPE_ADPCM); }
+int InstrumentsManager::findFirstFreeArpeggioADPCM() { return findFirstFreeSequence(SequenceKind::ARPEGGIO_ADPCM); }
+int InstrumentsManager::findFirstFreePitchADPCM() { return findFirstFreeSequence(SequenceKind::PITCH_ADPCM); }
+int InstrumentsManager::findFirstFreePanADPCM() { return findFirstFreeSequence(SequenceKind::PAN_ADPCM); }
 int InstrumentsManager::findFirstFreeOperatorSequenceFM(FMEnvelopeParameter param)
 {
-    return findFirstFreeProperty(opSeqFM.at(param));
+    return findFirstFreeSequence(param);
 }
 int InstrumentsManager::findFirstFreeSampleADPCM(int start) { return findFirstFreeProperty(sampADPCM, start); }
 
@@ -89,28 +95,64 @@ std::vector<int> InstrumentsManager::getUsedOrEditedSampleADPCMIndices() const
 {
     return usedOrEditedNumbers(sampADPCM);
 }
+std::vector<int> InstrumentsManager::getUsedOrEditedSequenceIndices(SequenceId id) const
+{
+    if (hasExtendUnits(id.kind)) return usedOrEditedNumbers(extendTable(id.kind));
+    return usedOrEditedNumbers(baseTable(id));
+}
+
 std::vector<int> InstrumentsManager::getUsedOrEditedOperatorSequenceFMIndices(FMEnvelopeParameter param) const
 {
-    return usedOrEditedNumbers(opSeqFM.at(param));
+    return getUsedOrEditedSequenceIndices(param);
 }
-std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioFMIndices() const { return usedOrEditedNumbers(arpFM); }
-std::vector<int> InstrumentsManager::getUsedOrEditedPitchFMIndices() const { return usedOrEditedNumbers(ptFM); }
-std::vector<int> InstrumentsManager::getUsedOrEditedPanFMIndices() const { return usedOrEditedNumbers(panFM); }
-std::vector<int> InstrumentsManager::getUsedOrEditedWaveformSSGIndices() const { return usedOrEditedNumbers(wfSSG); }
-std::vector<int> InstrumentsManager::getUsedOrEditedToneNoiseSSGIndices() const { return usedOrEditedNumbers(tnSSG); }
-std::vector<int> InstrumentsManager::getUsedOrEditedEnvelopeSSGIndices() const { return usedOrEditedNumbers(envSSG); }
-std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioSSGIndices() const { return usedOrEditedNumbers(arpSSG); }
-std::vector<int> InstrumentsManager::getUsedOrEditedPitchSSGIndices() const { return usedOrEditedNumbers(ptSSG); }
+std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioFMIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::ARPEGGIO_FM);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedPitchFMIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::PITCH_FM);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedPanFMIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::PAN_FM);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedWaveformSSGIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::WAVEFORM_SSG);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedToneNoiseSSGIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::TONE_NOISE_SSG);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedEnvelopeSSGIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::ENVELOPE_SSG);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioSSGIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::ARPEGGIO_SSG);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedPitchSSGIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::PITCH_SSG);
+}
 std::vector<int> InstrumentsManager::getUsedOrEditedEnvelopeADPCMIndices() const
 {
-    return usedOrEditedNumbers(envADPCM);
+    return getUsedOrEditedSequenceIndices(SequenceKind::ENVELOPE_ADPCM);
 }
 std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioADPCMIndices() const
 {
-    return usedOrEditedNumbers(arpADPCM);
+    return getUsedOrEditedSequenceIndices(SequenceKind::ARPEGGIO_ADPCM);
 }
-std::vector<int> InstrumentsManager::getUsedOrEditedPitchADPCMIndices() const { return usedOrEditedNumbers(ptADPCM); }
-std::vector<int> InstrumentsManager::getUsedOrEditedPanADPCMIndices() const { return usedOrEditedNumbers(panADPCM); }
+std::vector<int> InstrumentsManager::getUsedOrEditedPitchADPCMIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::PITCH_ADPCM);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedPanADPCMIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::PAN_ADPCM);
+}
 
 // ---- Duplicates ----
 
