@@ -122,8 +122,8 @@ public:
     // The operations of the families below for the sequence table that `id` names
     // (its kind, and the parameter of an operator sequence), with the same checks and
     // effects. Units come and go as extend units; a kind of base units takes their
-    // data alone and gives units without sub-data. The type is that of any kind
-    // (pan kinds carry ABSOLUTE_SEQUENCE, the others without a type 0).
+    // data alone and gives units without sub-data. The type operations work on every
+    // kind (kinds without a type carry 0, the pan kinds ABSOLUTE_SEQUENCE).
 
     void setSequenceType(SequenceId id, int n, int type);
     int getSequenceType(SequenceId id, int n) const;
@@ -548,13 +548,20 @@ private:
     // Property n of the table, checked.
     const std::shared_ptr<BaseSequence>& baseSequence(SequenceId id, int n) const;
     const std::shared_ptr<ExtendSequence>& extendSequence(SequenceKind kind, int n) const;
-    AbstractInstrumentProperty& sequenceProperty(SequenceId id, int n) const;
+    std::shared_ptr<AbstractInstrumentProperty> sequenceProperty(SequenceId id, int n) const;
+    // Whether properties a and b of the table hold the same sequence.
+    bool equalSequences(SequenceId id, int a, int b) const;
+    // Whether two instruments of one type play the same sequences, by content and not
+    // by number; sequences neither plays do not count.
+    bool equalSequenceUses(const AbstractInstrument& a, const AbstractInstrument& b) const;
     // Calls op(property) with the typed property n of the table.
     template <class Op>
     decltype(auto) visitSequence(SequenceId id, int n, Op&& op) const;
     // The instrument at the number when it is of the kind's type (std::invalid_argument
     // "invalid instrument type" otherwise).
     AbstractInstrument& instrumentFor(int instNum, SequenceKind kind) const;
+    // Writes the instrument's slot of the sequence `id`; the instrument must be of the
+    // kind's type (getSequenceSlot checks it).
     static void storeSequenceSlot(AbstractInstrument& instrument, SequenceId id, SequenceSlot slot);
 
     // Calls visit(table, makeDefault) for every property table, in file order.
@@ -581,8 +588,10 @@ private:
     template <class P>
     int copyOnceForDeepClone(PropertyTable<P>& table, int number, int instNum, std::unordered_map<int, int>& copies);
     void checkRoomForDeepClone(const AbstractInstrument& source) const;
+    // Gives the clone a copy of every sequence the source plays; sequences the source
+    // plays in several slots (FM targets sharing an arpeggio) share one copy.
+    void deepCopySequences(AbstractInstrument& clone, const AbstractInstrument& source);
     void deepCopyFMProperties(InstrumentFM& clone, const InstrumentFM& source);
-    void deepCopySSGProperties(InstrumentSSG& clone, const InstrumentSSG& source);
     void deepCopyADPCMProperties(InstrumentADPCM& clone, const InstrumentADPCM& source);
     void deepCopyDrumkitProperties(InstrumentDrumkit& clone, const InstrumentDrumkit& source);
 };

@@ -221,11 +221,11 @@ void InstrumentsManager::setInstrumentSequenceEnabled(int instNum, SequenceId id
 {
     AbstractInstrument& inst = instrumentFor(instNum, id.kind);
     SequenceSlot slot = getSequenceSlot(inst, id);
-    auto& property = sequenceProperty(id, slot.number);
+    const auto property = sequenceProperty(id, slot.number);
     if (slot.enabled == enabled) return;
     slot.enabled = enabled;
     storeSequenceSlot(inst, id, slot);
-    updateUse(property, instNum, enabled);
+    updateUse(*property, instNum, enabled);
 }
 
 bool InstrumentsManager::getInstrumentSequenceEnabled(int instNum, SequenceId id) const
@@ -237,11 +237,11 @@ void InstrumentsManager::setInstrumentSequence(int instNum, SequenceId id, int p
 {
     AbstractInstrument& inst = instrumentFor(instNum, id.kind);
     SequenceSlot slot = getSequenceSlot(inst, id);
-    auto& previous = sequenceProperty(id, slot.number);
-    auto& next = sequenceProperty(id, propNum);
+    const auto previous = sequenceProperty(id, slot.number);
+    const auto next = sequenceProperty(id, propNum);
     if (slot.enabled) {
-        previous.deregisterUserInstrument(instNum);
-        next.registerUserInstrument(instNum);
+        previous->deregisterUserInstrument(instNum);
+        next->registerUserInstrument(instNum);
     }
     slot.number = propNum;
     storeSequenceSlot(inst, id, slot);

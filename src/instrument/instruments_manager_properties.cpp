@@ -153,9 +153,16 @@ decltype(auto) InstrumentsManager::visitSequence(SequenceId id, int n, Op&& op) 
     return op(*baseSequence(id, n));
 }
 
-AbstractInstrumentProperty& InstrumentsManager::sequenceProperty(SequenceId id, int n) const
+std::shared_ptr<AbstractInstrumentProperty> InstrumentsManager::sequenceProperty(SequenceId id, int n) const
 {
-    return visitSequence(id, n, [](auto& sequence) -> AbstractInstrumentProperty& { return sequence; });
+    if (hasExtendUnits(id.kind)) return extendSequence(id.kind, n);
+    return baseSequence(id, n);
+}
+
+bool InstrumentsManager::equalSequences(SequenceId id, int a, int b) const
+{
+    if (hasExtendUnits(id.kind)) return *extendSequence(id.kind, a) == *extendSequence(id.kind, b);
+    return *baseSequence(id, a) == *baseSequence(id, b);
 }
 
 // ---- Sequences of any kind ----

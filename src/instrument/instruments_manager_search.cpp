@@ -206,51 +206,38 @@ std::unordered_map<int, int> InstrumentsManager::findDuplicateInstruments() cons
     return duplicates;
 }
 
+bool InstrumentsManager::equalSequenceUses(const AbstractInstrument& a, const AbstractInstrument& b) const
+{
+    for (SequenceId id : sequencesOf(a.getType())) {
+        const SequenceSlot slotA = getSequenceSlot(a, id);
+        const SequenceSlot slotB = getSequenceSlot(b, id);
+        if (slotA.enabled != slotB.enabled) return false;
+        if (slotA.enabled && !equalSequences(id, slotA.number, slotB.number)) return false;
+    }
+    return true;
+}
+
 bool InstrumentsManager::equalPropertiesFM(const std::shared_ptr<InstrumentFM>& a,
                                            const std::shared_ptr<InstrumentFM>& b) const
 {
     if (*envFM.at(a->getEnvelopeNumber()) != *envFM.at(b->getEnvelopeNumber())) return false;
     if (!sameUse(a->getLFOEnabled(), b->getLFOEnabled(), lfoFM, a->getLFONumber(), b->getLFONumber())) return false;
-    for (auto param : operatorSequenceParameters()) {
-        if (!sameUse(a->getOperatorSequenceEnabled(param), b->getOperatorSequenceEnabled(param), opSeqFM.at(param),
-                     a->getOperatorSequenceNumber(param), b->getOperatorSequenceNumber(param)))
-            return false;
-    }
     for (auto target : fmOperatorTargets()) {
-        if (!sameUse(a->getArpeggioEnabled(target), b->getArpeggioEnabled(target), arpFM, a->getArpeggioNumber(target),
-                     b->getArpeggioNumber(target)) ||
-            !sameUse(a->getPitchEnabled(target), b->getPitchEnabled(target), ptFM, a->getPitchNumber(target),
-                     b->getPitchNumber(target)) ||
-            a->getEnvelopeResetEnabled(target) != b->getEnvelopeResetEnabled(target))
-            return false;
+        if (a->getEnvelopeResetEnabled(target) != b->getEnvelopeResetEnabled(target)) return false;
     }
-    return sameUse(a->getPanEnabled(), b->getPanEnabled(), panFM, a->getPanNumber(), b->getPanNumber());
+    return equalSequenceUses(*a, *b);
 }
 
 bool InstrumentsManager::equalPropertiesSSG(const std::shared_ptr<InstrumentSSG>& a,
                                             const std::shared_ptr<InstrumentSSG>& b) const
 {
-    return sameUse(a->getWaveformEnabled(), b->getWaveformEnabled(), wfSSG, a->getWaveformNumber(),
-                   b->getWaveformNumber()) &&
-           sameUse(a->getToneNoiseEnabled(), b->getToneNoiseEnabled(), tnSSG, a->getToneNoiseNumber(),
-                   b->getToneNoiseNumber()) &&
-           sameUse(a->getEnvelopeEnabled(), b->getEnvelopeEnabled(), envSSG, a->getEnvelopeNumber(),
-                   b->getEnvelopeNumber()) &&
-           sameUse(a->getArpeggioEnabled(), b->getArpeggioEnabled(), arpSSG, a->getArpeggioNumber(),
-                   b->getArpeggioNumber()) &&
-           sameUse(a->getPitchEnabled(), b->getPitchEnabled(), ptSSG, a->getPitchNumber(), b->getPitchNumber());
+    return equalSequenceUses(*a, *b);
 }
 
 bool InstrumentsManager::equalPropertiesADPCM(const std::shared_ptr<InstrumentADPCM>& a,
                                               const std::shared_ptr<InstrumentADPCM>& b) const
 {
-    return *sampADPCM.at(a->getSampleNumber()) == *sampADPCM.at(b->getSampleNumber()) &&
-           sameUse(a->getEnvelopeEnabled(), b->getEnvelopeEnabled(), envADPCM, a->getEnvelopeNumber(),
-                   b->getEnvelopeNumber()) &&
-           sameUse(a->getArpeggioEnabled(), b->getArpeggioEnabled(), arpADPCM, a->getArpeggioNumber(),
-                   b->getArpeggioNumber()) &&
-           sameUse(a->getPitchEnabled(), b->getPitchEnabled(), ptADPCM, a->getPitchNumber(), b->getPitchNumber()) &&
-           sameUse(a->getPanEnabled(), b->getPanEnabled(), panADPCM, a->getPanNumber(), b->getPanNumber());
+    return *sampADPCM.at(a->getSampleNumber()) == *sampADPCM.at(b->getSampleNumber()) && equalSequenceUses(*a, *b);
 }
 
 bool InstrumentsManager::equalPropertiesDrumkit(const std::shared_ptr<InstrumentDrumkit>& a,

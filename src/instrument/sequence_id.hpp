@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vector>
 #include "instrument/envelope_fm.hpp"
 #include "instrument/instrument_fm.hpp"
 #include "instrument/sequence_kind.hpp"
@@ -20,3 +21,8 @@ struct SequenceId
     /// The FM arpeggio or pitch of the target.
     SequenceId(SequenceKind kind, FMOperatorTarget target) : kind(kind), target(target) {}
 };
+
+/// Every sequence an instrument of the type holds, each once: for FM the operator
+/// sequences AL to DT4, the arpeggio and the pitch of each target ALL to OP4, and the
+/// pan; nothing for a drum kit.
+const std::vector<SequenceId>& sequencesOf(InstrumentType type);

@@ -10,8 +10,8 @@
 #include "io/bounded_reader.hpp"
 #include "io/file_io_error.hpp"
 #include "io/hq_bank.hpp"
-#include "io/stored_sequence_kind.hpp"
 #include "io/staged_instrument.hpp"
+#include "io/stored_sequence_kind.hpp"
 #include "io/write_checks.hpp"
 
 namespace io

@@ -4,8 +4,8 @@
 #include "io/byte_buffer.hpp"
 #include "io/instrument_section.hpp"
 #include "io/property_section.hpp"
-#include "io/stored_sequence_kind.hpp"
 #include "io/staged_instrument.hpp"
+#include "io/stored_sequence_kind.hpp"
 
 namespace io
 {

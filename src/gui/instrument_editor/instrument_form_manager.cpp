@@ -173,8 +173,9 @@ void InstrumentFormManager::refreshAllUsers()
     onInstrumentADPCMPanNumberChanged();
 }
 
-// The windows a kind of announcement reaches: FM and SSG windows by their source,
-// ADPCM windows by their type (drum kits have no sequence pages).
+// Calls a window slot on every window whose property `name` has `value`: FM and SSG
+// windows are chosen by their source, ADPCM windows by their type (a drum kit has no
+// sequence pages). A parameter change skips the window it came from.
 template <class Form>
 void InstrumentFormManager::notifyNumberChanged(const char* name, int value, void (Form::*slot)()) const
 {
