@@ -19,6 +19,7 @@
 #include "instrument/instrument_sequence_loop.hpp"
 #include "instrument/instrument_sequence_release.hpp"
 #include "instrument/lfo_fm.hpp"
+#include "instrument/sequence_id.hpp"
 #include "model/bookmark.hpp"
 #include "model/key_signature.hpp"
 #include "model/order_cell.hpp"
@@ -46,40 +47,6 @@ class Song;
 class SongPlayer;
 class TickCounter;
 class WavFile;
-
-/// The kinds of shared instrument sequence whose edits the controller forwards, with
-/// the unit argument each takes: a plain value, or a whole unit with sub-data for the
-/// SSG waveform and envelope. (The operator sequences, keyed by an envelope parameter
-/// as well, are declared apart.)
-#define HQ_INSTRUMENT_SEQUENCE_KINDS(X)                                                                                \
-    X(ArpeggioFM, int)                                                                                                 \
-    X(PitchFM, int)                                                                                                    \
-    X(PanFM, int)                                                                                                      \
-    X(WaveformSSG, const InstrumentSequenceExtendUnit&)                                                                \
-    X(ToneNoiseSSG, int)                                                                                               \
-    X(EnvelopeSSG, const InstrumentSequenceExtendUnit&)                                                                \
-    X(ArpeggioSSG, int)                                                                                                \
-    X(PitchSSG, int)                                                                                                   \
-    X(EnvelopeADPCM, int)                                                                                              \
-    X(ArpeggioADPCM, int)                                                                                              \
-    X(PitchADPCM, int)                                                                                                 \
-    X(PanADPCM, int)
-
-/// The kinds among them that have a sequence type (absolute, fixed, relative).
-#define HQ_TYPED_INSTRUMENT_SEQUENCE_KINDS(X)                                                                          \
-    X(ArpeggioFM) X(PitchFM) X(ArpeggioSSG) X(PitchSSG) X(ArpeggioADPCM) X(PitchADPCM)
-
-#define HQ_DECLARE_SEQUENCE_EDITS(Kind, Unit)                                                                          \
-    void add##Kind##SequenceData(int n, Unit unit);                                                                    \
-    void remove##Kind##SequenceData(int n);                                                                            \
-    void set##Kind##SequenceData(int n, int index, Unit unit);                                                         \
-    bool add##Kind##Loop(int n, const InstrumentSequenceLoop& loop);                                                   \
-    void remove##Kind##Loop(int n, int begin, int end);                                                                \
-    bool change##Kind##Loop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);                    \
-    void clear##Kind##Loops(int n);                                                                                    \
-    void set##Kind##Release(int n, const InstrumentSequenceRelease& release);                                          \
-    std::set<int> get##Kind##Users(int n) const;
-#define HQ_DECLARE_SEQUENCE_TYPE(Kind) void set##Kind##Type(int n, int type);
 
 /// The one object through which the user interface reaches the module, the
 /// instruments, the sound engine and the command history. It keeps the editing state
@@ -274,9 +241,138 @@ public:
     void setInstrumentADPCMPanEnabled(int instrument, bool enabled);
 
     // Shared sequences: each forwards to the instruments manager and refreshes nothing
-    // (channels read the new data from their next unit on).
-    HQ_INSTRUMENT_SEQUENCE_KINDS(HQ_DECLARE_SEQUENCE_EDITS)
-    HQ_TYPED_INSTRUMENT_SEQUENCE_KINDS(HQ_DECLARE_SEQUENCE_TYPE)
+    // (channels read the new data from their next unit on). The generic operations
+    // take the sequence table or instrument slot that `id` names; units come as extend
+    // units, and kinds of base units take their data alone. The instrument bindings
+    // above and the named operations of each kind below call them.
+    void setInstrumentSequence(int instrument, SequenceId id, int n);
+    void setInstrumentSequenceEnabled(int instrument, SequenceId id, bool enabled);
+    void addSequenceData(SequenceId id, int n, const InstrumentSequenceExtendUnit& unit);
+    void removeSequenceData(SequenceId id, int n);
+    void setSequenceData(SequenceId id, int n, int index, const InstrumentSequenceExtendUnit& unit);
+    bool addSequenceLoop(SequenceId id, int n, const InstrumentSequenceLoop& loop);
+    void removeSequenceLoop(SequenceId id, int n, int begin, int end);
+    bool changeSequenceLoop(SequenceId id, int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearSequenceLoops(SequenceId id, int n);
+    void setSequenceRelease(SequenceId id, int n, const InstrumentSequenceRelease& release);
+    /// For the arpeggio and pitch kinds.
+    void setSequenceType(SequenceId id, int n, int type);
+    std::set<int> getSequenceUsers(SequenceId id, int n) const;
+
+    void addArpeggioFMSequenceData(int n, int unit);
+    void removeArpeggioFMSequenceData(int n);
+    void setArpeggioFMSequenceData(int n, int index, int unit);
+    bool addArpeggioFMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeArpeggioFMLoop(int n, int begin, int end);
+    bool changeArpeggioFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearArpeggioFMLoops(int n);
+    void setArpeggioFMRelease(int n, const InstrumentSequenceRelease& release);
+    void setArpeggioFMType(int n, int type);
+    std::set<int> getArpeggioFMUsers(int n) const;
+    void addPitchFMSequenceData(int n, int unit);
+    void removePitchFMSequenceData(int n);
+    void setPitchFMSequenceData(int n, int index, int unit);
+    bool addPitchFMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removePitchFMLoop(int n, int begin, int end);
+    bool changePitchFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearPitchFMLoops(int n);
+    void setPitchFMRelease(int n, const InstrumentSequenceRelease& release);
+    void setPitchFMType(int n, int type);
+    std::set<int> getPitchFMUsers(int n) const;
+    void addPanFMSequenceData(int n, int unit);
+    void removePanFMSequenceData(int n);
+    void setPanFMSequenceData(int n, int index, int unit);
+    bool addPanFMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removePanFMLoop(int n, int begin, int end);
+    bool changePanFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearPanFMLoops(int n);
+    void setPanFMRelease(int n, const InstrumentSequenceRelease& release);
+    std::set<int> getPanFMUsers(int n) const;
+    void addWaveformSSGSequenceData(int n, const InstrumentSequenceExtendUnit& unit);
+    void removeWaveformSSGSequenceData(int n);
+    void setWaveformSSGSequenceData(int n, int index, const InstrumentSequenceExtendUnit& unit);
+    bool addWaveformSSGLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeWaveformSSGLoop(int n, int begin, int end);
+    bool changeWaveformSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearWaveformSSGLoops(int n);
+    void setWaveformSSGRelease(int n, const InstrumentSequenceRelease& release);
+    std::set<int> getWaveformSSGUsers(int n) const;
+    void addToneNoiseSSGSequenceData(int n, int unit);
+    void removeToneNoiseSSGSequenceData(int n);
+    void setToneNoiseSSGSequenceData(int n, int index, int unit);
+    bool addToneNoiseSSGLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeToneNoiseSSGLoop(int n, int begin, int end);
+    bool changeToneNoiseSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearToneNoiseSSGLoops(int n);
+    void setToneNoiseSSGRelease(int n, const InstrumentSequenceRelease& release);
+    std::set<int> getToneNoiseSSGUsers(int n) const;
+    void addEnvelopeSSGSequenceData(int n, const InstrumentSequenceExtendUnit& unit);
+    void removeEnvelopeSSGSequenceData(int n);
+    void setEnvelopeSSGSequenceData(int n, int index, const InstrumentSequenceExtendUnit& unit);
+    bool addEnvelopeSSGLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeEnvelopeSSGLoop(int n, int begin, int end);
+    bool changeEnvelopeSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearEnvelopeSSGLoops(int n);
+    void setEnvelopeSSGRelease(int n, const InstrumentSequenceRelease& release);
+    std::set<int> getEnvelopeSSGUsers(int n) const;
+    void addArpeggioSSGSequenceData(int n, int unit);
+    void removeArpeggioSSGSequenceData(int n);
+    void setArpeggioSSGSequenceData(int n, int index, int unit);
+    bool addArpeggioSSGLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeArpeggioSSGLoop(int n, int begin, int end);
+    bool changeArpeggioSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearArpeggioSSGLoops(int n);
+    void setArpeggioSSGRelease(int n, const InstrumentSequenceRelease& release);
+    void setArpeggioSSGType(int n, int type);
+    std::set<int> getArpeggioSSGUsers(int n) const;
+    void addPitchSSGSequenceData(int n, int unit);
+    void removePitchSSGSequenceData(int n);
+    void setPitchSSGSequenceData(int n, int index, int unit);
+    bool addPitchSSGLoop(int n, const InstrumentSequenceLoop& loop);
+    void removePitchSSGLoop(int n, int begin, int end);
+    bool changePitchSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearPitchSSGLoops(int n);
+    void setPitchSSGRelease(int n, const InstrumentSequenceRelease& release);
+    void setPitchSSGType(int n, int type);
+    std::set<int> getPitchSSGUsers(int n) const;
+    void addEnvelopeADPCMSequenceData(int n, int unit);
+    void removeEnvelopeADPCMSequenceData(int n);
+    void setEnvelopeADPCMSequenceData(int n, int index, int unit);
+    bool addEnvelopeADPCMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeEnvelopeADPCMLoop(int n, int begin, int end);
+    bool changeEnvelopeADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearEnvelopeADPCMLoops(int n);
+    void setEnvelopeADPCMRelease(int n, const InstrumentSequenceRelease& release);
+    std::set<int> getEnvelopeADPCMUsers(int n) const;
+    void addArpeggioADPCMSequenceData(int n, int unit);
+    void removeArpeggioADPCMSequenceData(int n);
+    void setArpeggioADPCMSequenceData(int n, int index, int unit);
+    bool addArpeggioADPCMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removeArpeggioADPCMLoop(int n, int begin, int end);
+    bool changeArpeggioADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearArpeggioADPCMLoops(int n);
+    void setArpeggioADPCMRelease(int n, const InstrumentSequenceRelease& release);
+    void setArpeggioADPCMType(int n, int type);
+    std::set<int> getArpeggioADPCMUsers(int n) const;
+    void addPitchADPCMSequenceData(int n, int unit);
+    void removePitchADPCMSequenceData(int n);
+    void setPitchADPCMSequenceData(int n, int index, int unit);
+    bool addPitchADPCMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removePitchADPCMLoop(int n, int begin, int end);
+    bool changePitchADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearPitchADPCMLoops(int n);
+    void setPitchADPCMRelease(int n, const InstrumentSequenceRelease& release);
+    void setPitchADPCMType(int n, int type);
+    std::set<int> getPitchADPCMUsers(int n) const;
+    void addPanADPCMSequenceData(int n, int unit);
+    void removePanADPCMSequenceData(int n);
+    void setPanADPCMSequenceData(int n, int index, int unit);
+    bool addPanADPCMLoop(int n, const InstrumentSequenceLoop& loop);
+    void removePanADPCMLoop(int n, int begin, int end);
+    bool changePanADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearPanADPCMLoops(int n);
+    void setPanADPCMRelease(int n, const InstrumentSequenceRelease& release);
+    std::set<int> getPanADPCMUsers(int n) const;
     void addOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n, int unit);
     void removeOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n);
     void setOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n, int index, int unit);
@@ -685,6 +781,3 @@ private:
     /// assignADPCMSamplesOfInstrument for a caller that holds the playback lock.
     bool assignSamplesOfInstrumentLocked(const AbstractInstrument& instrument, ADPCMAddressMap& addresses);
 };
-
-#undef HQ_DECLARE_SEQUENCE_EDITS
-#undef HQ_DECLARE_SEQUENCE_TYPE

@@ -105,35 +105,15 @@ std::vector<std::shared_ptr<AbstractInstrumentProperty>> InstrumentsManager::pro
         if (!fm) throw fail();
         used.push_back(envFM.at(fm->getEnvelopeNumber()));
         if (fm->getLFOEnabled()) used.push_back(lfoFM.at(fm->getLFONumber()));
-        for (auto param : operatorSequenceParameters()) {
-            if (fm->getOperatorSequenceEnabled(param))
-                used.push_back(opSeqFM.at(param).at(fm->getOperatorSequenceNumber(param)));
-        }
-        for (auto target : fmOperatorTargets()) {
-            if (fm->getArpeggioEnabled(target)) used.push_back(arpFM.at(fm->getArpeggioNumber(target)));
-            if (fm->getPitchEnabled(target)) used.push_back(ptFM.at(fm->getPitchNumber(target)));
-        }
-        if (fm->getPanEnabled()) used.push_back(panFM.at(fm->getPanNumber()));
         break;
     }
-    case InstrumentType::SSG: {
-        auto* ssg = dynamic_cast<const InstrumentSSG*>(&inst);
-        if (!ssg) throw fail();
-        if (ssg->getWaveformEnabled()) used.push_back(wfSSG.at(ssg->getWaveformNumber()));
-        if (ssg->getToneNoiseEnabled()) used.push_back(tnSSG.at(ssg->getToneNoiseNumber()));
-        if (ssg->getEnvelopeEnabled()) used.push_back(envSSG.at(ssg->getEnvelopeNumber()));
-        if (ssg->getArpeggioEnabled()) used.push_back(arpSSG.at(ssg->getArpeggioNumber()));
-        if (ssg->getPitchEnabled()) used.push_back(ptSSG.at(ssg->getPitchNumber()));
+    case InstrumentType::SSG:
+        if (!dynamic_cast<const InstrumentSSG*>(&inst)) throw fail();
         break;
-    }
     case InstrumentType::ADPCM: {
         auto* adpcm = dynamic_cast<const InstrumentADPCM*>(&inst);
         if (!adpcm) throw fail();
         used.push_back(sampADPCM.at(adpcm->getSampleNumber()));
-        if (adpcm->getEnvelopeEnabled()) used.push_back(envADPCM.at(adpcm->getEnvelopeNumber()));
-        if (adpcm->getArpeggioEnabled()) used.push_back(arpADPCM.at(adpcm->getArpeggioNumber()));
-        if (adpcm->getPitchEnabled()) used.push_back(ptADPCM.at(adpcm->getPitchNumber()));
-        if (adpcm->getPanEnabled()) used.push_back(panADPCM.at(adpcm->getPanNumber()));
         break;
     }
     case InstrumentType::DRUMKIT: {
@@ -145,6 +125,10 @@ std::vector<std::shared_ptr<AbstractInstrumentProperty>> InstrumentsManager::pro
     }
     default:
         throw fail();
+    }
+    for (SequenceId id : sequencesOf(inst.getType())) {
+        const SequenceSlot slot = getSequenceSlot(inst, id);
+        if (slot.enabled) used.push_back(sequenceProperty(id, slot.number));
     }
     return used;
 }

@@ -18,6 +18,7 @@
 #include "instrument/instrument_ssg.hpp"
 #include "instrument/lfo_fm.hpp"
 #include "instrument/sample_adpcm.hpp"
+#include "instrument/sequence_id.hpp"
 
 /// Owns the module's 128 instrument slots and, for every kind of shared property,
 /// 128 numbered properties (every table is always full: property n of a kind
@@ -116,6 +117,50 @@ public:
     void setSampleADPCMStopAddress(int n, std::size_t address);
     std::size_t getSampleADPCMStopAddress(int n) const;
     std::multiset<int> getSampleADPCMUsers(int n) const;
+
+    // ---- Sequences of any kind ----
+    // The operations of the families below for the sequence table that `id` names
+    // (its kind, and the parameter of an operator sequence), with the same checks and
+    // effects. Units come and go as extend units; a kind of base units takes their
+    // data alone and gives units without sub-data. The type operations work on every
+    // kind (kinds without a type carry 0, the pan kinds ABSOLUTE_SEQUENCE).
+
+    void setSequenceType(SequenceId id, int n, int type);
+    int getSequenceType(SequenceId id, int n) const;
+    void addSequenceData(SequenceId id, int n, const InstrumentSequenceExtendUnit& unit);
+    void removeSequenceData(SequenceId id, int n);
+    void setSequenceData(SequenceId id, int n, int index, const InstrumentSequenceExtendUnit& unit);
+    std::vector<InstrumentSequenceExtendUnit> getSequence(SequenceId id, int n) const;
+    bool addSequenceLoop(SequenceId id, int n, const InstrumentSequenceLoop& loop);
+    void removeSequenceLoop(SequenceId id, int n, int begin, int end);
+    bool changeSequenceLoop(SequenceId id, int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
+    void clearSequenceLoops(SequenceId id, int n);
+    InstrumentSequenceLoopRoot getSequenceLoopRoot(SequenceId id, int n) const;
+    void setSequenceRelease(SequenceId id, int n, const InstrumentSequenceRelease& release);
+    InstrumentSequenceRelease getSequenceRelease(SequenceId id, int n) const;
+    /// The slot's unit type must be the kind's (std::invalid_argument otherwise).
+    void getSequenceIterator(SequenceId id, int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const;
+    void getSequenceIterator(SequenceId id, int n, SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const;
+    std::multiset<int> getSequenceUsers(SequenceId id, int n) const;
+    int findFirstFreeSequence(SequenceId id);
+    std::vector<int> getUsedOrEditedSequenceIndices(SequenceId id) const;
+
+    /// Where an instrument keeps one of its sequences: the property number and
+    /// whether the instrument plays it.
+    struct SequenceSlot
+    {
+        bool enabled;
+        int number;
+    };
+    /// The instrument's slot of the sequence `id` names (its parameter or target for
+    /// FM); std::invalid_argument "invalid instrument type" when the instrument is not
+    /// of the kind's type. Reads the instrument alone, whichever manager owns it.
+    static SequenceSlot getSequenceSlot(const AbstractInstrument& instrument, SequenceId id);
+    /// The assignments below for any kind: instrument number first, then the sequence.
+    void setInstrumentSequenceEnabled(int instNum, SequenceId id, bool enabled);
+    bool getInstrumentSequenceEnabled(int instNum, SequenceId id) const;
+    void setInstrumentSequence(int instNum, SequenceId id, int propNum);
+    int getInstrumentSequence(int instNum, SequenceId id) const;
 
     // ---- Sequences ----
     // One family per kind. Base-unit kinds take the unit's data; the SSG waveform
@@ -493,6 +538,32 @@ private:
     PropertyTable<SampleADPCM> sampADPCM;
     PropertyTable<BaseSequence> envADPCM, arpADPCM, ptADPCM, panADPCM;
 
+    // The table of a kind of base units (std::invalid_argument for the SSG waveform
+    // and envelope) and of extend units (std::invalid_argument for the others); for
+    // operator sequences the parameter's table (std::out_of_range past DT4).
+    const PropertyTable<BaseSequence>& baseTable(SequenceId id) const;
+    const PropertyTable<ExtendSequence>& extendTable(SequenceKind kind) const;
+    PropertyTable<BaseSequence>& baseTable(SequenceId id);
+    PropertyTable<ExtendSequence>& extendTable(SequenceKind kind);
+    // Property n of the table, checked.
+    const std::shared_ptr<BaseSequence>& baseSequence(SequenceId id, int n) const;
+    const std::shared_ptr<ExtendSequence>& extendSequence(SequenceKind kind, int n) const;
+    std::shared_ptr<AbstractInstrumentProperty> sequenceProperty(SequenceId id, int n) const;
+    // Whether properties a and b of the table hold the same sequence.
+    bool equalSequences(SequenceId id, int a, int b) const;
+    // Whether two instruments of one type play the same sequences, by content and not
+    // by number; sequences neither plays do not count.
+    bool equalSequenceUses(const AbstractInstrument& a, const AbstractInstrument& b) const;
+    // Calls op(property) with the typed property n of the table.
+    template <class Op>
+    decltype(auto) visitSequence(SequenceId id, int n, Op&& op) const;
+    // The instrument at the number when it is of the kind's type (std::invalid_argument
+    // "invalid instrument type" otherwise).
+    AbstractInstrument& instrumentFor(int instNum, SequenceKind kind) const;
+    // Writes the instrument's slot of the sequence `id`; the instrument must be of the
+    // kind's type (getSequenceSlot checks it).
+    static void storeSequenceSlot(AbstractInstrument& instrument, SequenceId id, SequenceSlot slot);
+
     // Calls visit(table, makeDefault) for every property table, in file order.
     template <class Visit>
     void forEachPropertyTable(Visit&& visit);
@@ -517,8 +588,10 @@ private:
     template <class P>
     int copyOnceForDeepClone(PropertyTable<P>& table, int number, int instNum, std::unordered_map<int, int>& copies);
     void checkRoomForDeepClone(const AbstractInstrument& source) const;
+    // Gives the clone a copy of every sequence the source plays; sequences the source
+    // plays in several slots (FM targets sharing an arpeggio) share one copy.
+    void deepCopySequences(AbstractInstrument& clone, const AbstractInstrument& source);
     void deepCopyFMProperties(InstrumentFM& clone, const InstrumentFM& source);
-    void deepCopySSGProperties(InstrumentSSG& clone, const InstrumentSSG& source);
     void deepCopyADPCMProperties(InstrumentADPCM& clone, const InstrumentADPCM& source);
     void deepCopyDrumkitProperties(InstrumentDrumkit& clone, const InstrumentDrumkit& source);
 };

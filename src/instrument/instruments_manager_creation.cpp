@@ -1,8 +1,10 @@
 #include "instrument/instruments_manager.hpp"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
 #include <stdexcept>
-#include <unordered_set>
 
 namespace
 {
@@ -19,6 +21,13 @@ int countUnused(const InstrumentsManager::PropertyTable<P>& table)
 void requireRoom(bool enough)
 {
     if (!enough) throw std::length_error("no free property for the deep clone");
+}
+
+// The table a sequence lies in: its kind, and the parameter of an operator sequence.
+using SequenceTableKey = std::pair<SequenceKind, FMEnvelopeParameter>;
+SequenceTableKey tableKeyOf(SequenceId id)
+{
+    return {id.kind, id.kind == SequenceKind::OPERATOR_SEQUENCE_FM ? id.parameter : FMEnvelopeParameter::AL};
 }
 
 bool isKnownType(InstrumentType type)
@@ -48,44 +57,31 @@ void InstrumentsManager::createInstrument(int number, InstrumentType type, const
         fm->setEnvelopeNumber(envelope);
         envFM[envelope]->registerUserInstrument(number);
         fm->setLFONumber(orLastNumber(findFirstFreeLFOFM()));
-        for (auto param : operatorSequenceParameters())
-            fm->setOperatorSequenceNumber(param, orLastNumber(findFirstFreeOperatorSequenceFM(param)));
-        // One free arpeggio and one free pitch serve every target.
-        const int arpeggio = orLastNumber(findFirstFreeArpeggioFM());
-        const int pitch = orLastNumber(findFirstFreePitchFM());
-        for (auto target : fmOperatorTargets()) {
-            fm->setArpeggioNumber(target, arpeggio);
-            fm->setPitchNumber(target, pitch);
-        }
-        fm->setPanNumber(orLastNumber(findFirstFreePanFM()));
         created = fm;
         break;
     }
-    case InstrumentType::SSG: {
-        auto ssg = std::make_shared<InstrumentSSG>(number, name, this);
-        ssg->setWaveformNumber(orLastNumber(findFirstFreeWaveformSSG()));
-        ssg->setToneNoiseNumber(orLastNumber(findFirstFreeToneNoiseSSG()));
-        ssg->setEnvelopeNumber(orLastNumber(findFirstFreeEnvelopeSSG()));
-        ssg->setArpeggioNumber(orLastNumber(findFirstFreeArpeggioSSG()));
-        ssg->setPitchNumber(orLastNumber(findFirstFreePitchSSG()));
-        created = ssg;
+    case InstrumentType::SSG:
+        created = std::make_shared<InstrumentSSG>(number, name, this);
         break;
-    }
     case InstrumentType::ADPCM: {
         auto adpcm = std::make_shared<InstrumentADPCM>(number, name, this);
         const int sample = orLastNumber(findFirstFreeSampleADPCM(0));
         adpcm->setSampleNumber(sample);
         sampADPCM[sample]->registerUserInstrument(number);
-        adpcm->setEnvelopeNumber(orLastNumber(findFirstFreeEnvelopeADPCM()));
-        adpcm->setArpeggioNumber(orLastNumber(findFirstFreeArpeggioADPCM()));
-        adpcm->setPitchNumber(orLastNumber(findFirstFreePitchADPCM()));
-        adpcm->setPanNumber(orLastNumber(findFirstFreePanADPCM()));
         created = adpcm;
         break;
     }
     case InstrumentType::DRUMKIT:
         created = std::make_shared<InstrumentDrumkit>(number, name, this);
         break;
+    }
+    // One free arpeggio and one free pitch serve every FM target.
+    std::map<SequenceTableKey, int> freeNumbers;
+    for (SequenceId id : sequencesOf(type)) {
+        auto found = freeNumbers.find(tableKeyOf(id));
+        if (found == freeNumbers.end())
+            found = freeNumbers.emplace(tableKeyOf(id), orLastNumber(findFirstFreeSequence(id))).first;
+        storeSequenceSlot(*created, id, {false, found->second});
     }
     instruments[number] = created;
 }
@@ -103,48 +99,15 @@ void InstrumentsManager::cloneInstrumentShared(int number, int source)
         setInstrumentFMEnvelope(number, src->getEnvelopeNumber());
         setInstrumentFMLFO(number, src->getLFONumber());
         setInstrumentFMLFOEnabled(number, src->getLFOEnabled());
-        for (auto param : operatorSequenceParameters()) {
-            setInstrumentFMOperatorSequence(number, param, src->getOperatorSequenceNumber(param));
-            setInstrumentFMOperatorSequenceEnabled(number, param, src->getOperatorSequenceEnabled(param));
-        }
-        for (auto target : fmOperatorTargets()) {
-            setInstrumentFMArpeggio(number, target, src->getArpeggioNumber(target));
-            setInstrumentFMArpeggioEnabled(number, target, src->getArpeggioEnabled(target));
-            setInstrumentFMPitch(number, target, src->getPitchNumber(target));
-            setInstrumentFMPitchEnabled(number, target, src->getPitchEnabled(target));
+        for (auto target : fmOperatorTargets())
             setInstrumentFMEnvelopeResetEnabled(number, target, src->getEnvelopeResetEnabled(target));
-        }
-        setInstrumentFMPan(number, src->getPanNumber());
-        setInstrumentFMPanEnabled(number, src->getPanEnabled());
         break;
     }
-    case InstrumentType::SSG: {
-        auto src = std::static_pointer_cast<InstrumentSSG>(original);
-        setInstrumentSSGWaveform(number, src->getWaveformNumber());
-        setInstrumentSSGWaveformEnabled(number, src->getWaveformEnabled());
-        setInstrumentSSGToneNoise(number, src->getToneNoiseNumber());
-        setInstrumentSSGToneNoiseEnabled(number, src->getToneNoiseEnabled());
-        setInstrumentSSGEnvelope(number, src->getEnvelopeNumber());
-        setInstrumentSSGEnvelopeEnabled(number, src->getEnvelopeEnabled());
-        setInstrumentSSGArpeggio(number, src->getArpeggioNumber());
-        setInstrumentSSGArpeggioEnabled(number, src->getArpeggioEnabled());
-        setInstrumentSSGPitch(number, src->getPitchNumber());
-        setInstrumentSSGPitchEnabled(number, src->getPitchEnabled());
+    case InstrumentType::SSG:
         break;
-    }
-    case InstrumentType::ADPCM: {
-        auto src = std::static_pointer_cast<InstrumentADPCM>(original);
-        setInstrumentADPCMSample(number, src->getSampleNumber());
-        setInstrumentADPCMEnvelope(number, src->getEnvelopeNumber());
-        setInstrumentADPCMEnvelopeEnabled(number, src->getEnvelopeEnabled());
-        setInstrumentADPCMArpeggio(number, src->getArpeggioNumber());
-        setInstrumentADPCMArpeggioEnabled(number, src->getArpeggioEnabled());
-        setInstrumentADPCMPitch(number, src->getPitchNumber());
-        setInstrumentADPCMPitchEnabled(number, src->getPitchEnabled());
-        setInstrumentADPCMPan(number, src->getPanNumber());
-        setInstrumentADPCMPanEnabled(number, src->getPanEnabled());
+    case InstrumentType::ADPCM:
+        setInstrumentADPCMSample(number, std::static_pointer_cast<InstrumentADPCM>(original)->getSampleNumber());
         break;
-    }
     case InstrumentType::DRUMKIT: {
         auto src = std::static_pointer_cast<InstrumentDrumkit>(original);
         for (int key : src->getAssignedKeys()) {
@@ -155,6 +118,11 @@ void InstrumentsManager::cloneInstrumentShared(int number, int source)
         }
         break;
     }
+    }
+    for (SequenceId id : sequencesOf(original->getType())) {
+        const SequenceSlot slot = getSequenceSlot(*original, id);
+        setInstrumentSequence(number, id, slot.number);
+        setInstrumentSequenceEnabled(number, id, slot.enabled);
     }
 }
 
@@ -202,39 +170,16 @@ void InstrumentsManager::checkRoomForDeepClone(const AbstractInstrument& source)
         const auto& fm = static_cast<const InstrumentFM&>(source);
         requireRoom(countUnused(envFM) >= 1);
         requireRoom(!fm.getLFOEnabled() || countUnused(lfoFM) >= 1);
-        for (auto param : operatorSequenceParameters())
-            requireRoom(!fm.getOperatorSequenceEnabled(param) || countUnused(opSeqFM.at(param)) >= 1);
-        std::unordered_set<int> arpeggios, pitches;
-        for (auto target : fmOperatorTargets()) {
-            if (fm.getArpeggioEnabled(target)) arpeggios.insert(fm.getArpeggioNumber(target));
-            if (fm.getPitchEnabled(target)) pitches.insert(fm.getPitchNumber(target));
-        }
-        requireRoom(static_cast<int>(arpeggios.size()) <= countUnused(arpFM));
-        requireRoom(static_cast<int>(pitches.size()) <= countUnused(ptFM));
-        requireRoom(!fm.getPanEnabled() || countUnused(panFM) >= 1);
         break;
     }
-    case InstrumentType::SSG: {
-        const auto& ssg = static_cast<const InstrumentSSG&>(source);
-        requireRoom(!ssg.getWaveformEnabled() || countUnused(wfSSG) >= 1);
-        requireRoom(!ssg.getToneNoiseEnabled() || countUnused(tnSSG) >= 1);
-        requireRoom(!ssg.getEnvelopeEnabled() || countUnused(envSSG) >= 1);
-        requireRoom(!ssg.getArpeggioEnabled() || countUnused(arpSSG) >= 1);
-        requireRoom(!ssg.getPitchEnabled() || countUnused(ptSSG) >= 1);
+    case InstrumentType::SSG:
         break;
-    }
-    case InstrumentType::ADPCM: {
-        const auto& adpcm = static_cast<const InstrumentADPCM&>(source);
+    case InstrumentType::ADPCM:
         requireRoom(countUnused(sampADPCM) >= 1);
-        requireRoom(!adpcm.getEnvelopeEnabled() || countUnused(envADPCM) >= 1);
-        requireRoom(!adpcm.getArpeggioEnabled() || countUnused(arpADPCM) >= 1);
-        requireRoom(!adpcm.getPitchEnabled() || countUnused(ptADPCM) >= 1);
-        requireRoom(!adpcm.getPanEnabled() || countUnused(panADPCM) >= 1);
         break;
-    }
     case InstrumentType::DRUMKIT: {
         const auto& kit = static_cast<const InstrumentDrumkit&>(source);
-        std::unordered_set<int> samples;
+        std::set<int> samples;
         for (int key : kit.getAssignedKeys())
             samples.insert(kit.getSampleNumber(key));
         requireRoom(static_cast<int>(samples.size()) <= countUnused(sampADPCM));
@@ -242,6 +187,19 @@ void InstrumentsManager::checkRoomForDeepClone(const AbstractInstrument& source)
     }
     default:
         throw std::invalid_argument("invalid instrument type");
+    }
+    // Each table needs room for one copy of every number the source plays from it.
+    std::map<SequenceTableKey, std::pair<SequenceId, std::set<int>>> played;
+    for (SequenceId id : sequencesOf(source.getType())) {
+        const SequenceSlot slot = getSequenceSlot(source, id);
+        auto& use = played.try_emplace(tableKeyOf(id), id, std::set<int>()).first->second;
+        if (slot.enabled) use.second.insert(slot.number);
+    }
+    for (const auto& entry : played) {
+        const SequenceId table = entry.second.first;
+        const int unused =
+            hasExtendUnits(table.kind) ? countUnused(extendTable(table.kind)) : countUnused(baseTable(table));
+        requireRoom(static_cast<int>(entry.second.second.size()) <= unused);
     }
 }
 
@@ -258,7 +216,7 @@ void InstrumentsManager::cloneInstrumentDeep(int number, int source)
         deepCopyFMProperties(*instrumentAs<InstrumentFM>(number), static_cast<const InstrumentFM&>(*original));
         break;
     case InstrumentType::SSG:
-        deepCopySSGProperties(*instrumentAs<InstrumentSSG>(number), static_cast<const InstrumentSSG&>(*original));
+        deepCopySequences(*instrumentAs<InstrumentSSG>(number), *original);
         break;
     case InstrumentType::ADPCM:
         deepCopyADPCMProperties(*instrumentAs<InstrumentADPCM>(number), static_cast<const InstrumentADPCM&>(*original));
@@ -280,55 +238,23 @@ void InstrumentsManager::deepCopyFMProperties(InstrumentFM& clone, const Instrum
         clone.setLFOEnabled(true);
         clone.setLFONumber(copyForDeepClone(lfoFM, source.getLFONumber(), num));
     }
-    for (auto param : operatorSequenceParameters()) {
-        if (!source.getOperatorSequenceEnabled(param)) continue;
-        clone.setOperatorSequenceEnabled(param, true);
-        clone.setOperatorSequenceNumber(
-            param, copyForDeepClone(opSeqFM.at(param), source.getOperatorSequenceNumber(param), num));
-    }
-    // Targets sharing one source sequence share one copy.
-    std::unordered_map<int, int> arpeggioCopies, pitchCopies;
-    for (auto target : fmOperatorTargets()) {
-        if (!source.getArpeggioEnabled(target)) continue;
-        clone.setArpeggioEnabled(target, true);
-        clone.setArpeggioNumber(target,
-                                copyOnceForDeepClone(arpFM, source.getArpeggioNumber(target), num, arpeggioCopies));
-    }
-    for (auto target : fmOperatorTargets()) {
-        if (!source.getPitchEnabled(target)) continue;
-        clone.setPitchEnabled(target, true);
-        clone.setPitchNumber(target, copyOnceForDeepClone(ptFM, source.getPitchNumber(target), num, pitchCopies));
-    }
-    if (source.getPanEnabled()) {
-        clone.setPanEnabled(true);
-        clone.setPanNumber(copyForDeepClone(panFM, source.getPanNumber(), num));
-    }
+    deepCopySequences(clone, source);
     for (auto target : fmOperatorTargets())
         clone.setEnvelopeResetEnabled(target, source.getEnvelopeResetEnabled(target));
 }
 
-void InstrumentsManager::deepCopySSGProperties(InstrumentSSG& clone, const InstrumentSSG& source)
+void InstrumentsManager::deepCopySequences(AbstractInstrument& clone, const AbstractInstrument& source)
 {
     const int num = clone.getNumber();
-    if (source.getWaveformEnabled()) {
-        clone.setWaveformEnabled(true);
-        clone.setWaveformNumber(copyForDeepClone(wfSSG, source.getWaveformNumber(), num));
-    }
-    if (source.getToneNoiseEnabled()) {
-        clone.setToneNoiseEnabled(true);
-        clone.setToneNoiseNumber(copyForDeepClone(tnSSG, source.getToneNoiseNumber(), num));
-    }
-    if (source.getEnvelopeEnabled()) {
-        clone.setEnvelopeEnabled(true);
-        clone.setEnvelopeNumber(copyForDeepClone(envSSG, source.getEnvelopeNumber(), num));
-    }
-    if (source.getArpeggioEnabled()) {
-        clone.setArpeggioEnabled(true);
-        clone.setArpeggioNumber(copyForDeepClone(arpSSG, source.getArpeggioNumber(), num));
-    }
-    if (source.getPitchEnabled()) {
-        clone.setPitchEnabled(true);
-        clone.setPitchNumber(copyForDeepClone(ptSSG, source.getPitchNumber(), num));
+    std::map<SequenceTableKey, std::unordered_map<int, int>> copies;
+    for (SequenceId id : sequencesOf(source.getType())) {
+        const SequenceSlot slot = getSequenceSlot(source, id);
+        if (!slot.enabled) continue;
+        auto& copied = copies[tableKeyOf(id)];
+        const int number = hasExtendUnits(id.kind)
+                               ? copyOnceForDeepClone(extendTable(id.kind), slot.number, num, copied)
+                               : copyOnceForDeepClone(baseTable(id), slot.number, num, copied);
+        storeSequenceSlot(clone, id, {true, number});
     }
 }
 
@@ -337,22 +263,7 @@ void InstrumentsManager::deepCopyADPCMProperties(InstrumentADPCM& clone, const I
     const int num = clone.getNumber();
     sampADPCM.at(clone.getSampleNumber())->deregisterUserInstrument(num);
     clone.setSampleNumber(copyForDeepClone(sampADPCM, source.getSampleNumber(), num));
-    if (source.getEnvelopeEnabled()) {
-        clone.setEnvelopeEnabled(true);
-        clone.setEnvelopeNumber(copyForDeepClone(envADPCM, source.getEnvelopeNumber(), num));
-    }
-    if (source.getArpeggioEnabled()) {
-        clone.setArpeggioEnabled(true);
-        clone.setArpeggioNumber(copyForDeepClone(arpADPCM, source.getArpeggioNumber(), num));
-    }
-    if (source.getPitchEnabled()) {
-        clone.setPitchEnabled(true);
-        clone.setPitchNumber(copyForDeepClone(ptADPCM, source.getPitchNumber(), num));
-    }
-    if (source.getPanEnabled()) {
-        clone.setPanEnabled(true);
-        clone.setPanNumber(copyForDeepClone(panADPCM, source.getPanNumber(), num));
-    }
+    deepCopySequences(clone, source);
 }
 
 void InstrumentsManager::deepCopyDrumkitProperties(InstrumentDrumkit& clone, const InstrumentDrumkit& source)

@@ -1,5 +1,6 @@
 #include "instrument/instruments_manager.hpp"
 
+#include <stdexcept>
 #include <utility>
 
 // Every accessor reaches its property through a checked look-up (std::array::at
@@ -79,611 +80,917 @@ std::multiset<int> InstrumentsManager::getSampleADPCMUsers(int n) const
     return sampADPCM.at(n)->getUserInstruments();
 }
 
+// ---- Sequence tables ----
+// The one place that maps a kind to its table.
+
+const InstrumentsManager::PropertyTable<InstrumentsManager::BaseSequence>& InstrumentsManager::baseTable(
+    SequenceId id) const
+{
+    switch (id.kind) {
+    case SequenceKind::OPERATOR_SEQUENCE_FM:
+        return opSeqFM.at(id.parameter);
+    case SequenceKind::ARPEGGIO_FM:
+        return arpFM;
+    case SequenceKind::PITCH_FM:
+        return ptFM;
+    case SequenceKind::PAN_FM:
+        return panFM;
+    case SequenceKind::TONE_NOISE_SSG:
+        return tnSSG;
+    case SequenceKind::ARPEGGIO_SSG:
+        return arpSSG;
+    case SequenceKind::PITCH_SSG:
+        return ptSSG;
+    case SequenceKind::ENVELOPE_ADPCM:
+        return envADPCM;
+    case SequenceKind::ARPEGGIO_ADPCM:
+        return arpADPCM;
+    case SequenceKind::PITCH_ADPCM:
+        return ptADPCM;
+    case SequenceKind::PAN_ADPCM:
+        return panADPCM;
+    case SequenceKind::WAVEFORM_SSG:
+    case SequenceKind::ENVELOPE_SSG:
+        break;
+    }
+    throw std::invalid_argument("not a kind of base units");
+}
+
+const InstrumentsManager::PropertyTable<InstrumentsManager::ExtendSequence>& InstrumentsManager::extendTable(
+    SequenceKind kind) const
+{
+    if (kind == SequenceKind::WAVEFORM_SSG) return wfSSG;
+    if (kind == SequenceKind::ENVELOPE_SSG) return envSSG;
+    throw std::invalid_argument("not a kind of extend units");
+}
+
+InstrumentsManager::PropertyTable<InstrumentsManager::BaseSequence>& InstrumentsManager::baseTable(SequenceId id)
+{
+    return const_cast<PropertyTable<BaseSequence>&>(std::as_const(*this).baseTable(id));
+}
+
+InstrumentsManager::PropertyTable<InstrumentsManager::ExtendSequence>& InstrumentsManager::extendTable(
+    SequenceKind kind)
+{
+    return const_cast<PropertyTable<ExtendSequence>&>(std::as_const(*this).extendTable(kind));
+}
+
+const std::shared_ptr<InstrumentsManager::BaseSequence>& InstrumentsManager::baseSequence(SequenceId id, int n) const
+{
+    return baseTable(id).at(n);
+}
+
+const std::shared_ptr<InstrumentsManager::ExtendSequence>& InstrumentsManager::extendSequence(SequenceKind kind,
+                                                                                              int n) const
+{
+    return extendTable(kind).at(n);
+}
+
+template <class Op>
+decltype(auto) InstrumentsManager::visitSequence(SequenceId id, int n, Op&& op) const
+{
+    if (hasExtendUnits(id.kind)) return op(*extendSequence(id.kind, n));
+    return op(*baseSequence(id, n));
+}
+
+std::shared_ptr<AbstractInstrumentProperty> InstrumentsManager::sequenceProperty(SequenceId id, int n) const
+{
+    if (hasExtendUnits(id.kind)) return extendSequence(id.kind, n);
+    return baseSequence(id, n);
+}
+
+bool InstrumentsManager::equalSequences(SequenceId id, int a, int b) const
+{
+    if (hasExtendUnits(id.kind)) return *extendSequence(id.kind, a) == *extendSequence(id.kind, b);
+    return *baseSequence(id, a) == *baseSequence(id, b);
+}
+
+// ---- Sequences of any kind ----
+
+namespace
+{
+InstrumentSequenceExtendUnit asExtendUnit(const InstrumentSequenceExtendUnit& unit) { return unit; }
+InstrumentSequenceExtendUnit asExtendUnit(const InstrumentSequenceBaseUnit& unit)
+{
+    return InstrumentSequenceExtendUnit::fromData(unit.data);
+}
+}  // namespace
+
+void InstrumentsManager::setSequenceType(SequenceId id, int n, int type)
+{
+    visitSequence(id, n, [type](auto& sequence) { sequence.setType(type); });
+}
+
+int InstrumentsManager::getSequenceType(SequenceId id, int n) const
+{
+    return visitSequence(id, n, [](const auto& sequence) { return sequence.getType(); });
+}
+
+void InstrumentsManager::addSequenceData(SequenceId id, int n, const InstrumentSequenceExtendUnit& unit)
+{
+    if (hasExtendUnits(id.kind))
+        extendSequence(id.kind, n)->addSequenceData(unit);
+    else
+        baseSequence(id, n)->addSequenceData(InstrumentSequenceBaseUnit(unit.data));
+}
+
+void InstrumentsManager::removeSequenceData(SequenceId id, int n)
+{
+    visitSequence(id, n, [](auto& sequence) { sequence.removeSequenceData(); });
+}
+
+void InstrumentsManager::setSequenceData(SequenceId id, int n, int index, const InstrumentSequenceExtendUnit& unit)
+{
+    if (hasExtendUnits(id.kind))
+        extendSequence(id.kind, n)->setSequenceData(index, unit);
+    else
+        baseSequence(id, n)->setSequenceData(index, InstrumentSequenceBaseUnit(unit.data));
+}
+
+std::vector<InstrumentSequenceExtendUnit> InstrumentsManager::getSequence(SequenceId id, int n) const
+{
+    return visitSequence(id, n, [](const auto& sequence) {
+        std::vector<InstrumentSequenceExtendUnit> units;
+        for (const auto& unit : sequence.getSequence())
+            units.push_back(asExtendUnit(unit));
+        return units;
+    });
+}
+
+bool InstrumentsManager::addSequenceLoop(SequenceId id, int n, const InstrumentSequenceLoop& loop)
+{
+    return visitSequence(id, n, [&loop](auto& sequence) { return sequence.addLoop(loop); });
+}
+
+void InstrumentsManager::removeSequenceLoop(SequenceId id, int n, int begin, int end)
+{
+    visitSequence(id, n, [begin, end](auto& sequence) { sequence.removeLoop(begin, end); });
+}
+
+bool InstrumentsManager::changeSequenceLoop(SequenceId id, int n, int prevBegin, int prevEnd,
+                                            const InstrumentSequenceLoop& loop)
+{
+    return visitSequence(id, n, [&](auto& sequence) { return sequence.changeLoop(prevBegin, prevEnd, loop); });
+}
+
+void InstrumentsManager::clearSequenceLoops(SequenceId id, int n)
+{
+    visitSequence(id, n, [](auto& sequence) { sequence.clearLoops(); });
+}
+
+InstrumentSequenceLoopRoot InstrumentsManager::getSequenceLoopRoot(SequenceId id, int n) const
+{
+    return visitSequence(id, n, [](const auto& sequence) { return sequence.getLoopRoot(); });
+}
+
+void InstrumentsManager::setSequenceRelease(SequenceId id, int n, const InstrumentSequenceRelease& release)
+{
+    visitSequence(id, n, [&release](auto& sequence) { sequence.setRelease(release); });
+}
+
+InstrumentSequenceRelease InstrumentsManager::getSequenceRelease(SequenceId id, int n) const
+{
+    return visitSequence(id, n, [](const auto& sequence) { return sequence.getRelease(); });
+}
+
+void InstrumentsManager::getSequenceIterator(SequenceId id, int n,
+                                             SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
+{
+    slot.follow(baseSequence(id, n));
+}
+
+void InstrumentsManager::getSequenceIterator(SequenceId id, int n,
+                                             SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const
+{
+    slot.follow(extendSequence(id.kind, n));
+}
+
+std::multiset<int> InstrumentsManager::getSequenceUsers(SequenceId id, int n) const
+{
+    return visitSequence(id, n, [](const auto& sequence) { return sequence.getUserInstruments(); });
+}
+
+// ---- The families of each kind ----
+
 // OperatorSequenceFM
 
 void InstrumentsManager::addOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n, int data)
 {
-    opSeqFM.at(param).at(n)->addSequenceData(InstrumentSequenceBaseUnit(data));
-}
-void InstrumentsManager::removeOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n)
-{
-    opSeqFM.at(param).at(n)->removeSequenceData();
+    baseSequence(param, n)->addSequenceData(InstrumentSequenceBaseUnit(data));
 }
 void InstrumentsManager::setOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n, int index, int data)
 {
-    opSeqFM.at(param).at(n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+    baseSequence(param, n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+}
+void InstrumentsManager::removeOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n)
+{
+    removeSequenceData(param, n);
 }
 std::vector<InstrumentSequenceBaseUnit> InstrumentsManager::getOperatorSequenceFMSequence(FMEnvelopeParameter param,
                                                                                           int n) const
 {
-    return opSeqFM.at(param).at(n)->getSequence();
+    return baseSequence(param, n)->getSequence();
 }
 bool InstrumentsManager::addOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, const InstrumentSequenceLoop& loop)
 {
-    return opSeqFM.at(param).at(n)->addLoop(loop);
+    return addSequenceLoop(param, n, loop);
 }
 void InstrumentsManager::removeOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, int begin, int end)
 {
-    opSeqFM.at(param).at(n)->removeLoop(begin, end);
+    removeSequenceLoop(param, n, begin, end);
 }
 bool InstrumentsManager::changeOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, int prevBegin, int prevEnd,
                                                       const InstrumentSequenceLoop& loop)
 {
-    return opSeqFM.at(param).at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(param, n, prevBegin, prevEnd, loop);
 }
 void InstrumentsManager::clearOperatorSequenceFMLoops(FMEnvelopeParameter param, int n)
 {
-    opSeqFM.at(param).at(n)->clearLoops();
+    clearSequenceLoops(param, n);
 }
 InstrumentSequenceLoopRoot InstrumentsManager::getOperatorSequenceFMLoopRoot(FMEnvelopeParameter param, int n) const
 {
-    return opSeqFM.at(param).at(n)->getLoopRoot();
+    return getSequenceLoopRoot(param, n);
 }
 void InstrumentsManager::setOperatorSequenceFMRelease(FMEnvelopeParameter param, int n,
                                                       const InstrumentSequenceRelease& release)
 {
-    opSeqFM.at(param).at(n)->setRelease(release);
+    setSequenceRelease(param, n, release);
 }
 InstrumentSequenceRelease InstrumentsManager::getOperatorSequenceFMRelease(FMEnvelopeParameter param, int n) const
 {
-    return opSeqFM.at(param).at(n)->getRelease();
+    return getSequenceRelease(param, n);
 }
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>>
 InstrumentsManager::getOperatorSequenceFMIterator(FMEnvelopeParameter param, int n) const
 {
-    return opSeqFM.at(param).at(n)->getIterator();
+    return baseSequence(param, n)->getIterator();
 }
 void InstrumentsManager::getOperatorSequenceFMIterator(FMEnvelopeParameter param, int n,
                                                        SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
-    slot.follow(opSeqFM.at(param).at(n));
+    getSequenceIterator(param, n, slot);
 }
 std::multiset<int> InstrumentsManager::getOperatorSequenceFMUsers(FMEnvelopeParameter param, int n) const
 {
-    return opSeqFM.at(param).at(n)->getUserInstruments();
+    return getSequenceUsers(param, n);
 }
 
 // ArpeggioFM
 
-void InstrumentsManager::setArpeggioFMType(int n, int type) { arpFM.at(n)->setType(type); }
-int InstrumentsManager::getArpeggioFMType(int n) const { return arpFM.at(n)->getType(); }
+void InstrumentsManager::setArpeggioFMType(int n, int type) { setSequenceType(SequenceKind::ARPEGGIO_FM, n, type); }
+int InstrumentsManager::getArpeggioFMType(int n) const { return getSequenceType(SequenceKind::ARPEGGIO_FM, n); }
 void InstrumentsManager::addArpeggioFMSequenceData(int n, int data)
 {
-    arpFM.at(n)->addSequenceData(InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::ARPEGGIO_FM, n)->addSequenceData(InstrumentSequenceBaseUnit(data));
 }
-void InstrumentsManager::removeArpeggioFMSequenceData(int n) { arpFM.at(n)->removeSequenceData(); }
 void InstrumentsManager::setArpeggioFMSequenceData(int n, int index, int data)
 {
-    arpFM.at(n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::ARPEGGIO_FM, n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
 }
+void InstrumentsManager::removeArpeggioFMSequenceData(int n) { removeSequenceData(SequenceKind::ARPEGGIO_FM, n); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentsManager::getArpeggioFMSequence(int n) const
 {
-    return arpFM.at(n)->getSequence();
+    return baseSequence(SequenceKind::ARPEGGIO_FM, n)->getSequence();
 }
 bool InstrumentsManager::addArpeggioFMLoop(int n, const InstrumentSequenceLoop& loop)
 {
-    return arpFM.at(n)->addLoop(loop);
+    return addSequenceLoop(SequenceKind::ARPEGGIO_FM, n, loop);
 }
-void InstrumentsManager::removeArpeggioFMLoop(int n, int begin, int end) { arpFM.at(n)->removeLoop(begin, end); }
+void InstrumentsManager::removeArpeggioFMLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::ARPEGGIO_FM, n, begin, end);
+}
 bool InstrumentsManager::changeArpeggioFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return arpFM.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::ARPEGGIO_FM, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearArpeggioFMLoops(int n) { arpFM.at(n)->clearLoops(); }
-InstrumentSequenceLoopRoot InstrumentsManager::getArpeggioFMLoopRoot(int n) const { return arpFM.at(n)->getLoopRoot(); }
+void InstrumentsManager::clearArpeggioFMLoops(int n) { clearSequenceLoops(SequenceKind::ARPEGGIO_FM, n); }
+InstrumentSequenceLoopRoot InstrumentsManager::getArpeggioFMLoopRoot(int n) const
+{
+    return getSequenceLoopRoot(SequenceKind::ARPEGGIO_FM, n);
+}
 void InstrumentsManager::setArpeggioFMRelease(int n, const InstrumentSequenceRelease& release)
 {
-    arpFM.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::ARPEGGIO_FM, n, release);
 }
-InstrumentSequenceRelease InstrumentsManager::getArpeggioFMRelease(int n) const { return arpFM.at(n)->getRelease(); }
+InstrumentSequenceRelease InstrumentsManager::getArpeggioFMRelease(int n) const
+{
+    return getSequenceRelease(SequenceKind::ARPEGGIO_FM, n);
+}
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentsManager::getArpeggioFMIterator(
     int n) const
 {
-    return arpFM.at(n)->getIterator();
+    return baseSequence(SequenceKind::ARPEGGIO_FM, n)->getIterator();
 }
 void InstrumentsManager::getArpeggioFMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
-    slot.follow(arpFM.at(n));
+    getSequenceIterator(SequenceKind::ARPEGGIO_FM, n, slot);
 }
-std::multiset<int> InstrumentsManager::getArpeggioFMUsers(int n) const { return arpFM.at(n)->getUserInstruments(); }
+std::multiset<int> InstrumentsManager::getArpeggioFMUsers(int n) const
+{
+    return getSequenceUsers(SequenceKind::ARPEGGIO_FM, n);
+}
 
 // PitchFM
 
-void InstrumentsManager::setPitchFMType(int n, int type) { ptFM.at(n)->setType(type); }
-int InstrumentsManager::getPitchFMType(int n) const { return ptFM.at(n)->getType(); }
+void InstrumentsManager::setPitchFMType(int n, int type) { setSequenceType(SequenceKind::PITCH_FM, n, type); }
+int InstrumentsManager::getPitchFMType(int n) const { return getSequenceType(SequenceKind::PITCH_FM, n); }
 void InstrumentsManager::addPitchFMSequenceData(int n, int data)
 {
-    ptFM.at(n)->addSequenceData(InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::PITCH_FM, n)->addSequenceData(InstrumentSequenceBaseUnit(data));
 }
-void InstrumentsManager::removePitchFMSequenceData(int n) { ptFM.at(n)->removeSequenceData(); }
 void InstrumentsManager::setPitchFMSequenceData(int n, int index, int data)
 {
-    ptFM.at(n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::PITCH_FM, n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
 }
+void InstrumentsManager::removePitchFMSequenceData(int n) { removeSequenceData(SequenceKind::PITCH_FM, n); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentsManager::getPitchFMSequence(int n) const
 {
-    return ptFM.at(n)->getSequence();
+    return baseSequence(SequenceKind::PITCH_FM, n)->getSequence();
 }
-bool InstrumentsManager::addPitchFMLoop(int n, const InstrumentSequenceLoop& loop) { return ptFM.at(n)->addLoop(loop); }
-void InstrumentsManager::removePitchFMLoop(int n, int begin, int end) { ptFM.at(n)->removeLoop(begin, end); }
+bool InstrumentsManager::addPitchFMLoop(int n, const InstrumentSequenceLoop& loop)
+{
+    return addSequenceLoop(SequenceKind::PITCH_FM, n, loop);
+}
+void InstrumentsManager::removePitchFMLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::PITCH_FM, n, begin, end);
+}
 bool InstrumentsManager::changePitchFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return ptFM.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::PITCH_FM, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearPitchFMLoops(int n) { ptFM.at(n)->clearLoops(); }
-InstrumentSequenceLoopRoot InstrumentsManager::getPitchFMLoopRoot(int n) const { return ptFM.at(n)->getLoopRoot(); }
+void InstrumentsManager::clearPitchFMLoops(int n) { clearSequenceLoops(SequenceKind::PITCH_FM, n); }
+InstrumentSequenceLoopRoot InstrumentsManager::getPitchFMLoopRoot(int n) const
+{
+    return getSequenceLoopRoot(SequenceKind::PITCH_FM, n);
+}
 void InstrumentsManager::setPitchFMRelease(int n, const InstrumentSequenceRelease& release)
 {
-    ptFM.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::PITCH_FM, n, release);
 }
-InstrumentSequenceRelease InstrumentsManager::getPitchFMRelease(int n) const { return ptFM.at(n)->getRelease(); }
+InstrumentSequenceRelease InstrumentsManager::getPitchFMRelease(int n) const
+{
+    return getSequenceRelease(SequenceKind::PITCH_FM, n);
+}
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentsManager::getPitchFMIterator(
     int n) const
 {
-    return ptFM.at(n)->getIterator();
+    return baseSequence(SequenceKind::PITCH_FM, n)->getIterator();
 }
 void InstrumentsManager::getPitchFMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
-    slot.follow(ptFM.at(n));
+    getSequenceIterator(SequenceKind::PITCH_FM, n, slot);
 }
-std::multiset<int> InstrumentsManager::getPitchFMUsers(int n) const { return ptFM.at(n)->getUserInstruments(); }
+std::multiset<int> InstrumentsManager::getPitchFMUsers(int n) const
+{
+    return getSequenceUsers(SequenceKind::PITCH_FM, n);
+}
 
 // PanFM
 
 void InstrumentsManager::addPanFMSequenceData(int n, int data)
 {
-    panFM.at(n)->addSequenceData(InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::PAN_FM, n)->addSequenceData(InstrumentSequenceBaseUnit(data));
 }
-void InstrumentsManager::removePanFMSequenceData(int n) { panFM.at(n)->removeSequenceData(); }
 void InstrumentsManager::setPanFMSequenceData(int n, int index, int data)
 {
-    panFM.at(n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::PAN_FM, n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
 }
+void InstrumentsManager::removePanFMSequenceData(int n) { removeSequenceData(SequenceKind::PAN_FM, n); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentsManager::getPanFMSequence(int n) const
 {
-    return panFM.at(n)->getSequence();
+    return baseSequence(SequenceKind::PAN_FM, n)->getSequence();
 }
-bool InstrumentsManager::addPanFMLoop(int n, const InstrumentSequenceLoop& loop) { return panFM.at(n)->addLoop(loop); }
-void InstrumentsManager::removePanFMLoop(int n, int begin, int end) { panFM.at(n)->removeLoop(begin, end); }
+bool InstrumentsManager::addPanFMLoop(int n, const InstrumentSequenceLoop& loop)
+{
+    return addSequenceLoop(SequenceKind::PAN_FM, n, loop);
+}
+void InstrumentsManager::removePanFMLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::PAN_FM, n, begin, end);
+}
 bool InstrumentsManager::changePanFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return panFM.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::PAN_FM, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearPanFMLoops(int n) { panFM.at(n)->clearLoops(); }
-InstrumentSequenceLoopRoot InstrumentsManager::getPanFMLoopRoot(int n) const { return panFM.at(n)->getLoopRoot(); }
+void InstrumentsManager::clearPanFMLoops(int n) { clearSequenceLoops(SequenceKind::PAN_FM, n); }
+InstrumentSequenceLoopRoot InstrumentsManager::getPanFMLoopRoot(int n) const
+{
+    return getSequenceLoopRoot(SequenceKind::PAN_FM, n);
+}
 void InstrumentsManager::setPanFMRelease(int n, const InstrumentSequenceRelease& release)
 {
-    panFM.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::PAN_FM, n, release);
 }
-InstrumentSequenceRelease InstrumentsManager::getPanFMRelease(int n) const { return panFM.at(n)->getRelease(); }
+InstrumentSequenceRelease InstrumentsManager::getPanFMRelease(int n) const
+{
+    return getSequenceRelease(SequenceKind::PAN_FM, n);
+}
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentsManager::getPanFMIterator(int n) const
 {
-    return panFM.at(n)->getIterator();
+    return baseSequence(SequenceKind::PAN_FM, n)->getIterator();
 }
 void InstrumentsManager::getPanFMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
-    slot.follow(panFM.at(n));
+    getSequenceIterator(SequenceKind::PAN_FM, n, slot);
 }
-std::multiset<int> InstrumentsManager::getPanFMUsers(int n) const { return panFM.at(n)->getUserInstruments(); }
+std::multiset<int> InstrumentsManager::getPanFMUsers(int n) const { return getSequenceUsers(SequenceKind::PAN_FM, n); }
 
 // WaveformSSG
 
 void InstrumentsManager::addWaveformSSGSequenceData(int n, const InstrumentSequenceExtendUnit& unit)
 {
-    wfSSG.at(n)->addSequenceData(unit);
+    extendSequence(SequenceKind::WAVEFORM_SSG, n)->addSequenceData(unit);
 }
-void InstrumentsManager::removeWaveformSSGSequenceData(int n) { wfSSG.at(n)->removeSequenceData(); }
 void InstrumentsManager::setWaveformSSGSequenceData(int n, int index, const InstrumentSequenceExtendUnit& unit)
 {
-    wfSSG.at(n)->setSequenceData(index, unit);
+    extendSequence(SequenceKind::WAVEFORM_SSG, n)->setSequenceData(index, unit);
 }
+void InstrumentsManager::removeWaveformSSGSequenceData(int n) { removeSequenceData(SequenceKind::WAVEFORM_SSG, n); }
 std::vector<InstrumentSequenceExtendUnit> InstrumentsManager::getWaveformSSGSequence(int n) const
 {
-    return wfSSG.at(n)->getSequence();
+    return extendSequence(SequenceKind::WAVEFORM_SSG, n)->getSequence();
 }
 bool InstrumentsManager::addWaveformSSGLoop(int n, const InstrumentSequenceLoop& loop)
 {
-    return wfSSG.at(n)->addLoop(loop);
+    return addSequenceLoop(SequenceKind::WAVEFORM_SSG, n, loop);
 }
-void InstrumentsManager::removeWaveformSSGLoop(int n, int begin, int end) { wfSSG.at(n)->removeLoop(begin, end); }
+void InstrumentsManager::removeWaveformSSGLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::WAVEFORM_SSG, n, begin, end);
+}
 bool InstrumentsManager::changeWaveformSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return wfSSG.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::WAVEFORM_SSG, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearWaveformSSGLoops(int n) { wfSSG.at(n)->clearLoops(); }
+void InstrumentsManager::clearWaveformSSGLoops(int n) { clearSequenceLoops(SequenceKind::WAVEFORM_SSG, n); }
 InstrumentSequenceLoopRoot InstrumentsManager::getWaveformSSGLoopRoot(int n) const
 {
-    return wfSSG.at(n)->getLoopRoot();
+    return getSequenceLoopRoot(SequenceKind::WAVEFORM_SSG, n);
 }
 void InstrumentsManager::setWaveformSSGRelease(int n, const InstrumentSequenceRelease& release)
 {
-    wfSSG.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::WAVEFORM_SSG, n, release);
 }
-InstrumentSequenceRelease InstrumentsManager::getWaveformSSGRelease(int n) const { return wfSSG.at(n)->getRelease(); }
+InstrumentSequenceRelease InstrumentsManager::getWaveformSSGRelease(int n) const
+{
+    return getSequenceRelease(SequenceKind::WAVEFORM_SSG, n);
+}
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> InstrumentsManager::getWaveformSSGIterator(
     int n) const
 {
-    return wfSSG.at(n)->getIterator();
+    return extendSequence(SequenceKind::WAVEFORM_SSG, n)->getIterator();
 }
 void InstrumentsManager::getWaveformSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const
 {
-    slot.follow(wfSSG.at(n));
+    getSequenceIterator(SequenceKind::WAVEFORM_SSG, n, slot);
 }
-std::multiset<int> InstrumentsManager::getWaveformSSGUsers(int n) const { return wfSSG.at(n)->getUserInstruments(); }
+std::multiset<int> InstrumentsManager::getWaveformSSGUsers(int n) const
+{
+    return getSequenceUsers(SequenceKind::WAVEFORM_SSG, n);
+}
 
 // ToneNoiseSSG
 
 void InstrumentsManager::addToneNoiseSSGSequenceData(int n, int data)
 {
-    tnSSG.at(n)->addSequenceData(InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::TONE_NOISE_SSG, n)->addSequenceData(InstrumentSequenceBaseUnit(data));
 }
-void InstrumentsManager::removeToneNoiseSSGSequenceData(int n) { tnSSG.at(n)->removeSequenceData(); }
 void InstrumentsManager::setToneNoiseSSGSequenceData(int n, int index, int data)
 {
-    tnSSG.at(n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::TONE_NOISE_SSG, n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
 }
+void InstrumentsManager::removeToneNoiseSSGSequenceData(int n) { removeSequenceData(SequenceKind::TONE_NOISE_SSG, n); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentsManager::getToneNoiseSSGSequence(int n) const
 {
-    return tnSSG.at(n)->getSequence();
+    return baseSequence(SequenceKind::TONE_NOISE_SSG, n)->getSequence();
 }
 bool InstrumentsManager::addToneNoiseSSGLoop(int n, const InstrumentSequenceLoop& loop)
 {
-    return tnSSG.at(n)->addLoop(loop);
+    return addSequenceLoop(SequenceKind::TONE_NOISE_SSG, n, loop);
 }
-void InstrumentsManager::removeToneNoiseSSGLoop(int n, int begin, int end) { tnSSG.at(n)->removeLoop(begin, end); }
+void InstrumentsManager::removeToneNoiseSSGLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::TONE_NOISE_SSG, n, begin, end);
+}
 bool InstrumentsManager::changeToneNoiseSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return tnSSG.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::TONE_NOISE_SSG, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearToneNoiseSSGLoops(int n) { tnSSG.at(n)->clearLoops(); }
+void InstrumentsManager::clearToneNoiseSSGLoops(int n) { clearSequenceLoops(SequenceKind::TONE_NOISE_SSG, n); }
 InstrumentSequenceLoopRoot InstrumentsManager::getToneNoiseSSGLoopRoot(int n) const
 {
-    return tnSSG.at(n)->getLoopRoot();
+    return getSequenceLoopRoot(SequenceKind::TONE_NOISE_SSG, n);
 }
 void InstrumentsManager::setToneNoiseSSGRelease(int n, const InstrumentSequenceRelease& release)
 {
-    tnSSG.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::TONE_NOISE_SSG, n, release);
 }
-InstrumentSequenceRelease InstrumentsManager::getToneNoiseSSGRelease(int n) const { return tnSSG.at(n)->getRelease(); }
+InstrumentSequenceRelease InstrumentsManager::getToneNoiseSSGRelease(int n) const
+{
+    return getSequenceRelease(SequenceKind::TONE_NOISE_SSG, n);
+}
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentsManager::getToneNoiseSSGIterator(
     int n) const
 {
-    return tnSSG.at(n)->getIterator();
+    return baseSequence(SequenceKind::TONE_NOISE_SSG, n)->getIterator();
 }
 void InstrumentsManager::getToneNoiseSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
-    slot.follow(tnSSG.at(n));
+    getSequenceIterator(SequenceKind::TONE_NOISE_SSG, n, slot);
 }
-std::multiset<int> InstrumentsManager::getToneNoiseSSGUsers(int n) const { return tnSSG.at(n)->getUserInstruments(); }
+std::multiset<int> InstrumentsManager::getToneNoiseSSGUsers(int n) const
+{
+    return getSequenceUsers(SequenceKind::TONE_NOISE_SSG, n);
+}
 
 // EnvelopeSSG
 
 void InstrumentsManager::addEnvelopeSSGSequenceData(int n, const InstrumentSequenceExtendUnit& unit)
 {
-    envSSG.at(n)->addSequenceData(unit);
+    extendSequence(SequenceKind::ENVELOPE_SSG, n)->addSequenceData(unit);
 }
-void InstrumentsManager::removeEnvelopeSSGSequenceData(int n) { envSSG.at(n)->removeSequenceData(); }
 void InstrumentsManager::setEnvelopeSSGSequenceData(int n, int index, const InstrumentSequenceExtendUnit& unit)
 {
-    envSSG.at(n)->setSequenceData(index, unit);
+    extendSequence(SequenceKind::ENVELOPE_SSG, n)->setSequenceData(index, unit);
 }
+void InstrumentsManager::removeEnvelopeSSGSequenceData(int n) { removeSequenceData(SequenceKind::ENVELOPE_SSG, n); }
 std::vector<InstrumentSequenceExtendUnit> InstrumentsManager::getEnvelopeSSGSequence(int n) const
 {
-    return envSSG.at(n)->getSequence();
+    return extendSequence(SequenceKind::ENVELOPE_SSG, n)->getSequence();
 }
 bool InstrumentsManager::addEnvelopeSSGLoop(int n, const InstrumentSequenceLoop& loop)
 {
-    return envSSG.at(n)->addLoop(loop);
+    return addSequenceLoop(SequenceKind::ENVELOPE_SSG, n, loop);
 }
-void InstrumentsManager::removeEnvelopeSSGLoop(int n, int begin, int end) { envSSG.at(n)->removeLoop(begin, end); }
+void InstrumentsManager::removeEnvelopeSSGLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::ENVELOPE_SSG, n, begin, end);
+}
 bool InstrumentsManager::changeEnvelopeSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return envSSG.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::ENVELOPE_SSG, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearEnvelopeSSGLoops(int n) { envSSG.at(n)->clearLoops(); }
+void InstrumentsManager::clearEnvelopeSSGLoops(int n) { clearSequenceLoops(SequenceKind::ENVELOPE_SSG, n); }
 InstrumentSequenceLoopRoot InstrumentsManager::getEnvelopeSSGLoopRoot(int n) const
 {
-    return envSSG.at(n)->getLoopRoot();
+    return getSequenceLoopRoot(SequenceKind::ENVELOPE_SSG, n);
 }
 void InstrumentsManager::setEnvelopeSSGRelease(int n, const InstrumentSequenceRelease& release)
 {
-    envSSG.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::ENVELOPE_SSG, n, release);
 }
-InstrumentSequenceRelease InstrumentsManager::getEnvelopeSSGRelease(int n) const { return envSSG.at(n)->getRelease(); }
+InstrumentSequenceRelease InstrumentsManager::getEnvelopeSSGRelease(int n) const
+{
+    return getSequenceRelease(SequenceKind::ENVELOPE_SSG, n);
+}
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceExtendUnit>> InstrumentsManager::getEnvelopeSSGIterator(
     int n) const
 {
-    return envSSG.at(n)->getIterator();
+    return extendSequence(SequenceKind::ENVELOPE_SSG, n)->getIterator();
 }
 void InstrumentsManager::getEnvelopeSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceExtendUnit>& slot) const
 {
-    slot.follow(envSSG.at(n));
+    getSequenceIterator(SequenceKind::ENVELOPE_SSG, n, slot);
 }
-std::multiset<int> InstrumentsManager::getEnvelopeSSGUsers(int n) const { return envSSG.at(n)->getUserInstruments(); }
+std::multiset<int> InstrumentsManager::getEnvelopeSSGUsers(int n) const
+{
+    return getSequenceUsers(SequenceKind::ENVELOPE_SSG, n);
+}
 
 // ArpeggioSSG
 
-void InstrumentsManager::setArpeggioSSGType(int n, int type) { arpSSG.at(n)->setType(type); }
-int InstrumentsManager::getArpeggioSSGType(int n) const { return arpSSG.at(n)->getType(); }
+void InstrumentsManager::setArpeggioSSGType(int n, int type) { setSequenceType(SequenceKind::ARPEGGIO_SSG, n, type); }
+int InstrumentsManager::getArpeggioSSGType(int n) const { return getSequenceType(SequenceKind::ARPEGGIO_SSG, n); }
 void InstrumentsManager::addArpeggioSSGSequenceData(int n, int data)
 {
-    arpSSG.at(n)->addSequenceData(InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::ARPEGGIO_SSG, n)->addSequenceData(InstrumentSequenceBaseUnit(data));
 }
-void InstrumentsManager::removeArpeggioSSGSequenceData(int n) { arpSSG.at(n)->removeSequenceData(); }
 void InstrumentsManager::setArpeggioSSGSequenceData(int n, int index, int data)
 {
-    arpSSG.at(n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::ARPEGGIO_SSG, n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
 }
+void InstrumentsManager::removeArpeggioSSGSequenceData(int n) { removeSequenceData(SequenceKind::ARPEGGIO_SSG, n); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentsManager::getArpeggioSSGSequence(int n) const
 {
-    return arpSSG.at(n)->getSequence();
+    return baseSequence(SequenceKind::ARPEGGIO_SSG, n)->getSequence();
 }
 bool InstrumentsManager::addArpeggioSSGLoop(int n, const InstrumentSequenceLoop& loop)
 {
-    return arpSSG.at(n)->addLoop(loop);
+    return addSequenceLoop(SequenceKind::ARPEGGIO_SSG, n, loop);
 }
-void InstrumentsManager::removeArpeggioSSGLoop(int n, int begin, int end) { arpSSG.at(n)->removeLoop(begin, end); }
+void InstrumentsManager::removeArpeggioSSGLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::ARPEGGIO_SSG, n, begin, end);
+}
 bool InstrumentsManager::changeArpeggioSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return arpSSG.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::ARPEGGIO_SSG, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearArpeggioSSGLoops(int n) { arpSSG.at(n)->clearLoops(); }
+void InstrumentsManager::clearArpeggioSSGLoops(int n) { clearSequenceLoops(SequenceKind::ARPEGGIO_SSG, n); }
 InstrumentSequenceLoopRoot InstrumentsManager::getArpeggioSSGLoopRoot(int n) const
 {
-    return arpSSG.at(n)->getLoopRoot();
+    return getSequenceLoopRoot(SequenceKind::ARPEGGIO_SSG, n);
 }
 void InstrumentsManager::setArpeggioSSGRelease(int n, const InstrumentSequenceRelease& release)
 {
-    arpSSG.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::ARPEGGIO_SSG, n, release);
 }
-InstrumentSequenceRelease InstrumentsManager::getArpeggioSSGRelease(int n) const { return arpSSG.at(n)->getRelease(); }
+InstrumentSequenceRelease InstrumentsManager::getArpeggioSSGRelease(int n) const
+{
+    return getSequenceRelease(SequenceKind::ARPEGGIO_SSG, n);
+}
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentsManager::getArpeggioSSGIterator(
     int n) const
 {
-    return arpSSG.at(n)->getIterator();
+    return baseSequence(SequenceKind::ARPEGGIO_SSG, n)->getIterator();
 }
 void InstrumentsManager::getArpeggioSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
-    slot.follow(arpSSG.at(n));
+    getSequenceIterator(SequenceKind::ARPEGGIO_SSG, n, slot);
 }
-std::multiset<int> InstrumentsManager::getArpeggioSSGUsers(int n) const { return arpSSG.at(n)->getUserInstruments(); }
+std::multiset<int> InstrumentsManager::getArpeggioSSGUsers(int n) const
+{
+    return getSequenceUsers(SequenceKind::ARPEGGIO_SSG, n);
+}
 
 // PitchSSG
 
-void InstrumentsManager::setPitchSSGType(int n, int type) { ptSSG.at(n)->setType(type); }
-int InstrumentsManager::getPitchSSGType(int n) const { return ptSSG.at(n)->getType(); }
+void InstrumentsManager::setPitchSSGType(int n, int type) { setSequenceType(SequenceKind::PITCH_SSG, n, type); }
+int InstrumentsManager::getPitchSSGType(int n) const { return getSequenceType(SequenceKind::PITCH_SSG, n); }
 void InstrumentsManager::addPitchSSGSequenceData(int n, int data)
 {
-    ptSSG.at(n)->addSequenceData(InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::PITCH_SSG, n)->addSequenceData(InstrumentSequenceBaseUnit(data));
 }
-void InstrumentsManager::removePitchSSGSequenceData(int n) { ptSSG.at(n)->removeSequenceData(); }
 void InstrumentsManager::setPitchSSGSequenceData(int n, int index, int data)
 {
-    ptSSG.at(n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::PITCH_SSG, n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
 }
+void InstrumentsManager::removePitchSSGSequenceData(int n) { removeSequenceData(SequenceKind::PITCH_SSG, n); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentsManager::getPitchSSGSequence(int n) const
 {
-    return ptSSG.at(n)->getSequence();
+    return baseSequence(SequenceKind::PITCH_SSG, n)->getSequence();
 }
 bool InstrumentsManager::addPitchSSGLoop(int n, const InstrumentSequenceLoop& loop)
 {
-    return ptSSG.at(n)->addLoop(loop);
+    return addSequenceLoop(SequenceKind::PITCH_SSG, n, loop);
 }
-void InstrumentsManager::removePitchSSGLoop(int n, int begin, int end) { ptSSG.at(n)->removeLoop(begin, end); }
+void InstrumentsManager::removePitchSSGLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::PITCH_SSG, n, begin, end);
+}
 bool InstrumentsManager::changePitchSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return ptSSG.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::PITCH_SSG, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearPitchSSGLoops(int n) { ptSSG.at(n)->clearLoops(); }
-InstrumentSequenceLoopRoot InstrumentsManager::getPitchSSGLoopRoot(int n) const { return ptSSG.at(n)->getLoopRoot(); }
+void InstrumentsManager::clearPitchSSGLoops(int n) { clearSequenceLoops(SequenceKind::PITCH_SSG, n); }
+InstrumentSequenceLoopRoot InstrumentsManager::getPitchSSGLoopRoot(int n) const
+{
+    return getSequenceLoopRoot(SequenceKind::PITCH_SSG, n);
+}
 void InstrumentsManager::setPitchSSGRelease(int n, const InstrumentSequenceRelease& release)
 {
-    ptSSG.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::PITCH_SSG, n, release);
 }
-InstrumentSequenceRelease InstrumentsManager::getPitchSSGRelease(int n) const { return ptSSG.at(n)->getRelease(); }
+InstrumentSequenceRelease InstrumentsManager::getPitchSSGRelease(int n) const
+{
+    return getSequenceRelease(SequenceKind::PITCH_SSG, n);
+}
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentsManager::getPitchSSGIterator(
     int n) const
 {
-    return ptSSG.at(n)->getIterator();
+    return baseSequence(SequenceKind::PITCH_SSG, n)->getIterator();
 }
 void InstrumentsManager::getPitchSSGIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
-    slot.follow(ptSSG.at(n));
+    getSequenceIterator(SequenceKind::PITCH_SSG, n, slot);
 }
-std::multiset<int> InstrumentsManager::getPitchSSGUsers(int n) const { return ptSSG.at(n)->getUserInstruments(); }
+std::multiset<int> InstrumentsManager::getPitchSSGUsers(int n) const
+{
+    return getSequenceUsers(SequenceKind::PITCH_SSG, n);
+}
 
 // EnvelopeADPCM
 
 void InstrumentsManager::addEnvelopeADPCMSequenceData(int n, int data)
 {
-    envADPCM.at(n)->addSequenceData(InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::ENVELOPE_ADPCM, n)->addSequenceData(InstrumentSequenceBaseUnit(data));
 }
-void InstrumentsManager::removeEnvelopeADPCMSequenceData(int n) { envADPCM.at(n)->removeSequenceData(); }
 void InstrumentsManager::setEnvelopeADPCMSequenceData(int n, int index, int data)
 {
-    envADPCM.at(n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::ENVELOPE_ADPCM, n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
 }
+void InstrumentsManager::removeEnvelopeADPCMSequenceData(int n) { removeSequenceData(SequenceKind::ENVELOPE_ADPCM, n); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentsManager::getEnvelopeADPCMSequence(int n) const
 {
-    return envADPCM.at(n)->getSequence();
+    return baseSequence(SequenceKind::ENVELOPE_ADPCM, n)->getSequence();
 }
 bool InstrumentsManager::addEnvelopeADPCMLoop(int n, const InstrumentSequenceLoop& loop)
 {
-    return envADPCM.at(n)->addLoop(loop);
+    return addSequenceLoop(SequenceKind::ENVELOPE_ADPCM, n, loop);
 }
-void InstrumentsManager::removeEnvelopeADPCMLoop(int n, int begin, int end) { envADPCM.at(n)->removeLoop(begin, end); }
+void InstrumentsManager::removeEnvelopeADPCMLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::ENVELOPE_ADPCM, n, begin, end);
+}
 bool InstrumentsManager::changeEnvelopeADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return envADPCM.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::ENVELOPE_ADPCM, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearEnvelopeADPCMLoops(int n) { envADPCM.at(n)->clearLoops(); }
+void InstrumentsManager::clearEnvelopeADPCMLoops(int n) { clearSequenceLoops(SequenceKind::ENVELOPE_ADPCM, n); }
 InstrumentSequenceLoopRoot InstrumentsManager::getEnvelopeADPCMLoopRoot(int n) const
 {
-    return envADPCM.at(n)->getLoopRoot();
+    return getSequenceLoopRoot(SequenceKind::ENVELOPE_ADPCM, n);
 }
 void InstrumentsManager::setEnvelopeADPCMRelease(int n, const InstrumentSequenceRelease& release)
 {
-    envADPCM.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::ENVELOPE_ADPCM, n, release);
 }
 InstrumentSequenceRelease InstrumentsManager::getEnvelopeADPCMRelease(int n) const
 {
-    return envADPCM.at(n)->getRelease();
+    return getSequenceRelease(SequenceKind::ENVELOPE_ADPCM, n);
 }
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentsManager::getEnvelopeADPCMIterator(
     int n) const
 {
-    return envADPCM.at(n)->getIterator();
+    return baseSequence(SequenceKind::ENVELOPE_ADPCM, n)->getIterator();
 }
 void InstrumentsManager::getEnvelopeADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
-    slot.follow(envADPCM.at(n));
+    getSequenceIterator(SequenceKind::ENVELOPE_ADPCM, n, slot);
 }
 std::multiset<int> InstrumentsManager::getEnvelopeADPCMUsers(int n) const
 {
-    return envADPCM.at(n)->getUserInstruments();
+    return getSequenceUsers(SequenceKind::ENVELOPE_ADPCM, n);
 }
 
 // ArpeggioADPCM
 
-void InstrumentsManager::setArpeggioADPCMType(int n, int type) { arpADPCM.at(n)->setType(type); }
-int InstrumentsManager::getArpeggioADPCMType(int n) const { return arpADPCM.at(n)->getType(); }
+void InstrumentsManager::setArpeggioADPCMType(int n, int type)
+{
+    setSequenceType(SequenceKind::ARPEGGIO_ADPCM, n, type);
+}
+int InstrumentsManager::getArpeggioADPCMType(int n) const { return getSequenceType(SequenceKind::ARPEGGIO_ADPCM, n); }
 void InstrumentsManager::addArpeggioADPCMSequenceData(int n, int data)
 {
-    arpADPCM.at(n)->addSequenceData(InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::ARPEGGIO_ADPCM, n)->addSequenceData(InstrumentSequenceBaseUnit(data));
 }
-void InstrumentsManager::removeArpeggioADPCMSequenceData(int n) { arpADPCM.at(n)->removeSequenceData(); }
 void InstrumentsManager::setArpeggioADPCMSequenceData(int n, int index, int data)
 {
-    arpADPCM.at(n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::ARPEGGIO_ADPCM, n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
 }
+void InstrumentsManager::removeArpeggioADPCMSequenceData(int n) { removeSequenceData(SequenceKind::ARPEGGIO_ADPCM, n); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentsManager::getArpeggioADPCMSequence(int n) const
 {
-    return arpADPCM.at(n)->getSequence();
+    return baseSequence(SequenceKind::ARPEGGIO_ADPCM, n)->getSequence();
 }
 bool InstrumentsManager::addArpeggioADPCMLoop(int n, const InstrumentSequenceLoop& loop)
 {
-    return arpADPCM.at(n)->addLoop(loop);
+    return addSequenceLoop(SequenceKind::ARPEGGIO_ADPCM, n, loop);
 }
-void InstrumentsManager::removeArpeggioADPCMLoop(int n, int begin, int end) { arpADPCM.at(n)->removeLoop(begin, end); }
+void InstrumentsManager::removeArpeggioADPCMLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::ARPEGGIO_ADPCM, n, begin, end);
+}
 bool InstrumentsManager::changeArpeggioADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return arpADPCM.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::ARPEGGIO_ADPCM, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearArpeggioADPCMLoops(int n) { arpADPCM.at(n)->clearLoops(); }
+void InstrumentsManager::clearArpeggioADPCMLoops(int n) { clearSequenceLoops(SequenceKind::ARPEGGIO_ADPCM, n); }
 InstrumentSequenceLoopRoot InstrumentsManager::getArpeggioADPCMLoopRoot(int n) const
 {
-    return arpADPCM.at(n)->getLoopRoot();
+    return getSequenceLoopRoot(SequenceKind::ARPEGGIO_ADPCM, n);
 }
 void InstrumentsManager::setArpeggioADPCMRelease(int n, const InstrumentSequenceRelease& release)
 {
-    arpADPCM.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::ARPEGGIO_ADPCM, n, release);
 }
 InstrumentSequenceRelease InstrumentsManager::getArpeggioADPCMRelease(int n) const
 {
-    return arpADPCM.at(n)->getRelease();
+    return getSequenceRelease(SequenceKind::ARPEGGIO_ADPCM, n);
 }
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentsManager::getArpeggioADPCMIterator(
     int n) const
 {
-    return arpADPCM.at(n)->getIterator();
+    return baseSequence(SequenceKind::ARPEGGIO_ADPCM, n)->getIterator();
 }
 void InstrumentsManager::getArpeggioADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
-    slot.follow(arpADPCM.at(n));
+    getSequenceIterator(SequenceKind::ARPEGGIO_ADPCM, n, slot);
 }
 std::multiset<int> InstrumentsManager::getArpeggioADPCMUsers(int n) const
 {
-    return arpADPCM.at(n)->getUserInstruments();
+    return getSequenceUsers(SequenceKind::ARPEGGIO_ADPCM, n);
 }
 
 // PitchADPCM
 
-void InstrumentsManager::setPitchADPCMType(int n, int type) { ptADPCM.at(n)->setType(type); }
-int InstrumentsManager::getPitchADPCMType(int n) const { return ptADPCM.at(n)->getType(); }
+void InstrumentsManager::setPitchADPCMType(int n, int type) { setSequenceType(SequenceKind::PITCH_ADPCM, n, type); }
+int InstrumentsManager::getPitchADPCMType(int n) const { return getSequenceType(SequenceKind::PITCH_ADPCM, n); }
 void InstrumentsManager::addPitchADPCMSequenceData(int n, int data)
 {
-    ptADPCM.at(n)->addSequenceData(InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::PITCH_ADPCM, n)->addSequenceData(InstrumentSequenceBaseUnit(data));
 }
-void InstrumentsManager::removePitchADPCMSequenceData(int n) { ptADPCM.at(n)->removeSequenceData(); }
 void InstrumentsManager::setPitchADPCMSequenceData(int n, int index, int data)
 {
-    ptADPCM.at(n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::PITCH_ADPCM, n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
 }
+void InstrumentsManager::removePitchADPCMSequenceData(int n) { removeSequenceData(SequenceKind::PITCH_ADPCM, n); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentsManager::getPitchADPCMSequence(int n) const
 {
-    return ptADPCM.at(n)->getSequence();
+    return baseSequence(SequenceKind::PITCH_ADPCM, n)->getSequence();
 }
 bool InstrumentsManager::addPitchADPCMLoop(int n, const InstrumentSequenceLoop& loop)
 {
-    return ptADPCM.at(n)->addLoop(loop);
+    return addSequenceLoop(SequenceKind::PITCH_ADPCM, n, loop);
 }
-void InstrumentsManager::removePitchADPCMLoop(int n, int begin, int end) { ptADPCM.at(n)->removeLoop(begin, end); }
+void InstrumentsManager::removePitchADPCMLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::PITCH_ADPCM, n, begin, end);
+}
 bool InstrumentsManager::changePitchADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return ptADPCM.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::PITCH_ADPCM, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearPitchADPCMLoops(int n) { ptADPCM.at(n)->clearLoops(); }
+void InstrumentsManager::clearPitchADPCMLoops(int n) { clearSequenceLoops(SequenceKind::PITCH_ADPCM, n); }
 InstrumentSequenceLoopRoot InstrumentsManager::getPitchADPCMLoopRoot(int n) const
 {
-    return ptADPCM.at(n)->getLoopRoot();
+    return getSequenceLoopRoot(SequenceKind::PITCH_ADPCM, n);
 }
 void InstrumentsManager::setPitchADPCMRelease(int n, const InstrumentSequenceRelease& release)
 {
-    ptADPCM.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::PITCH_ADPCM, n, release);
 }
-InstrumentSequenceRelease InstrumentsManager::getPitchADPCMRelease(int n) const { return ptADPCM.at(n)->getRelease(); }
+InstrumentSequenceRelease InstrumentsManager::getPitchADPCMRelease(int n) const
+{
+    return getSequenceRelease(SequenceKind::PITCH_ADPCM, n);
+}
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentsManager::getPitchADPCMIterator(
     int n) const
 {
-    return ptADPCM.at(n)->getIterator();
+    return baseSequence(SequenceKind::PITCH_ADPCM, n)->getIterator();
 }
 void InstrumentsManager::getPitchADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
-    slot.follow(ptADPCM.at(n));
+    getSequenceIterator(SequenceKind::PITCH_ADPCM, n, slot);
 }
-std::multiset<int> InstrumentsManager::getPitchADPCMUsers(int n) const { return ptADPCM.at(n)->getUserInstruments(); }
+std::multiset<int> InstrumentsManager::getPitchADPCMUsers(int n) const
+{
+    return getSequenceUsers(SequenceKind::PITCH_ADPCM, n);
+}
 
 // PanADPCM
 
 void InstrumentsManager::addPanADPCMSequenceData(int n, int data)
 {
-    panADPCM.at(n)->addSequenceData(InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::PAN_ADPCM, n)->addSequenceData(InstrumentSequenceBaseUnit(data));
 }
-void InstrumentsManager::removePanADPCMSequenceData(int n) { panADPCM.at(n)->removeSequenceData(); }
 void InstrumentsManager::setPanADPCMSequenceData(int n, int index, int data)
 {
-    panADPCM.at(n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
+    baseSequence(SequenceKind::PAN_ADPCM, n)->setSequenceData(index, InstrumentSequenceBaseUnit(data));
 }
+void InstrumentsManager::removePanADPCMSequenceData(int n) { removeSequenceData(SequenceKind::PAN_ADPCM, n); }
 std::vector<InstrumentSequenceBaseUnit> InstrumentsManager::getPanADPCMSequence(int n) const
 {
-    return panADPCM.at(n)->getSequence();
+    return baseSequence(SequenceKind::PAN_ADPCM, n)->getSequence();
 }
 bool InstrumentsManager::addPanADPCMLoop(int n, const InstrumentSequenceLoop& loop)
 {
-    return panADPCM.at(n)->addLoop(loop);
+    return addSequenceLoop(SequenceKind::PAN_ADPCM, n, loop);
 }
-void InstrumentsManager::removePanADPCMLoop(int n, int begin, int end) { panADPCM.at(n)->removeLoop(begin, end); }
+void InstrumentsManager::removePanADPCMLoop(int n, int begin, int end)
+{
+    removeSequenceLoop(SequenceKind::PAN_ADPCM, n, begin, end);
+}
 bool InstrumentsManager::changePanADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop)
 {
-    return panADPCM.at(n)->changeLoop(prevBegin, prevEnd, loop);
+    return changeSequenceLoop(SequenceKind::PAN_ADPCM, n, prevBegin, prevEnd, loop);
 }
-void InstrumentsManager::clearPanADPCMLoops(int n) { panADPCM.at(n)->clearLoops(); }
+void InstrumentsManager::clearPanADPCMLoops(int n) { clearSequenceLoops(SequenceKind::PAN_ADPCM, n); }
 InstrumentSequenceLoopRoot InstrumentsManager::getPanADPCMLoopRoot(int n) const
 {
-    return panADPCM.at(n)->getLoopRoot();
+    return getSequenceLoopRoot(SequenceKind::PAN_ADPCM, n);
 }
 void InstrumentsManager::setPanADPCMRelease(int n, const InstrumentSequenceRelease& release)
 {
-    panADPCM.at(n)->setRelease(release);
+    setSequenceRelease(SequenceKind::PAN_ADPCM, n, release);
 }
-InstrumentSequenceRelease InstrumentsManager::getPanADPCMRelease(int n) const { return panADPCM.at(n)->getRelease(); }
+InstrumentSequenceRelease InstrumentsManager::getPanADPCMRelease(int n) const
+{
+    return getSequenceRelease(SequenceKind::PAN_ADPCM, n);
+}
 std::unique_ptr<SequenceIteratorInterface<InstrumentSequenceBaseUnit>> InstrumentsManager::getPanADPCMIterator(
     int n) const
 {
-    return panADPCM.at(n)->getIterator();
+    return baseSequence(SequenceKind::PAN_ADPCM, n)->getIterator();
 }
 void InstrumentsManager::getPanADPCMIterator(int n, SequenceIteratorSlot<InstrumentSequenceBaseUnit>& slot) const
 {
-    slot.follow(panADPCM.at(n));
+    getSequenceIterator(SequenceKind::PAN_ADPCM, n, slot);
 }
-std::multiset<int> InstrumentsManager::getPanADPCMUsers(int n) const { return panADPCM.at(n)->getUserInstruments(); }
+std::multiset<int> InstrumentsManager::getPanADPCMUsers(int n) const
+{
+    return getSequenceUsers(SequenceKind::PAN_ADPCM, n);
+}

@@ -64,21 +64,27 @@ int InstrumentsManager::findFirstFreeProperty(PropertyTable<P>& table, int start
 
 int InstrumentsManager::findFirstFreeEnvelopeFM() { return findFirstFreeProperty(envFM); }
 int InstrumentsManager::findFirstFreeLFOFM() { return findFirstFreeProperty(lfoFM); }
-int InstrumentsManager::findFirstFreeArpeggioFM() { return findFirstFreeProperty(arpFM); }
-int InstrumentsManager::findFirstFreePitchFM() { return findFirstFreeProperty(ptFM); }
-int InstrumentsManager::findFirstFreePanFM() { return findFirstFreeProperty(panFM); }
-int InstrumentsManager::findFirstFreeWaveformSSG() { return findFirstFreeProperty(wfSSG); }
-int InstrumentsManager::findFirstFreeToneNoiseSSG() { return findFirstFreeProperty(tnSSG); }
-int InstrumentsManager::findFirstFreeEnvelopeSSG() { return findFirstFreeProperty(envSSG); }
-int InstrumentsManager::findFirstFreeArpeggioSSG() { return findFirstFreeProperty(arpSSG); }
-int InstrumentsManager::findFirstFreePitchSSG() { return findFirstFreeProperty(ptSSG); }
-int InstrumentsManager::findFirstFreeEnvelopeADPCM() { return findFirstFreeProperty(envADPCM); }
-int InstrumentsManager::findFirstFreeArpeggioADPCM() { return findFirstFreeProperty(arpADPCM); }
-int InstrumentsManager::findFirstFreePitchADPCM() { return findFirstFreeProperty(ptADPCM); }
-int InstrumentsManager::findFirstFreePanADPCM() { return findFirstFreeProperty(panADPCM); }
+int InstrumentsManager::findFirstFreeSequence(SequenceId id)
+{
+    if (hasExtendUnits(id.kind)) return findFirstFreeProperty(extendTable(id.kind));
+    return findFirstFreeProperty(baseTable(id));
+}
+
+int InstrumentsManager::findFirstFreeArpeggioFM() { return findFirstFreeSequence(SequenceKind::ARPEGGIO_FM); }
+int InstrumentsManager::findFirstFreePitchFM() { return findFirstFreeSequence(SequenceKind::PITCH_FM); }
+int InstrumentsManager::findFirstFreePanFM() { return findFirstFreeSequence(SequenceKind::PAN_FM); }
+int InstrumentsManager::findFirstFreeWaveformSSG() { return findFirstFreeSequence(SequenceKind::WAVEFORM_SSG); }
+int InstrumentsManager::findFirstFreeToneNoiseSSG() { return findFirstFreeSequence(SequenceKind::TONE_NOISE_SSG); }
+int InstrumentsManager::findFirstFreeEnvelopeSSG() { return findFirstFreeSequence(SequenceKind::ENVELOPE_SSG); }
+int InstrumentsManager::findFirstFreeArpeggioSSG() { return findFirstFreeSequence(SequenceKind::ARPEGGIO_SSG); }
+int InstrumentsManager::findFirstFreePitchSSG() { return findFirstFreeSequence(SequenceKind::PITCH_SSG); }
+int InstrumentsManager::findFirstFreeEnvelopeADPCM() { return findFirstFreeSequence(SequenceKind::ENVELOPE_ADPCM); }
+int InstrumentsManager::findFirstFreeArpeggioADPCM() { return findFirstFreeSequence(SequenceKind::ARPEGGIO_ADPCM); }
+int InstrumentsManager::findFirstFreePitchADPCM() { return findFirstFreeSequence(SequenceKind::PITCH_ADPCM); }
+int InstrumentsManager::findFirstFreePanADPCM() { return findFirstFreeSequence(SequenceKind::PAN_ADPCM); }
 int InstrumentsManager::findFirstFreeOperatorSequenceFM(FMEnvelopeParameter param)
 {
-    return findFirstFreeProperty(opSeqFM.at(param));
+    return findFirstFreeSequence(param);
 }
 int InstrumentsManager::findFirstFreeSampleADPCM(int start) { return findFirstFreeProperty(sampADPCM, start); }
 
@@ -89,28 +95,64 @@ std::vector<int> InstrumentsManager::getUsedOrEditedSampleADPCMIndices() const
 {
     return usedOrEditedNumbers(sampADPCM);
 }
+std::vector<int> InstrumentsManager::getUsedOrEditedSequenceIndices(SequenceId id) const
+{
+    if (hasExtendUnits(id.kind)) return usedOrEditedNumbers(extendTable(id.kind));
+    return usedOrEditedNumbers(baseTable(id));
+}
+
 std::vector<int> InstrumentsManager::getUsedOrEditedOperatorSequenceFMIndices(FMEnvelopeParameter param) const
 {
-    return usedOrEditedNumbers(opSeqFM.at(param));
+    return getUsedOrEditedSequenceIndices(param);
 }
-std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioFMIndices() const { return usedOrEditedNumbers(arpFM); }
-std::vector<int> InstrumentsManager::getUsedOrEditedPitchFMIndices() const { return usedOrEditedNumbers(ptFM); }
-std::vector<int> InstrumentsManager::getUsedOrEditedPanFMIndices() const { return usedOrEditedNumbers(panFM); }
-std::vector<int> InstrumentsManager::getUsedOrEditedWaveformSSGIndices() const { return usedOrEditedNumbers(wfSSG); }
-std::vector<int> InstrumentsManager::getUsedOrEditedToneNoiseSSGIndices() const { return usedOrEditedNumbers(tnSSG); }
-std::vector<int> InstrumentsManager::getUsedOrEditedEnvelopeSSGIndices() const { return usedOrEditedNumbers(envSSG); }
-std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioSSGIndices() const { return usedOrEditedNumbers(arpSSG); }
-std::vector<int> InstrumentsManager::getUsedOrEditedPitchSSGIndices() const { return usedOrEditedNumbers(ptSSG); }
+std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioFMIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::ARPEGGIO_FM);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedPitchFMIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::PITCH_FM);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedPanFMIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::PAN_FM);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedWaveformSSGIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::WAVEFORM_SSG);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedToneNoiseSSGIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::TONE_NOISE_SSG);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedEnvelopeSSGIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::ENVELOPE_SSG);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioSSGIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::ARPEGGIO_SSG);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedPitchSSGIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::PITCH_SSG);
+}
 std::vector<int> InstrumentsManager::getUsedOrEditedEnvelopeADPCMIndices() const
 {
-    return usedOrEditedNumbers(envADPCM);
+    return getUsedOrEditedSequenceIndices(SequenceKind::ENVELOPE_ADPCM);
 }
 std::vector<int> InstrumentsManager::getUsedOrEditedArpeggioADPCMIndices() const
 {
-    return usedOrEditedNumbers(arpADPCM);
+    return getUsedOrEditedSequenceIndices(SequenceKind::ARPEGGIO_ADPCM);
 }
-std::vector<int> InstrumentsManager::getUsedOrEditedPitchADPCMIndices() const { return usedOrEditedNumbers(ptADPCM); }
-std::vector<int> InstrumentsManager::getUsedOrEditedPanADPCMIndices() const { return usedOrEditedNumbers(panADPCM); }
+std::vector<int> InstrumentsManager::getUsedOrEditedPitchADPCMIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::PITCH_ADPCM);
+}
+std::vector<int> InstrumentsManager::getUsedOrEditedPanADPCMIndices() const
+{
+    return getUsedOrEditedSequenceIndices(SequenceKind::PAN_ADPCM);
+}
 
 // ---- Duplicates ----
 
@@ -164,51 +206,38 @@ std::unordered_map<int, int> InstrumentsManager::findDuplicateInstruments() cons
     return duplicates;
 }
 
+bool InstrumentsManager::equalSequenceUses(const AbstractInstrument& a, const AbstractInstrument& b) const
+{
+    for (SequenceId id : sequencesOf(a.getType())) {
+        const SequenceSlot slotA = getSequenceSlot(a, id);
+        const SequenceSlot slotB = getSequenceSlot(b, id);
+        if (slotA.enabled != slotB.enabled) return false;
+        if (slotA.enabled && !equalSequences(id, slotA.number, slotB.number)) return false;
+    }
+    return true;
+}
+
 bool InstrumentsManager::equalPropertiesFM(const std::shared_ptr<InstrumentFM>& a,
                                            const std::shared_ptr<InstrumentFM>& b) const
 {
     if (*envFM.at(a->getEnvelopeNumber()) != *envFM.at(b->getEnvelopeNumber())) return false;
     if (!sameUse(a->getLFOEnabled(), b->getLFOEnabled(), lfoFM, a->getLFONumber(), b->getLFONumber())) return false;
-    for (auto param : operatorSequenceParameters()) {
-        if (!sameUse(a->getOperatorSequenceEnabled(param), b->getOperatorSequenceEnabled(param), opSeqFM.at(param),
-                     a->getOperatorSequenceNumber(param), b->getOperatorSequenceNumber(param)))
-            return false;
-    }
     for (auto target : fmOperatorTargets()) {
-        if (!sameUse(a->getArpeggioEnabled(target), b->getArpeggioEnabled(target), arpFM, a->getArpeggioNumber(target),
-                     b->getArpeggioNumber(target)) ||
-            !sameUse(a->getPitchEnabled(target), b->getPitchEnabled(target), ptFM, a->getPitchNumber(target),
-                     b->getPitchNumber(target)) ||
-            a->getEnvelopeResetEnabled(target) != b->getEnvelopeResetEnabled(target))
-            return false;
+        if (a->getEnvelopeResetEnabled(target) != b->getEnvelopeResetEnabled(target)) return false;
     }
-    return sameUse(a->getPanEnabled(), b->getPanEnabled(), panFM, a->getPanNumber(), b->getPanNumber());
+    return equalSequenceUses(*a, *b);
 }
 
 bool InstrumentsManager::equalPropertiesSSG(const std::shared_ptr<InstrumentSSG>& a,
                                             const std::shared_ptr<InstrumentSSG>& b) const
 {
-    return sameUse(a->getWaveformEnabled(), b->getWaveformEnabled(), wfSSG, a->getWaveformNumber(),
-                   b->getWaveformNumber()) &&
-           sameUse(a->getToneNoiseEnabled(), b->getToneNoiseEnabled(), tnSSG, a->getToneNoiseNumber(),
-                   b->getToneNoiseNumber()) &&
-           sameUse(a->getEnvelopeEnabled(), b->getEnvelopeEnabled(), envSSG, a->getEnvelopeNumber(),
-                   b->getEnvelopeNumber()) &&
-           sameUse(a->getArpeggioEnabled(), b->getArpeggioEnabled(), arpSSG, a->getArpeggioNumber(),
-                   b->getArpeggioNumber()) &&
-           sameUse(a->getPitchEnabled(), b->getPitchEnabled(), ptSSG, a->getPitchNumber(), b->getPitchNumber());
+    return equalSequenceUses(*a, *b);
 }
 
 bool InstrumentsManager::equalPropertiesADPCM(const std::shared_ptr<InstrumentADPCM>& a,
                                               const std::shared_ptr<InstrumentADPCM>& b) const
 {
-    return *sampADPCM.at(a->getSampleNumber()) == *sampADPCM.at(b->getSampleNumber()) &&
-           sameUse(a->getEnvelopeEnabled(), b->getEnvelopeEnabled(), envADPCM, a->getEnvelopeNumber(),
-                   b->getEnvelopeNumber()) &&
-           sameUse(a->getArpeggioEnabled(), b->getArpeggioEnabled(), arpADPCM, a->getArpeggioNumber(),
-                   b->getArpeggioNumber()) &&
-           sameUse(a->getPitchEnabled(), b->getPitchEnabled(), ptADPCM, a->getPitchNumber(), b->getPitchNumber()) &&
-           sameUse(a->getPanEnabled(), b->getPanEnabled(), panADPCM, a->getPanNumber(), b->getPanNumber());
+    return *sampADPCM.at(a->getSampleNumber()) == *sampADPCM.at(b->getSampleNumber()) && equalSequenceUses(*a, *b);
 }
 
 bool InstrumentsManager::equalPropertiesDrumkit(const std::shared_ptr<InstrumentDrumkit>& a,

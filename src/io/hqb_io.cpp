@@ -10,8 +10,8 @@
 #include "io/bounded_reader.hpp"
 #include "io/file_io_error.hpp"
 #include "io/hq_bank.hpp"
-#include "io/sequence_kind.hpp"
 #include "io/staged_instrument.hpp"
+#include "io/stored_sequence_kind.hpp"
 #include "io/write_checks.hpp"
 
 namespace io
@@ -62,12 +62,12 @@ void writeProperties(ByteBuffer& out, const InstrumentsManager& manager, const s
     }
     writeKind(out, manager, kind::envelopeFM, manager.getEditedEnvelopeFMIndices(), used[kind::envelopeFM]);
     writeKind(out, manager, kind::lfoFM, manager.getEditedLFOFMIndices(), used[kind::lfoFM]);
-    for (const SequenceKind& sequence : sequenceKinds()) {
+    for (const StoredSequenceKind& sequence : storedSequenceKinds()) {
         if (sequence.id < kind::sampleADPCM)
             writeKind(out, manager, sequence.id, sequence.usedOrEditedIndices(manager), used[sequence.id]);
     }
     writeKind(out, manager, kind::sampleADPCM, manager.getEditedSampleADPCMIndices(), used[kind::sampleADPCM]);
-    for (const SequenceKind& sequence : sequenceKinds()) {
+    for (const StoredSequenceKind& sequence : storedSequenceKinds()) {
         if (sequence.id > kind::sampleADPCM)
             writeKind(out, manager, sequence.id, sequence.usedOrEditedIndices(manager), used[sequence.id]);
     }

@@ -46,7 +46,7 @@ ExtendUnit readOldWaveformUnit(BoundedReader& in)
     return ExtendUnit::fromRawSubdata(waveform, pitch_tables::getSSGTonePeriod(pitchIndex, 0) & 0xFFFF);
 }
 
-ExtendUnit readUnit(BoundedReader& in, const SequenceKind& kind, const PropertyReadRules& rules)
+ExtendUnit readUnit(BoundedReader& in, const StoredSequenceKind& kind, const PropertyReadRules& rules)
 {
     auto data = [&in](size_t ignoredBytes) {
         int value = in.readUint16();
@@ -114,7 +114,7 @@ int codeOfSequenceType(int type, bool arpeggio)
     }
 }
 
-void readTypeByte(BoundedReader& in, InstrumentsManager& manager, const SequenceKind& kind, int n,
+void readTypeByte(BoundedReader& in, InstrumentsManager& manager, const StoredSequenceKind& kind, int n,
                   const PropertyReadRules& rules)
 {
     bool strict = true;
@@ -144,7 +144,7 @@ void readTypeByte(BoundedReader& in, InstrumentsManager& manager, const Sequence
     kind.setType(manager, n, type);
 }
 
-void writeTypeByte(ByteBuffer& out, const InstrumentsManager& manager, const SequenceKind& kind, int n,
+void writeTypeByte(ByteBuffer& out, const InstrumentsManager& manager, const StoredSequenceKind& kind, int n,
                    FileType fileType)
 {
     bool arpeggio = true;
@@ -288,7 +288,7 @@ void readSampleADPCMRecord(BoundedReader& in, InstrumentsManager& manager, int n
     manager.storeSampleADPCMRawSample(n, record.readBytes(size));
 }
 
-void writeSequenceRecord(ByteBuffer& out, const InstrumentsManager& manager, const SequenceKind& kind, int n,
+void writeSequenceRecord(ByteBuffer& out, const InstrumentsManager& manager, const StoredSequenceKind& kind, int n,
                          FileType type)
 {
     const size_t lengthPos = openLength(out, 2);
@@ -300,7 +300,7 @@ void writeSequenceRecord(ByteBuffer& out, const InstrumentsManager& manager, con
     for (const ExtendUnit& unit : units) {
         requireStorable(fitsUint16(unit.data), "A sequence holds a value that cannot be saved.", type);
         out.appendUint16(static_cast<uint16_t>(unit.data));
-        if (kind.extendUnits) out.appendInt32(unit.subdata);
+        if (kind.extendUnits()) out.appendInt32(unit.subdata);
     }
 
     const std::vector<InstrumentSequenceLoop> loops = kind.loopRoot(manager, n).getAllNestedLoops();
@@ -326,7 +326,7 @@ void writeSequenceRecord(ByteBuffer& out, const InstrumentsManager& manager, con
     closeLength(out, lengthPos, 2, type);
 }
 
-void readSequenceRecord(BoundedReader& in, InstrumentsManager& manager, const SequenceKind& kind, int n,
+void readSequenceRecord(BoundedReader& in, InstrumentsManager& manager, const StoredSequenceKind& kind, int n,
                         const PropertyReadRules& rules)
 {
     ManagerWriteLog::noteProperty(manager, kind.id, n);

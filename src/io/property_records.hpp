@@ -4,7 +4,7 @@
 #include "io/bounded_reader.hpp"
 #include "io/byte_buffer.hpp"
 #include "io/file_type.hpp"
-#include "io/sequence_kind.hpp"
+#include "io/stored_sequence_kind.hpp"
 
 class InstrumentsManager;
 
@@ -40,8 +40,8 @@ void writeSampleADPCMRecord(ByteBuffer& out, const InstrumentsManager& manager, 
 void readSampleADPCMRecord(BoundedReader& in, InstrumentsManager& manager, int n);
 // Fails the save (io::FileIOError of `type`) when the sequence does not fit its
 // 16-bit fields.
-void writeSequenceRecord(ByteBuffer& out, const InstrumentsManager& manager, const SequenceKind& kind, int n,
+void writeSequenceRecord(ByteBuffer& out, const InstrumentsManager& manager, const StoredSequenceKind& kind, int n,
                          FileType type);
-void readSequenceRecord(BoundedReader& in, InstrumentsManager& manager, const SequenceKind& kind, int n,
+void readSequenceRecord(BoundedReader& in, InstrumentsManager& manager, const StoredSequenceKind& kind, int n,
                         const PropertyReadRules& rules);
 }  // namespace io

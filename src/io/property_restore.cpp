@@ -4,8 +4,8 @@
 #include "io/byte_buffer.hpp"
 #include "io/instrument_section.hpp"
 #include "io/property_section.hpp"
-#include "io/sequence_kind.hpp"
 #include "io/staged_instrument.hpp"
+#include "io/stored_sequence_kind.hpp"
 
 namespace io
 {
@@ -47,7 +47,7 @@ void restoreSampleADPCM(InstrumentsManager& to, const InstrumentsManager& from, 
     to.setSampleADPCMStopAddress(n, from.getSampleADPCMStopAddress(n));
 }
 
-void restoreSequence(InstrumentsManager& to, const InstrumentsManager& from, const SequenceKind& kind, int n)
+void restoreSequence(InstrumentsManager& to, const InstrumentsManager& from, const StoredSequenceKind& kind, int n)
 {
     kind.clearLoops(to, n);
     kind.setRelease(to, n, InstrumentSequenceRelease());
@@ -63,7 +63,7 @@ void restoreSequence(InstrumentsManager& to, const InstrumentsManager& from, con
     for (const InstrumentSequenceLoop& loop : kind.loopRoot(from, n).getAllNestedLoops())
         kind.addLoop(to, n, loop);
     kind.setRelease(to, n, kind.release(from, n));
-    if (kind.type) kind.setType(to, n, kind.type(from, n));
+    if (kind.hasType()) kind.setType(to, n, kind.type(from, n));
 }
 
 void restoreProperty(InstrumentsManager& to, const InstrumentsManager& from, uint8_t kindId, int n)
@@ -79,7 +79,7 @@ void restoreProperty(InstrumentsManager& to, const InstrumentsManager& from, uin
         restoreSampleADPCM(to, from, n);
         break;
     default:
-        restoreSequence(to, from, *findSequenceKind(kindId), n);
+        restoreSequence(to, from, *findStoredSequenceKind(kindId), n);
         break;
     }
 }
@@ -93,7 +93,7 @@ void restoreProperties(InstrumentsManager& to, const InstrumentsManager& from)
         restoreLFOFM(to, from, n);
     for (int n : to.getEditedSampleADPCMIndices())
         restoreSampleADPCM(to, from, n);
-    for (const SequenceKind& kind : sequenceKinds()) {
+    for (const StoredSequenceKind& kind : storedSequenceKinds()) {
         for (int n : kind.usedOrEditedIndices(to))
             restoreSequence(to, from, kind, n);
     }

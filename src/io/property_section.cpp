@@ -25,7 +25,7 @@ void writeSubsection(ByteBuffer& out, uint8_t id, const std::vector<int>& number
     }
 }
 
-void writeSequenceSubsection(ByteBuffer& out, const InstrumentsManager& manager, const SequenceKind& kind)
+void writeSequenceSubsection(ByteBuffer& out, const InstrumentsManager& manager, const StoredSequenceKind& kind)
 {
     writeSubsection(out, kind.id, kind.usedOrEditedIndices(manager),
                     [&](int n) { writeSequenceRecord(out, manager, kind, n, FileType::Module); });
@@ -40,12 +40,12 @@ void writePropertySection(ByteBuffer& out, const InstrumentsManager& manager)
     writeSubsection(out, envelopeFMId, manager.getEditedEnvelopeFMIndices(),
                     [&](int n) { writeEnvelopeFMRecord(out, manager, n); });
     writeSubsection(out, lfoFMId, manager.getEditedLFOFMIndices(), [&](int n) { writeLFOFMRecord(out, manager, n); });
-    for (const SequenceKind& kind : sequenceKinds()) {
+    for (const StoredSequenceKind& kind : storedSequenceKinds()) {
         if (kind.id < sampleADPCMId) writeSequenceSubsection(out, manager, kind);
     }
     writeSubsection(out, sampleADPCMId, manager.getEditedSampleADPCMIndices(),
                     [&](int n) { writeSampleADPCMRecord(out, manager, n); });
-    for (const SequenceKind& kind : sequenceKinds()) {
+    for (const StoredSequenceKind& kind : storedSequenceKinds()) {
         if (kind.id > sampleADPCMId) writeSequenceSubsection(out, manager, kind);
     }
 
@@ -56,7 +56,7 @@ void readPropertySection(BoundedReader section, InstrumentsManager& manager, con
 {
     while (!section.atEnd()) {
         const uint8_t id = section.readUint8();
-        const SequenceKind* sequence = findSequenceKind(id);
+        const StoredSequenceKind* sequence = findStoredSequenceKind(id);
         section.require(sequence || id == envelopeFMId || id == lfoFMId || id == sampleADPCMId, section.position());
 
         const int count = section.readUint8();

@@ -8,13 +8,13 @@
 #include "instrument/instruments_manager.hpp"
 #include "io/file_io_error.hpp"
 #include "io/property_restore.hpp"
-#include "io/sequence_kind.hpp"
+#include "io/stored_sequence_kind.hpp"
 
 namespace io
 {
 namespace property_kind
 {
-bool isKnown(uint8_t id) { return id == envelopeFM || id == lfoFM || id == sampleADPCM || findSequenceKind(id); }
+bool isKnown(uint8_t id) { return id == envelopeFM || id == lfoFM || id == sampleADPCM || findStoredSequenceKind(id); }
 
 size_t lengthFieldWidth(uint8_t id)
 {
@@ -116,7 +116,7 @@ std::vector<int> usedOrEditedNumbers(const InstrumentsManager& manager, uint8_t 
     case kind::sampleADPCM:
         return manager.getUsedOrEditedSampleADPCMIndices();
     default:
-        return findSequenceKind(kindId)->usedOrEditedIndices(manager);
+        return findStoredSequenceKind(kindId)->usedOrEditedIndices(manager);
     }
 }
 
@@ -132,7 +132,7 @@ int managerFirstFree(InstrumentsManager& manager, uint8_t kindId, int start)
     case kind::sampleADPCM:
         return manager.findFirstFreeSampleADPCM(start);
     default:
-        return findSequenceKind(kindId)->findFirstFree(manager);
+        return findStoredSequenceKind(kindId)->findFirstFree(manager);
     }
 }
 
@@ -218,7 +218,7 @@ void writePropertyRecord(ByteBuffer& out, const InstrumentsManager& manager, uin
         writeSampleADPCMRecord(out, manager, number);
         break;
     default:
-        writeSequenceRecord(out, manager, *findSequenceKind(kindId), number, type);
+        writeSequenceRecord(out, manager, *findStoredSequenceKind(kindId), number, type);
         break;
     }
 }
@@ -237,7 +237,7 @@ void readPropertyRecord(BoundedReader& in, InstrumentsManager& manager, uint8_t 
         readSampleADPCMRecord(in, manager, number);
         break;
     default:
-        readSequenceRecord(in, manager, *findSequenceKind(kindId), number, rules);
+        readSequenceRecord(in, manager, *findStoredSequenceKind(kindId), number, rules);
         break;
     }
 }

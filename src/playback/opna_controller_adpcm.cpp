@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 #include "playback/arpeggio_effect_iterator.hpp"
+#include "playback/instrument_sequences.hpp"
 #include "playback/opna_controller.hpp"
 #include "playback/saturating.hpp"
 
@@ -95,24 +96,10 @@ void OPNAController::setInstrumentADPCM(std::shared_ptr<InstrumentADPCM> instrum
     retired.replace(adpcm.instrument, std::move(instrument));
     retired.drop(adpcm.drumkit);
     const InstrumentADPCM& current = *adpcm.instrument;
-    if (current.getEnvelopeEnabled())
-        current.getEnvelopeSequenceIterator(adpcm.envelopeIterator);
-    else
-        adpcm.envelopeIterator.reset();
-    if (!adpcm.isArpeggioEffect) {
-        if (current.getArpeggioEnabled())
-            current.getArpeggioSequenceIterator(adpcm.arpeggio);
-        else
-            adpcm.arpeggio.reset();
-    }
-    if (current.getPitchEnabled())
-        current.getPitchSequenceIterator(adpcm.pitch);
-    else
-        adpcm.pitch.reset();
-    if (current.getPanEnabled())
-        current.getPanSequenceIterator(adpcm.panIterator);
-    else
-        adpcm.panIterator.reset();
+    followInstrumentSequence(current, SequenceKind::ENVELOPE_ADPCM, adpcm.envelopeIterator);
+    if (!adpcm.isArpeggioEffect) followInstrumentSequence(current, SequenceKind::ARPEGGIO_ADPCM, adpcm.arpeggio);
+    followInstrumentSequence(current, SequenceKind::PITCH_ADPCM, adpcm.pitch);
+    followInstrumentSequence(current, SequenceKind::PAN_ADPCM, adpcm.panIterator);
 }
 
 void OPNAController::setInstrumentDrumkit(std::shared_ptr<InstrumentDrumkit> kit)
@@ -130,10 +117,10 @@ void OPNAController::updateInstrumentADPCM(int instrumentNumber)
 {
     const auto& instrument = adpcm.instrument;
     if (!instrument || !instrument->isRegisteredWithManager() || instrument->getNumber() != instrumentNumber) return;
-    if (!instrument->getEnvelopeEnabled()) adpcm.envelopeIterator.reset();
-    if (!instrument->getArpeggioEnabled()) adpcm.arpeggio.reset();
-    if (!instrument->getPitchEnabled()) adpcm.pitch.reset();
-    if (!instrument->getPanEnabled()) adpcm.panIterator.reset();
+    dropDisabledSequence(*instrument, SequenceKind::ENVELOPE_ADPCM, adpcm.envelopeIterator);
+    dropDisabledSequence(*instrument, SequenceKind::ARPEGGIO_ADPCM, adpcm.arpeggio);
+    dropDisabledSequence(*instrument, SequenceKind::PITCH_ADPCM, adpcm.pitch);
+    dropDisabledSequence(*instrument, SequenceKind::PAN_ADPCM, adpcm.panIterator);
 }
 
 void OPNAController::setVolumeADPCM(int volume)
@@ -384,8 +371,8 @@ void OPNAController::setArpeggioEffectADPCM(int second, int third)
         return;
     }
     const auto& instrument = adpcm.instrument;
-    if (instrument && instrument->getArpeggioEnabled())
-        instrument->getArpeggioSequenceIterator(adpcm.arpeggio);
+    if (instrument)
+        followInstrumentSequence(*instrument, SequenceKind::ARPEGGIO_ADPCM, adpcm.arpeggio);
     else
         adpcm.arpeggio.reset();
     adpcm.isArpeggioEffect = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include "playback/fm_operator_layout.hpp"
+#include "playback/instrument_sequences.hpp"
 #include "playback/opna_controller.hpp"
 #include "model/pitch_tables.hpp"
 
@@ -311,27 +312,13 @@ void OPNAController::setInstrumentFM(int track, std::shared_ptr<InstrumentFM> in
 
     for (FMEnvelopeParameter p : fm_layout::parametersOf(target)) {
         auto& iterator = operatorSequenceIterators[ch][static_cast<std::size_t>(p)];
-        if (current.getOperatorSequenceEnabled(p)) {
-            current.getOperatorSequenceIterator(p, iterator);
-            clearOverrideFlagOf(ch, p);
-        } else {
-            iterator.reset();
-        }
+        followInstrumentSequence(current, p, iterator);
+        // Only a sequence that now runs clears the parameter's override flag.
+        if (iterator) clearOverrideFlagOf(ch, p);
     }
-    if (!state.isArpeggioEffect) {
-        if (current.getArpeggioEnabled(target))
-            current.getArpeggioSequenceIterator(target, state.arpeggio);
-        else
-            state.arpeggio.reset();
-    }
-    if (current.getPitchEnabled(target))
-        current.getPitchSequenceIterator(target, state.pitch);
-    else
-        state.pitch.reset();
-    if (current.getPanEnabled())
-        current.getPanSequenceIterator(panIteratorFM[ch]);
-    else
-        panIteratorFM[ch].reset();
+    if (!state.isArpeggioEffect) followInstrumentSequence(current, {SequenceKind::ARPEGGIO_FM, target}, state.arpeggio);
+    followInstrumentSequence(current, {SequenceKind::PITCH_FM, target}, state.pitch);
+    followInstrumentSequence(current, SequenceKind::PAN_FM, panIteratorFM[ch]);
     updateFMEnvelopeResetFlag(state);
     checkLFOUsed();
 }
@@ -363,13 +350,11 @@ void OPNAController::updateInstrumentFM(int instrumentNumber)
         operatorMask[ch] = mask;
         if (state.isKeyOn && lfoStartCount[ch] == -1) writeFMLFO(ch);
 
-        for (FMEnvelopeParameter p : fm_layout::parametersOf(state.operatorTarget)) {
-            if (!instrument->getOperatorSequenceEnabled(p))
-                operatorSequenceIterators[ch][static_cast<std::size_t>(p)].reset();
-        }
-        if (!instrument->getArpeggioEnabled(state.operatorTarget)) state.arpeggio.reset();
-        if (!instrument->getPitchEnabled(state.operatorTarget)) state.pitch.reset();
-        if (!instrument->getPanEnabled()) panIteratorFM[ch].reset();
+        for (FMEnvelopeParameter p : fm_layout::parametersOf(state.operatorTarget))
+            dropDisabledSequence(*instrument, p, operatorSequenceIterators[ch][static_cast<std::size_t>(p)]);
+        dropDisabledSequence(*instrument, {SequenceKind::ARPEGGIO_FM, state.operatorTarget}, state.arpeggio);
+        dropDisabledSequence(*instrument, {SequenceKind::PITCH_FM, state.operatorTarget}, state.pitch);
+        dropDisabledSequence(*instrument, SequenceKind::PAN_FM, panIteratorFM[ch]);
         updateFMEnvelopeResetFlag(state);
     }
     checkLFOUsed();

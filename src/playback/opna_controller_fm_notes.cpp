@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include "playback/arpeggio_effect_iterator.hpp"
 #include "playback/fm_operator_layout.hpp"
+#include "playback/instrument_sequences.hpp"
 #include "playback/opna_controller.hpp"
 #include "playback/saturating.hpp"
 
@@ -265,12 +266,8 @@ void OPNAController::setArpeggioEffectFM(int track, int second, int third)
         return;
     }
     const auto& instrument = instrumentFM[state.channel];
-    if (instrument) {
-        if (instrument->getArpeggioEnabled(state.operatorTarget))
-            instrument->getArpeggioSequenceIterator(state.operatorTarget, state.arpeggio);
-        else
-            state.arpeggio.reset();
-    }
+    if (instrument)
+        followInstrumentSequence(*instrument, {SequenceKind::ARPEGGIO_FM, state.operatorTarget}, state.arpeggio);
     state.isArpeggioEffect = false;
 }
 

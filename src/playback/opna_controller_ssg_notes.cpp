@@ -1,6 +1,7 @@
 // SSG notes: instruments, volumes, key on and off, ticks and step effects.
 
 #include "playback/arpeggio_effect_iterator.hpp"
+#include "playback/instrument_sequences.hpp"
 #include "playback/opna_controller.hpp"
 #include "playback/saturating.hpp"
 
@@ -19,28 +20,11 @@ void OPNAController::setInstrumentSSG(int channel, std::shared_ptr<InstrumentSSG
     retired.replace(state.instrument, std::move(instrument));
     const InstrumentSSG* current = state.instrument.get();
     if (!current) return;
-    if (current->getWaveformEnabled())
-        current->getWaveformSequenceIterator(state.waveformIterator);
-    else
-        state.waveformIterator.reset();
-    if (current->getToneNoiseEnabled())
-        current->getToneNoiseSequenceIterator(state.toneNoiseIterator);
-    else
-        state.toneNoiseIterator.reset();
-    if (current->getEnvelopeEnabled())
-        current->getEnvelopeSequenceIterator(state.envelopeIterator);
-    else
-        state.envelopeIterator.reset();
-    if (!state.isArpeggioEffect) {
-        if (current->getArpeggioEnabled())
-            current->getArpeggioSequenceIterator(state.arpeggio);
-        else
-            state.arpeggio.reset();
-    }
-    if (current->getPitchEnabled())
-        current->getPitchSequenceIterator(state.pitch);
-    else
-        state.pitch.reset();
+    followInstrumentSequence(*current, SequenceKind::WAVEFORM_SSG, state.waveformIterator);
+    followInstrumentSequence(*current, SequenceKind::TONE_NOISE_SSG, state.toneNoiseIterator);
+    followInstrumentSequence(*current, SequenceKind::ENVELOPE_SSG, state.envelopeIterator);
+    if (!state.isArpeggioEffect) followInstrumentSequence(*current, SequenceKind::ARPEGGIO_SSG, state.arpeggio);
+    followInstrumentSequence(*current, SequenceKind::PITCH_SSG, state.pitch);
 }
 
 void OPNAController::updateInstrumentSSG(int instrumentNumber)
@@ -49,11 +33,11 @@ void OPNAController::updateInstrumentSSG(int instrumentNumber)
         const auto& instrument = state.instrument;
         if (!instrument || !instrument->isRegisteredWithManager() || instrument->getNumber() != instrumentNumber)
             continue;
-        if (!instrument->getWaveformEnabled()) state.waveformIterator.reset();
-        if (!instrument->getToneNoiseEnabled()) state.toneNoiseIterator.reset();
-        if (!instrument->getEnvelopeEnabled()) state.envelopeIterator.reset();
-        if (!instrument->getArpeggioEnabled()) state.arpeggio.reset();
-        if (!instrument->getPitchEnabled()) state.pitch.reset();
+        dropDisabledSequence(*instrument, SequenceKind::WAVEFORM_SSG, state.waveformIterator);
+        dropDisabledSequence(*instrument, SequenceKind::TONE_NOISE_SSG, state.toneNoiseIterator);
+        dropDisabledSequence(*instrument, SequenceKind::ENVELOPE_SSG, state.envelopeIterator);
+        dropDisabledSequence(*instrument, SequenceKind::ARPEGGIO_SSG, state.arpeggio);
+        dropDisabledSequence(*instrument, SequenceKind::PITCH_SSG, state.pitch);
     }
 }
 
@@ -191,9 +175,8 @@ void OPNAController::setArpeggioEffectSSG(int channel, int second, int third)
         setArpeggioEffect(state, second, third);
         return;
     }
-    const auto& instrument = state.instrument;
-    if (instrument && instrument->getArpeggioEnabled())
-        instrument->getArpeggioSequenceIterator(state.arpeggio);
+    if (state.instrument)
+        followInstrumentSequence(*state.instrument, SequenceKind::ARPEGGIO_SSG, state.arpeggio);
     else
         state.arpeggio.reset();
     state.isArpeggioEffect = false;

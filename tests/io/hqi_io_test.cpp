@@ -7,7 +7,7 @@
 #include "io/hqm_fixtures.hpp"
 #include "io/instrument_io_manager.hpp"
 #include "io/own_instrument_fixtures.hpp"
-#include "io/sequence_kind.hpp"
+#include "io/stored_sequence_kind.hpp"
 
 using namespace own_fixtures;
 using hqm_fixtures::Bytes;
@@ -474,7 +474,7 @@ TEST(HqiIO, ALoadAfterAnotherKeepsNothingOfTheFirstFile)
         kind.add(*plain, number);
         ++number;
     }
-    for (const io::SequenceKind& kind : io::sequenceKinds()) {
+    for (const io::StoredSequenceKind& kind : io::storedSequenceKinds()) {
         for (int n : kind.usedOrEditedIndices(*plain)) {
             kind.clearLoops(*plain, n);
             kind.setRelease(*plain, n, InstrumentSequenceRelease());

@@ -6,7 +6,7 @@
 
 #include "io/file_io_error.hpp"
 #include "io/hqm_io.hpp"
-#include "io/sequence_kind.hpp"
+#include "io/stored_sequence_kind.hpp"
 
 namespace hqm_fixtures
 {
@@ -502,7 +502,7 @@ void expectSameReferences(const AbstractInstrument& e, const AbstractInstrument&
 
 void expectSameSequences(const InstrumentsManager& e, const InstrumentsManager& a, int n)
 {
-    for (const io::SequenceKind& kind : io::sequenceKinds()) {
+    for (const io::StoredSequenceKind& kind : io::storedSequenceKinds()) {
         SCOPED_TRACE("kind " + std::to_string(kind.id));
         const auto eu = kind.units(e, n);
         const auto au = kind.units(a, n);
@@ -521,7 +521,7 @@ void expectSameSequences(const InstrumentsManager& e, const InstrumentsManager& 
             EXPECT_EQ(el[i].getTimes(), al[i].getTimes());
         }
         EXPECT_EQ(kind.release(e, n), kind.release(a, n));
-        if (kind.type) {
+        if (kind.hasType()) {
             EXPECT_EQ(kind.type(e, n), kind.type(a, n));
         }
     }

@@ -173,34 +173,169 @@ void InstrumentFormManager::refreshAllUsers()
     onInstrumentADPCMPanNumberChanged();
 }
 
-// One row of the fan-out table: the manager's two slots call the window's two slots on
-// every window selected by the property `name` having `value`.
-#define HQ_FAN_OUT(Slot, FormClass, FormSlot, name, value)                                                             \
-    void InstrumentFormManager::onInstrument##Slot##NumberChanged()                                                    \
-    {                                                                                                                  \
-        forEach(name, value, noSkip, [](QWidget* f) { qobject_cast<FormClass*>(f)->on##FormSlot##NumberChanged(); });  \
-    }                                                                                                                  \
-    void InstrumentFormManager::onInstrument##Slot##ParameterChanged(int number, int fromInstNum)                      \
-    {                                                                                                                  \
-        forEach(name, value, fromInstNum,                                                                              \
-                [number](QWidget* f) { qobject_cast<FormClass*>(f)->on##FormSlot##ParameterChanged(number); });        \
-    }
+// Calls a window slot on every window whose property `name` has `value`: FM and SSG
+// windows are chosen by their source, ADPCM windows by their type (a drum kit has no
+// sequence pages). A parameter change skips the window it came from.
+template <class Form>
+void InstrumentFormManager::notifyNumberChanged(const char* name, int value, void (Form::*slot)()) const
+{
+    forEach(name, value, noSkip, [slot](QWidget* f) { (qobject_cast<Form*>(f)->*slot)(); });
+}
 
-HQ_FAN_OUT(FMEnvelope, InstrumentEditorFMForm, Envelope, "Source", fmSource)
-HQ_FAN_OUT(FMLFO, InstrumentEditorFMForm, LFO, "Source", fmSource)
-HQ_FAN_OUT(FMArpeggio, InstrumentEditorFMForm, Arpeggio, "Source", fmSource)
-HQ_FAN_OUT(FMPitch, InstrumentEditorFMForm, Pitch, "Source", fmSource)
-HQ_FAN_OUT(FMPan, InstrumentEditorFMForm, Pan, "Source", fmSource)
-HQ_FAN_OUT(SSGWaveform, InstrumentEditorSSGForm, Waveform, "Source", ssgSource)
-HQ_FAN_OUT(SSGToneNoise, InstrumentEditorSSGForm, ToneNoise, "Source", ssgSource)
-HQ_FAN_OUT(SSGEnvelope, InstrumentEditorSSGForm, Envelope, "Source", ssgSource)
-HQ_FAN_OUT(SSGArpeggio, InstrumentEditorSSGForm, Arpeggio, "Source", ssgSource)
-HQ_FAN_OUT(SSGPitch, InstrumentEditorSSGForm, Pitch, "Source", ssgSource)
-HQ_FAN_OUT(ADPCMEnvelope, InstrumentEditorADPCMForm, Envelope, "Type", adpcmType)
-HQ_FAN_OUT(ADPCMArpeggio, InstrumentEditorADPCMForm, Arpeggio, "Type", adpcmType)
-HQ_FAN_OUT(ADPCMPitch, InstrumentEditorADPCMForm, Pitch, "Type", adpcmType)
-HQ_FAN_OUT(ADPCMPan, InstrumentEditorADPCMForm, Pan, "Type", adpcmType)
-#undef HQ_FAN_OUT
+template <class Form>
+void InstrumentFormManager::notifyParameterChanged(const char* name, int value, int skip, void (Form::*slot)(int),
+                                                   int number) const
+{
+    forEach(name, value, skip, [slot, number](QWidget* f) { (qobject_cast<Form*>(f)->*slot)(number); });
+}
+
+void InstrumentFormManager::onInstrumentFMEnvelopeNumberChanged()
+{
+    notifyNumberChanged("Source", fmSource, &InstrumentEditorFMForm::onEnvelopeNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentFMEnvelopeParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onEnvelopeParameterChanged,
+                           number);
+}
+
+void InstrumentFormManager::onInstrumentFMLFONumberChanged()
+{
+    notifyNumberChanged("Source", fmSource, &InstrumentEditorFMForm::onLFONumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentFMLFOParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onLFOParameterChanged, number);
+}
+
+void InstrumentFormManager::onInstrumentFMArpeggioNumberChanged()
+{
+    notifyNumberChanged("Source", fmSource, &InstrumentEditorFMForm::onArpeggioNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentFMArpeggioParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onArpeggioParameterChanged,
+                           number);
+}
+
+void InstrumentFormManager::onInstrumentFMPitchNumberChanged()
+{
+    notifyNumberChanged("Source", fmSource, &InstrumentEditorFMForm::onPitchNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentFMPitchParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onPitchParameterChanged, number);
+}
+
+void InstrumentFormManager::onInstrumentFMPanNumberChanged()
+{
+    notifyNumberChanged("Source", fmSource, &InstrumentEditorFMForm::onPanNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentFMPanParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onPanParameterChanged, number);
+}
+
+void InstrumentFormManager::onInstrumentSSGWaveformNumberChanged()
+{
+    notifyNumberChanged("Source", ssgSource, &InstrumentEditorSSGForm::onWaveformNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentSSGWaveformParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Source", ssgSource, fromInstNum, &InstrumentEditorSSGForm::onWaveformParameterChanged,
+                           number);
+}
+
+void InstrumentFormManager::onInstrumentSSGToneNoiseNumberChanged()
+{
+    notifyNumberChanged("Source", ssgSource, &InstrumentEditorSSGForm::onToneNoiseNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentSSGToneNoiseParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Source", ssgSource, fromInstNum, &InstrumentEditorSSGForm::onToneNoiseParameterChanged,
+                           number);
+}
+
+void InstrumentFormManager::onInstrumentSSGEnvelopeNumberChanged()
+{
+    notifyNumberChanged("Source", ssgSource, &InstrumentEditorSSGForm::onEnvelopeNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentSSGEnvelopeParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Source", ssgSource, fromInstNum, &InstrumentEditorSSGForm::onEnvelopeParameterChanged,
+                           number);
+}
+
+void InstrumentFormManager::onInstrumentSSGArpeggioNumberChanged()
+{
+    notifyNumberChanged("Source", ssgSource, &InstrumentEditorSSGForm::onArpeggioNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentSSGArpeggioParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Source", ssgSource, fromInstNum, &InstrumentEditorSSGForm::onArpeggioParameterChanged,
+                           number);
+}
+
+void InstrumentFormManager::onInstrumentSSGPitchNumberChanged()
+{
+    notifyNumberChanged("Source", ssgSource, &InstrumentEditorSSGForm::onPitchNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentSSGPitchParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Source", ssgSource, fromInstNum, &InstrumentEditorSSGForm::onPitchParameterChanged, number);
+}
+
+void InstrumentFormManager::onInstrumentADPCMEnvelopeNumberChanged()
+{
+    notifyNumberChanged("Type", adpcmType, &InstrumentEditorADPCMForm::onEnvelopeNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentADPCMEnvelopeParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Type", adpcmType, fromInstNum, &InstrumentEditorADPCMForm::onEnvelopeParameterChanged,
+                           number);
+}
+
+void InstrumentFormManager::onInstrumentADPCMArpeggioNumberChanged()
+{
+    notifyNumberChanged("Type", adpcmType, &InstrumentEditorADPCMForm::onArpeggioNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentADPCMArpeggioParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Type", adpcmType, fromInstNum, &InstrumentEditorADPCMForm::onArpeggioParameterChanged,
+                           number);
+}
+
+void InstrumentFormManager::onInstrumentADPCMPitchNumberChanged()
+{
+    notifyNumberChanged("Type", adpcmType, &InstrumentEditorADPCMForm::onPitchNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentADPCMPitchParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Type", adpcmType, fromInstNum, &InstrumentEditorADPCMForm::onPitchParameterChanged, number);
+}
+
+void InstrumentFormManager::onInstrumentADPCMPanNumberChanged()
+{
+    notifyNumberChanged("Type", adpcmType, &InstrumentEditorADPCMForm::onPanNumberChanged);
+}
+
+void InstrumentFormManager::onInstrumentADPCMPanParameterChanged(int number, int fromInstNum)
+{
+    notifyParameterChanged("Type", adpcmType, fromInstNum, &InstrumentEditorADPCMForm::onPanParameterChanged, number);
+}
 
 void InstrumentFormManager::onInstrumentFMOperatorSequenceNumberChanged()
 {

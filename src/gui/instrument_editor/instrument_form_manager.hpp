@@ -84,6 +84,10 @@ private:
 
     /// Every window whose property `name` has `value`, except the one under `skip`.
     void forEach(const char* name, int value, int skip, const std::function<void(QWidget*)>& call) const;
+    template <class Form>
+    void notifyNumberChanged(const char* name, int value, void (Form::*slot)()) const;
+    template <class Form>
+    void notifyParameterChanged(const char* name, int value, int skip, void (Form::*slot)(int), int number) const;
     void refreshAllUsers();
     void renumber(int instNum);
 };

@@ -35,34 +35,44 @@ SequencePage::SequencePage(const Widgets& widgets, SequencePageBinding binding, 
     VisualizedInstrumentMacroEditor* editor = w_.editor;
     connect(editor, &VisualizedInstrumentMacroEditor::sequenceDataAdded, this, [this](int row, int col) {
         const SequenceData unit = prepareUnit(row, col);
-        edit([&](HalvorQuintet& core, int n) { return binding_.addUnit(core, n, unit.row, unit.subdata), true; });
+        edit([&](HalvorQuintet& core, int n) { return core.addSequenceData(sequence(), n, unitOf(unit)), true; });
     });
     connect(editor, &VisualizedInstrumentMacroEditor::sequenceDataRemoved, this,
-            [this] { edit([&](HalvorQuintet& core, int n) { return binding_.removeUnit(core, n), true; }); });
+            [this] { edit([&](HalvorQuintet& core, int n) { return core.removeSequenceData(sequence(), n), true; }); });
     connect(editor, &VisualizedInstrumentMacroEditor::sequenceDataChanged, this, [this](int row, int col) {
         const SequenceData unit = prepareUnit(row, col);
-        edit([&](HalvorQuintet& core, int n) { return binding_.setUnit(core, n, col, unit.row, unit.subdata), true; });
+        edit([&](HalvorQuintet& core, int n) { return core.setSequenceData(sequence(), n, col, unitOf(unit)), true; });
     });
     connect(editor, &VisualizedInstrumentMacroEditor::loopAdded, this, [this](const InstrumentSequenceLoop& loop) {
-        edit([&](HalvorQuintet& core, int n) { return binding_.addLoop(core, n, loop); });
+        edit([&](HalvorQuintet& core, int n) { return core.addSequenceLoop(sequence(), n, loop); });
     });
     connect(editor, &VisualizedInstrumentMacroEditor::loopRemoved, this, [this](int begin, int end) {
-        edit([&](HalvorQuintet& core, int n) { return binding_.removeLoop(core, n, begin, end), true; });
+        edit([&](HalvorQuintet& core, int n) { return core.removeSequenceLoop(sequence(), n, begin, end), true; });
     });
     connect(editor, &VisualizedInstrumentMacroEditor::loopCleared, this,
-            [this] { edit([&](HalvorQuintet& core, int n) { return binding_.clearLoops(core, n), true; }); });
+            [this] { edit([&](HalvorQuintet& core, int n) { return core.clearSequenceLoops(sequence(), n), true; }); });
     connect(editor, &VisualizedInstrumentMacroEditor::loopChanged, this,
             [this](int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop) {
-                edit(
-                    [&](HalvorQuintet& core, int n) { return binding_.changeLoop(core, n, prevBegin, prevEnd, loop); });
+                edit([&](HalvorQuintet& core, int n) {
+                    return core.changeSequenceLoop(sequence(), n, prevBegin, prevEnd, loop);
+                });
             });
     connect(editor, &VisualizedInstrumentMacroEditor::releaseChanged, this,
             [this](const InstrumentSequenceRelease& release) {
-                edit([&](HalvorQuintet& core, int n) { return binding_.setRelease(core, n, release), true; });
+                edit([&](HalvorQuintet& core, int n) { return core.setSequenceRelease(sequence(), n, release), true; });
             });
 }
 
 int SequencePage::propertyNumber() const { return w_.numSpinBox->value(); }
+
+SequenceId SequencePage::sequence() const { return binding_.sequence(); }
+
+// Kinds of base units take the value alone.
+InstrumentSequenceExtendUnit SequencePage::unitOf(const SequenceData& unit) const
+{
+    if (!hasExtendUnits(sequence().kind) || unit.subdata < 0) return InstrumentSequenceExtendUnit::fromData(unit.row);
+    return InstrumentSequenceExtendUnit::fromEncodedSubdata(unit.row, unit.subdata);
+}
 
 void SequencePage::setUnitPreparer(std::function<SequenceData(int, int)> preparer) { prepare_ = std::move(preparer); }
 
@@ -114,12 +124,12 @@ void SequencePage::queueReload()
 
 void SequencePage::onNumberChanged(int number)
 {
-    rebind([&](HalvorQuintet& core) { binding_.bind(core, instrument_, number); });
+    rebind([&](HalvorQuintet& core) { core.setInstrumentSequence(instrument_, sequence(), number); });
 }
 
 void SequencePage::onEnabledChanged(bool enabled)
 {
-    rebind([&](HalvorQuintet& core) { binding_.enable(core, instrument_, enabled); });
+    rebind([&](HalvorQuintet& core) { core.setInstrumentSequenceEnabled(instrument_, sequence(), enabled); });
 }
 
 void SequencePage::rebind(const std::function<void(HalvorQuintet&)>& change)
@@ -138,10 +148,10 @@ void SequencePage::rebind(const std::function<void(HalvorQuintet&)>& change)
 void SequencePage::onTypeChanged()
 {
     const int type = w_.typeComboBox->currentData().toInt();
-    if (!ignore_ && binding_.setType) {
+    if (!ignore_ && hasSequenceType(sequence().kind)) {
         if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
             const int number = propertyNumber();
-            binding_.setType(*core, number, type);
+            core->setSequenceType(sequence(), number, type);
             emit parameterChanged(number, instrument_);
             emit modified();
         }
@@ -153,7 +163,7 @@ void SequencePage::refreshUsers()
 {
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
     if (!core) return;
-    w_.usersLineEdit->setText(formatUserInstruments(binding_.users(*core, propertyNumber())));
+    w_.usersLineEdit->setText(formatUserInstruments(core->getSequenceUsers(sequence(), propertyNumber())));
 }
 
 void SequencePage::answerParameterChange(int number)
@@ -168,7 +178,7 @@ void SequencePage::load()
     EventGuard guard(ignore_);
     const std::unique_ptr<AbstractInstrument> instrument = core->getInstrument(instrument_);
     if (!instrument) return;
-    const std::optional<SequencePageSnapshot> snapshot = binding_.read(*instrument);
+    const std::optional<SequencePageSnapshot> snapshot = sequence_pages::read(*instrument, sequence());
     if (!snapshot) return;
 
     w_.numSpinBox->setValue(snapshot->number);

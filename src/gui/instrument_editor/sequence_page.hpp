@@ -5,13 +5,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <utility>
 #include <vector>
 #include "gui/instrument_editor/macro_sequence.hpp"
 #include "instrument/instrument_fm.hpp"
 #include "instrument/instrument_sequence_loop.hpp"
 #include "instrument/instrument_sequence_release.hpp"
+#include "instrument/sequence_id.hpp"
 
 class AbstractInstrument;
 class HalvorQuintet;
@@ -32,26 +32,12 @@ struct SequencePageSnapshot
     int type = 0;  ///< SequenceType; 0 for kinds without one
 };
 
-/// The controller operations of one kind of sequence property. A unit is passed as its
-/// value and sub-data (-1 without); kinds of plain units ignore the sub-data.
+/// What a page shows: the sequence (asked at each call, as the FM operator sequence,
+/// arpeggio and pitch pages follow the envelope parameter or operator target the window
+/// shows) and how its widgets look.
 struct SequencePageBinding
 {
-    std::function<void(HalvorQuintet&, int instrument, int number)> bind;
-    std::function<void(HalvorQuintet&, int instrument, bool enabled)> enable;
-    std::function<std::set<int>(const HalvorQuintet&, int number)> users;
-    std::function<void(HalvorQuintet&, int number, int value, int subdata)> addUnit;
-    std::function<void(HalvorQuintet&, int number)> removeUnit;
-    std::function<void(HalvorQuintet&, int number, int index, int value, int subdata)> setUnit;
-    std::function<bool(HalvorQuintet&, int number, const InstrumentSequenceLoop&)> addLoop;
-    std::function<void(HalvorQuintet&, int number, int begin, int end)> removeLoop;
-    std::function<bool(HalvorQuintet&, int number, int prevBegin, int prevEnd, const InstrumentSequenceLoop&)>
-        changeLoop;
-    std::function<void(HalvorQuintet&, int number)> clearLoops;
-    std::function<void(HalvorQuintet&, int number, const InstrumentSequenceRelease&)> setRelease;
-    /// Empty for kinds without a sequence type.
-    std::function<void(HalvorQuintet&, int number, int type)> setType;
-    /// Nothing for an instrument of another kind.
-    std::function<std::optional<SequencePageSnapshot>(const AbstractInstrument&)> read;
+    std::function<SequenceId()> sequence;
     /// The type combo box's items (text, SequenceType), added when the box is empty.
     std::vector<std::pair<QString, int>> typeItems;
     /// Whether the number box reports every keystroke (the SSG and ADPCM pitch pages).
@@ -76,6 +62,10 @@ SequencePageBinding adpcmEnvelope();
 SequencePageBinding adpcmArpeggio();
 SequencePageBinding adpcmPitch();
 SequencePageBinding adpcmPan();
+
+/// What the page of `sequence` reads from the instrument; nothing for an instrument of
+/// another type.
+std::optional<SequencePageSnapshot> read(const AbstractInstrument& instrument, SequenceId sequence);
 }  // namespace sequence_pages
 
 /// One sequence property page of an instrument editor window: binds the window's
@@ -151,4 +141,6 @@ private:
     void edit(const std::function<bool(HalvorQuintet&, int number)>& change);
     void queueReload();
     SequenceData prepareUnit(int value, int col);
+    SequenceId sequence() const;
+    InstrumentSequenceExtendUnit unitOf(const SequenceData& unit) const;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 #include "instrument/instrument_sequence_extend_unit.hpp"
 #include "instrument/instrument_sequence_loop.hpp"
 #include "instrument/instrument_sequence_loop_root.hpp"
 #include "instrument/instrument_sequence_release.hpp"
+#include "instrument/sequence_id.hpp"
 
 class InstrumentsManager;
 
@@ -36,39 +36,44 @@ enum class TypeByte
     StrictPitch      // ADPCM pitch: the same, without a fixed type
 };
 
-// One kind of instrument sequence property as the files store it (its INSTPROP
-// kind id and record rules), with the instruments manager's members for that
-// kind. Every unit is carried as an extend unit; base-unit kinds use its data.
-struct SequenceKind
+// One kind of instrument sequence property as the files store it: its INSTPROP
+// kind id and record rules, and the instruments manager's sequence table it fills.
+// Every unit is carried as an extend unit; base-unit kinds use its data.
+struct StoredSequenceKind
 {
     uint8_t id = 0;
     UnitLayout layout = UnitLayout::Plain;
     TypeByte typeByte = TypeByte::None;
-    bool extendUnits = false;
+    SequenceId sequence = SequenceKind::ARPEGGIO_FM;
     // The SSG and ADPCM envelopes take fixed, absolute and relative releases;
     // every other kind only a fixed one.
     bool acceptsEveryRelease = false;
 
-    std::function<std::vector<InstrumentSequenceExtendUnit>(const InstrumentsManager&, int)> units;
-    std::function<InstrumentSequenceLoopRoot(const InstrumentsManager&, int)> loopRoot;
-    std::function<InstrumentSequenceRelease(const InstrumentsManager&, int)> release;
-    std::function<int(const InstrumentsManager&, int)> type;  // empty for kinds without a type
-    std::function<void(InstrumentsManager&, int, int)> setType;
-    std::function<void(InstrumentsManager&, int, int, const InstrumentSequenceExtendUnit&)> setUnit;
-    std::function<void(InstrumentsManager&, int, const InstrumentSequenceExtendUnit&)> addUnit;
-    std::function<void(InstrumentsManager&, int)> removeLastUnit;
-    std::function<bool(InstrumentsManager&, int, const InstrumentSequenceLoop&)> addLoop;
-    std::function<void(InstrumentsManager&, int)> clearLoops;
-    std::function<void(InstrumentsManager&, int, const InstrumentSequenceRelease&)> setRelease;
-    std::function<std::vector<int>(const InstrumentsManager&)> usedOrEditedIndices;
-    std::function<int(InstrumentsManager&)> findFirstFree;
+    bool extendUnits() const { return hasExtendUnits(sequence.kind); }
+    // Whether the records carry the sequence type (the arpeggio and pitch kinds).
+    bool hasType() const { return hasSequenceType(sequence.kind); }
+
+    // The manager's operations on property n of the table.
+    std::vector<InstrumentSequenceExtendUnit> units(const InstrumentsManager& manager, int n) const;
+    InstrumentSequenceLoopRoot loopRoot(const InstrumentsManager& manager, int n) const;
+    InstrumentSequenceRelease release(const InstrumentsManager& manager, int n) const;
+    int type(const InstrumentsManager& manager, int n) const;
+    void setType(InstrumentsManager& manager, int n, int type) const;
+    void setUnit(InstrumentsManager& manager, int n, int index, const InstrumentSequenceExtendUnit& unit) const;
+    void addUnit(InstrumentsManager& manager, int n, const InstrumentSequenceExtendUnit& unit) const;
+    void removeLastUnit(InstrumentsManager& manager, int n) const;
+    bool addLoop(InstrumentsManager& manager, int n, const InstrumentSequenceLoop& loop) const;
+    void clearLoops(InstrumentsManager& manager, int n) const;
+    void setRelease(InstrumentsManager& manager, int n, const InstrumentSequenceRelease& release) const;
+    std::vector<int> usedOrEditedIndices(const InstrumentsManager& manager) const;
+    int findFirstFree(InstrumentsManager& manager) const;
 };
 
 // Every sequence kind in the order the property section writes them:
 // operator sequences AL to DT4 (0x02 to 0x27), FM arpeggio, pitch and pan
 // (0x28 to 0x2A), the SSG kinds (0x30 to 0x34), the ADPCM kinds but the sample
 // (0x41 to 0x44).
-const std::vector<SequenceKind>& sequenceKinds();
+const std::vector<StoredSequenceKind>& storedSequenceKinds();
 // Null for an id that is no sequence kind.
-const SequenceKind* findSequenceKind(uint8_t id);
+const StoredSequenceKind* findStoredSequenceKind(uint8_t id);
 }  // namespace io

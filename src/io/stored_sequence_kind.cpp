@@ -1,0 +1,122 @@
+#include "io/stored_sequence_kind.hpp"
+
+#include "instrument/instruments_manager.hpp"
+
+namespace io
+{
+namespace
+{
+StoredSequenceKind kindOf(uint8_t id, SequenceId sequence, UnitLayout layout, TypeByte typeByte, bool everyRelease)
+{
+    StoredSequenceKind kind;
+    kind.id = id;
+    kind.sequence = sequence;
+    kind.layout = layout;
+    kind.typeByte = typeByte;
+    kind.acceptsEveryRelease = everyRelease;
+    return kind;
+}
+
+std::vector<StoredSequenceKind> buildStoredSequenceKinds()
+{
+    std::vector<StoredSequenceKind> kinds;
+    for (FMEnvelopeParameter param : operatorSequenceParameters()) {
+        kinds.push_back(kindOf(static_cast<uint8_t>(0x02 + static_cast<int>(param)), param,
+                               UnitLayout::OperatorSequence, TypeByte::Unread, false));
+    }
+    kinds.push_back(kindOf(0x28, SequenceKind::ARPEGGIO_FM, UnitLayout::ArpeggioPitch, TypeByte::Arpeggio, false));
+    kinds.push_back(kindOf(0x29, SequenceKind::PITCH_FM, UnitLayout::ArpeggioPitch, TypeByte::Pitch, false));
+    kinds.push_back(kindOf(0x2A, SequenceKind::PAN_FM, UnitLayout::Plain, TypeByte::None, false));
+    kinds.push_back(kindOf(0x30, SequenceKind::WAVEFORM_SSG, UnitLayout::SsgWaveform, TypeByte::Unread, false));
+    kinds.push_back(kindOf(0x31, SequenceKind::TONE_NOISE_SSG, UnitLayout::ToneNoise, TypeByte::Unread, false));
+    kinds.push_back(kindOf(0x32, SequenceKind::ENVELOPE_SSG, UnitLayout::SsgEnvelope, TypeByte::Unread, true));
+    kinds.push_back(kindOf(0x33, SequenceKind::ARPEGGIO_SSG, UnitLayout::ArpeggioPitch, TypeByte::Arpeggio, false));
+    kinds.push_back(kindOf(0x34, SequenceKind::PITCH_SSG, UnitLayout::ArpeggioPitch, TypeByte::Pitch, false));
+    kinds.push_back(kindOf(0x41, SequenceKind::ENVELOPE_ADPCM, UnitLayout::AdpcmEnvelope, TypeByte::Unread, true));
+    kinds.push_back(kindOf(0x42, SequenceKind::ARPEGGIO_ADPCM, UnitLayout::Plain, TypeByte::StrictArpeggio, false));
+    kinds.push_back(kindOf(0x43, SequenceKind::PITCH_ADPCM, UnitLayout::Plain, TypeByte::StrictPitch, false));
+    kinds.push_back(kindOf(0x44, SequenceKind::PAN_ADPCM, UnitLayout::Plain, TypeByte::None, false));
+    return kinds;
+}
+}  // namespace
+
+std::vector<InstrumentSequenceExtendUnit> StoredSequenceKind::units(const InstrumentsManager& manager, int n) const
+{
+    return manager.getSequence(sequence, n);
+}
+
+InstrumentSequenceLoopRoot StoredSequenceKind::loopRoot(const InstrumentsManager& manager, int n) const
+{
+    return manager.getSequenceLoopRoot(sequence, n);
+}
+
+InstrumentSequenceRelease StoredSequenceKind::release(const InstrumentsManager& manager, int n) const
+{
+    return manager.getSequenceRelease(sequence, n);
+}
+
+int StoredSequenceKind::type(const InstrumentsManager& manager, int n) const
+{
+    return manager.getSequenceType(sequence, n);
+}
+
+void StoredSequenceKind::setType(InstrumentsManager& manager, int n, int type) const
+{
+    manager.setSequenceType(sequence, n, type);
+}
+
+void StoredSequenceKind::setUnit(InstrumentsManager& manager, int n, int index,
+                                 const InstrumentSequenceExtendUnit& unit) const
+{
+    manager.setSequenceData(sequence, n, index, unit);
+}
+
+void StoredSequenceKind::addUnit(InstrumentsManager& manager, int n, const InstrumentSequenceExtendUnit& unit) const
+{
+    manager.addSequenceData(sequence, n, unit);
+}
+
+void StoredSequenceKind::removeLastUnit(InstrumentsManager& manager, int n) const
+{
+    manager.removeSequenceData(sequence, n);
+}
+
+bool StoredSequenceKind::addLoop(InstrumentsManager& manager, int n, const InstrumentSequenceLoop& loop) const
+{
+    return manager.addSequenceLoop(sequence, n, loop);
+}
+
+void StoredSequenceKind::clearLoops(InstrumentsManager& manager, int n) const
+{
+    manager.clearSequenceLoops(sequence, n);
+}
+
+void StoredSequenceKind::setRelease(InstrumentsManager& manager, int n, const InstrumentSequenceRelease& release) const
+{
+    manager.setSequenceRelease(sequence, n, release);
+}
+
+std::vector<int> StoredSequenceKind::usedOrEditedIndices(const InstrumentsManager& manager) const
+{
+    return manager.getUsedOrEditedSequenceIndices(sequence);
+}
+
+int StoredSequenceKind::findFirstFree(InstrumentsManager& manager) const
+{
+    return manager.findFirstFreeSequence(sequence);
+}
+
+const std::vector<StoredSequenceKind>& storedSequenceKinds()
+{
+    static const std::vector<StoredSequenceKind> kinds = buildStoredSequenceKinds();
+    return kinds;
+}
+
+const StoredSequenceKind* findStoredSequenceKind(uint8_t id)
+{
+    for (const StoredSequenceKind& kind : storedSequenceKinds()) {
+        if (kind.id == id) return &kind;
+    }
+    return nullptr;
+}
+}  // namespace io
