@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
@@ -16,9 +15,7 @@
 #include "controller/halvor_quintet.hpp"
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/widgets/event_guard.hpp"
-#include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
-#include "gui/instrument_editor/instrument_editor_keys.hpp"
 #include "gui/instrument_editor/sequence_page_tab.hpp"
 #include "gui/widgets/slider_style.hpp"
 #include "instrument/instrument_drumkit.hpp"
@@ -66,7 +63,7 @@ std::unique_ptr<InstrumentDrumkit> drumkitOf(const HalvorQuintet& core, int numb
 }  // namespace
 
 InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, QWidget* parent)
-    : QWidget(parent), instrumentNumber_(instrumentNumber), panSliderStyle_(std::make_unique<SliderStyle>())
+    : InstrumentEditorForm(instrumentNumber, parent), panSliderStyle_(std::make_unique<SliderStyle>())
 {
     setObjectName("InstrumentEditorDrumkitForm");
     resize(620, 450);
@@ -163,27 +160,20 @@ InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, Q
 
 InstrumentEditorDrumkitForm::~InstrumentEditorDrumkitForm()
 {
-    detachForTeardown(*this);
     // The slider must let go of its style before the style is destroyed.
     panHorizontalSlider_->setStyle(nullptr);
 }
 
-void InstrumentEditorDrumkitForm::setCore(std::weak_ptr<HalvorQuintet> core)
+void InstrumentEditorDrumkitForm::shareCore(const std::weak_ptr<HalvorQuintet>& core) { sampleEditor_->setCore(core); }
+
+void InstrumentEditorDrumkitForm::shareConfiguration(const std::weak_ptr<Configuration>& config)
 {
-    core_ = core;
-    sampleEditor_->setCore(std::move(core));
-    updateInstrumentParameters();
+    sampleEditor_->setConfiguration(config);
 }
 
-void InstrumentEditorDrumkitForm::setConfiguration(std::weak_ptr<Configuration> config)
+void InstrumentEditorDrumkitForm::shareColorPalette(const std::shared_ptr<ColorPalette>& palette)
 {
-    config_ = config;
-    sampleEditor_->setConfiguration(std::move(config));
-}
-
-void InstrumentEditorDrumkitForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
-{
-    sampleEditor_->setColorPalette(std::move(palette));
+    sampleEditor_->setColorPalette(palette);
 }
 
 void InstrumentEditorDrumkitForm::updateInstrumentParameters()
@@ -361,14 +351,4 @@ void InstrumentEditorDrumkitForm::showEvent(QShowEvent*)
             splitter_->setSizes({split, splitter_->width() - splitter_->handleWidth() - split});
     }
     hasShown_ = true;
-}
-
-void InstrumentEditorDrumkitForm::keyPressEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyPress(*this, *event, config_, [this](JamKey key) { emit jamKeyOnEvent(key); });
-}
-
-void InstrumentEditorDrumkitForm::keyReleaseEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyRelease(*event, config_, [this](JamKey key) { emit jamKeyOffEvent(key); });
 }

@@ -19,33 +19,22 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 #include "controller/halvor_quintet.hpp"
-#include "gui/widgets/event_guard.hpp"
-#include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
 #include "gui/instrument_editor/fm/fm_algorithm_diagram.hpp"
-#include "gui/instrument_editor/fm/fm_clipboard_text.hpp"
 #include "gui/instrument_editor/fm/fm_envelope_text_paste.hpp"
+#include "gui/instrument_editor/fm/fm_form_widgets.hpp"
+#include "gui/instrument_editor/fm/fm_lfo_controls.hpp"
 #include "gui/instrument_editor/format_user_instruments.hpp"
-#include "gui/instrument_editor/instrument_editor_keys.hpp"
-#include "gui/widgets/labeled_horizontal_slider.hpp"
-#include "gui/widgets/labeled_vertical_slider.hpp"
 #include "gui/instrument_editor/pan_macro_editor.hpp"
-#include "gui/instrument_editor/sequence_page.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
+#include "gui/widgets/event_guard.hpp"
+#include "gui/widgets/labeled_horizontal_slider.hpp"
 #include "gui/seams/clipboard_seam.hpp"
 #include "gui/seams/dialog_seam.hpp"
 #include "settings/color_palette.hpp"
 #include "settings/configuration.hpp"
 
 using Param = Ui::FMOperatorParameter;
-
-FMEnvelopeParameter fmEnvelopeParameterOf(int op, Ui::FMOperatorParameter code)
-{
-    const int c = static_cast<int>(code);
-    if (c == static_cast<int>(Param::SSGEG)) return static_cast<FMEnvelopeParameter>(38 + op);
-    if (c < 0 || c > static_cast<int>(Param::DT)) throw std::invalid_argument("Unexpected FMOperatorParameter.");
-    return static_cast<FMEnvelopeParameter>(2 + 9 * op + c);
-}
 
 namespace
 {
@@ -57,103 +46,12 @@ std::unique_ptr<InstrumentFM> fmCopy(HalvorQuintet& core, int number)
     instrument.release();
     return std::unique_ptr<InstrumentFM>(fm);
 }
-
-QSpinBox* numberSpinBox(const QString& name, QWidget* parent)
-{
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setPrefix("#");
-    box->setRange(0, 127);
-    box->setKeyboardTracking(false);
-    return box;
-}
-
-QLabel* usersLabel(const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(QCoreApplication::translate("InstrumentEditorFMForm", "Users:"), parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLineEdit* usersLineEdit(const QString& name, QWidget* parent)
-{
-    auto* line = new QLineEdit(parent);
-    line->setObjectName(name);
-    line->setReadOnly(true);
-    line->setFocusPolicy(Qt::NoFocus);
-    return line;
-}
-
-/// A checkable "Sequence" box of a sequence page: number, users line (and type) above
-/// the editor.
-struct EditGroup
-{
-    QGroupBox* group;
-    QSpinBox* number;
-    QLineEdit* users;
-    QComboBox* type = nullptr;
-};
-
-EditGroup editGroup(const QString& prefix, const QString& title, VisualizedInstrumentMacroEditor* editor, bool typed,
-                    QWidget* parent)
-{
-    EditGroup w;
-    w.group = new QGroupBox(title, parent);
-    w.group->setObjectName(prefix + "EditGroupBox");
-    w.group->setCheckable(true);
-    w.group->setChecked(false);
-    w.number = numberSpinBox(prefix + "NumSpinBox", w.group);
-    w.users = usersLineEdit(prefix + "UsersLineEdit", w.group);
-    auto* grid = new QGridLayout(w.group);
-    grid->addWidget(w.number, 0, 0);
-    grid->addWidget(usersLabel(prefix + "UsersLabel", w.group), 0, 1);
-    grid->addWidget(w.users, 0, 2);
-    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
-    int columns = 4;
-    if (typed) {
-        auto* typeLabel = new QLabel(QCoreApplication::translate("InstrumentEditorFMForm", "Type:"), w.group);
-        typeLabel->setObjectName(prefix + "TypeLabel");
-        w.type = new QComboBox(w.group);
-        w.type->setObjectName(prefix + "TypeComboBox");
-        grid->addWidget(typeLabel, 0, 4);
-        grid->addWidget(w.type, 0, 5);
-        columns = 6;
-    }
-    editor->setObjectName(prefix + "Editor");
-    editor->setParent(w.group);
-    grid->addWidget(editor, 1, 0, 1, columns);
-    grid->setRowStretch(1, 1);
-    return w;
-}
-
-/// An outer group box with an "Operator:" selector row above its content.
-QGroupBox* selectorGroup(const QString& name, const QString& title, const QString& prefix, QComboBox*& selector,
-                         QWidget* parent, QGridLayout*& grid)
-{
-    auto* group = new QGroupBox(title, parent);
-    group->setObjectName(name);
-    auto* label = new QLabel(QCoreApplication::translate("InstrumentEditorFMForm", "Operator:"), group);
-    label->setObjectName(prefix + "Label");
-    selector = new QComboBox(group);
-    selector->setObjectName(prefix + "ComboBox");
-    grid = new QGridLayout(group);
-    grid->addWidget(label, 0, 0);
-    grid->addWidget(selector, 0, 1);
-    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
-    return group;
-}
-
-void fillTargets(QComboBox* box)
-{
-    box->addItem(QCoreApplication::translate("InstrumentEditorFMForm", "All"), static_cast<int>(FMOperatorTarget::ALL));
-    for (int i = 1; i <= 4; ++i)
-        box->addItem(QString("Op%1").arg(i), i);
-}
 }  // namespace
 
+using namespace fm_form_widgets;
+
 InstrumentEditorFMForm::InstrumentEditorFMForm(int instrumentNumber, QWidget* parent)
-    : QWidget(parent), instrumentNumber_(instrumentNumber)
+    : InstrumentEditorForm(instrumentNumber, parent)
 {
     setObjectName("InstrumentEditorFMForm");
     setWindowTitle("Form");
@@ -188,8 +86,6 @@ InstrumentEditorFMForm::InstrumentEditorFMForm(int instrumentNumber, QWidget* pa
             &InstrumentEditorFMForm::on_lfoNumSpinBox_valueChanged);
     connect(lfoGroupBox_, &QGroupBox::toggled, this, &InstrumentEditorFMForm::on_lfoGroupBox_toggled);
 }
-
-InstrumentEditorFMForm::~InstrumentEditorFMForm() { detachForTeardown(*this); }
 
 void InstrumentEditorFMForm::buildEnvelopeTab()
 {
@@ -237,13 +133,9 @@ void InstrumentEditorFMForm::buildEnvelopeTab()
     connect(fbSlider_, &LabeledSlider::valueChanged, this,
             [this](int v) { changeEnvelopeParameter(FMEnvelopeParameter::FB, v); });
 
+    opTables_ = std::make_unique<FMOperatorTables>(envGroupBox_, *column);
     for (int op = 0; op < 4; ++op) {
-        auto* table = new FMOperatorTable(envGroupBox_);
-        table->setObjectName(QString("op%1Table").arg(op + 1));
-        table->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-        table->setOperatorNumber(op);
-        column->addWidget(table, 2);
-        opTables_[static_cast<std::size_t>(op)] = table;
+        FMOperatorTable* table = opTables_->at(op);
         connect(table, &FMOperatorTable::operatorEnableChanged, this, [this, op](bool enabled) {
             if (isIgnoreEvent_) return;
             const std::shared_ptr<HalvorQuintet> core = core_.lock();
@@ -278,62 +170,10 @@ void InstrumentEditorFMForm::buildLFOTab()
     lfoGroupBox_->setCheckable(true);
     lfoGroupBox_->setChecked(false);
     lfoGroupBox_->setContextMenuPolicy(Qt::CustomContextMenu);
-    lfoNumSpinBox_ = numberSpinBox("lfoNumSpinBox", lfoGroupBox_);
-    lfoUsersLineEdit_ = usersLineEdit("lfoUsersLineEdit", lfoGroupBox_);
-    auto* lfoGrid = new QGridLayout(lfoGroupBox_);
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(lfoNumSpinBox_);
-    numberRow->addWidget(usersLabel("lfoUsersLabel", lfoGroupBox_));
-    numberRow->addWidget(lfoUsersLineEdit_);
-    lfoGrid->addLayout(numberRow, 0, 0, 1, 4);
-    struct SliderEntry
-    {
-        LabeledVerticalSlider*& slider;
-        const char* name;
-        QString caption;
-        int maximum;
-        LFOFMParameter param;
-    };
-    const SliderEntry sliders[] = {
-        {lfoFreqSlider_, "lfoFreqSlider", tr("Freq"), 7, LFOFMParameter::FREQ},
-        {pmsSlider_, "pmsSlider", "PMS", 7, LFOFMParameter::PMS},
-        {amsSlider_, "amsSlider", "AMS", 3, LFOFMParameter::AMS},
-    };
-    int column = 0;
-    for (const SliderEntry& entry : sliders) {
-        entry.slider = new LabeledVerticalSlider(entry.caption, "", "", lfoGroupBox_);
-        entry.slider->setObjectName(entry.name);
-        entry.slider->setMaximum(entry.maximum);
-        lfoGrid->addWidget(entry.slider, 1, column++, 3, 1);
-        const LFOFMParameter param = entry.param;
-        connect(entry.slider, &LabeledSlider::valueChanged, this,
-                [this, param](int v) { changeLFOParameter(param, v); });
-    }
-    lfoGrid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 3);
-    auto* startRow = new QFormLayout;
-    auto* startLabel = new QLabel(tr("Start count:"), lfoGroupBox_);
-    startLabel->setObjectName("lfoStartLabel");
-    lfoStartSpinBox_ = new QSpinBox(lfoGroupBox_);
-    lfoStartSpinBox_->setObjectName("lfoStartSpinBox");
-    lfoStartSpinBox_->setRange(0, 99);
-    lfoStartSpinBox_->setKeyboardTracking(false);
-    startRow->addRow(startLabel, lfoStartSpinBox_);
-    lfoGrid->addLayout(startRow, 2, 3);
-    auto* amOps = new QGroupBox(tr("AM operators"), lfoGroupBox_);
-    amOps->setObjectName("amOpsGroupBox");
-    auto* amColumn = new QVBoxLayout(amOps);
-    for (int op = 0; op < 4; ++op) {
-        auto* box = new QCheckBox(tr("Operator %1").arg(op + 1), amOps);
-        box->setObjectName(QString("amOp%1CheckBox").arg(op + 1));
-        amColumn->addWidget(box);
-        amOpCheckBoxes_[static_cast<std::size_t>(op)] = box;
-        const auto param = static_cast<LFOFMParameter>(static_cast<int>(LFOFMParameter::AM1) + op);
-        connect(box, &QCheckBox::stateChanged, this,
-                [this, param](int state) { changeLFOParameter(param, state == Qt::Checked ? 1 : 0); });
-    }
-    lfoGrid->addWidget(amOps, 3, 3);
-    connect(lfoStartSpinBox_, qOverload<int>(&QSpinBox::valueChanged), this,
-            [this](int v) { changeLFOParameter(LFOFMParameter::COUNT, v); });
+    lfo_ = std::make_unique<FMLFOControls>(*lfoGroupBox_);
+    lfoNumSpinBox_ = lfo_->numberSpinBox();
+    lfoUsersLineEdit_ = lfo_->usersLineEdit();
+    lfo_->connectEdits(this, [this](LFOFMParameter param, int value) { changeLFOParameter(param, value); });
     grid->addWidget(lfoGroupBox_, 0, 0);
 
     // Envelope reset
@@ -371,31 +211,21 @@ void InstrumentEditorFMForm::buildLFOTab()
     typeLabel->setObjectName("opSeqTypeLabel");
     opSeqTypeComboBox_ = new QComboBox(opSeqGroup);
     opSeqTypeComboBox_->setObjectName("opSeqTypeComboBox");
-    opSeqTypeComboBox_->addItem("AL", static_cast<int>(FMEnvelopeParameter::AL));
-    opSeqTypeComboBox_->addItem("FB", static_cast<int>(FMEnvelopeParameter::FB));
-    for (int op = 1; op <= 4; ++op) {
-        int k = 0;
-        for (const char* name : {"AR", "DR", "SR", "RR", "SL", "TL", "KS", "ML", "DT"})
-            opSeqTypeComboBox_->addItem(QString("%1%2").arg(name).arg(op), 2 + 9 * (op - 1) + k++);
-    }
+    fillOperatorSequenceParameters(opSeqTypeComboBox_);
     opSeqGrid->addWidget(typeLabel, 0, 0);
     opSeqGrid->addWidget(opSeqTypeComboBox_, 0, 1);
     opSeqGrid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
     opSeqEditor_ = new VisualizedInstrumentMacroEditor;
     opSeqEditor_->setDefaultRow(0);
     opSeqEditor_->setLabelsOmitted(true);
-    const EditGroup opSeq = editGroup("opSeq", tr("Sequence"), opSeqEditor_, false, opSeqGroup);
+    const SequencePageTab opSeq = editGroup("opSeq", tr("Sequence"), opSeqEditor_, false, opSeqGroup);
     opSeqGrid->addWidget(opSeq.group, 1, 0, 1, 3);
     setOperatorSequenceEditor();
-    opSeqPage_ = new SequencePage({opSeq.group, opSeq.number, opSeq.users, opSeqEditor_},
-                                  sequence_pages::fmOperatorSequence([this] { return getOperatorSequenceParameter(); }),
-                                  isIgnoreEvent_, this);
-    opSeqPage_->setInstrumentNumber(instrumentNumber_);
-    connect(opSeqPage_, &SequencePage::numberChanged, this, &InstrumentEditorFMForm::operatorSequenceNumberChanged);
-    connect(opSeqPage_, &SequencePage::parameterChanged, this, [this](int number, int from) {
-        emit operatorSequenceParameterChanged(getOperatorSequenceParameter(), number, from);
-    });
-    connect(opSeqPage_, &SequencePage::modified, this, &InstrumentEditorFMForm::modified);
+    opSeqPage_ = addSequencePage(
+        opSeq, opSeqEditor_, sequence_pages::fmOperatorSequence([this] { return getOperatorSequenceParameter(); }),
+        &InstrumentEditorFMForm::operatorSequenceNumberChanged, [this](int number, int from) {
+            emit operatorSequenceParameterChanged(getOperatorSequenceParameter(), number, from);
+        });
     connect(opSeqTypeComboBox_, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &InstrumentEditorFMForm::onOperatorSequenceTypeChanged);
     grid->addWidget(opSeqGroup, 1, 0, 1, 2);
@@ -403,16 +233,6 @@ void InstrumentEditorFMForm::buildLFOTab()
     grid->setRowStretch(1, 6);
 
     tabWidget_->addTab(tab, tr("LFO/Operator sequence"));
-}
-
-SequencePage* InstrumentEditorFMForm::makePage(SequencePage* page, void (InstrumentEditorFMForm::*numberSignal)(),
-                                               void (InstrumentEditorFMForm::*parameterSignal)(int, int))
-{
-    page->setInstrumentNumber(instrumentNumber_);
-    connect(page, &SequencePage::numberChanged, this, numberSignal);
-    connect(page, &SequencePage::parameterChanged, this, parameterSignal);
-    connect(page, &SequencePage::modified, this, &InstrumentEditorFMForm::modified);
-    return page;
 }
 
 void InstrumentEditorFMForm::buildArpeggioPitchTab()
@@ -425,13 +245,12 @@ void InstrumentEditorFMForm::buildArpeggioPitchTab()
     QGroupBox* arpGroup = selectorGroup("arpGroupBox", tr("Arpeggio"), "arpOp", arpOpComboBox_, tab, grid);
     fillTargets(arpOpComboBox_);
     arpEditor_ = new ArpeggioMacroEditor;
-    const EditGroup arp = editGroup("arp", tr("Sequence"), arpEditor_, true, arpGroup);
+    const SequencePageTab arp = editGroup("arp", tr("Sequence"), arpEditor_, true, arpGroup);
     grid->addWidget(arp.group, 1, 0, 1, 3);
     column->addWidget(arpGroup, 1);
-    arpPage_ = makePage(
-        new SequencePage({arp.group, arp.number, arp.users, arpEditor_, arp.type},
-                         sequence_pages::fmArpeggio([this] { return getArpeggioOperator(); }), isIgnoreEvent_, this),
-        &InstrumentEditorFMForm::arpeggioNumberChanged, &InstrumentEditorFMForm::arpeggioParameterChanged);
+    arpPage_ = addSequencePage(arp, arpEditor_, sequence_pages::fmArpeggio([this] { return getArpeggioOperator(); }),
+                               &InstrumentEditorFMForm::arpeggioNumberChanged,
+                               &InstrumentEditorFMForm::arpeggioParameterChanged);
     connect(arpOpComboBox_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         if (!isIgnoreEvent_) setInstrumentArpeggioParameters();
     });
@@ -447,13 +266,12 @@ void InstrumentEditorFMForm::buildArpeggioPitchTab()
     ptEditor_->updateLabelWidth();
     ptEditor_->setUpperRow(134);
     ptEditor_->setValueOffset(-127);
-    const EditGroup pt = editGroup("pt", tr("Sequence"), ptEditor_, true, ptGroup);
+    const SequencePageTab pt = editGroup("pt", tr("Sequence"), ptEditor_, true, ptGroup);
     grid->addWidget(pt.group, 1, 0, 1, 3);
     column->addWidget(ptGroup, 1);
     ptPage_ =
-        makePage(new SequencePage({pt.group, pt.number, pt.users, ptEditor_, pt.type},
-                                  sequence_pages::fmPitch([this] { return getPitchOperator(); }), isIgnoreEvent_, this),
-                 &InstrumentEditorFMForm::pitchNumberChanged, &InstrumentEditorFMForm::pitchParameterChanged);
+        addSequencePage(pt, ptEditor_, sequence_pages::fmPitch([this] { return getPitchOperator(); }),
+                        &InstrumentEditorFMForm::pitchNumberChanged, &InstrumentEditorFMForm::pitchParameterChanged);
     connect(ptOpComboBox_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         if (!isIgnoreEvent_) setInstrumentPitchParameters();
     });
@@ -467,50 +285,26 @@ void InstrumentEditorFMForm::buildPanTab()
     tab->setObjectName("tab_4");
     auto* column = new QVBoxLayout(tab);
     panEditor_ = new PanMacroEditor;
-    const EditGroup pan = editGroup("pan", tr("Panning"), panEditor_, false, tab);
+    const SequencePageTab pan = editGroup("pan", tr("Panning"), panEditor_, false, tab);
     column->addWidget(pan.group, 1);
     column->addStretch(1);
-    panPage_ = makePage(
-        new SequencePage({pan.group, pan.number, pan.users, panEditor_}, sequence_pages::fmPan(), isIgnoreEvent_, this),
-        &InstrumentEditorFMForm::panNumberChanged, &InstrumentEditorFMForm::panParameterChanged);
+    panPage_ = addSequencePage(pan, panEditor_, sequence_pages::fmPan(), &InstrumentEditorFMForm::panNumberChanged,
+                               &InstrumentEditorFMForm::panParameterChanged);
     tabWidget_->addTab(tab, tr("Panning"));
 }
 
 // ---- Hand-over and loading ----
 
-void InstrumentEditorFMForm::setCore(std::weak_ptr<HalvorQuintet> core)
+void InstrumentEditorFMForm::shareConfiguration(const std::weak_ptr<Configuration>& /*config*/)
 {
-    core_ = core;
-    for (SequencePage* page : {opSeqPage_, arpPage_, ptPage_, panPage_})
-        page->setCore(core);
-    updateInstrumentParameters();
-}
-
-void InstrumentEditorFMForm::setConfiguration(std::weak_ptr<Configuration> config)
-{
-    config_ = std::move(config);
-    const QStringList names = envelopeSetNames();
-    for (FMOperatorTable* table : opTables_)
-        table->setEnvelopeSetNames(names);
+    opTables_->setEnvelopeSetNames(envelopeSetNames());
     updateConfigurationForDisplay();
 }
 
-void InstrumentEditorFMForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
+void InstrumentEditorFMForm::shareColorPalette(const std::shared_ptr<ColorPalette>& palette)
 {
     palette_ = palette;
-    for (FMOperatorTable* table : opTables_)
-        table->setColorPalette(palette);
-    for (VisualizedInstrumentMacroEditor* editor :
-         {opSeqEditor_, static_cast<VisualizedInstrumentMacroEditor*>(arpEditor_), ptEditor_,
-          static_cast<VisualizedInstrumentMacroEditor*>(panEditor_)})
-        editor->setColorPalette(palette);
-}
-
-void InstrumentEditorFMForm::setInstrumentNumber(int number)
-{
-    instrumentNumber_ = number;
-    for (SequencePage* page : {opSeqPage_, arpPage_, ptPage_, panPage_})
-        page->setInstrumentNumber(number);
+    opTables_->setColorPalette(palette);
 }
 
 void InstrumentEditorFMForm::updateConfigurationForDisplay()
@@ -519,11 +313,8 @@ void InstrumentEditorFMForm::updateConfigurationForDisplay()
     if (!config) return;
     // The tables' "Paste envelope From" entries follow the formats the configuration
     // holds now, so an entry never stands for another format than the one it names.
-    const QStringList names = envelopeSetNames();
-    for (FMOperatorTable* table : opTables_) {
-        table->setDTDisplayType(config->getShowFMDetuneAsSigned());
-        table->setEnvelopeSetNames(names);
-    }
+    opTables_->setDTDisplayType(config->getShowFMDetuneAsSigned());
+    opTables_->setEnvelopeSetNames(envelopeSetNames());
     arpEditor_->onNoteNamesUpdated();
 }
 
@@ -544,10 +335,7 @@ void InstrumentEditorFMForm::updateInstrumentParameters()
     EventGuard guard(isIgnoreEvent_);
     const auto instrument = core->getInstrument(instrumentNumber_);
     if (!instrument) return;
-    setWindowTitle(QString("%1: %2")
-                       .arg(instrumentNumber_, 2, 16, QChar('0'))
-                       .toUpper()
-                       .arg(QString::fromStdString(instrument->getName())));
+    setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
     setInstrumentEnvelopeParameters();
     setInstrumentLFOParameters();
     setInstrumentOperatorSequenceParameters();
@@ -568,15 +356,7 @@ void InstrumentEditorFMForm::setInstrumentEnvelopeParameters()
     onEnvelopeNumberChanged();
     alSlider_->setValue(fm->getEnvelopeParameter(FMEnvelopeParameter::AL));
     fbSlider_->setValue(fm->getEnvelopeParameter(FMEnvelopeParameter::FB));
-    for (int op = 0; op < 4; ++op) {
-        FMOperatorTable* table = opTables_[static_cast<std::size_t>(op)];
-        for (int code = 0; code <= static_cast<int>(Param::DT); ++code) {
-            const auto param = static_cast<Param>(code);
-            table->setValue(param, fm->getEnvelopeParameter(fmEnvelopeParameterOf(op, param)));
-        }
-        table->setValue(Param::SSGEG, fm->getEnvelopeParameter(fmEnvelopeParameterOf(op, Param::SSGEG)));
-        table->setGroupChecked(fm->getOperatorEnabled(op));
-    }
+    opTables_->load(*fm);
 }
 
 void InstrumentEditorFMForm::setInstrumentLFOParameters()
@@ -586,15 +366,7 @@ void InstrumentEditorFMForm::setInstrumentLFOParameters()
     EventGuard guard(isIgnoreEvent_);
     const std::unique_ptr<InstrumentFM> fm = fmCopy(*core, instrumentNumber_);
     if (!fm) return;
-    lfoNumSpinBox_->setValue(fm->getLFONumber());
-    lfoFreqSlider_->setValue(fm->getLFOParameter(LFOFMParameter::FREQ));
-    pmsSlider_->setValue(fm->getLFOParameter(LFOFMParameter::PMS));
-    amsSlider_->setValue(fm->getLFOParameter(LFOFMParameter::AMS));
-    for (int op = 0; op < 4; ++op) {
-        const auto param = static_cast<LFOFMParameter>(static_cast<int>(LFOFMParameter::AM1) + op);
-        amOpCheckBoxes_[static_cast<std::size_t>(op)]->setChecked(fm->getLFOParameter(param) != 0);
-    }
-    lfoStartSpinBox_->setValue(fm->getLFOParameter(LFOFMParameter::COUNT));
+    lfo_->load(*fm);
     if (fm->getLFOEnabled()) {
         lfoGroupBox_->setChecked(true);
         onLFONumberChanged();
@@ -766,36 +538,7 @@ FMOperatorTarget InstrumentEditorFMForm::getPitchOperator() const
 
 void InstrumentEditorFMForm::setOperatorSequenceEditor()
 {
-    const int param = static_cast<int>(getOperatorSequenceParameter());
-    int rows = 32, shown = 16;  // AR, DR, SR
-    if (param < 2) {
-        rows = shown = 8;  // AL, FB
-    } else {
-        switch ((param - 2) % 9) {
-        case 3:  // RR
-        case 4:  // SL
-        case 7:  // ML
-            rows = shown = 16;
-            break;
-        case 5:  // TL
-            rows = 128;
-            break;
-        case 6:  // KS
-            rows = shown = 4;
-            break;
-        case 8:  // DT
-            rows = shown = 8;
-            break;
-        default:
-            break;
-        }
-    }
-    opSeqEditor_->clearRows();
-    for (int i = 0; i < rows; ++i)
-        opSeqEditor_->addRow(QString::number(i), false);
-    opSeqEditor_->updateLabelWidth();
-    opSeqEditor_->setMaximumDisplayedRowCount(shown);
-    opSeqEditor_->setUpperRow(shown - 1);
+    setOperatorSequenceRows(*opSeqEditor_, getOperatorSequenceParameter());
 }
 
 void InstrumentEditorFMForm::onOperatorSequenceTypeChanged(int /*index*/)
@@ -824,8 +567,8 @@ void InstrumentEditorFMForm::copyEnvelope()
     FMClipboardText::Envelope env;
     env.fb = fbSlider_->value();
     env.al = alSlider_->value();
-    for (std::size_t op = 0; op < 4; ++op)
-        env.operators[op] = FMClipboardText::parseOperator(opTables_[op]->toString()).value();
+    for (int op = 0; op < 4; ++op)
+        env.operators[static_cast<std::size_t>(op)] = opTables_->values(op);
     ClipboardSeam::instance().setText(FMClipboardText::formatEnvelope(env));
 }
 
@@ -833,13 +576,15 @@ void InstrumentEditorFMForm::pasteEnvelope() { applyEnvelopeText(ClipboardSeam::
 
 void InstrumentEditorFMForm::copyOperator(int opNum)
 {
-    ClipboardSeam::instance().setText(FMClipboardText::operatorPrefix +
-                                      opTables_.at(static_cast<std::size_t>(opNum))->toString());
+    ClipboardSeam::instance().setText(FMClipboardText::operatorPrefix + opTables_->at(opNum)->toString());
 }
 
 void InstrumentEditorFMForm::pasteOperator(int opNum) { applyOperatorText(opNum, ClipboardSeam::instance().text()); }
 
-void InstrumentEditorFMForm::copyLFO() { ClipboardSeam::instance().setText(FMClipboardText::formatLFO(lfoValues())); }
+void InstrumentEditorFMForm::copyLFO()
+{
+    ClipboardSeam::instance().setText(FMClipboardText::formatLFO(lfo_->values()));
+}
 
 void InstrumentEditorFMForm::pasteLFO() { applyLFOText(ClipboardSeam::instance().text()); }
 
@@ -848,55 +593,26 @@ void InstrumentEditorFMForm::pasteEnvelopeFrom(int typenum)
     applyEnvelopeSetText(typenum, ClipboardSeam::instance().text());
 }
 
-namespace
-{
-void setOperatorValues(FMOperatorTable& table, const FMClipboardText::Operator& values)
-{
-    for (int i = 0; i < 9; ++i)
-        table.setValue(static_cast<Param>(i), values[static_cast<std::size_t>(i)]);
-    table.setValue(Param::SSGEG, values[9]);
-}
-}  // namespace
-
 void InstrumentEditorFMForm::applyEnvelopeText(const QString& text)
 {
     const std::optional<FMClipboardText::Envelope> env = FMClipboardText::parseEnvelope(text);
     if (!env) return;
     fbSlider_->setValue(env->fb);
     alSlider_->setValue(env->al);
-    for (std::size_t op = 0; op < 4; ++op)
-        setOperatorValues(*opTables_[op], env->operators[op]);
+    for (int op = 0; op < 4; ++op)
+        opTables_->setValues(op, env->operators[static_cast<std::size_t>(op)]);
 }
 
 void InstrumentEditorFMForm::applyOperatorText(int opNum, const QString& text)
 {
     const std::optional<FMClipboardText::Operator> op = FMClipboardText::parseOperator(text);
-    if (op) setOperatorValues(*opTables_.at(static_cast<std::size_t>(opNum)), *op);
+    if (op) opTables_->setValues(opNum, *op);
 }
 
 void InstrumentEditorFMForm::applyLFOText(const QString& text)
 {
     const std::optional<FMClipboardText::LFO> lfo = FMClipboardText::parseLFO(text);
-    if (!lfo) return;
-    lfoFreqSlider_->setValue((*lfo)[0]);
-    pmsSlider_->setValue((*lfo)[1]);
-    amsSlider_->setValue((*lfo)[2]);
-    lfoStartSpinBox_->setValue((*lfo)[3]);
-    for (std::size_t op = 0; op < 4; ++op)
-        amOpCheckBoxes_[op]->setChecked((*lfo)[4 + op] == 1);
-}
-
-FMClipboardText::LFO InstrumentEditorFMForm::lfoValues() const
-{
-    const auto am = [this](std::size_t op) { return amOpCheckBoxes_[op]->isChecked() ? 1 : 0; };
-    return {lfoFreqSlider_->value(),
-            pmsSlider_->value(),
-            amsSlider_->value(),
-            lfoStartSpinBox_->value(),
-            am(0),
-            am(1),
-            am(2),
-            am(3)};
+    if (lfo) lfo_->setValues(*lfo);
 }
 
 void InstrumentEditorFMForm::applyEnvelopeSetText(int typenum, const QString& text)
@@ -925,7 +641,7 @@ void InstrumentEditorFMForm::applyEnvelopeSetText(int typenum, const QString& te
             fbSlider_->setValue(v.value);
             break;
         default:
-            opTables_.at(static_cast<std::size_t>(FMEnvelopeTextPaste::operatorIndex(v.type)))
+            opTables_->at(FMEnvelopeTextPaste::operatorIndex(v.type))
                 ->setValue(static_cast<Param>(FMEnvelopeTextPaste::fieldIndex(v.type)), v.value);
             break;
         }
@@ -972,16 +688,4 @@ void InstrumentEditorFMForm::on_lfoGroupBox_customContextMenuRequested(const QPo
 {
     std::unique_ptr<QMenu> menu = createLFOContextMenu();
     menu->exec(lfoGroupBox_->mapToGlobal(pos));
-}
-
-// ---- Keys ----
-
-void InstrumentEditorFMForm::keyPressEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyPress(*this, *event, config_, [this](JamKey key) { emit jamKeyOnEvent(key); });
-}
-
-void InstrumentEditorFMForm::keyReleaseEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyRelease(*event, config_, [this](JamKey key) { emit jamKeyOffEvent(key); });
 }

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -15,10 +14,7 @@
 #include <stdexcept>
 #include "controller/halvor_quintet.hpp"
 #include "gui/widgets/event_guard.hpp"
-#include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
-#include "gui/instrument_editor/instrument_editor_keys.hpp"
-#include "gui/instrument_editor/sequence_page.hpp"
 #include "gui/instrument_editor/sequence_page_tab.hpp"
 #include "gui/instrument_editor/tone_noise_macro_editor.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
@@ -129,7 +125,7 @@ SubdataWidgets addSubdataGroup(QVBoxLayout* column, QWidget* parent, const QStri
 }  // namespace
 
 InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* parent)
-    : QWidget(parent), instrumentNumber_(instrumentNumber)
+    : InstrumentEditorForm(instrumentNumber, parent)
 {
     setObjectName("InstrumentEditorSSGForm");
     setWindowTitle("Form");
@@ -193,15 +189,9 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     setUpPitchEditor(*ptEditor_);
     const SequencePageTab pt = addSequencePageTab(tabWidget_, "pt", tr("Pitch"), ptEditor_, true, kContext);
 
-    auto makePage = [this](const SequencePageTab& w, VisualizedInstrumentMacroEditor* editor,
-                           SequencePageBinding binding, void (InstrumentEditorSSGForm::*numberSignal)(),
-                           void (InstrumentEditorSSGForm::*parameterSignal)(int, int)) {
-        return attachSequencePage(this, w, editor, std::move(binding), isIgnoreEvent_, instrumentNumber_, numberSignal,
-                                  parameterSignal);
-    };
-    wavePage_ =
-        makePage(wave, waveEditor_, sequence_pages::ssgWaveform(), &InstrumentEditorSSGForm::waveformNumberChanged,
-                 &InstrumentEditorSSGForm::waveformParameterChanged);
+    using F = InstrumentEditorSSGForm;
+    wavePage_ = addSequencePage(wave, waveEditor_, sequence_pages::ssgWaveform(), &F::waveformNumberChanged,
+                                &F::waveformParameterChanged);
     wavePage_->setUnitPreparer([this](int value, int col) {
         if (keepsOwnSubdata(*waveEditor_, col)) return keptUnit(*waveEditor_, value, col);
         if (!hasSquareMask(value)) return SequenceData{value, -1, {}};
@@ -209,20 +199,20 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     });
     wavePage_->setUnitText(
         [](const SequenceData& data) { return hasSquareMask(data.row) ? subdataText(data) : QString(); });
-    tnPage_ = makePage(tn, tnEditor_, sequence_pages::ssgToneNoise(), &InstrumentEditorSSGForm::toneNoiseNumberChanged,
-                       &InstrumentEditorSSGForm::toneNoiseParameterChanged);
-    envPage_ = makePage(env, envEditor_, sequence_pages::ssgEnvelope(), &InstrumentEditorSSGForm::envelopeNumberChanged,
-                        &InstrumentEditorSSGForm::envelopeParameterChanged);
+    tnPage_ = addSequencePage(tn, tnEditor_, sequence_pages::ssgToneNoise(), &F::toneNoiseNumberChanged,
+                              &F::toneNoiseParameterChanged);
+    envPage_ = addSequencePage(env, envEditor_, sequence_pages::ssgEnvelope(), &F::envelopeNumberChanged,
+                               &F::envelopeParameterChanged);
     envPage_->setUnitPreparer([this](int value, int col) {
         if (keepsOwnSubdata(*envEditor_, col)) return keptUnit(*envEditor_, value, col);
         if (value < 16) return SequenceData{value, -1, {}};
         return toData(makeHardEnvelopeUnit(col, value));
     });
     envPage_->setUnitText([](const SequenceData& data) { return data.row < 16 ? QString() : subdataText(data); });
-    arpPage_ = makePage(arp, arpEditor_, sequence_pages::ssgArpeggio(), &InstrumentEditorSSGForm::arpeggioNumberChanged,
-                        &InstrumentEditorSSGForm::arpeggioParameterChanged);
-    ptPage_ = makePage(pt, ptEditor_, sequence_pages::ssgPitch(), &InstrumentEditorSSGForm::pitchNumberChanged,
-                       &InstrumentEditorSSGForm::pitchParameterChanged);
+    arpPage_ = addSequencePage(arp, arpEditor_, sequence_pages::ssgArpeggio(), &F::arpeggioNumberChanged,
+                               &F::arpeggioParameterChanged);
+    ptPage_ =
+        addSequencePage(pt, ptEditor_, sequence_pages::ssgPitch(), &F::pitchNumberChanged, &F::pitchParameterChanged);
 
     setTabOrder(tabWidget_, wave.group);
     QWidget* order[] = {wave.group,
@@ -251,33 +241,6 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
         setTabOrder(order[i - 1], order[i]);
 }
 
-InstrumentEditorSSGForm::~InstrumentEditorSSGForm() { detachForTeardown(*this); }
-
-void InstrumentEditorSSGForm::setCore(std::weak_ptr<HalvorQuintet> core)
-{
-    core_ = core;
-    for (SequencePage* page : {wavePage_, tnPage_, envPage_, arpPage_, ptPage_})
-        page->setCore(core);
-    updateInstrumentParameters();
-}
-
-void InstrumentEditorSSGForm::setConfiguration(std::weak_ptr<Configuration> config) { config_ = std::move(config); }
-
-void InstrumentEditorSSGForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
-{
-    for (VisualizedInstrumentMacroEditor* editor :
-         {waveEditor_, static_cast<VisualizedInstrumentMacroEditor*>(tnEditor_), envEditor_,
-          static_cast<VisualizedInstrumentMacroEditor*>(arpEditor_), ptEditor_})
-        editor->setColorPalette(palette);
-}
-
-void InstrumentEditorSSGForm::setInstrumentNumber(int number)
-{
-    instrumentNumber_ = number;
-    for (SequencePage* page : {wavePage_, tnPage_, envPage_, arpPage_, ptPage_})
-        page->setInstrumentNumber(number);
-}
-
 void InstrumentEditorSSGForm::updateConfigurationForDisplay() { arpEditor_->onNoteNamesUpdated(); }
 
 void InstrumentEditorSSGForm::updateInstrumentParameters()
@@ -288,8 +251,7 @@ void InstrumentEditorSSGForm::updateInstrumentParameters()
     const auto instrument = core->getInstrument(instrumentNumber_);
     if (!instrument) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
-    for (SequencePage* page : {wavePage_, tnPage_, envPage_, arpPage_, ptPage_})
-        page->load();
+    loadSequencePages();
 }
 
 InstrumentSequenceExtendUnit InstrumentEditorSSGForm::makeSquareMaskUnit(int /*col*/, int value)
@@ -318,13 +280,3 @@ void InstrumentEditorSSGForm::onArpeggioNumberChanged() { arpPage_->refreshUsers
 void InstrumentEditorSSGForm::onArpeggioParameterChanged(int arpNum) { arpPage_->answerParameterChange(arpNum); }
 void InstrumentEditorSSGForm::onPitchNumberChanged() { ptPage_->refreshUsers(); }
 void InstrumentEditorSSGForm::onPitchParameterChanged(int ptNum) { ptPage_->answerParameterChange(ptNum); }
-
-void InstrumentEditorSSGForm::keyPressEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyPress(*this, *event, config_, [this](JamKey key) { emit jamKeyOnEvent(key); });
-}
-
-void InstrumentEditorSSGForm::keyReleaseEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyRelease(*event, config_, [this](JamKey key) { emit jamKeyOffEvent(key); });
-}
