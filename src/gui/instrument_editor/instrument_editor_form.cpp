@@ -53,6 +53,11 @@ void InstrumentEditorForm::loadSequencePages()
         p.page->load();
 }
 
+std::shared_ptr<HalvorQuintet> InstrumentEditorForm::coreForEdit() const
+{
+    return isIgnoreEvent_ ? nullptr : core_.lock();
+}
+
 SequencePage* InstrumentEditorForm::keepSequencePage(const SequencePageTab& tab,
                                                      VisualizedInstrumentMacroEditor* editor,
                                                      SequencePageBinding binding)

@@ -70,6 +70,9 @@ protected:
                                   ParameterSlot parameterSlot);
     /// Loads every page, in the order they were added.
     void loadSequencePages();
+    /// The controller, for writing an edit of the user: none while the window fills its
+    /// widgets, or when it has no controller.
+    std::shared_ptr<HalvorQuintet> coreForEdit() const;
 
     int instrumentNumber_;
     /// Raised while the window fills its widgets: their signals then write nothing.

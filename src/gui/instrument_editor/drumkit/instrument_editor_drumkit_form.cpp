@@ -278,8 +278,7 @@ void InstrumentEditorDrumkitForm::onSampleEditorNumberChanged(int sampNum)
 
 void InstrumentEditorDrumkitForm::on_pitchSpinBox_valueChanged(int value)
 {
-    if (isIgnoreEvent_) return;
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const std::shared_ptr<HalvorQuintet> core = coreForEdit();
     const int key = currentKey();
     if (!core || !isAssigned(key)) return;
     core->setInstrumentDrumkitPitch(instrumentNumber_, key, value);
@@ -291,8 +290,7 @@ void InstrumentEditorDrumkitForm::on_panHorizontalSlider_valueChanged(int positi
 {
     const QString text = drumkit_pan::textOfPosition(position);
     panPosLabel_->setText(text);
-    if (isIgnoreEvent_) return;
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const std::shared_ptr<HalvorQuintet> core = coreForEdit();
     const int key = currentKey();
     if (!core || !isAssigned(key)) return;
     core->setInstrumentDrumkitPan(instrumentNumber_, key, drumkit_pan::codeOfPosition(position));

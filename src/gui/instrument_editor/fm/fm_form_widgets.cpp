@@ -5,12 +5,33 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 #include "instrument/instrument_fm.hpp"
 
 namespace fm_form_widgets
 {
+QTabWidget* scrolledTabWidget(QWidget& window)
+{
+    auto* outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scrollArea = new QScrollArea(&window);
+    scrollArea->setObjectName("scrollArea");
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    outer->addWidget(scrollArea);
+    auto* contents = new QWidget;
+    contents->setObjectName("scrollAreaWidgetContents");
+    auto* tabs = new QTabWidget(contents);
+    tabs->setObjectName("tabWidget");
+    (new QVBoxLayout(contents))->addWidget(tabs);
+    scrollArea->setWidget(contents);
+    return tabs;
+}
+
 QSpinBox* numberSpinBox(const QString& name, QWidget* parent)
 {
     auto* box = new QSpinBox(parent);

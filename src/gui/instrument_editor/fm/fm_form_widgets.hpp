@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
+class QTabWidget;
 class QWidget;
 class VisualizedInstrumentMacroEditor;
 
@@ -17,6 +18,10 @@ class VisualizedInstrumentMacroEditor;
 /// context "InstrumentEditorFMForm".
 namespace fm_form_widgets
 {
+/// The window's frameless scroll area, whose contents (resizing with it) hold the
+/// returned tab widget.
+QTabWidget* scrolledTabWidget(QWidget& window);
+
 /// A property number box: "#" and 0 to 127, reporting only finished entries.
 QSpinBox* numberSpinBox(const QString& name, QWidget* parent);
 /// The right-aligned "Users:" label before a users line.

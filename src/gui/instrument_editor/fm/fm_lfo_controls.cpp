@@ -20,8 +20,14 @@ QString tr(const char* text) { return QCoreApplication::translate("InstrumentEdi
 LFOFMParameter amParameter(int op) { return static_cast<LFOFMParameter>(static_cast<int>(LFOFMParameter::AM1) + op); }
 }  // namespace
 
-FMLFOControls::FMLFOControls(QGroupBox& group)
+FMLFOControls::FMLFOControls(QWidget* parent)
 {
+    group_ = new QGroupBox(tr("LFO"), parent);
+    group_->setObjectName("lfoGroupBox");
+    group_->setCheckable(true);
+    group_->setChecked(false);
+    group_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QGroupBox& group = *group_;
     number_ = fm_form_widgets::numberSpinBox("lfoNumSpinBox", &group);
     users_ = fm_form_widgets::usersLineEdit("lfoUsersLineEdit", &group);
     auto* grid = new QGridLayout(&group);

@@ -12,6 +12,7 @@ class QGroupBox;
 class QLineEdit;
 class QObject;
 class QSpinBox;
+class QWidget;
 
 /// The contents of the FM editor's LFO group box: the LFO number and its users line, the
 /// frequency, PMS and AMS sliders, the start count and the AM switches of the four
@@ -20,9 +21,11 @@ class QSpinBox;
 class FMLFOControls
 {
 public:
-    /// Makes the controls in `group` and lays them out in it.
-    explicit FMLFOControls(QGroupBox& group);
+    /// Makes the checkable group box "LFO" in `parent` (unchecked, asking for a context
+    /// menu of its own) and the controls inside; the box is not laid out yet.
+    explicit FMLFOControls(QWidget* parent);
 
+    QGroupBox* group() const { return group_; }
     QSpinBox* numberSpinBox() const { return number_; }
     QLineEdit* usersLineEdit() const { return users_; }
 
@@ -38,6 +41,7 @@ public:
     void setValues(const FMClipboardText::LFO& values);
 
 private:
+    QGroupBox* group_;
     QSpinBox* number_;
     QLineEdit* users_;
     LabeledVerticalSlider* freq_;

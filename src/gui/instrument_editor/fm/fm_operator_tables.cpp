@@ -25,6 +25,18 @@ FMOperatorTables::FMOperatorTables(QWidget* parent, QBoxLayout& column)
     }
 }
 
+void FMOperatorTables::connectEdits(QObject* context, const std::function<void(int, bool)>& enable,
+                                    const std::function<void(FMEnvelopeParameter, int)>& change)
+{
+    for (int op = 0; op < 4; ++op) {
+        FMOperatorTable* table = at(op);
+        QObject::connect(table, &FMOperatorTable::operatorEnableChanged, context,
+                         [enable, op](bool enabled) { enable(op, enabled); });
+        QObject::connect(table, &FMOperatorTable::operatorValueChanged, context,
+                         [change, op](Param code, int value) { change(fmEnvelopeParameterOf(op, code), value); });
+    }
+}
+
 void FMOperatorTables::load(const InstrumentFM& fm)
 {
     for (int op = 0; op < 4; ++op) {

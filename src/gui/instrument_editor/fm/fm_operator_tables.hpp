@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include "gui/instrument_editor/fm/fm_clipboard_text.hpp"
 #include "gui/instrument_editor/fm/fm_operator_table.hpp"
@@ -10,6 +11,7 @@
 class ColorPalette;
 class InstrumentFM;
 class QBoxLayout;
+class QObject;
 class QWidget;
 
 /// The envelope parameter that operator `op` (0 to 3) stores a table's value in.
@@ -30,6 +32,12 @@ public:
     /// The table of operator `op` (0 to 3); std::out_of_range for another number.
     FMOperatorTable* at(int op) const { return tables_.at(static_cast<std::size_t>(op)); }
     const std::array<FMOperatorTable*, 4>& all() const { return tables_; }
+
+    /// Connects the tables' edits, in the context of `context`: switching operator `op`
+    /// on or off calls `enable`, a value changed by the user or a load calls `change`
+    /// with the envelope parameter it stands for.
+    void connectEdits(QObject* context, const std::function<void(int op, bool enabled)>& enable,
+                      const std::function<void(FMEnvelopeParameter, int)>& change);
 
     /// Shows the operators of the instrument's envelope and whether each is on.
     void load(const InstrumentFM& fm);

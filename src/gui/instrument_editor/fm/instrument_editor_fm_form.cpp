@@ -1,15 +1,7 @@
 #include "gui/instrument_editor/fm/instrument_editor_fm_form.hpp"
-#include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFormLayout>
-#include <QGraphicsScene>
-#include <QGraphicsView>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -17,37 +9,19 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <stdexcept>
 #include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
-#include "gui/instrument_editor/fm/fm_algorithm_diagram.hpp"
-#include "gui/instrument_editor/fm/fm_envelope_text_paste.hpp"
 #include "gui/instrument_editor/fm/fm_form_widgets.hpp"
-#include "gui/instrument_editor/fm/fm_lfo_controls.hpp"
 #include "gui/instrument_editor/format_user_instruments.hpp"
 #include "gui/instrument_editor/pan_macro_editor.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
-#include "gui/widgets/event_guard.hpp"
-#include "gui/widgets/labeled_horizontal_slider.hpp"
 #include "gui/seams/clipboard_seam.hpp"
 #include "gui/seams/dialog_seam.hpp"
-#include "settings/color_palette.hpp"
+#include "gui/widgets/event_guard.hpp"
+#include "gui/widgets/labeled_horizontal_slider.hpp"
 #include "settings/configuration.hpp"
 
 using Param = Ui::FMOperatorParameter;
-
-namespace
-{
-std::unique_ptr<InstrumentFM> fmCopy(HalvorQuintet& core, int number)
-{
-    std::unique_ptr<AbstractInstrument> instrument = core.getInstrument(number);
-    auto* fm = dynamic_cast<InstrumentFM*>(instrument.get());
-    if (!fm) return nullptr;
-    instrument.release();
-    return std::unique_ptr<InstrumentFM>(fm);
-}
-}  // namespace
-
 using namespace fm_form_widgets;
 
 InstrumentEditorFMForm::InstrumentEditorFMForm(int instrumentNumber, QWidget* parent)
@@ -56,19 +30,7 @@ InstrumentEditorFMForm::InstrumentEditorFMForm(int instrumentNumber, QWidget* pa
     setObjectName("InstrumentEditorFMForm");
     setWindowTitle("Form");
     resize(570, 750);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scrollArea = new QScrollArea(this);
-    scrollArea->setObjectName("scrollArea");
-    scrollArea->setFrameShape(QFrame::NoFrame);
-    scrollArea->setWidgetResizable(true);
-    outer->addWidget(scrollArea);
-    auto* contents = new QWidget;
-    contents->setObjectName("scrollAreaWidgetContents");
-    tabWidget_ = new QTabWidget(contents);
-    tabWidget_->setObjectName("tabWidget");
-    (new QVBoxLayout(contents))->addWidget(tabWidget_);
-    scrollArea->setWidget(contents);
+    tabWidget_ = scrolledTabWidget(*this);
 
     buildEnvelopeTab();
     buildLFOTab();
@@ -91,64 +53,32 @@ void InstrumentEditorFMForm::buildEnvelopeTab()
 {
     auto* tab = new QWidget;
     tab->setObjectName("tab_1");
-    envGroupBox_ = new QGroupBox(tr("Envelope"), tab);
-    envGroupBox_->setObjectName("envGroupBox");
-    envGroupBox_->setContextMenuPolicy(Qt::CustomContextMenu);
+    envelope_ = std::make_unique<FMEnvelopeControls>(tab);
+    envGroupBox_ = envelope_->group();
     (new QVBoxLayout(tab))->addWidget(envGroupBox_);
+    envNumSpinBox_ = envelope_->numberSpinBox();
+    envUsersLineEdit_ = envelope_->usersLineEdit();
 
-    envNumSpinBox_ = numberSpinBox("envNumSpinBox", envGroupBox_);
-    envUsersLineEdit_ = usersLineEdit("envUsersLineEdit", envGroupBox_);
-    fbSlider_ = new LabeledHorizontalSlider("FB", "", "", envGroupBox_);
-    fbSlider_->setObjectName("fbSlider");
-    alSlider_ = new LabeledHorizontalSlider("AL", "", "", envGroupBox_);
-    alSlider_->setObjectName("alSlider");
-    for (LabeledHorizontalSlider* slider : {fbSlider_, alSlider_}) {
-        slider->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-        slider->setMaximum(7);
-    }
-    alGraphicsView_ = new QGraphicsView(envGroupBox_);
-    alGraphicsView_->setObjectName("alGraphicsView");
-    alGraphicsView_->setStyleSheet("");
-    alGraphicsView_->setScene(new QGraphicsScene(alGraphicsView_));
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(envNumSpinBox_, 0, 0);
-    grid->addWidget(usersLabel("envUsersLabel", envGroupBox_), 0, 1);
-    grid->addWidget(envUsersLineEdit_, 0, 2);
-    auto* sliders = new QHBoxLayout;
-    sliders->addWidget(fbSlider_);
-    sliders->addWidget(alSlider_);
-    grid->addLayout(sliders, 1, 0, 1, 3);
-    auto* top = new QHBoxLayout;
-    top->addLayout(grid, 6);
-    top->addWidget(alGraphicsView_, 4);
-    auto* column = new QVBoxLayout(envGroupBox_);
-    column->addLayout(top, 1);
-
-    connect(alSlider_, &LabeledSlider::valueChanged, this, [this](int v) {
+    connect(envelope_->alSlider(), &LabeledSlider::valueChanged, this, [this](int v) {
         changeEnvelopeParameter(FMEnvelopeParameter::AL, v);
         paintAlgorithmDiagram();
         resizeAlgorithmDiagram();
     });
-    connect(fbSlider_, &LabeledSlider::valueChanged, this,
+    connect(envelope_->fbSlider(), &LabeledSlider::valueChanged, this,
             [this](int v) { changeEnvelopeParameter(FMEnvelopeParameter::FB, v); });
 
-    opTables_ = std::make_unique<FMOperatorTables>(envGroupBox_, *column);
-    for (int op = 0; op < 4; ++op) {
-        FMOperatorTable* table = opTables_->at(op);
-        connect(table, &FMOperatorTable::operatorEnableChanged, this, [this, op](bool enabled) {
-            if (isIgnoreEvent_) return;
-            const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    envelope_->tables().connectEdits(
+        this,
+        [this](int op, bool enabled) {
+            const std::shared_ptr<HalvorQuintet> core = coreForEdit();
             if (!core) return;
             const int env = envNumSpinBox_->value();
             core->setEnvelopeFMOperatorEnabled(env, op, enabled);
             emit envelopeParameterChanged(env, instrumentNumber_);
             emit modified();
-        });
-        connect(table, &FMOperatorTable::operatorValueChanged, this, [this, op](Param code, int value) {
-            const FMEnvelopeParameter param = fmEnvelopeParameterOf(op, code);
-            changeEnvelopeParameter(param, value);
-        });
+        },
+        [this](FMEnvelopeParameter param, int value) { changeEnvelopeParameter(param, value); });
+    for (FMOperatorTable* table : envelope_->tables().all()) {
         connect(table, &FMOperatorTable::copyEnvelopePressed, this, &InstrumentEditorFMForm::copyEnvelope);
         connect(table, &FMOperatorTable::pasteEnvelopePressed, this, &InstrumentEditorFMForm::pasteEnvelope);
         connect(table, &FMOperatorTable::copyOperatorPressed, this, &InstrumentEditorFMForm::copyOperator);
@@ -165,56 +95,22 @@ void InstrumentEditorFMForm::buildLFOTab()
     auto* grid = new QGridLayout(tab);
 
     // LFO
-    lfoGroupBox_ = new QGroupBox(tr("LFO"), tab);
-    lfoGroupBox_->setObjectName("lfoGroupBox");
-    lfoGroupBox_->setCheckable(true);
-    lfoGroupBox_->setChecked(false);
-    lfoGroupBox_->setContextMenuPolicy(Qt::CustomContextMenu);
-    lfo_ = std::make_unique<FMLFOControls>(*lfoGroupBox_);
+    lfo_ = std::make_unique<FMLFOControls>(tab);
+    lfoGroupBox_ = lfo_->group();
     lfoNumSpinBox_ = lfo_->numberSpinBox();
     lfoUsersLineEdit_ = lfo_->usersLineEdit();
     lfo_->connectEdits(this, [this](LFOFMParameter param, int value) { changeLFOParameter(param, value); });
     grid->addWidget(lfoGroupBox_, 0, 0);
 
-    // Envelope reset
-    auto* resetGroup = new QGroupBox(tr("Envelope reset"), tab);
-    resetGroup->setObjectName("envResetGroupBox");
-    auto* resetColumn = new QVBoxLayout(resetGroup);
-    envResetCheckBox_ = new QCheckBox(tr("Reset envelope before key on"), resetGroup);
-    envResetCheckBox_->setObjectName("envResetCheckBox");
-    resetColumn->addWidget(envResetCheckBox_);
-    auto* fm3 = new QGroupBox(tr("FM 3ch"), resetGroup);
-    fm3->setObjectName("envResetFm3GroupBox");
-    auto* fm3Grid = new QGridLayout(fm3);
-    for (int op = 0; op < 4; ++op) {
-        auto* box = new QCheckBox(tr("Operator %1").arg(op + 1), fm3);
-        box->setObjectName(QString("envResetOp%1CheckBox").arg(op + 1));
-        fm3Grid->addWidget(box, op / 2, op % 2);
-        envResetOpCheckBoxes_[static_cast<std::size_t>(op)] = box;
-    }
-    resetColumn->addWidget(fm3);
-    resetColumn->addStretch();
-    grid->addWidget(resetGroup, 0, 1);
-    connect(envResetCheckBox_, &QCheckBox::stateChanged, this,
-            [this](int state) { changeEnvelopeReset(FMOperatorTarget::ALL, state); });
-    for (int op = 0; op < 4; ++op) {
-        const auto target = static_cast<FMOperatorTarget>(op + 1);
-        connect(envResetOpCheckBoxes_[static_cast<std::size_t>(op)], &QCheckBox::stateChanged, this,
-                [this, target](int state) { changeEnvelopeReset(target, state); });
-    }
+    envReset_ = std::make_unique<FMEnvelopeResetControls>(tab);
+    envReset_->connectEdits(this, [this](FMOperatorTarget target, int state) { changeEnvelopeReset(target, state); });
+    grid->addWidget(envReset_->group(), 0, 1);
 
     // Operator sequence
-    auto* opSeqGroup = new QGroupBox(tr("Operator sequence"), tab);
-    opSeqGroup->setObjectName("opSeqGroupBox");
-    auto* opSeqGrid = new QGridLayout(opSeqGroup);
-    auto* typeLabel = new QLabel(tr("Operator:"), opSeqGroup);
-    typeLabel->setObjectName("opSeqTypeLabel");
-    opSeqTypeComboBox_ = new QComboBox(opSeqGroup);
-    opSeqTypeComboBox_->setObjectName("opSeqTypeComboBox");
+    QGridLayout* opSeqGrid = nullptr;
+    QGroupBox* opSeqGroup =
+        selectorGroup("opSeqGroupBox", tr("Operator sequence"), "opSeqType", opSeqTypeComboBox_, tab, opSeqGrid);
     fillOperatorSequenceParameters(opSeqTypeComboBox_);
-    opSeqGrid->addWidget(typeLabel, 0, 0);
-    opSeqGrid->addWidget(opSeqTypeComboBox_, 0, 1);
-    opSeqGrid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 2);
     opSeqEditor_ = new VisualizedInstrumentMacroEditor;
     opSeqEditor_->setDefaultRow(0);
     opSeqEditor_->setLabelsOmitted(true);
@@ -258,14 +154,7 @@ void InstrumentEditorFMForm::buildArpeggioPitchTab()
     QGroupBox* ptGroup = selectorGroup("ptGroupBox", tr("Pitch"), "ptOp", ptOpComboBox_, tab, grid);
     fillTargets(ptOpComboBox_);
     ptEditor_ = new VisualizedInstrumentMacroEditor;
-    ptEditor_->setMaximumDisplayedRowCount(15);
-    ptEditor_->setDefaultRow(127);
-    ptEditor_->setLabelsOmitted(true);
-    for (int i = -127; i <= 127; ++i)
-        ptEditor_->addRow(QString::asprintf("%+d", i), false);
-    ptEditor_->updateLabelWidth();
-    ptEditor_->setUpperRow(134);
-    ptEditor_->setValueOffset(-127);
+    setUpPitchEditor(*ptEditor_);
     const SequencePageTab pt = editGroup("pt", tr("Sequence"), ptEditor_, true, ptGroup);
     grid->addWidget(pt.group, 1, 0, 1, 3);
     column->addWidget(ptGroup, 1);
@@ -297,14 +186,14 @@ void InstrumentEditorFMForm::buildPanTab()
 
 void InstrumentEditorFMForm::shareConfiguration(const std::weak_ptr<Configuration>& /*config*/)
 {
-    opTables_->setEnvelopeSetNames(envelopeSetNames());
+    envelope_->tables().setEnvelopeSetNames(envelopeSetNames());
     updateConfigurationForDisplay();
 }
 
 void InstrumentEditorFMForm::shareColorPalette(const std::shared_ptr<ColorPalette>& palette)
 {
     palette_ = palette;
-    opTables_->setColorPalette(palette);
+    envelope_->tables().setColorPalette(palette);
 }
 
 void InstrumentEditorFMForm::updateConfigurationForDisplay()
@@ -313,8 +202,8 @@ void InstrumentEditorFMForm::updateConfigurationForDisplay()
     if (!config) return;
     // The tables' "Paste envelope From" entries follow the formats the configuration
     // holds now, so an entry never stands for another format than the one it names.
-    opTables_->setDTDisplayType(config->getShowFMDetuneAsSigned());
-    opTables_->setEnvelopeSetNames(envelopeSetNames());
+    envelope_->tables().setDTDisplayType(config->getShowFMDetuneAsSigned());
+    envelope_->tables().setEnvelopeSetNames(envelopeSetNames());
     arpEditor_->onNoteNamesUpdated();
 }
 
@@ -345,26 +234,31 @@ void InstrumentEditorFMForm::updateInstrumentParameters()
     setInstrumentEnvelopeResetParameters();
 }
 
-void InstrumentEditorFMForm::setInstrumentEnvelopeParameters()
+std::unique_ptr<InstrumentFM> InstrumentEditorFMForm::instrumentCopy() const
 {
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
+    if (!core) return nullptr;
+    std::unique_ptr<AbstractInstrument> instrument = core->getInstrument(instrumentNumber_);
+    auto* fm = dynamic_cast<InstrumentFM*>(instrument.get());
+    if (!fm) return nullptr;
+    instrument.release();
+    return std::unique_ptr<InstrumentFM>(fm);
+}
+
+void InstrumentEditorFMForm::setInstrumentEnvelopeParameters()
+{
     EventGuard guard(isIgnoreEvent_);
-    const std::unique_ptr<InstrumentFM> fm = fmCopy(*core, instrumentNumber_);
+    const std::unique_ptr<InstrumentFM> fm = instrumentCopy();
     if (!fm) return;
     envNumSpinBox_->setValue(fm->getEnvelopeNumber());
     onEnvelopeNumberChanged();
-    alSlider_->setValue(fm->getEnvelopeParameter(FMEnvelopeParameter::AL));
-    fbSlider_->setValue(fm->getEnvelopeParameter(FMEnvelopeParameter::FB));
-    opTables_->load(*fm);
+    envelope_->load(*fm);
 }
 
 void InstrumentEditorFMForm::setInstrumentLFOParameters()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
     EventGuard guard(isIgnoreEvent_);
-    const std::unique_ptr<InstrumentFM> fm = fmCopy(*core, instrumentNumber_);
+    const std::unique_ptr<InstrumentFM> fm = instrumentCopy();
     if (!fm) return;
     lfo_->load(*fm);
     if (fm->getLFOEnabled()) {
@@ -390,23 +284,17 @@ void InstrumentEditorFMForm::setInstrumentPanParameters() { panPage_->load(); }
 
 void InstrumentEditorFMForm::setInstrumentEnvelopeResetParameters()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
     EventGuard guard(isIgnoreEvent_);
-    const std::unique_ptr<InstrumentFM> fm = fmCopy(*core, instrumentNumber_);
+    const std::unique_ptr<InstrumentFM> fm = instrumentCopy();
     if (!fm) return;
-    envResetCheckBox_->setChecked(fm->getEnvelopeResetEnabled(FMOperatorTarget::ALL));
-    for (int op = 0; op < 4; ++op)
-        envResetOpCheckBoxes_[static_cast<std::size_t>(op)]->setChecked(
-            fm->getEnvelopeResetEnabled(static_cast<FMOperatorTarget>(op + 1)));
+    envReset_->load(*fm);
 }
 
 // ---- Envelope page ----
 
 void InstrumentEditorFMForm::changeEnvelopeParameter(FMEnvelopeParameter param, int value)
 {
-    if (isIgnoreEvent_) return;
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const std::shared_ptr<HalvorQuintet> core = coreForEdit();
     if (!core) return;
     const int env = envNumSpinBox_->value();
     core->setEnvelopeFMParameter(env, param, value);
@@ -416,8 +304,7 @@ void InstrumentEditorFMForm::changeEnvelopeParameter(FMEnvelopeParameter param, 
 
 void InstrumentEditorFMForm::changeEnvelopeReset(FMOperatorTarget target, int state)
 {
-    if (isIgnoreEvent_) return;
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const std::shared_ptr<HalvorQuintet> core = coreForEdit();
     if (!core) return;
     core->setInstrumentFMEnvelopeResetEnabled(instrumentNumber_, target, state == Qt::Checked);
     emit modified();
@@ -425,13 +312,11 @@ void InstrumentEditorFMForm::changeEnvelopeReset(FMOperatorTarget target, int st
 
 void InstrumentEditorFMForm::on_envNumSpinBox_valueChanged(int value)
 {
-    if (!isIgnoreEvent_) {
-        if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
-            core->setInstrumentFMEnvelope(instrumentNumber_, value);
-            setInstrumentEnvelopeParameters();
-            emit envelopeNumberChanged();
-            emit modified();
-        }
+    if (const std::shared_ptr<HalvorQuintet> core = coreForEdit()) {
+        core->setInstrumentFMEnvelope(instrumentNumber_, value);
+        setInstrumentEnvelopeParameters();
+        emit envelopeNumberChanged();
+        emit modified();
     }
     onEnvelopeNumberChanged();
 }
@@ -448,17 +333,9 @@ void InstrumentEditorFMForm::onEnvelopeParameterChanged(int envNum)
     if (envNum == envNumSpinBox_->value()) setInstrumentEnvelopeParameters();
 }
 
-void InstrumentEditorFMForm::paintAlgorithmDiagram()
-{
-    if (!palette_) return;
-    alGraphicsView_->setBackgroundBrush(QBrush(palette_->fmAlgorithmBackground));
-    drawFMAlgorithmDiagram(*alGraphicsView_->scene(), alSlider_->value(), palette_->fmAlgorithmLine);
-}
+void InstrumentEditorFMForm::paintAlgorithmDiagram() { envelope_->paintAlgorithmDiagram(palette_.get()); }
 
-void InstrumentEditorFMForm::resizeAlgorithmDiagram()
-{
-    alGraphicsView_->fitInView(alGraphicsView_->scene()->itemsBoundingRect(), Qt::KeepAspectRatio);
-}
+void InstrumentEditorFMForm::resizeAlgorithmDiagram() { envelope_->fitAlgorithmDiagram(); }
 
 void InstrumentEditorFMForm::resizeEvent(QResizeEvent* /*event*/) { resizeAlgorithmDiagram(); }
 
@@ -472,8 +349,7 @@ void InstrumentEditorFMForm::showEvent(QShowEvent* /*event*/)
 
 void InstrumentEditorFMForm::changeLFOParameter(LFOFMParameter param, int value)
 {
-    if (isIgnoreEvent_) return;
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const std::shared_ptr<HalvorQuintet> core = coreForEdit();
     if (!core) return;
     const int lfo = lfoNumSpinBox_->value();
     core->setLFOFMParameter(lfo, param, value);
@@ -483,26 +359,21 @@ void InstrumentEditorFMForm::changeLFOParameter(LFOFMParameter param, int value)
 
 void InstrumentEditorFMForm::on_lfoNumSpinBox_valueChanged(int value)
 {
-    if (!isIgnoreEvent_) {
-        if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
-            core->setInstrumentFMLFO(instrumentNumber_, value);
-            setInstrumentLFOParameters();
-            emit lfoNumberChanged();
-            emit modified();
-        }
-    }
-    onLFONumberChanged();
+    rebindLFO([this, value](HalvorQuintet& core) { core.setInstrumentFMLFO(instrumentNumber_, value); });
 }
 
 void InstrumentEditorFMForm::on_lfoGroupBox_toggled(bool checked)
 {
-    if (!isIgnoreEvent_) {
-        if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
-            core->setInstrumentFMLFOEnabled(instrumentNumber_, checked);
-            setInstrumentLFOParameters();
-            emit lfoNumberChanged();
-            emit modified();
-        }
+    rebindLFO([this, checked](HalvorQuintet& core) { core.setInstrumentFMLFOEnabled(instrumentNumber_, checked); });
+}
+
+void InstrumentEditorFMForm::rebindLFO(const std::function<void(HalvorQuintet&)>& change)
+{
+    if (const std::shared_ptr<HalvorQuintet> core = coreForEdit()) {
+        change(*core);
+        setInstrumentLFOParameters();
+        emit lfoNumberChanged();
+        emit modified();
     }
     onLFONumberChanged();
 }
@@ -564,55 +435,42 @@ void InstrumentEditorFMForm::onPanParameterChanged(int panNum) { panPage_->answe
 
 void InstrumentEditorFMForm::copyEnvelope()
 {
-    FMClipboardText::Envelope env;
-    env.fb = fbSlider_->value();
-    env.al = alSlider_->value();
-    for (int op = 0; op < 4; ++op)
-        env.operators[static_cast<std::size_t>(op)] = opTables_->values(op);
-    ClipboardSeam::instance().setText(FMClipboardText::formatEnvelope(env));
+    ClipboardSeam::instance().setText(FMClipboardText::formatEnvelope(envelope_->values()));
 }
 
-void InstrumentEditorFMForm::pasteEnvelope() { applyEnvelopeText(ClipboardSeam::instance().text()); }
+void InstrumentEditorFMForm::pasteEnvelope()
+{
+    const std::optional<FMClipboardText::Envelope> env =
+        FMClipboardText::parseEnvelope(ClipboardSeam::instance().text());
+    if (env) envelope_->setValues(*env);
+}
 
 void InstrumentEditorFMForm::copyOperator(int opNum)
 {
-    ClipboardSeam::instance().setText(FMClipboardText::operatorPrefix + opTables_->at(opNum)->toString());
+    ClipboardSeam::instance().setText(FMClipboardText::operatorPrefix + envelope_->tables().at(opNum)->toString());
 }
 
-void InstrumentEditorFMForm::pasteOperator(int opNum) { applyOperatorText(opNum, ClipboardSeam::instance().text()); }
+void InstrumentEditorFMForm::pasteOperator(int opNum)
+{
+    const std::optional<FMClipboardText::Operator> op =
+        FMClipboardText::parseOperator(ClipboardSeam::instance().text());
+    if (op) envelope_->tables().setValues(opNum, *op);
+}
 
 void InstrumentEditorFMForm::copyLFO()
 {
     ClipboardSeam::instance().setText(FMClipboardText::formatLFO(lfo_->values()));
 }
 
-void InstrumentEditorFMForm::pasteLFO() { applyLFOText(ClipboardSeam::instance().text()); }
+void InstrumentEditorFMForm::pasteLFO()
+{
+    const std::optional<FMClipboardText::LFO> lfo = FMClipboardText::parseLFO(ClipboardSeam::instance().text());
+    if (lfo) lfo_->setValues(*lfo);
+}
 
 void InstrumentEditorFMForm::pasteEnvelopeFrom(int typenum)
 {
     applyEnvelopeSetText(typenum, ClipboardSeam::instance().text());
-}
-
-void InstrumentEditorFMForm::applyEnvelopeText(const QString& text)
-{
-    const std::optional<FMClipboardText::Envelope> env = FMClipboardText::parseEnvelope(text);
-    if (!env) return;
-    fbSlider_->setValue(env->fb);
-    alSlider_->setValue(env->al);
-    for (int op = 0; op < 4; ++op)
-        opTables_->setValues(op, env->operators[static_cast<std::size_t>(op)]);
-}
-
-void InstrumentEditorFMForm::applyOperatorText(int opNum, const QString& text)
-{
-    const std::optional<FMClipboardText::Operator> op = FMClipboardText::parseOperator(text);
-    if (op) opTables_->setValues(opNum, *op);
-}
-
-void InstrumentEditorFMForm::applyLFOText(const QString& text)
-{
-    const std::optional<FMClipboardText::LFO> lfo = FMClipboardText::parseLFO(text);
-    if (lfo) lfo_->setValues(*lfo);
 }
 
 void InstrumentEditorFMForm::applyEnvelopeSetText(int typenum, const QString& text)
@@ -632,20 +490,7 @@ void InstrumentEditorFMForm::applyEnvelopeSetText(int typenum, const QString& te
         DialogSeam::exec(box);
         return;
     }
-    for (const FMEnvelopeTextPaste::Value& v : result.values) {
-        switch (v.type) {
-        case FMEnvelopeTextType::AL:
-            alSlider_->setValue(v.value);
-            break;
-        case FMEnvelopeTextType::FB:
-            fbSlider_->setValue(v.value);
-            break;
-        default:
-            opTables_->at(FMEnvelopeTextPaste::operatorIndex(v.type))
-                ->setValue(static_cast<Param>(FMEnvelopeTextPaste::fieldIndex(v.type)), v.value);
-            break;
-        }
-    }
+    envelope_->setValues(result.values);
 }
 
 // ---- Menus ----

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include "gui/instrument_editor/fm/fm_clipboard_text.hpp"
+#include "gui/instrument_editor/fm/fm_envelope_controls.hpp"
+#include "gui/instrument_editor/fm/fm_envelope_reset_controls.hpp"
 #include "gui/instrument_editor/fm/fm_lfo_controls.hpp"
 #include "gui/instrument_editor/fm/fm_operator_tables.hpp"
 #include "gui/instrument_editor/instrument_editor_form.hpp"
@@ -10,11 +13,9 @@
 #include "instrument/instrument_fm.hpp"
 
 class ArpeggioMacroEditor;
-class LabeledHorizontalSlider;
 class PanMacroEditor;
 class QCheckBox;
 class QComboBox;
-class QGraphicsView;
 class QGroupBox;
 class QLineEdit;
 class QMenu;
@@ -98,18 +99,13 @@ private:
     QGroupBox* envGroupBox_;
     QSpinBox* envNumSpinBox_;
     QLineEdit* envUsersLineEdit_;
-    LabeledHorizontalSlider* fbSlider_;
-    LabeledHorizontalSlider* alSlider_;
-    QGraphicsView* alGraphicsView_;
-    std::unique_ptr<FMOperatorTables> opTables_;
+    std::unique_ptr<FMEnvelopeControls> envelope_;
     // LFO
     QGroupBox* lfoGroupBox_;
     std::unique_ptr<FMLFOControls> lfo_;
     QSpinBox* lfoNumSpinBox_;
     QLineEdit* lfoUsersLineEdit_;
-    // Envelope reset
-    QCheckBox* envResetCheckBox_;
-    std::array<QCheckBox*, 4> envResetOpCheckBoxes_;
+    std::unique_ptr<FMEnvelopeResetControls> envReset_;
     // Sequences
     QComboBox* opSeqTypeComboBox_;
     VisualizedInstrumentMacroEditor* opSeqEditor_;
@@ -129,6 +125,8 @@ private:
     void buildPanTab();
 
     void updateInstrumentParameters() override;
+    /// A copy of the window's instrument; nothing without a controller or for another kind.
+    std::unique_ptr<InstrumentFM> instrumentCopy() const;
     void shareConfiguration(const std::weak_ptr<Configuration>& config) override;
     void shareColorPalette(const std::shared_ptr<ColorPalette>& palette) override;
     void setInstrumentEnvelopeParameters();
@@ -149,10 +147,10 @@ private:
     /// Writes one value of the envelope shown and announces it (not while loading).
     void changeEnvelopeParameter(FMEnvelopeParameter param, int value);
     void changeLFOParameter(LFOFMParameter param, int value);
+    /// Binds the instrument to another LFO or switches it on or off (not while loading),
+    /// reloads and announces it; the users line is rebuilt in any case.
+    void rebindLFO(const std::function<void(HalvorQuintet&)>& change);
     void changeEnvelopeReset(FMOperatorTarget target, int state);
-    void applyEnvelopeText(const QString& text);
-    void applyOperatorText(int opNum, const QString& text);
-    void applyLFOText(const QString& text);
     void applyEnvelopeSetText(int typenum, const QString& text);
     QStringList envelopeSetNames() const;
 };
