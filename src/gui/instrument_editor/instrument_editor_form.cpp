@@ -1,5 +1,6 @@
 #include "gui/instrument_editor/instrument_editor_form.hpp"
 #include <QKeyEvent>
+#include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/instrument_editor_keys.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
@@ -51,6 +52,12 @@ void InstrumentEditorForm::loadSequencePages()
 {
     for (const Page& p : pages_)
         p.page->load();
+}
+
+std::unique_ptr<AbstractInstrument> InstrumentEditorForm::instrumentCopy() const
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    return core ? core->getInstrument(instrumentNumber_) : nullptr;
 }
 
 std::shared_ptr<HalvorQuintet> InstrumentEditorForm::coreForEdit() const

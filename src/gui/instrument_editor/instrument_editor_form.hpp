@@ -6,6 +6,7 @@
 #include <vector>
 #include "gui/instrument_editor/sequence_page.hpp"
 #include "gui/instrument_editor/sequence_page_tab.hpp"
+#include "instrument/abstract_instrument.hpp"
 #include "settings/jam_key.hpp"
 
 class ColorPalette;
@@ -70,6 +71,11 @@ protected:
                                   ParameterSlot parameterSlot);
     /// Loads every page, in the order they were added.
     void loadSequencePages();
+    /// A copy of the window's instrument; nothing without a controller or instrument.
+    std::unique_ptr<AbstractInstrument> instrumentCopy() const;
+    /// The same, only when the instrument is an `Instrument`.
+    template <typename Instrument>
+    std::unique_ptr<Instrument> instrumentCopyAs() const;
     /// The controller, for writing an edit of the user: none while the window fills its
     /// widgets, or when it has no controller.
     std::shared_ptr<HalvorQuintet> coreForEdit() const;
@@ -91,6 +97,14 @@ private:
     SequencePage* keepSequencePage(const SequencePageTab& tab, VisualizedInstrumentMacroEditor* editor,
                                    SequencePageBinding binding);
 };
+
+template <typename Instrument>
+std::unique_ptr<Instrument> InstrumentEditorForm::instrumentCopyAs() const
+{
+    std::unique_ptr<AbstractInstrument> instrument = instrumentCopy();
+    if (!dynamic_cast<Instrument*>(instrument.get())) return nullptr;
+    return std::unique_ptr<Instrument>(static_cast<Instrument*>(instrument.release()));
+}
 
 template <typename Form, typename ParameterSlot>
 SequencePage* InstrumentEditorForm::addSequencePage(const SequencePageTab& tab, VisualizedInstrumentMacroEditor* editor,

@@ -112,10 +112,8 @@ void InstrumentEditorADPCMForm::updateConfigurationForDisplay()
 
 void InstrumentEditorADPCMForm::updateInstrumentParameters()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
     EventGuard guard(isIgnoreEvent_);
-    const auto instrument = core->getInstrument(instrumentNumber_);
+    const std::unique_ptr<AbstractInstrument> instrument = instrumentCopy();
     if (!instrument) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
     updateSampleParameters();
@@ -124,10 +122,7 @@ void InstrumentEditorADPCMForm::updateInstrumentParameters()
 
 void InstrumentEditorADPCMForm::updateSampleParameters()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
-    const auto instrument = core->getInstrument(instrumentNumber_);
-    const auto* adpcm = dynamic_cast<const InstrumentADPCM*>(instrument.get());
+    const std::unique_ptr<InstrumentADPCM> adpcm = instrumentCopyAs<InstrumentADPCM>();
     if (!adpcm) return;
     sampleEditor_->setInstrumentSampleParameters(adpcm->getSampleNumber(), adpcm->getSampleRepeatEnabled(),
                                                  adpcm->getSampleRootKeyNumber(), adpcm->getSampleRootDeltaN(),
@@ -155,10 +150,7 @@ void InstrumentEditorADPCMForm::onSampleParameterChanged(int sampNum)
 
 void InstrumentEditorADPCMForm::onSampleMemoryUpdated()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
-    const auto instrument = core->getInstrument(instrumentNumber_);
-    if (const auto* adpcm = dynamic_cast<const InstrumentADPCM*>(instrument.get()))
+    if (const std::unique_ptr<InstrumentADPCM> adpcm = instrumentCopyAs<InstrumentADPCM>())
         sampleEditor_->onSampleMemoryUpdated(adpcm->getSampleStartAddress(), adpcm->getSampleStopAddress());
 }
 

@@ -53,13 +53,6 @@ constexpr int kFirstShownKey = 48;
 constexpr int kSampleColumn = 1;
 constexpr int kPitchColumn = 2;
 constexpr int kPanColumn = 3;
-
-std::unique_ptr<InstrumentDrumkit> drumkitOf(const HalvorQuintet& core, int number)
-{
-    auto instrument = core.getInstrument(number);
-    if (!dynamic_cast<InstrumentDrumkit*>(instrument.get())) return nullptr;
-    return std::unique_ptr<InstrumentDrumkit>(static_cast<InstrumentDrumkit*>(instrument.release()));
-}
 }  // namespace
 
 InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, QWidget* parent)
@@ -178,10 +171,8 @@ void InstrumentEditorDrumkitForm::shareColorPalette(const std::shared_ptr<ColorP
 
 void InstrumentEditorDrumkitForm::updateInstrumentParameters()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
     EventGuard guard(isIgnoreEvent_);
-    const auto kit = drumkitOf(*core, instrumentNumber_);
+    const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     if (!kit) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, kit->getName()));
     for (int key : kit->getAssignedKeys())
@@ -192,7 +183,7 @@ void InstrumentEditorDrumkitForm::updateSampleParameters(int key)
 {
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
     if (!core || key < 0 || key >= kKeyCount) return;
-    const auto kit = drumkitOf(*core, instrumentNumber_);
+    const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     if (!kit) return;
     QTreeWidgetItem* item = keyTreeWidget_->topLevelItem(key);
     if (kit->isAssignedKey(key)) {
@@ -221,9 +212,8 @@ int InstrumentEditorDrumkitForm::currentKey() const
 
 bool InstrumentEditorDrumkitForm::isAssigned(int key) const
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core || key < 0) return false;
-    const auto kit = drumkitOf(*core, instrumentNumber_);
+    if (key < 0) return false;
+    const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     return kit && kit->isAssignedKey(key);
 }
 
@@ -233,7 +223,7 @@ void InstrumentEditorDrumkitForm::on_keyTreeWidget_currentItemChanged(QTreeWidge
     if (!core || !current) return;
     EventGuard guard(isIgnoreEvent_);
     const int key = keyTreeWidget_->indexOfTopLevelItem(current);
-    const auto kit = drumkitOf(*core, instrumentNumber_);
+    const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     const bool assigned = kit && kit->isAssignedKey(key);
     sampleGroupBox_->setChecked(assigned);
     if (!assigned) return;
@@ -313,9 +303,8 @@ void InstrumentEditorDrumkitForm::onSampleParameterChanged(int sampNum)
 
 void InstrumentEditorDrumkitForm::onSampleMemoryUpdated()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
     const int key = currentKey();
-    const auto kit = core ? drumkitOf(*core, instrumentNumber_) : nullptr;
+    const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     if (kit && key >= 0 && kit->isAssignedKey(key))
         sampleEditor_->onSampleMemoryUpdated(kit->getSampleStartAddress(key), kit->getSampleStopAddress(key));
     else

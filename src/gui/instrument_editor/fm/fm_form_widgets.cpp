@@ -114,6 +114,20 @@ void fillTargets(QComboBox* box)
         box->addItem(QString("Op%1").arg(i), i);
 }
 
+SequencePageTab targetedSequenceGroup(const QString& prefix, const QString& title,
+                                      VisualizedInstrumentMacroEditor* editor, QComboBox*& selector, QWidget* parent,
+                                      QBoxLayout& column)
+{
+    QGridLayout* grid = nullptr;
+    QGroupBox* group = selectorGroup(prefix + "GroupBox", title, prefix + "Op", selector, parent, grid);
+    fillTargets(selector);
+    const SequencePageTab page =
+        editGroup(prefix, QCoreApplication::translate("InstrumentEditorFMForm", "Sequence"), editor, true, group);
+    grid->addWidget(page.group, 1, 0, 1, 3);
+    column.addWidget(group, 1);
+    return page;
+}
+
 void fillOperatorSequenceParameters(QComboBox* box)
 {
     box->addItem("AL", static_cast<int>(FMEnvelopeParameter::AL));

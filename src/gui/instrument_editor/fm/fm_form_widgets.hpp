@@ -4,6 +4,7 @@
 #include "gui/instrument_editor/sequence_page_tab.hpp"
 #include "instrument/envelope_fm.hpp"
 
+class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -42,6 +43,13 @@ QGroupBox* selectorGroup(const QString& name, const QString& title, const QStrin
                          QWidget* parent, QGridLayout*& grid);
 /// The operator targets of the arpeggio and pitch selectors: "All", then Op1 to Op4.
 void fillTargets(QComboBox* box);
+/// The box of an operator-targeted sequence page (arpeggio, pitch), added to `column`:
+/// the "Operator:" selector filled with the targets, and below it the page's typed
+/// "Sequence" box around `editor`. Named after `prefix` ("arp" gives arpGroupBox,
+/// arpOpComboBox, arpEditGroupBox, ...).
+SequencePageTab targetedSequenceGroup(const QString& prefix, const QString& title,
+                                      VisualizedInstrumentMacroEditor* editor, QComboBox*& selector, QWidget* parent,
+                                      QBoxLayout& column);
 
 /// The 38 parameters of the operator sequence selector: AL, FB, then AR1 to DT4, each
 /// carrying its FMEnvelopeParameter.

@@ -137,13 +137,8 @@ void InstrumentEditorFMForm::buildArpeggioPitchTab()
     tab->setObjectName("tab_3");
     auto* column = new QVBoxLayout(tab);
 
-    QGridLayout* grid = nullptr;
-    QGroupBox* arpGroup = selectorGroup("arpGroupBox", tr("Arpeggio"), "arpOp", arpOpComboBox_, tab, grid);
-    fillTargets(arpOpComboBox_);
     arpEditor_ = new ArpeggioMacroEditor;
-    const SequencePageTab arp = editGroup("arp", tr("Sequence"), arpEditor_, true, arpGroup);
-    grid->addWidget(arp.group, 1, 0, 1, 3);
-    column->addWidget(arpGroup, 1);
+    const SequencePageTab arp = targetedSequenceGroup("arp", tr("Arpeggio"), arpEditor_, arpOpComboBox_, tab, *column);
     arpPage_ = addSequencePage(arp, arpEditor_, sequence_pages::fmArpeggio([this] { return getArpeggioOperator(); }),
                                &InstrumentEditorFMForm::arpeggioNumberChanged,
                                &InstrumentEditorFMForm::arpeggioParameterChanged);
@@ -151,13 +146,9 @@ void InstrumentEditorFMForm::buildArpeggioPitchTab()
         if (!isIgnoreEvent_) setInstrumentArpeggioParameters();
     });
 
-    QGroupBox* ptGroup = selectorGroup("ptGroupBox", tr("Pitch"), "ptOp", ptOpComboBox_, tab, grid);
-    fillTargets(ptOpComboBox_);
     ptEditor_ = new VisualizedInstrumentMacroEditor;
     setUpPitchEditor(*ptEditor_);
-    const SequencePageTab pt = editGroup("pt", tr("Sequence"), ptEditor_, true, ptGroup);
-    grid->addWidget(pt.group, 1, 0, 1, 3);
-    column->addWidget(ptGroup, 1);
+    const SequencePageTab pt = targetedSequenceGroup("pt", tr("Pitch"), ptEditor_, ptOpComboBox_, tab, *column);
     ptPage_ =
         addSequencePage(pt, ptEditor_, sequence_pages::fmPitch([this] { return getPitchOperator(); }),
                         &InstrumentEditorFMForm::pitchNumberChanged, &InstrumentEditorFMForm::pitchParameterChanged);
@@ -219,10 +210,8 @@ QStringList InstrumentEditorFMForm::envelopeSetNames() const
 
 void InstrumentEditorFMForm::updateInstrumentParameters()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
     EventGuard guard(isIgnoreEvent_);
-    const auto instrument = core->getInstrument(instrumentNumber_);
+    const std::unique_ptr<AbstractInstrument> instrument = instrumentCopy();
     if (!instrument) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
     setInstrumentEnvelopeParameters();
@@ -234,21 +223,10 @@ void InstrumentEditorFMForm::updateInstrumentParameters()
     setInstrumentEnvelopeResetParameters();
 }
 
-std::unique_ptr<InstrumentFM> InstrumentEditorFMForm::instrumentCopy() const
-{
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return nullptr;
-    std::unique_ptr<AbstractInstrument> instrument = core->getInstrument(instrumentNumber_);
-    auto* fm = dynamic_cast<InstrumentFM*>(instrument.get());
-    if (!fm) return nullptr;
-    instrument.release();
-    return std::unique_ptr<InstrumentFM>(fm);
-}
-
 void InstrumentEditorFMForm::setInstrumentEnvelopeParameters()
 {
     EventGuard guard(isIgnoreEvent_);
-    const std::unique_ptr<InstrumentFM> fm = instrumentCopy();
+    const std::unique_ptr<InstrumentFM> fm = instrumentCopyAs<InstrumentFM>();
     if (!fm) return;
     envNumSpinBox_->setValue(fm->getEnvelopeNumber());
     onEnvelopeNumberChanged();
@@ -258,7 +236,7 @@ void InstrumentEditorFMForm::setInstrumentEnvelopeParameters()
 void InstrumentEditorFMForm::setInstrumentLFOParameters()
 {
     EventGuard guard(isIgnoreEvent_);
-    const std::unique_ptr<InstrumentFM> fm = instrumentCopy();
+    const std::unique_ptr<InstrumentFM> fm = instrumentCopyAs<InstrumentFM>();
     if (!fm) return;
     lfo_->load(*fm);
     if (fm->getLFOEnabled()) {
@@ -285,7 +263,7 @@ void InstrumentEditorFMForm::setInstrumentPanParameters() { panPage_->load(); }
 void InstrumentEditorFMForm::setInstrumentEnvelopeResetParameters()
 {
     EventGuard guard(isIgnoreEvent_);
-    const std::unique_ptr<InstrumentFM> fm = instrumentCopy();
+    const std::unique_ptr<InstrumentFM> fm = instrumentCopyAs<InstrumentFM>();
     if (!fm) return;
     envReset_->load(*fm);
 }

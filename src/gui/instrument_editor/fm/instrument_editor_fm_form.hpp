@@ -125,8 +125,6 @@ private:
     void buildPanTab();
 
     void updateInstrumentParameters() override;
-    /// A copy of the window's instrument; nothing without a controller or for another kind.
-    std::unique_ptr<InstrumentFM> instrumentCopy() const;
     void shareConfiguration(const std::weak_ptr<Configuration>& config) override;
     void shareColorPalette(const std::shared_ptr<ColorPalette>& palette) override;
     void setInstrumentEnvelopeParameters();

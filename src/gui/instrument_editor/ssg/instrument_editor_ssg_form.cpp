@@ -245,10 +245,8 @@ void InstrumentEditorSSGForm::updateConfigurationForDisplay() { arpEditor_->onNo
 
 void InstrumentEditorSSGForm::updateInstrumentParameters()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
     EventGuard guard(isIgnoreEvent_);
-    const auto instrument = core->getInstrument(instrumentNumber_);
+    const std::unique_ptr<AbstractInstrument> instrument = instrumentCopy();
     if (!instrument) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
     loadSequencePages();
