@@ -37,6 +37,7 @@ InstrumentEditorFMForm::InstrumentEditorFMForm(int instrumentNumber, QWidget* pa
     buildArpeggioPitchTab();
     buildPanTab();
     tabWidget_->setCurrentIndex(0);
+    clipboard_ = std::make_unique<FMFormClipboard>(*envelope_, *lfo_);
 
     connect(envNumSpinBox_, qOverload<int>(&QSpinBox::valueChanged), this,
             &InstrumentEditorFMForm::on_envNumSpinBox_valueChanged);
@@ -411,40 +412,12 @@ void InstrumentEditorFMForm::onPanParameterChanged(int panNum) { panPage_->answe
 
 // ---- Clipboard ----
 
-void InstrumentEditorFMForm::copyEnvelope()
-{
-    ClipboardSeam::instance().setText(FMClipboardText::formatEnvelope(envelope_->values()));
-}
-
-void InstrumentEditorFMForm::pasteEnvelope()
-{
-    const std::optional<FMClipboardText::Envelope> env =
-        FMClipboardText::parseEnvelope(ClipboardSeam::instance().text());
-    if (env) envelope_->setValues(*env);
-}
-
-void InstrumentEditorFMForm::copyOperator(int opNum)
-{
-    ClipboardSeam::instance().setText(FMClipboardText::operatorPrefix + envelope_->tables().at(opNum)->toString());
-}
-
-void InstrumentEditorFMForm::pasteOperator(int opNum)
-{
-    const std::optional<FMClipboardText::Operator> op =
-        FMClipboardText::parseOperator(ClipboardSeam::instance().text());
-    if (op) envelope_->tables().setValues(opNum, *op);
-}
-
-void InstrumentEditorFMForm::copyLFO()
-{
-    ClipboardSeam::instance().setText(FMClipboardText::formatLFO(lfo_->values()));
-}
-
-void InstrumentEditorFMForm::pasteLFO()
-{
-    const std::optional<FMClipboardText::LFO> lfo = FMClipboardText::parseLFO(ClipboardSeam::instance().text());
-    if (lfo) lfo_->setValues(*lfo);
-}
+void InstrumentEditorFMForm::copyEnvelope() { clipboard_->copyEnvelope(); }
+void InstrumentEditorFMForm::pasteEnvelope() { clipboard_->pasteEnvelope(); }
+void InstrumentEditorFMForm::copyOperator(int opNum) { clipboard_->copyOperator(opNum); }
+void InstrumentEditorFMForm::pasteOperator(int opNum) { clipboard_->pasteOperator(opNum); }
+void InstrumentEditorFMForm::copyLFO() { clipboard_->copyLFO(); }
+void InstrumentEditorFMForm::pasteLFO() { clipboard_->pasteLFO(); }
 
 void InstrumentEditorFMForm::pasteEnvelopeFrom(int typenum)
 {
@@ -459,16 +432,12 @@ void InstrumentEditorFMForm::applyEnvelopeSetText(int typenum, const QString& te
     // A menu built before the formats changed may name an entry that is gone.
     if (typenum < 0 || static_cast<std::size_t>(typenum) >= formats.size()) return;
     const FMEnvelopeText& format = formats[static_cast<std::size_t>(typenum)];
-    const FMEnvelopeTextPaste::Result result = FMEnvelopeTextPaste::read(text, format.order);
-    if (!result.ok) {
-        QMessageBox box(QMessageBox::Critical, tr("Error"),
-                        tr("Did not match the clipboard text format with %1.").arg(QString::fromStdString(format.name)),
-                        QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);  // the name comes from the settings file
-        DialogSeam::exec(box);
-        return;
-    }
-    envelope_->setValues(result.values);
+    if (clipboard_->pasteEnvelopeText(text, format.order)) return;
+    QMessageBox box(QMessageBox::Critical, tr("Error"),
+                    tr("Did not match the clipboard text format with %1.").arg(QString::fromStdString(format.name)),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);  // the name comes from the settings file
+    DialogSeam::exec(box);
 }
 
 // ---- Menus ----
@@ -476,10 +445,10 @@ void InstrumentEditorFMForm::applyEnvelopeSetText(int typenum, const QString& te
 std::unique_ptr<QMenu> InstrumentEditorFMForm::createEnvelopeContextMenu()
 {
     auto menu = std::make_unique<QMenu>();
-    const QString clip = ClipboardSeam::instance().text();
+    const bool canPaste = FMFormClipboard::holdsEnvelope();
     connect(menu->addAction(tr("Copy envelope")), &QAction::triggered, this, &InstrumentEditorFMForm::copyEnvelope);
     QAction* paste = menu->addAction(tr("Paste envelope"));
-    paste->setEnabled(clip.startsWith(FMClipboardText::envelopePrefix));
+    paste->setEnabled(canPaste);
     connect(paste, &QAction::triggered, this, &InstrumentEditorFMForm::pasteEnvelope);
     QMenu* from = menu->addMenu(tr("Paste envelope From"));
     const QStringList names = envelopeSetNames();
@@ -496,7 +465,7 @@ std::unique_ptr<QMenu> InstrumentEditorFMForm::createLFOContextMenu()
     copy->setEnabled(on);
     connect(copy, &QAction::triggered, this, &InstrumentEditorFMForm::copyLFO);
     QAction* paste = menu->addAction(tr("Paste LFO parameters"));
-    paste->setEnabled(on && ClipboardSeam::instance().text().startsWith(FMClipboardText::lfoPrefix));
+    paste->setEnabled(on && FMFormClipboard::holdsLFO());
     connect(paste, &QAction::triggered, this, &InstrumentEditorFMForm::pasteLFO);
     return menu;
 }

@@ -6,6 +6,7 @@
 #include "gui/instrument_editor/fm/fm_clipboard_text.hpp"
 #include "gui/instrument_editor/fm/fm_envelope_controls.hpp"
 #include "gui/instrument_editor/fm/fm_envelope_reset_controls.hpp"
+#include "gui/instrument_editor/fm/fm_form_clipboard.hpp"
 #include "gui/instrument_editor/fm/fm_lfo_controls.hpp"
 #include "gui/instrument_editor/fm/fm_operator_tables.hpp"
 #include "gui/instrument_editor/instrument_editor_form.hpp"
@@ -106,6 +107,7 @@ private:
     QSpinBox* lfoNumSpinBox_;
     QLineEdit* lfoUsersLineEdit_;
     std::unique_ptr<FMEnvelopeResetControls> envReset_;
+    std::unique_ptr<FMFormClipboard> clipboard_;
     // Sequences
     QComboBox* opSeqTypeComboBox_;
     VisualizedInstrumentMacroEditor* opSeqEditor_;
