@@ -1,16 +1,11 @@
 #pragma once
 
+#include <memory>
 #include "gui/instrument_editor/instrument_editor_form.hpp"
+#include "gui/instrument_editor/ssg/ssg_subdata_controls.hpp"
 #include "instrument/instrument_sequence_extend_unit.hpp"
 
 class ArpeggioMacroEditor;
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class SequencePage;
 class ToneNoiseMacroEditor;
@@ -19,10 +14,6 @@ class VisualizedInstrumentMacroEditor;
 /// Whether an SSG waveform value carries square-mask sub-data (SMTri, SMSaw, SMInvSaw).
 /// Throws std::invalid_argument for a value that is no waveform.
 bool hasSquareMask(int value);
-
-/// The suffix of a period spin box: hexadecimal of at least `digits` digits and the
-/// frequency `clock` / period in Hz ("-" for period 0).
-QString periodSuffix(int period, int digits, double clock);
 
 /// The editor window of one SSG instrument: five sequence pages (waveform, tone/noise,
 /// envelope, arpeggio, pitch). The waveform and envelope pages take the sub-data of the
@@ -67,16 +58,8 @@ private:
     VisualizedInstrumentMacroEditor* envEditor_;
     ArpeggioMacroEditor* arpEditor_;
     VisualizedInstrumentMacroEditor* ptEditor_;
-    QButtonGroup* squareMaskButtonGroup_;
-    QRadioButton* squareMaskRawRadioButton_;
-    QSpinBox* squareMaskRawSpinBox_;
-    QSpinBox* squareMaskToneSpinBox_;
-    QSpinBox* squareMaskMaskSpinBox_;
-    QButtonGroup* hardFreqButtonGroup_;
-    QRadioButton* hardFreqRawRadioButton_;
-    QSpinBox* hardFreqRawSpinBox_;
-    QSpinBox* hardFreqToneSpinBox_;
-    QSpinBox* hardFreqHardSpinBox_;
+    std::unique_ptr<SSGSubdataControls> squareMask_;
+    std::unique_ptr<SSGSubdataControls> hardFreq_;
 
     SequencePage* wavePage_;
     SequencePage* tnPage_;
