@@ -7,6 +7,7 @@
 #include "controller/halvor_quintet.hpp"
 #include "gui/widgets/event_guard.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
+#include "gui/instrument_editor/adpcm/sample_form_signals.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
 #include "gui/instrument_editor/pan_macro_editor.hpp"
 #include "gui/instrument_editor/sequence_page_tab.hpp"
@@ -39,15 +40,7 @@ InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidg
     (new QVBoxLayout(sampleGroupBox))->addWidget(sampleEditor_);
     (new QVBoxLayout(sampleTab))->addWidget(sampleGroupBox);
     tabWidget_->addTab(sampleTab, tr("Sample"));
-    connect(sampleEditor_, &ADPCMSampleEditor::modified, this, &InstrumentEditorADPCMForm::modified);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleNumberChanged, this,
-            &InstrumentEditorADPCMForm::onSampleEditorNumberChanged);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleParameterChanged, this,
-            [this](int sampNum) { emit sampleParameterChanged(sampNum, instrumentNumber_); });
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleAssignRequested, this,
-            &InstrumentEditorADPCMForm::sampleAssignRequested);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleMemoryChanged, this,
-            &InstrumentEditorADPCMForm::sampleMemoryChanged);
+    sample_form_signals::forwardEditor(*sampleEditor_, *this, &InstrumentEditorADPCMForm::onSampleEditorNumberChanged);
 
     // Envelope
     envEditor_ = new VisualizedInstrumentMacroEditor;
@@ -135,10 +128,7 @@ void InstrumentEditorADPCMForm::onSampleEditorNumberChanged(int sampNum)
     if (const std::shared_ptr<HalvorQuintet> core = core_.lock())
         core->setInstrumentADPCMSample(instrumentNumber_, sampNum);
     updateSampleParameters();
-    emit sampleNumberChanged();
-    emit modified();
-    const std::shared_ptr<Configuration> config = config_.lock();
-    if (config && config->getWriteOnlyUsedSamples()) emit sampleAssignRequested();
+    sample_form_signals::announceRebinding(*this, config_);
 }
 
 void InstrumentEditorADPCMForm::onSampleNumberChanged() { sampleEditor_->onSampleNumberChanged(); }

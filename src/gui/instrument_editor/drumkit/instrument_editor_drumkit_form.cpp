@@ -16,6 +16,7 @@
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/widgets/event_guard.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
+#include "gui/instrument_editor/adpcm/sample_form_signals.hpp"
 #include "gui/instrument_editor/sequence_page_tab.hpp"
 #include "gui/widgets/slider_style.hpp"
 #include "instrument/instrument_drumkit.hpp"
@@ -134,15 +135,8 @@ InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, Q
         item->setText(kPitchColumn, "-");
     }
 
-    connect(sampleEditor_, &ADPCMSampleEditor::modified, this, &InstrumentEditorDrumkitForm::modified);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleNumberChanged, this,
-            &InstrumentEditorDrumkitForm::onSampleEditorNumberChanged);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleParameterChanged, this,
-            [this](int sampNum) { emit sampleParameterChanged(sampNum, instrumentNumber_); });
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleAssignRequested, this,
-            &InstrumentEditorDrumkitForm::sampleAssignRequested);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleMemoryChanged, this,
-            &InstrumentEditorDrumkitForm::sampleMemoryChanged);
+    sample_form_signals::forwardEditor(*sampleEditor_, *this,
+                                       &InstrumentEditorDrumkitForm::onSampleEditorNumberChanged);
 
     panHorizontalSlider_->setStyle(panSliderStyle_.get());
     panHorizontalSlider_->installEventFilter(this);
@@ -260,10 +254,7 @@ void InstrumentEditorDrumkitForm::onSampleEditorNumberChanged(int sampNum)
     }
     core->setInstrumentDrumkitSample(instrumentNumber_, key, sampNum);
     updateSampleParameters(key);
-    emit sampleNumberChanged();
-    emit modified();
-    const std::shared_ptr<Configuration> config = config_.lock();
-    if (config && config->getWriteOnlyUsedSamples()) emit sampleAssignRequested();
+    sample_form_signals::announceRebinding(*this, config_);
 }
 
 void InstrumentEditorDrumkitForm::on_pitchSpinBox_valueChanged(int value)
