@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,7 +20,6 @@
 #include "gui/widgets/labeled_horizontal_slider.hpp"
 #include "settings/configuration.hpp"
 
-using Param = Ui::FMOperatorParameter;
 using namespace fm_form_widgets;
 
 InstrumentEditorFMForm::InstrumentEditorFMForm(int instrumentNumber, QWidget* parent)

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
-#include "gui/instrument_editor/fm/fm_clipboard_text.hpp"
 #include "gui/instrument_editor/fm/fm_envelope_controls.hpp"
 #include "gui/instrument_editor/fm/fm_envelope_reset_controls.hpp"
 #include "gui/instrument_editor/fm/fm_form_clipboard.hpp"
@@ -15,7 +13,6 @@
 
 class ArpeggioMacroEditor;
 class PanMacroEditor;
-class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -106,7 +103,9 @@ private:
     std::unique_ptr<FMLFOControls> lfo_;
     QSpinBox* lfoNumSpinBox_;
     QLineEdit* lfoUsersLineEdit_;
+    // Envelope reset
     std::unique_ptr<FMEnvelopeResetControls> envReset_;
+    /// Copies and pastes through the envelope and LFO controls.
     std::unique_ptr<FMFormClipboard> clipboard_;
     // Sequences
     QComboBox* opSeqTypeComboBox_;
