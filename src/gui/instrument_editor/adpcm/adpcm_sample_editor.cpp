@@ -274,7 +274,7 @@ void ADPCMSampleEditor::buildWidgets()
     connect(ui.actionDirec_t_Draw, &QAction::triggered, this, &ADPCMSampleEditor::on_actionDirec_t_Draw_triggered);
 }
 
-void ADPCMSampleEditor::setCore(std::weak_ptr<HalvorQuintet> core) { bt_ = std::move(core); }
+void ADPCMSampleEditor::setCore(std::weak_ptr<HalvorQuintet> core) { core_ = std::move(core); }
 
 void ADPCMSampleEditor::setConfiguration(std::weak_ptr<Configuration> config) { config_ = std::move(config); }
 
@@ -341,21 +341,21 @@ void ADPCMSampleEditor::onNoteNamesUpdated()
 /********** Views **********/
 void ADPCMSampleEditor::updateUsersView()
 {
-    if (auto bt = bt_.lock())
-        ui_->usersLineEdit->setText(formatUserInstruments(bt->getSampleADPCMUsers(getSampleNumber())));
+    if (auto core = core_.lock())
+        ui_->usersLineEdit->setText(formatUserInstruments(core->getSampleADPCMUsers(getSampleNumber())));
 }
 
 void ADPCMSampleEditor::updateSampleMemoryBar()
 {
     if (memoryPixmap_.isNull() || !palette_) return;
-    auto bt = bt_.lock();
+    auto core = core_.lock();
     memoryPixmap_.fill(palette_->sampleMemoryBackground);
-    if (bt) {
+    if (core) {
         QPainter painter(&memoryPixmap_);
         const double w = memoryPixmap_.width();
         const double h = memoryPixmap_.height();
-        const double total = static_cast<double>(bt->getADPCMMemorySize() / 32);
-        const double stored = static_cast<double>(bt->getADPCMStoredSize() / 32);
+        const double total = static_cast<double>(core->getADPCMMemorySize() / 32);
+        const double stored = static_cast<double>(core->getADPCMStoredSize() / 32);
         if (total > 0) {
             painter.fillRect(QRectF(0, 0, std::max(1.0, w * stored / total), h), palette_->sampleMemoryFilled);
             if (addrStart_ || addrStop_) {
@@ -583,11 +583,11 @@ void ADPCMSampleEditor::storeEditedSample() { storeEditedSample(getSampleNumber(
 void ADPCMSampleEditor::storeEditedSample(int sampNum)
 {
     if (sample_.size() < 2) return;
-    auto bt = bt_.lock();
-    if (!bt) return;
+    auto core = core_.lock();
+    if (!core) return;
     // Whole pairs only: an odd last sample is left out rather than put into a half byte.
     std::vector<int16_t> pairs(sample_.begin(), sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2 * 2));
-    bt->storeSampleADPCMRawSample(sampNum, io::encodeADPCMB(pairs));
+    core->storeSampleADPCMRawSample(sampNum, io::encodeADPCMB(pairs));
     emit modified();
     emit sampleAssignRequested();
     emit sampleParameterChanged(sampNum);
@@ -605,8 +605,8 @@ void ADPCMSampleEditor::on_sampleNumSpinBox_valueChanged(int arg1)
 void ADPCMSampleEditor::storeParameter(const std::function<void(HalvorQuintet&, int)>& store)
 {
     if (isIgnoreEvent_) return;
-    if (auto bt = bt_.lock()) {
-        store(*bt, getSampleNumber());
+    if (auto core = core_.lock()) {
+        store(*core, getSampleNumber());
         emit sampleParameterChanged(getSampleNumber());
         emit modified();
     }
@@ -614,19 +614,19 @@ void ADPCMSampleEditor::storeParameter(const std::function<void(HalvorQuintet&, 
 
 void ADPCMSampleEditor::on_repeatCheckBox_toggled(bool checked)
 {
-    storeParameter([checked](HalvorQuintet& bt, int n) { bt.setSampleADPCMRepeatEnabled(n, checked); });
+    storeParameter([checked](HalvorQuintet& core, int n) { core.setSampleADPCMRepeatEnabled(n, checked); });
 }
 
 void ADPCMSampleEditor::onRootKeyChanged()
 {
     const int key = sample_view_maths::joinRootKey(ui_->rootKeyComboBox->currentIndex(), ui_->rootKeySpinBox->value());
-    storeParameter([key](HalvorQuintet& bt, int n) { bt.setSampleADPCMRootKeyNumber(n, key); });
+    storeParameter([key](HalvorQuintet& core, int n) { core.setSampleADPCMRootKeyNumber(n, key); });
 }
 
 void ADPCMSampleEditor::on_rootRateSpinBox_valueChanged(int arg1)
 {
     ui_->rootRateSpinBox->setSuffix(sample_view_maths::rateSuffix(arg1));
-    storeParameter([arg1](HalvorQuintet& bt, int n) { bt.setSampleADPCMRootDeltaN(n, arg1); });
+    storeParameter([arg1](HalvorQuintet& core, int n) { core.setSampleADPCMRootDeltaN(n, arg1); });
 }
 
 /********** Actions **********/
@@ -636,9 +636,9 @@ void ADPCMSampleEditor::on_action_Resize_triggered()
                               this);
     // Two samples to a byte: anything longer than twice the chip's memory can never be
     // written into it.
-    if (auto bt = bt_.lock())
+    if (auto core = core_.lock())
         dialog.setMaximumLength(static_cast<int>(
-            std::min<size_t>(bt->getADPCMMemorySize() * 2, static_cast<size_t>(std::numeric_limits<int>::max()))));
+            std::min<size_t>(core->getADPCMMemorySize() * 2, static_cast<size_t>(std::numeric_limits<int>::max()))));
     if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
     sample_.resize(static_cast<size_t>(dialog.getLength()), 0);
     storeEditedSample();
@@ -676,10 +676,10 @@ void ADPCMSampleEditor::on_horizontalScrollBar_valueChanged(int) { updateSampleV
 
 void ADPCMSampleEditor::on_action_Clear_triggered()
 {
-    auto bt = bt_.lock();
-    if (!bt) return;
+    auto core = core_.lock();
+    if (!core) return;
     const int sampNum = getSampleNumber();
-    bt->clearSampleADPCMRawSample(sampNum);
+    core->clearSampleADPCMRawSample(sampNum);
     updateSampleMemoryBar();
     emit modified();
     const auto config = config_.lock();
@@ -794,10 +794,10 @@ void ADPCMSampleEditor::importSampleFrom(const QString& path)
     for (size_t i = 0; i < count; ++i)
         samples[i] = data.readInt16(2 * i);
 
-    auto bt = bt_.lock();
-    if (!bt) return;
+    auto core = core_.lock();
+    if (!core) return;
     const int sampNum = getSampleNumber();
-    bt->storeSampleADPCMRawSample(sampNum, io::encodeADPCMB(samples));
+    core->storeSampleADPCMRawSample(sampNum, io::encodeADPCMB(samples));
     ui_->rootKeyComboBox->setCurrentIndex(0);
     ui_->rootKeySpinBox->setValue(5);
     ui_->rootRateSpinBox->setValue(static_cast<int>(std::lround(rate * 65536.0 / 55500.0)));

@@ -90,7 +90,7 @@ private:
     struct Ui;
     std::unique_ptr<Ui> ui_;
     bool isIgnoreEvent_ = false;
-    std::weak_ptr<HalvorQuintet> bt_;
+    std::weak_ptr<HalvorQuintet> core_;
     std::weak_ptr<Configuration> config_;
     std::shared_ptr<ColorPalette> palette_;
 

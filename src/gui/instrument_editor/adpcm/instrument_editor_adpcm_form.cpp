@@ -1,18 +1,15 @@
 #include "gui/instrument_editor/adpcm/instrument_editor_adpcm_form.hpp"
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include "controller/halvor_quintet.hpp"
 #include "gui/widgets/event_guard.hpp"
-#include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
+#include "gui/instrument_editor/adpcm/sample_form_signals.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
-#include "gui/instrument_editor/instrument_editor_keys.hpp"
 #include "gui/instrument_editor/pan_macro_editor.hpp"
-#include "gui/instrument_editor/sequence_page.hpp"
 #include "gui/instrument_editor/sequence_page_tab.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 #include "instrument/instrument_adpcm.hpp"
@@ -24,7 +21,7 @@ constexpr const char* kContext = "InstrumentEditorADPCMForm";
 }  // namespace
 
 InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidget* parent)
-    : QWidget(parent), instrumentNumber_(instrumentNumber)
+    : InstrumentEditorForm(instrumentNumber, parent)
 {
     setObjectName("InstrumentEditorADPCMForm");
     setWindowTitle("Form");
@@ -43,15 +40,7 @@ InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidg
     (new QVBoxLayout(sampleGroupBox))->addWidget(sampleEditor_);
     (new QVBoxLayout(sampleTab))->addWidget(sampleGroupBox);
     tabWidget_->addTab(sampleTab, tr("Sample"));
-    connect(sampleEditor_, &ADPCMSampleEditor::modified, this, &InstrumentEditorADPCMForm::modified);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleNumberChanged, this,
-            &InstrumentEditorADPCMForm::onSampleEditorNumberChanged);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleParameterChanged, this,
-            [this](int sampNum) { emit sampleParameterChanged(sampNum, instrumentNumber_); });
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleAssignRequested, this,
-            &InstrumentEditorADPCMForm::sampleAssignRequested);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleMemoryChanged, this,
-            &InstrumentEditorADPCMForm::sampleMemoryChanged);
+    sample_form_signals::forwardEditor(*sampleEditor_, *this, &InstrumentEditorADPCMForm::onSampleEditorNumberChanged);
 
     // Envelope
     envEditor_ = new VisualizedInstrumentMacroEditor;
@@ -80,14 +69,14 @@ InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidg
     const SequencePageTab pan = addSequencePageTab(tabWidget_, "pan", tr("Panning"), panEditor_, false, kContext);
 
     using F = InstrumentEditorADPCMForm;
-    envPage_ = attachSequencePage(this, env, envEditor_, sequence_pages::adpcmEnvelope(), isIgnoreEvent_,
-                                  instrumentNumber_, &F::envelopeNumberChanged, &F::envelopeParameterChanged);
-    arpPage_ = attachSequencePage(this, arp, arpEditor_, sequence_pages::adpcmArpeggio(), isIgnoreEvent_,
-                                  instrumentNumber_, &F::arpeggioNumberChanged, &F::arpeggioParameterChanged);
-    ptPage_ = attachSequencePage(this, pt, ptEditor_, sequence_pages::adpcmPitch(), isIgnoreEvent_, instrumentNumber_,
-                                 &F::pitchNumberChanged, &F::pitchParameterChanged);
-    panPage_ = attachSequencePage(this, pan, panEditor_, sequence_pages::adpcmPan(), isIgnoreEvent_, instrumentNumber_,
-                                  &F::panNumberChanged, &F::panParameterChanged);
+    envPage_ = addSequencePage(env, envEditor_, sequence_pages::adpcmEnvelope(), &F::envelopeNumberChanged,
+                               &F::envelopeParameterChanged);
+    arpPage_ = addSequencePage(arp, arpEditor_, sequence_pages::adpcmArpeggio(), &F::arpeggioNumberChanged,
+                               &F::arpeggioParameterChanged);
+    ptPage_ =
+        addSequencePage(pt, ptEditor_, sequence_pages::adpcmPitch(), &F::pitchNumberChanged, &F::pitchParameterChanged);
+    panPage_ =
+        addSequencePage(pan, panEditor_, sequence_pages::adpcmPan(), &F::panNumberChanged, &F::panParameterChanged);
 
     setTabOrder(tabWidget_, env.group);
     QWidget* order[] = {env.group, env.number, arp.group, arp.number, arp.type,
@@ -96,37 +85,16 @@ InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidg
         setTabOrder(order[i - 1], order[i]);
 }
 
-InstrumentEditorADPCMForm::~InstrumentEditorADPCMForm() { detachForTeardown(*this); }
+void InstrumentEditorADPCMForm::shareCore(const std::weak_ptr<HalvorQuintet>& core) { sampleEditor_->setCore(core); }
 
-void InstrumentEditorADPCMForm::setCore(std::weak_ptr<HalvorQuintet> core)
+void InstrumentEditorADPCMForm::shareConfiguration(const std::weak_ptr<Configuration>& config)
 {
-    core_ = core;
-    sampleEditor_->setCore(core);
-    for (SequencePage* page : {envPage_, arpPage_, ptPage_, panPage_})
-        page->setCore(core);
-    updateInstrumentParameters();
+    sampleEditor_->setConfiguration(config);
 }
 
-void InstrumentEditorADPCMForm::setConfiguration(std::weak_ptr<Configuration> config)
-{
-    config_ = config;
-    sampleEditor_->setConfiguration(std::move(config));
-}
-
-void InstrumentEditorADPCMForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
+void InstrumentEditorADPCMForm::shareColorPalette(const std::shared_ptr<ColorPalette>& palette)
 {
     sampleEditor_->setColorPalette(palette);
-    for (VisualizedInstrumentMacroEditor* editor :
-         {envEditor_, static_cast<VisualizedInstrumentMacroEditor*>(arpEditor_), ptEditor_,
-          static_cast<VisualizedInstrumentMacroEditor*>(panEditor_)})
-        editor->setColorPalette(palette);
-}
-
-void InstrumentEditorADPCMForm::setInstrumentNumber(int number)
-{
-    instrumentNumber_ = number;
-    for (SequencePage* page : {envPage_, arpPage_, ptPage_, panPage_})
-        page->setInstrumentNumber(number);
 }
 
 void InstrumentEditorADPCMForm::updateConfigurationForDisplay()
@@ -137,23 +105,17 @@ void InstrumentEditorADPCMForm::updateConfigurationForDisplay()
 
 void InstrumentEditorADPCMForm::updateInstrumentParameters()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
     EventGuard guard(isIgnoreEvent_);
-    const auto instrument = core->getInstrument(instrumentNumber_);
+    const std::unique_ptr<AbstractInstrument> instrument = instrumentCopy();
     if (!instrument) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
     updateSampleParameters();
-    for (SequencePage* page : {envPage_, arpPage_, ptPage_, panPage_})
-        page->load();
+    loadSequencePages();
 }
 
 void InstrumentEditorADPCMForm::updateSampleParameters()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
-    const auto instrument = core->getInstrument(instrumentNumber_);
-    const auto* adpcm = dynamic_cast<const InstrumentADPCM*>(instrument.get());
+    const std::unique_ptr<InstrumentADPCM> adpcm = instrumentCopyAs<InstrumentADPCM>();
     if (!adpcm) return;
     sampleEditor_->setInstrumentSampleParameters(adpcm->getSampleNumber(), adpcm->getSampleRepeatEnabled(),
                                                  adpcm->getSampleRootKeyNumber(), adpcm->getSampleRootDeltaN(),
@@ -166,10 +128,7 @@ void InstrumentEditorADPCMForm::onSampleEditorNumberChanged(int sampNum)
     if (const std::shared_ptr<HalvorQuintet> core = core_.lock())
         core->setInstrumentADPCMSample(instrumentNumber_, sampNum);
     updateSampleParameters();
-    emit sampleNumberChanged();
-    emit modified();
-    const std::shared_ptr<Configuration> config = config_.lock();
-    if (config && config->getWriteOnlyUsedSamples()) emit sampleAssignRequested();
+    sample_form_signals::announceRebinding(*this, config_);
 }
 
 void InstrumentEditorADPCMForm::onSampleNumberChanged() { sampleEditor_->onSampleNumberChanged(); }
@@ -181,10 +140,7 @@ void InstrumentEditorADPCMForm::onSampleParameterChanged(int sampNum)
 
 void InstrumentEditorADPCMForm::onSampleMemoryUpdated()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
-    const auto instrument = core->getInstrument(instrumentNumber_);
-    if (const auto* adpcm = dynamic_cast<const InstrumentADPCM*>(instrument.get()))
+    if (const std::unique_ptr<InstrumentADPCM> adpcm = instrumentCopyAs<InstrumentADPCM>())
         sampleEditor_->onSampleMemoryUpdated(adpcm->getSampleStartAddress(), adpcm->getSampleStopAddress());
 }
 
@@ -196,13 +152,3 @@ void InstrumentEditorADPCMForm::onPitchNumberChanged() { ptPage_->refreshUsers()
 void InstrumentEditorADPCMForm::onPitchParameterChanged(int ptNum) { ptPage_->answerParameterChange(ptNum); }
 void InstrumentEditorADPCMForm::onPanNumberChanged() { panPage_->refreshUsers(); }
 void InstrumentEditorADPCMForm::onPanParameterChanged(int panNum) { panPage_->answerParameterChange(panNum); }
-
-void InstrumentEditorADPCMForm::keyPressEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyPress(*this, *event, config_, [this](JamKey key) { emit jamKeyOnEvent(key); });
-}
-
-void InstrumentEditorADPCMForm::keyReleaseEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyRelease(*event, config_, [this](JamKey key) { emit jamKeyOffEvent(key); });
-}

@@ -1,14 +1,9 @@
 #pragma once
 
-#include <QWidget>
-#include <memory>
-#include "playback/jam_key.hpp"
+#include "gui/instrument_editor/instrument_editor_form.hpp"
 
 class ADPCMSampleEditor;
 class ArpeggioMacroEditor;
-class ColorPalette;
-class Configuration;
-class HalvorQuintet;
 class PanMacroEditor;
 class QTabWidget;
 class SequencePage;
@@ -16,25 +11,16 @@ class VisualizedInstrumentMacroEditor;
 
 /// The editor window of one ADPCM instrument: the sample tab (the instrument's sample in
 /// the sample editor) and four sequence pages (envelope, arpeggio, pitch, pan).
-class InstrumentEditorADPCMForm : public QWidget
+class InstrumentEditorADPCMForm : public InstrumentEditorForm
 {
     Q_OBJECT
 
 public:
     explicit InstrumentEditorADPCMForm(int instrumentNumber, QWidget* parent = nullptr);
-    ~InstrumentEditorADPCMForm() override;
 
-    void setCore(std::weak_ptr<HalvorQuintet> core);
-    void setConfiguration(std::weak_ptr<Configuration> config);
-    void setColorPalette(std::shared_ptr<ColorPalette> palette);
-    int getInstrumentNumber() const { return instrumentNumber_; }
-    void setInstrumentNumber(int number);
     void updateConfigurationForDisplay();
 
 signals:
-    void jamKeyOnEvent(JamKey key);
-    void jamKeyOffEvent(JamKey key);
-    void modified();
     void sampleNumberChanged();
     void sampleParameterChanged(int sampNum, int fromInstNum);
     void sampleAssignRequested();
@@ -61,16 +47,7 @@ public slots:
     void onPanNumberChanged();
     void onPanParameterChanged(int panNum);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-
 private:
-    int instrumentNumber_;
-    bool isIgnoreEvent_ = false;
-    std::weak_ptr<HalvorQuintet> core_;
-    std::weak_ptr<Configuration> config_;
-
     QTabWidget* tabWidget_;
     ADPCMSampleEditor* sampleEditor_;
     VisualizedInstrumentMacroEditor* envEditor_;
@@ -83,7 +60,10 @@ private:
     SequencePage* ptPage_;
     SequencePage* panPage_;
 
-    void updateInstrumentParameters();
+    void updateInstrumentParameters() override;
+    void shareCore(const std::weak_ptr<HalvorQuintet>& core) override;
+    void shareConfiguration(const std::weak_ptr<Configuration>& config) override;
+    void shareColorPalette(const std::shared_ptr<ColorPalette>& palette) override;
     /// Loads the instrument's sample into the sample editor.
     void updateSampleParameters();
     void onSampleEditorNumberChanged(int sampNum);

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
@@ -16,9 +15,8 @@
 #include "controller/halvor_quintet.hpp"
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/widgets/event_guard.hpp"
-#include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
-#include "gui/instrument_editor/instrument_editor_keys.hpp"
+#include "gui/instrument_editor/adpcm/sample_form_signals.hpp"
 #include "gui/instrument_editor/sequence_page_tab.hpp"
 #include "gui/widgets/slider_style.hpp"
 #include "instrument/instrument_drumkit.hpp"
@@ -56,17 +54,10 @@ constexpr int kFirstShownKey = 48;
 constexpr int kSampleColumn = 1;
 constexpr int kPitchColumn = 2;
 constexpr int kPanColumn = 3;
-
-std::unique_ptr<InstrumentDrumkit> drumkitOf(const HalvorQuintet& core, int number)
-{
-    auto instrument = core.getInstrument(number);
-    if (!dynamic_cast<InstrumentDrumkit*>(instrument.get())) return nullptr;
-    return std::unique_ptr<InstrumentDrumkit>(static_cast<InstrumentDrumkit*>(instrument.release()));
-}
 }  // namespace
 
 InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, QWidget* parent)
-    : QWidget(parent), instrumentNumber_(instrumentNumber), panSliderStyle_(std::make_unique<SliderStyle>())
+    : InstrumentEditorForm(instrumentNumber, parent), panSliderStyle_(std::make_unique<SliderStyle>())
 {
     setObjectName("InstrumentEditorDrumkitForm");
     resize(620, 450);
@@ -144,15 +135,8 @@ InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, Q
         item->setText(kPitchColumn, "-");
     }
 
-    connect(sampleEditor_, &ADPCMSampleEditor::modified, this, &InstrumentEditorDrumkitForm::modified);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleNumberChanged, this,
-            &InstrumentEditorDrumkitForm::onSampleEditorNumberChanged);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleParameterChanged, this,
-            [this](int sampNum) { emit sampleParameterChanged(sampNum, instrumentNumber_); });
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleAssignRequested, this,
-            &InstrumentEditorDrumkitForm::sampleAssignRequested);
-    connect(sampleEditor_, &ADPCMSampleEditor::sampleMemoryChanged, this,
-            &InstrumentEditorDrumkitForm::sampleMemoryChanged);
+    sample_form_signals::forwardEditor(*sampleEditor_, *this,
+                                       &InstrumentEditorDrumkitForm::onSampleEditorNumberChanged);
 
     panHorizontalSlider_->setStyle(panSliderStyle_.get());
     panHorizontalSlider_->installEventFilter(this);
@@ -163,35 +147,26 @@ InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, Q
 
 InstrumentEditorDrumkitForm::~InstrumentEditorDrumkitForm()
 {
-    detachForTeardown(*this);
     // The slider must let go of its style before the style is destroyed.
     panHorizontalSlider_->setStyle(nullptr);
 }
 
-void InstrumentEditorDrumkitForm::setCore(std::weak_ptr<HalvorQuintet> core)
+void InstrumentEditorDrumkitForm::shareCore(const std::weak_ptr<HalvorQuintet>& core) { sampleEditor_->setCore(core); }
+
+void InstrumentEditorDrumkitForm::shareConfiguration(const std::weak_ptr<Configuration>& config)
 {
-    core_ = core;
-    sampleEditor_->setCore(std::move(core));
-    updateInstrumentParameters();
+    sampleEditor_->setConfiguration(config);
 }
 
-void InstrumentEditorDrumkitForm::setConfiguration(std::weak_ptr<Configuration> config)
+void InstrumentEditorDrumkitForm::shareColorPalette(const std::shared_ptr<ColorPalette>& palette)
 {
-    config_ = config;
-    sampleEditor_->setConfiguration(std::move(config));
-}
-
-void InstrumentEditorDrumkitForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
-{
-    sampleEditor_->setColorPalette(std::move(palette));
+    sampleEditor_->setColorPalette(palette);
 }
 
 void InstrumentEditorDrumkitForm::updateInstrumentParameters()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
     EventGuard guard(isIgnoreEvent_);
-    const auto kit = drumkitOf(*core, instrumentNumber_);
+    const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     if (!kit) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, kit->getName()));
     for (int key : kit->getAssignedKeys())
@@ -202,7 +177,7 @@ void InstrumentEditorDrumkitForm::updateSampleParameters(int key)
 {
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
     if (!core || key < 0 || key >= kKeyCount) return;
-    const auto kit = drumkitOf(*core, instrumentNumber_);
+    const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     if (!kit) return;
     QTreeWidgetItem* item = keyTreeWidget_->topLevelItem(key);
     if (kit->isAssignedKey(key)) {
@@ -231,9 +206,8 @@ int InstrumentEditorDrumkitForm::currentKey() const
 
 bool InstrumentEditorDrumkitForm::isAssigned(int key) const
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core || key < 0) return false;
-    const auto kit = drumkitOf(*core, instrumentNumber_);
+    if (key < 0) return false;
+    const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     return kit && kit->isAssignedKey(key);
 }
 
@@ -243,7 +217,7 @@ void InstrumentEditorDrumkitForm::on_keyTreeWidget_currentItemChanged(QTreeWidge
     if (!core || !current) return;
     EventGuard guard(isIgnoreEvent_);
     const int key = keyTreeWidget_->indexOfTopLevelItem(current);
-    const auto kit = drumkitOf(*core, instrumentNumber_);
+    const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     const bool assigned = kit && kit->isAssignedKey(key);
     sampleGroupBox_->setChecked(assigned);
     if (!assigned) return;
@@ -280,16 +254,12 @@ void InstrumentEditorDrumkitForm::onSampleEditorNumberChanged(int sampNum)
     }
     core->setInstrumentDrumkitSample(instrumentNumber_, key, sampNum);
     updateSampleParameters(key);
-    emit sampleNumberChanged();
-    emit modified();
-    const std::shared_ptr<Configuration> config = config_.lock();
-    if (config && config->getWriteOnlyUsedSamples()) emit sampleAssignRequested();
+    sample_form_signals::announceRebinding(*this, config_);
 }
 
 void InstrumentEditorDrumkitForm::on_pitchSpinBox_valueChanged(int value)
 {
-    if (isIgnoreEvent_) return;
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const std::shared_ptr<HalvorQuintet> core = coreForEdit();
     const int key = currentKey();
     if (!core || !isAssigned(key)) return;
     core->setInstrumentDrumkitPitch(instrumentNumber_, key, value);
@@ -301,8 +271,7 @@ void InstrumentEditorDrumkitForm::on_panHorizontalSlider_valueChanged(int positi
 {
     const QString text = drumkit_pan::textOfPosition(position);
     panPosLabel_->setText(text);
-    if (isIgnoreEvent_) return;
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const std::shared_ptr<HalvorQuintet> core = coreForEdit();
     const int key = currentKey();
     if (!core || !isAssigned(key)) return;
     core->setInstrumentDrumkitPan(instrumentNumber_, key, drumkit_pan::codeOfPosition(position));
@@ -325,9 +294,8 @@ void InstrumentEditorDrumkitForm::onSampleParameterChanged(int sampNum)
 
 void InstrumentEditorDrumkitForm::onSampleMemoryUpdated()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
     const int key = currentKey();
-    const auto kit = core ? drumkitOf(*core, instrumentNumber_) : nullptr;
+    const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     if (kit && key >= 0 && kit->isAssignedKey(key))
         sampleEditor_->onSampleMemoryUpdated(kit->getSampleStartAddress(key), kit->getSampleStopAddress(key));
     else
@@ -361,14 +329,4 @@ void InstrumentEditorDrumkitForm::showEvent(QShowEvent*)
             splitter_->setSizes({split, splitter_->width() - splitter_->handleWidth() - split});
     }
     hasShown_ = true;
-}
-
-void InstrumentEditorDrumkitForm::keyPressEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyPress(*this, *event, config_, [this](JamKey key) { emit jamKeyOnEvent(key); });
-}
-
-void InstrumentEditorDrumkitForm::keyReleaseEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyRelease(*event, config_, [this](JamKey key) { emit jamKeyOffEvent(key); });
 }

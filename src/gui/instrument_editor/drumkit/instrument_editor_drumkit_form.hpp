@@ -1,14 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 #include <memory>
-#include "playback/jam_key.hpp"
+#include "gui/instrument_editor/instrument_editor_form.hpp"
 
 class ADPCMSampleEditor;
-class ColorPalette;
-class Configuration;
-class HalvorQuintet;
 class QGroupBox;
 class QLabel;
 class QSlider;
@@ -30,7 +26,7 @@ QString textOfPosition(int position);
 
 /// The editor window of one drum kit: the 96 keys with what each plays, and for the key
 /// selected its sample switch, pitch shift, pan and sample (in the sample editor).
-class InstrumentEditorDrumkitForm : public QWidget
+class InstrumentEditorDrumkitForm : public InstrumentEditorForm
 {
     Q_OBJECT
 
@@ -38,16 +34,7 @@ public:
     explicit InstrumentEditorDrumkitForm(int instrumentNumber, QWidget* parent = nullptr);
     ~InstrumentEditorDrumkitForm() override;
 
-    void setCore(std::weak_ptr<HalvorQuintet> core);
-    void setConfiguration(std::weak_ptr<Configuration> config);
-    void setColorPalette(std::shared_ptr<ColorPalette> palette);
-    int getInstrumentNumber() const { return instrumentNumber_; }
-    void setInstrumentNumber(int number) { instrumentNumber_ = number; }
-
 signals:
-    void jamKeyOnEvent(JamKey key);
-    void jamKeyOffEvent(JamKey key);
-    void modified();
     void sampleNumberChanged();
     void sampleParameterChanged(int sampNum, int fromInstNum);
     void sampleAssignRequested();
@@ -60,8 +47,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private slots:
@@ -72,11 +57,7 @@ private slots:
     void on_sampleGroupBox_clicked(bool checked);
 
 private:
-    int instrumentNumber_;
-    bool isIgnoreEvent_ = false;
     bool hasShown_ = false;
-    std::weak_ptr<HalvorQuintet> core_;
-    std::weak_ptr<Configuration> config_;
 
     QSplitter* splitter_;
     QTreeWidget* keyTreeWidget_;
@@ -87,7 +68,10 @@ private:
     QGroupBox* sampleGroupBox_;
     ADPCMSampleEditor* sampleEditor_;
 
-    void updateInstrumentParameters();
+    void updateInstrumentParameters() override;
+    void shareCore(const std::weak_ptr<HalvorQuintet>& core) override;
+    void shareConfiguration(const std::weak_ptr<Configuration>& config) override;
+    void shareColorPalette(const std::shared_ptr<ColorPalette>& palette) override;
     /// Shows the key's sample in the sample editor and its values in its row; an
     /// unassigned key shows sample 0 and dashes.
     void updateSampleParameters(int key);

@@ -1,57 +1,38 @@
 #pragma once
 
-#include <QWidget>
-#include <array>
+#include <functional>
 #include <memory>
-#include "gui/instrument_editor/fm/fm_clipboard_text.hpp"
-#include "gui/instrument_editor/fm/fm_operator_table.hpp"
+#include "gui/instrument_editor/fm/fm_envelope_controls.hpp"
+#include "gui/instrument_editor/fm/fm_envelope_reset_controls.hpp"
+#include "gui/instrument_editor/fm/fm_form_clipboard.hpp"
+#include "gui/instrument_editor/fm/fm_lfo_controls.hpp"
+#include "gui/instrument_editor/fm/fm_operator_tables.hpp"
+#include "gui/instrument_editor/instrument_editor_form.hpp"
 #include "instrument/envelope_fm.hpp"
 #include "instrument/instrument_fm.hpp"
-#include "playback/jam_key.hpp"
 
 class ArpeggioMacroEditor;
-class ColorPalette;
-class Configuration;
-class HalvorQuintet;
-class LabeledHorizontalSlider;
-class LabeledVerticalSlider;
 class PanMacroEditor;
-class QCheckBox;
 class QComboBox;
-class QGraphicsView;
 class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QSpinBox;
 class QTabWidget;
-class SequencePage;
 class VisualizedInstrumentMacroEditor;
-
-/// The envelope parameter that operator `op` (0 to 3) stores a table's value in.
-/// Throws std::invalid_argument "Unexpected FMOperatorParameter." for a code the tables
-/// never send (9, or anything outside 0 to 10).
-FMEnvelopeParameter fmEnvelopeParameterOf(int op, Ui::FMOperatorParameter code);
 
 /// The editor window of one FM instrument: the envelope (algorithm, feedback and four
 /// operator tables), the LFO, the operator sequences, the arpeggio, pitch and pan
 /// sequences and the envelope-reset switches. Every edit goes to the controller at once
 /// and is announced; the form manager passes the announcements to the other windows,
 /// which reload through the public slots. Note keys play the instrument as jam notes.
-class InstrumentEditorFMForm : public QWidget
+class InstrumentEditorFMForm : public InstrumentEditorForm
 {
     Q_OBJECT
 
 public:
     explicit InstrumentEditorFMForm(int instrumentNumber, QWidget* parent = nullptr);
-    ~InstrumentEditorFMForm() override;
 
-    /// Stores the controller and loads the whole window (title included).
-    void setCore(std::weak_ptr<HalvorQuintet> core);
-    void setConfiguration(std::weak_ptr<Configuration> config);
-    void setColorPalette(std::shared_ptr<ColorPalette> palette);
-    int getInstrumentNumber() const { return instrumentNumber_; }
-    /// Renumbers the window; nothing is reloaded.
-    void setInstrumentNumber(int number);
     /// Follows the configuration's detune display, note names and envelope text formats.
     void updateConfigurationForDisplay();
 
@@ -61,9 +42,6 @@ public:
     std::unique_ptr<QMenu> createLFOContextMenu();
 
 signals:
-    void jamKeyOnEvent(JamKey key);
-    void jamKeyOffEvent(JamKey key);
-    void modified();
     void envelopeNumberChanged();
     void envelopeParameterChanged(int envNum, int fromInstNum);
     void lfoNumberChanged();
@@ -92,8 +70,6 @@ public slots:
     void onPanParameterChanged(int panNum);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -113,33 +89,24 @@ private slots:
     void onOperatorSequenceTypeChanged(int index);
 
 private:
-    int instrumentNumber_;
-    bool isIgnoreEvent_ = false;
-    std::weak_ptr<HalvorQuintet> core_;
+    /// Read only to draw the algorithm diagram.
     std::shared_ptr<ColorPalette> palette_;
-    std::weak_ptr<Configuration> config_;
 
     QTabWidget* tabWidget_;
     // Envelope
     QGroupBox* envGroupBox_;
     QSpinBox* envNumSpinBox_;
     QLineEdit* envUsersLineEdit_;
-    LabeledHorizontalSlider* fbSlider_;
-    LabeledHorizontalSlider* alSlider_;
-    QGraphicsView* alGraphicsView_;
-    std::array<FMOperatorTable*, 4> opTables_;
+    std::unique_ptr<FMEnvelopeControls> envelope_;
     // LFO
     QGroupBox* lfoGroupBox_;
+    std::unique_ptr<FMLFOControls> lfo_;
     QSpinBox* lfoNumSpinBox_;
     QLineEdit* lfoUsersLineEdit_;
-    LabeledVerticalSlider* lfoFreqSlider_;
-    LabeledVerticalSlider* pmsSlider_;
-    LabeledVerticalSlider* amsSlider_;
-    QSpinBox* lfoStartSpinBox_;
-    std::array<QCheckBox*, 4> amOpCheckBoxes_;
     // Envelope reset
-    QCheckBox* envResetCheckBox_;
-    std::array<QCheckBox*, 4> envResetOpCheckBoxes_;
+    std::unique_ptr<FMEnvelopeResetControls> envReset_;
+    /// Copies and pastes through the envelope and LFO controls.
+    std::unique_ptr<FMFormClipboard> clipboard_;
     // Sequences
     QComboBox* opSeqTypeComboBox_;
     VisualizedInstrumentMacroEditor* opSeqEditor_;
@@ -157,10 +124,10 @@ private:
     void buildLFOTab();
     void buildArpeggioPitchTab();
     void buildPanTab();
-    SequencePage* makePage(SequencePage* page, void (InstrumentEditorFMForm::*numberSignal)(),
-                           void (InstrumentEditorFMForm::*parameterSignal)(int, int));
 
-    void updateInstrumentParameters();
+    void updateInstrumentParameters() override;
+    void shareConfiguration(const std::weak_ptr<Configuration>& config) override;
+    void shareColorPalette(const std::shared_ptr<ColorPalette>& palette) override;
     void setInstrumentEnvelopeParameters();
     void setInstrumentLFOParameters();
     void setInstrumentOperatorSequenceParameters();
@@ -179,11 +146,10 @@ private:
     /// Writes one value of the envelope shown and announces it (not while loading).
     void changeEnvelopeParameter(FMEnvelopeParameter param, int value);
     void changeLFOParameter(LFOFMParameter param, int value);
+    /// Binds the instrument to another LFO or switches it on or off (not while loading),
+    /// reloads and announces it; the users line is rebuilt in any case.
+    void rebindLFO(const std::function<void(HalvorQuintet&)>& change);
     void changeEnvelopeReset(FMOperatorTarget target, int state);
-    void applyEnvelopeText(const QString& text);
-    void applyOperatorText(int opNum, const QString& text);
-    void applyLFOText(const QString& text);
     void applyEnvelopeSetText(int typenum, const QString& text);
-    FMClipboardText::LFO lfoValues() const;
     QStringList envelopeSetNames() const;
 };

@@ -1,24 +1,12 @@
 #include "gui/instrument_editor/ssg/instrument_editor_ssg_form.hpp"
-#include <QButtonGroup>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
-#include "controller/halvor_quintet.hpp"
 #include "gui/widgets/event_guard.hpp"
-#include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/arpeggio_macro_editor.hpp"
-#include "gui/instrument_editor/instrument_editor_keys.hpp"
-#include "gui/instrument_editor/sequence_page.hpp"
 #include "gui/instrument_editor/sequence_page_tab.hpp"
 #include "gui/instrument_editor/tone_noise_macro_editor.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
@@ -29,17 +17,9 @@ bool hasSquareMask(int value)
     return value >= 4;
 }
 
-QString periodSuffix(int period, int digits, double clock)
-{
-    const QString hex = QString("%1 | ").arg(period, digits, 16, QChar('0')).toUpper();
-    const QString freq = period == 0 ? QString("-") : QString::number(clock / period, 'f', 4);
-    return " (0x" + hex + freq + "Hz)";
-}
-
 namespace
 {
 constexpr const char* kContext = "InstrumentEditorSSGForm";
-QString tr(const char* text) { return QCoreApplication::translate(kContext, text); }
 
 /// The cell text of a stored unit with sub-data: the ratio as "first/second", else the
 /// raw period.
@@ -75,61 +55,10 @@ SequenceData keptUnit(const VisualizedInstrumentMacroEditor& editor, int value, 
     const SequenceData& held = editor.sequence().columns.at(static_cast<std::size_t>(col));
     return {value, held.subdata, held.text};
 }
-
-QSpinBox* spinBox(const QString& name, int min, int max, int value, QWidget* parent)
-{
-    auto* box = new QSpinBox(parent);
-    box->setObjectName(name);
-    box->setRange(min, max);
-    box->setValue(value);
-    return box;
-}
-
-/// The raw/ratio group below the waveform or envelope editor.
-struct SubdataWidgets
-{
-    QButtonGroup* buttons;
-    QRadioButton* raw;
-    QSpinBox* rawBox;
-    QSpinBox* first;
-    QSpinBox* second;
-};
-
-SubdataWidgets addSubdataGroup(QVBoxLayout* column, QWidget* parent, const QString& name, const QString& title,
-                               const QString& prefix, const QString& ratioText, const QString& secondName, int rawMax,
-                               const QString& initialSuffix)
-{
-    auto* group = new QGroupBox(title, parent);
-    group->setObjectName(name);
-    SubdataWidgets w;
-    w.raw = new QRadioButton(tr("Raw"), group);
-    w.raw->setObjectName(prefix + "RawRadioButton");
-    w.raw->setChecked(true);
-    w.rawBox = spinBox(prefix + "RawSpinBox", 0, rawMax, 0, group);
-    w.rawBox->setSuffix(initialSuffix);
-    auto* ratio = new QRadioButton(ratioText, group);
-    ratio->setObjectName(prefix + "RatioRadioButton");
-    w.first = spinBox(prefix + "ToneSpinBox", 1, 8, 1, group);
-    auto* slash = new QLabel("/", group);
-    slash->setObjectName(prefix + "RatioLabel");
-    w.second = spinBox(secondName, 1, 8, 1, group);
-    w.buttons = new QButtonGroup(group);
-    w.buttons->setObjectName(prefix + "ButtonGroup");
-    w.buttons->addButton(w.raw);
-    w.buttons->addButton(ratio);
-    auto* row = new QHBoxLayout(group);
-    for (QWidget* widget :
-         {static_cast<QWidget*>(w.raw), static_cast<QWidget*>(w.rawBox), static_cast<QWidget*>(ratio),
-          static_cast<QWidget*>(w.first), static_cast<QWidget*>(slash), static_cast<QWidget*>(w.second)})
-        row->addWidget(widget);
-    row->addStretch();
-    column->addWidget(group);
-    return w;
-}
 }  // namespace
 
 InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* parent)
-    : QWidget(parent), instrumentNumber_(instrumentNumber)
+    : InstrumentEditorForm(instrumentNumber, parent)
 {
     setObjectName("InstrumentEditorSSGForm");
     setWindowTitle("Form");
@@ -146,16 +75,11 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
         waveEditor_->addRow(tr(label), false);
     waveEditor_->updateLabelWidth();
     const SequencePageTab wave = addSequencePageTab(tabWidget_, "wave", tr("Waveform"), waveEditor_, false, kContext);
-    const SubdataWidgets mask =
-        addSubdataGroup(wave.column, wave.group, "squareMaskGroupBox", tr("Square mask"), "squareMask",
-                        tr("Tone/Mask ratio"), "squareMaskMaskSpinBox", 4095, " (0x000 | -Hz)");
-    squareMaskButtonGroup_ = mask.buttons;
-    squareMaskRawRadioButton_ = mask.raw;
-    squareMaskRawSpinBox_ = mask.rawBox;
-    squareMaskToneSpinBox_ = mask.first;
-    squareMaskMaskSpinBox_ = mask.second;
-    connect(squareMaskRawSpinBox_, qOverload<int>(&QSpinBox::valueChanged), this,
-            [this](int v) { squareMaskRawSpinBox_->setSuffix(periodSuffix(v, 3, 124800.0)); });
+    squareMask_ = std::make_unique<SSGSubdataControls>(
+        *wave.column, wave.group,
+        SSGSubdataControls::Setup{"squareMaskGroupBox", tr("Square mask"), "squareMask", tr("Tone/Mask ratio"),
+                                  "squareMaskMaskSpinBox", 4095, 3, 124800.0},
+        this);
 
     // Tone/Noise
     tnEditor_ = new ToneNoiseMacroEditor;
@@ -173,16 +97,11 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     envEditor_->setMultipleReleaseState(true);
     envEditor_->setPermittedReleaseTypes(0b111);
     const SequencePageTab env = addSequencePageTab(tabWidget_, "env", tr("Envelope"), envEditor_, false, kContext);
-    const SubdataWidgets hard =
-        addSubdataGroup(env.column, env.group, "envHardFreqGroupBox", tr("Hardware envelope frequency"), "hardFreq",
-                        tr("Tone/Env ratio"), "hardFreqHardSpinBox", 65535, " (0x0000 | -Hz)");
-    hardFreqButtonGroup_ = hard.buttons;
-    hardFreqRawRadioButton_ = hard.raw;
-    hardFreqRawSpinBox_ = hard.rawBox;
-    hardFreqToneSpinBox_ = hard.first;
-    hardFreqHardSpinBox_ = hard.second;
-    connect(hardFreqRawSpinBox_, qOverload<int>(&QSpinBox::valueChanged), this,
-            [this](int v) { hardFreqRawSpinBox_->setSuffix(periodSuffix(v, 4, 7800.0)); });
+    hardFreq_ = std::make_unique<SSGSubdataControls>(
+        *env.column, env.group,
+        SSGSubdataControls::Setup{"envHardFreqGroupBox", tr("Hardware envelope frequency"), "hardFreq",
+                                  tr("Tone/Env ratio"), "hardFreqHardSpinBox", 65535, 4, 7800.0},
+        this);
 
     // Arpeggio
     arpEditor_ = new ArpeggioMacroEditor;
@@ -193,15 +112,9 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     setUpPitchEditor(*ptEditor_);
     const SequencePageTab pt = addSequencePageTab(tabWidget_, "pt", tr("Pitch"), ptEditor_, true, kContext);
 
-    auto makePage = [this](const SequencePageTab& w, VisualizedInstrumentMacroEditor* editor,
-                           SequencePageBinding binding, void (InstrumentEditorSSGForm::*numberSignal)(),
-                           void (InstrumentEditorSSGForm::*parameterSignal)(int, int)) {
-        return attachSequencePage(this, w, editor, std::move(binding), isIgnoreEvent_, instrumentNumber_, numberSignal,
-                                  parameterSignal);
-    };
-    wavePage_ =
-        makePage(wave, waveEditor_, sequence_pages::ssgWaveform(), &InstrumentEditorSSGForm::waveformNumberChanged,
-                 &InstrumentEditorSSGForm::waveformParameterChanged);
+    using F = InstrumentEditorSSGForm;
+    wavePage_ = addSequencePage(wave, waveEditor_, sequence_pages::ssgWaveform(), &F::waveformNumberChanged,
+                                &F::waveformParameterChanged);
     wavePage_->setUnitPreparer([this](int value, int col) {
         if (keepsOwnSubdata(*waveEditor_, col)) return keptUnit(*waveEditor_, value, col);
         if (!hasSquareMask(value)) return SequenceData{value, -1, {}};
@@ -209,103 +122,51 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     });
     wavePage_->setUnitText(
         [](const SequenceData& data) { return hasSquareMask(data.row) ? subdataText(data) : QString(); });
-    tnPage_ = makePage(tn, tnEditor_, sequence_pages::ssgToneNoise(), &InstrumentEditorSSGForm::toneNoiseNumberChanged,
-                       &InstrumentEditorSSGForm::toneNoiseParameterChanged);
-    envPage_ = makePage(env, envEditor_, sequence_pages::ssgEnvelope(), &InstrumentEditorSSGForm::envelopeNumberChanged,
-                        &InstrumentEditorSSGForm::envelopeParameterChanged);
+    tnPage_ = addSequencePage(tn, tnEditor_, sequence_pages::ssgToneNoise(), &F::toneNoiseNumberChanged,
+                              &F::toneNoiseParameterChanged);
+    envPage_ = addSequencePage(env, envEditor_, sequence_pages::ssgEnvelope(), &F::envelopeNumberChanged,
+                               &F::envelopeParameterChanged);
     envPage_->setUnitPreparer([this](int value, int col) {
         if (keepsOwnSubdata(*envEditor_, col)) return keptUnit(*envEditor_, value, col);
         if (value < 16) return SequenceData{value, -1, {}};
         return toData(makeHardEnvelopeUnit(col, value));
     });
     envPage_->setUnitText([](const SequenceData& data) { return data.row < 16 ? QString() : subdataText(data); });
-    arpPage_ = makePage(arp, arpEditor_, sequence_pages::ssgArpeggio(), &InstrumentEditorSSGForm::arpeggioNumberChanged,
-                        &InstrumentEditorSSGForm::arpeggioParameterChanged);
-    ptPage_ = makePage(pt, ptEditor_, sequence_pages::ssgPitch(), &InstrumentEditorSSGForm::pitchNumberChanged,
-                       &InstrumentEditorSSGForm::pitchParameterChanged);
+    arpPage_ = addSequencePage(arp, arpEditor_, sequence_pages::ssgArpeggio(), &F::arpeggioNumberChanged,
+                               &F::arpeggioParameterChanged);
+    ptPage_ =
+        addSequencePage(pt, ptEditor_, sequence_pages::ssgPitch(), &F::pitchNumberChanged, &F::pitchParameterChanged);
 
-    setTabOrder(tabWidget_, wave.group);
-    QWidget* order[] = {wave.group,
-                        wave.number,
-                        squareMaskRawRadioButton_,
-                        squareMaskRawSpinBox_,
-                        squareMaskButtonGroup_->buttons().at(1),
-                        squareMaskToneSpinBox_,
-                        squareMaskMaskSpinBox_,
-                        tn.group,
-                        tn.number,
-                        env.group,
-                        env.number,
-                        hardFreqRawRadioButton_,
-                        hardFreqRawSpinBox_,
-                        hardFreqButtonGroup_->buttons().at(1),
-                        hardFreqToneSpinBox_,
-                        hardFreqHardSpinBox_,
-                        arp.group,
-                        arp.number,
-                        arp.type,
-                        pt.group,
-                        pt.number,
-                        pt.type};
-    for (std::size_t i = 1; i < std::size(order); ++i)
+    std::vector<QWidget*> order = {tabWidget_, wave.group, wave.number};
+    for (QWidget* w : squareMask_->tabOrder())
+        order.push_back(w);
+    order.insert(order.end(), {tn.group, tn.number, env.group, env.number});
+    for (QWidget* w : hardFreq_->tabOrder())
+        order.push_back(w);
+    order.insert(order.end(), {arp.group, arp.number, arp.type, pt.group, pt.number, pt.type});
+    for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-}
-
-InstrumentEditorSSGForm::~InstrumentEditorSSGForm() { detachForTeardown(*this); }
-
-void InstrumentEditorSSGForm::setCore(std::weak_ptr<HalvorQuintet> core)
-{
-    core_ = core;
-    for (SequencePage* page : {wavePage_, tnPage_, envPage_, arpPage_, ptPage_})
-        page->setCore(core);
-    updateInstrumentParameters();
-}
-
-void InstrumentEditorSSGForm::setConfiguration(std::weak_ptr<Configuration> config) { config_ = std::move(config); }
-
-void InstrumentEditorSSGForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
-{
-    for (VisualizedInstrumentMacroEditor* editor :
-         {waveEditor_, static_cast<VisualizedInstrumentMacroEditor*>(tnEditor_), envEditor_,
-          static_cast<VisualizedInstrumentMacroEditor*>(arpEditor_), ptEditor_})
-        editor->setColorPalette(palette);
-}
-
-void InstrumentEditorSSGForm::setInstrumentNumber(int number)
-{
-    instrumentNumber_ = number;
-    for (SequencePage* page : {wavePage_, tnPage_, envPage_, arpPage_, ptPage_})
-        page->setInstrumentNumber(number);
 }
 
 void InstrumentEditorSSGForm::updateConfigurationForDisplay() { arpEditor_->onNoteNamesUpdated(); }
 
 void InstrumentEditorSSGForm::updateInstrumentParameters()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core) return;
     EventGuard guard(isIgnoreEvent_);
-    const auto instrument = core->getInstrument(instrumentNumber_);
+    const std::unique_ptr<AbstractInstrument> instrument = instrumentCopy();
     if (!instrument) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
-    for (SequencePage* page : {wavePage_, tnPage_, envPage_, arpPage_, ptPage_})
-        page->load();
+    loadSequencePages();
 }
 
 InstrumentSequenceExtendUnit InstrumentEditorSSGForm::makeSquareMaskUnit(int /*col*/, int value)
 {
-    if (squareMaskButtonGroup_->checkedButton() == squareMaskRawRadioButton_)
-        return InstrumentSequenceExtendUnit::fromRawSubdata(value, squareMaskRawSpinBox_->value());
-    return InstrumentSequenceExtendUnit::fromRatioSubdata(value, squareMaskToneSpinBox_->value(),
-                                                          squareMaskMaskSpinBox_->value());
+    return squareMask_->unit(value);
 }
 
 InstrumentSequenceExtendUnit InstrumentEditorSSGForm::makeHardEnvelopeUnit(int /*col*/, int value)
 {
-    if (hardFreqButtonGroup_->checkedButton() == hardFreqRawRadioButton_)
-        return InstrumentSequenceExtendUnit::fromRawSubdata(value, hardFreqRawSpinBox_->value());
-    return InstrumentSequenceExtendUnit::fromRatioSubdata(value, hardFreqToneSpinBox_->value(),
-                                                          hardFreqHardSpinBox_->value());
+    return hardFreq_->unit(value);
 }
 
 void InstrumentEditorSSGForm::onWaveformNumberChanged() { wavePage_->refreshUsers(); }
@@ -318,13 +179,3 @@ void InstrumentEditorSSGForm::onArpeggioNumberChanged() { arpPage_->refreshUsers
 void InstrumentEditorSSGForm::onArpeggioParameterChanged(int arpNum) { arpPage_->answerParameterChange(arpNum); }
 void InstrumentEditorSSGForm::onPitchNumberChanged() { ptPage_->refreshUsers(); }
 void InstrumentEditorSSGForm::onPitchParameterChanged(int ptNum) { ptPage_->answerParameterChange(ptNum); }
-
-void InstrumentEditorSSGForm::keyPressEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyPress(*this, *event, config_, [this](JamKey key) { emit jamKeyOnEvent(key); });
-}
-
-void InstrumentEditorSSGForm::keyReleaseEvent(QKeyEvent* event)
-{
-    instrument_editor_keys::handleKeyRelease(*event, config_, [this](JamKey key) { emit jamKeyOffEvent(key); });
-}

@@ -1,21 +1,11 @@
 #pragma once
 
-#include <QWidget>
 #include <memory>
+#include "gui/instrument_editor/instrument_editor_form.hpp"
+#include "gui/instrument_editor/ssg/ssg_subdata_controls.hpp"
 #include "instrument/instrument_sequence_extend_unit.hpp"
-#include "playback/jam_key.hpp"
 
 class ArpeggioMacroEditor;
-class ColorPalette;
-class Configuration;
-class HalvorQuintet;
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class SequencePage;
 class ToneNoiseMacroEditor;
@@ -25,32 +15,19 @@ class VisualizedInstrumentMacroEditor;
 /// Throws std::invalid_argument for a value that is no waveform.
 bool hasSquareMask(int value);
 
-/// The suffix of a period spin box: hexadecimal of at least `digits` digits and the
-/// frequency `clock` / period in Hz ("-" for period 0).
-QString periodSuffix(int period, int digits, double clock);
-
 /// The editor window of one SSG instrument: five sequence pages (waveform, tone/noise,
 /// envelope, arpeggio, pitch). The waveform and envelope pages take the sub-data of the
 /// square-masked and hardware-envelope units from their extra group of controls.
-class InstrumentEditorSSGForm : public QWidget
+class InstrumentEditorSSGForm : public InstrumentEditorForm
 {
     Q_OBJECT
 
 public:
     explicit InstrumentEditorSSGForm(int instrumentNumber, QWidget* parent = nullptr);
-    ~InstrumentEditorSSGForm() override;
 
-    void setCore(std::weak_ptr<HalvorQuintet> core);
-    void setConfiguration(std::weak_ptr<Configuration> config);
-    void setColorPalette(std::shared_ptr<ColorPalette> palette);
-    int getInstrumentNumber() const { return instrumentNumber_; }
-    void setInstrumentNumber(int number);
     void updateConfigurationForDisplay();
 
 signals:
-    void jamKeyOnEvent(JamKey key);
-    void jamKeyOffEvent(JamKey key);
-    void modified();
     void waveformNumberChanged();
     void waveformParameterChanged(int wfNum, int fromInstNum);
     void toneNoiseNumberChanged();
@@ -74,32 +51,15 @@ public slots:
     void onPitchNumberChanged();
     void onPitchParameterChanged(int ptNum);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-
 private:
-    int instrumentNumber_;
-    bool isIgnoreEvent_ = false;
-    std::weak_ptr<HalvorQuintet> core_;
-    std::weak_ptr<Configuration> config_;
-
     QTabWidget* tabWidget_;
     VisualizedInstrumentMacroEditor* waveEditor_;
     ToneNoiseMacroEditor* tnEditor_;
     VisualizedInstrumentMacroEditor* envEditor_;
     ArpeggioMacroEditor* arpEditor_;
     VisualizedInstrumentMacroEditor* ptEditor_;
-    QButtonGroup* squareMaskButtonGroup_;
-    QRadioButton* squareMaskRawRadioButton_;
-    QSpinBox* squareMaskRawSpinBox_;
-    QSpinBox* squareMaskToneSpinBox_;
-    QSpinBox* squareMaskMaskSpinBox_;
-    QButtonGroup* hardFreqButtonGroup_;
-    QRadioButton* hardFreqRawRadioButton_;
-    QSpinBox* hardFreqRawSpinBox_;
-    QSpinBox* hardFreqToneSpinBox_;
-    QSpinBox* hardFreqHardSpinBox_;
+    std::unique_ptr<SSGSubdataControls> squareMask_;
+    std::unique_ptr<SSGSubdataControls> hardFreq_;
 
     SequencePage* wavePage_;
     SequencePage* tnPage_;
@@ -107,7 +67,7 @@ private:
     SequencePage* arpPage_;
     SequencePage* ptPage_;
 
-    void updateInstrumentParameters();
+    void updateInstrumentParameters() override;
     InstrumentSequenceExtendUnit makeSquareMaskUnit(int col, int value);
     InstrumentSequenceExtendUnit makeHardEnvelopeUnit(int col, int value);
 };

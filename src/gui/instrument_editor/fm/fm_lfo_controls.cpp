@@ -1,0 +1,119 @@
+#include "gui/instrument_editor/fm/fm_lfo_controls.hpp"
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include "gui/instrument_editor/fm/fm_form_widgets.hpp"
+#include "gui/widgets/labeled_vertical_slider.hpp"
+#include "instrument/instrument_fm.hpp"
+
+namespace
+{
+QString tr(const char* text) { return QCoreApplication::translate("InstrumentEditorFMForm", text); }
+
+LFOFMParameter amParameter(int op) { return static_cast<LFOFMParameter>(static_cast<int>(LFOFMParameter::AM1) + op); }
+}  // namespace
+
+FMLFOControls::FMLFOControls(QWidget* parent)
+{
+    group_ = new QGroupBox(tr("LFO"), parent);
+    group_->setObjectName("lfoGroupBox");
+    group_->setCheckable(true);
+    group_->setChecked(false);
+    group_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QGroupBox& group = *group_;
+    number_ = fm_form_widgets::numberSpinBox("lfoNumSpinBox", &group);
+    users_ = fm_form_widgets::usersLineEdit("lfoUsersLineEdit", &group);
+    auto* grid = new QGridLayout(&group);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(number_);
+    numberRow->addWidget(fm_form_widgets::usersLabel("lfoUsersLabel", &group));
+    numberRow->addWidget(users_);
+    grid->addLayout(numberRow, 0, 0, 1, 4);
+    struct SliderEntry
+    {
+        LabeledVerticalSlider*& slider;
+        const char* name;
+        QString caption;
+        int maximum;
+    };
+    const SliderEntry sliders[] = {
+        {freq_, "lfoFreqSlider", tr("Freq"), 7},
+        {pms_, "pmsSlider", "PMS", 7},
+        {ams_, "amsSlider", "AMS", 3},
+    };
+    int column = 0;
+    for (const SliderEntry& entry : sliders) {
+        entry.slider = new LabeledVerticalSlider(entry.caption, "", "", &group);
+        entry.slider->setObjectName(entry.name);
+        entry.slider->setMaximum(entry.maximum);
+        grid->addWidget(entry.slider, 1, column++, 3, 1);
+    }
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 1, 3);
+    auto* startRow = new QFormLayout;
+    auto* startLabel = new QLabel(tr("Start count:"), &group);
+    startLabel->setObjectName("lfoStartLabel");
+    start_ = new QSpinBox(&group);
+    start_->setObjectName("lfoStartSpinBox");
+    start_->setRange(0, 99);
+    start_->setKeyboardTracking(false);
+    startRow->addRow(startLabel, start_);
+    grid->addLayout(startRow, 2, 3);
+    auto* amOps = new QGroupBox(tr("AM operators"), &group);
+    amOps->setObjectName("amOpsGroupBox");
+    auto* amColumn = new QVBoxLayout(amOps);
+    for (int op = 0; op < 4; ++op) {
+        auto* box = new QCheckBox(tr("Operator %1").arg(op + 1), amOps);
+        box->setObjectName(QString("amOp%1CheckBox").arg(op + 1));
+        amColumn->addWidget(box);
+        amOperators_[static_cast<std::size_t>(op)] = box;
+    }
+    grid->addWidget(amOps, 3, 3);
+}
+
+void FMLFOControls::connectEdits(QObject* context, const std::function<void(LFOFMParameter, int)>& change)
+{
+    const std::pair<LabeledVerticalSlider*, LFOFMParameter> sliders[] = {
+        {freq_, LFOFMParameter::FREQ}, {pms_, LFOFMParameter::PMS}, {ams_, LFOFMParameter::AMS}};
+    for (const auto& [slider, param] : sliders)
+        QObject::connect(slider, &LabeledSlider::valueChanged, context,
+                         [change, param = param](int v) { change(param, v); });
+    for (int op = 0; op < 4; ++op)
+        QObject::connect(amOperators_[static_cast<std::size_t>(op)], &QCheckBox::stateChanged, context,
+                         [change, param = amParameter(op)](int state) { change(param, state == Qt::Checked ? 1 : 0); });
+    QObject::connect(start_, qOverload<int>(&QSpinBox::valueChanged), context,
+                     [change](int v) { change(LFOFMParameter::COUNT, v); });
+}
+
+void FMLFOControls::load(const InstrumentFM& fm)
+{
+    number_->setValue(fm.getLFONumber());
+    freq_->setValue(fm.getLFOParameter(LFOFMParameter::FREQ));
+    pms_->setValue(fm.getLFOParameter(LFOFMParameter::PMS));
+    ams_->setValue(fm.getLFOParameter(LFOFMParameter::AMS));
+    for (int op = 0; op < 4; ++op)
+        amOperators_[static_cast<std::size_t>(op)]->setChecked(fm.getLFOParameter(amParameter(op)) != 0);
+    start_->setValue(fm.getLFOParameter(LFOFMParameter::COUNT));
+}
+
+FMClipboardText::LFO FMLFOControls::values() const
+{
+    const auto am = [this](std::size_t op) { return amOperators_[op]->isChecked() ? 1 : 0; };
+    return {freq_->value(), pms_->value(), ams_->value(), start_->value(), am(0), am(1), am(2), am(3)};
+}
+
+void FMLFOControls::setValues(const FMClipboardText::LFO& values)
+{
+    freq_->setValue(values[0]);
+    pms_->setValue(values[1]);
+    ams_->setValue(values[2]);
+    start_->setValue(values[3]);
+    for (std::size_t op = 0; op < 4; ++op)
+        amOperators_[op]->setChecked(values[4 + op] == 1);
+}

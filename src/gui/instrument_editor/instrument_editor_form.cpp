@@ -1,0 +1,87 @@
+#include "gui/instrument_editor/instrument_editor_form.hpp"
+#include <QKeyEvent>
+#include "controller/halvor_quintet.hpp"
+#include "gui/instrument_editor/editor_window_teardown.hpp"
+#include "gui/instrument_editor/instrument_editor_keys.hpp"
+#include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
+
+InstrumentEditorForm::InstrumentEditorForm(int instrumentNumber, QWidget* parent)
+    : QWidget(parent), instrumentNumber_(instrumentNumber)
+{}
+
+// The window's widgets go only after this, so it is detached before any of them can
+// commit a half-typed number.
+InstrumentEditorForm::~InstrumentEditorForm() { detachForTeardown(*this); }
+
+void InstrumentEditorForm::setCore(std::weak_ptr<HalvorQuintet> core)
+{
+    core_ = std::move(core);
+    shareCore(core_);
+    for (const Page& p : pages_)
+        p.page->setCore(core_);
+    updateInstrumentParameters();
+}
+
+void InstrumentEditorForm::setConfiguration(std::weak_ptr<Configuration> config)
+{
+    config_ = std::move(config);
+    shareConfiguration(config_);
+}
+
+void InstrumentEditorForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
+{
+    shareColorPalette(palette);
+    for (const Page& p : pages_)
+        p.editor->setColorPalette(palette);
+}
+
+void InstrumentEditorForm::setInstrumentNumber(int number)
+{
+    instrumentNumber_ = number;
+    for (const Page& p : pages_)
+        p.page->setInstrumentNumber(number);
+}
+
+void InstrumentEditorForm::shareCore(const std::weak_ptr<HalvorQuintet>& /*core*/) {}
+
+void InstrumentEditorForm::shareConfiguration(const std::weak_ptr<Configuration>& /*config*/) {}
+
+void InstrumentEditorForm::shareColorPalette(const std::shared_ptr<ColorPalette>& /*palette*/) {}
+
+void InstrumentEditorForm::loadSequencePages()
+{
+    for (const Page& p : pages_)
+        p.page->load();
+}
+
+std::unique_ptr<AbstractInstrument> InstrumentEditorForm::instrumentCopy() const
+{
+    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    return core ? core->getInstrument(instrumentNumber_) : nullptr;
+}
+
+std::shared_ptr<HalvorQuintet> InstrumentEditorForm::coreForEdit() const
+{
+    return isIgnoreEvent_ ? nullptr : core_.lock();
+}
+
+SequencePage* InstrumentEditorForm::keepSequencePage(const SequencePageTab& tab,
+                                                     VisualizedInstrumentMacroEditor* editor,
+                                                     SequencePageBinding binding)
+{
+    auto* page = new SequencePage({tab.group, tab.number, tab.users, editor, tab.type}, std::move(binding),
+                                  isIgnoreEvent_, this);
+    page->setInstrumentNumber(instrumentNumber_);
+    pages_.push_back({page, editor});
+    return page;
+}
+
+void InstrumentEditorForm::keyPressEvent(QKeyEvent* event)
+{
+    instrument_editor_keys::handleKeyPress(*this, *event, config_, [this](JamKey key) { emit jamKeyOnEvent(key); });
+}
+
+void InstrumentEditorForm::keyReleaseEvent(QKeyEvent* event)
+{
+    instrument_editor_keys::handleKeyRelease(*event, config_, [this](JamKey key) { emit jamKeyOffEvent(key); });
+}
