@@ -30,26 +30,10 @@ struct SequencePageTab
 SequencePageTab addSequencePageTab(QTabWidget* tabs, const QString& prefix, const QString& title,
                                    VisualizedInstrumentMacroEditor* editor, bool typed, const char* context);
 
-/// The pitch editor of the SSG and ADPCM windows: rows -127 to +127, row 127 reading +0,
+/// The pitch editor of the FM, SSG and ADPCM windows: rows -127 to +127, row 127 reading +0,
 /// 15 rows shown from +7 down, "+" adding +0.
 void setUpPitchEditor(VisualizedInstrumentMacroEditor& editor);
 
 /// An editor window's title: the instrument number in two upper-case hexadecimal digits,
 /// then the name as it stands ("0A: Bass").
 QString instrumentWindowTitle(int number, const std::string& name);
-
-/// Makes the page of `tab` and forwards its announcements under the window's own
-/// signals.
-template <typename Form>
-SequencePage* attachSequencePage(Form* form, const SequencePageTab& tab, VisualizedInstrumentMacroEditor* editor,
-                                 SequencePageBinding binding, bool& ignoreFlag, int instrumentNumber,
-                                 void (Form::*numberSignal)(), void (Form::*parameterSignal)(int, int))
-{
-    auto* page =
-        new SequencePage({tab.group, tab.number, tab.users, editor, tab.type}, std::move(binding), ignoreFlag, form);
-    page->setInstrumentNumber(instrumentNumber);
-    QObject::connect(page, &SequencePage::numberChanged, form, numberSignal);
-    QObject::connect(page, &SequencePage::parameterChanged, form, parameterSignal);
-    QObject::connect(page, &SequencePage::modified, form, &Form::modified);
-    return page;
-}
