@@ -75,7 +75,7 @@ void FmEnvelope::updateRates()
     rates[ATTACK] = effective(attackRate);
     rates[DECAY] = effective(decayRate);
     rates[SUSTAIN] = effective(sustainRate);
-    rates[release] = effective(2u * releaseRate + 1);
+    rates[RELEASE] = effective(2u * releaseRate + 1);
     settle();
 }
 
@@ -98,7 +98,7 @@ void FmEnvelope::keyOff()
     // An inverted SSG-EG note releases from the level it was heard at.
     if (inverted_) level_ = (ssgCycleEnd - level_) & maxAttenuation;
     inverted_ = false;
-    phase_ = release;
+    phase_ = RELEASE;
     settle();
 }
 
@@ -133,7 +133,7 @@ unsigned FmEnvelope::update(unsigned counter, const FmTables& tables)
 // repeat with AR below 31), which is why slow attacks change the shapes.
 unsigned FmEnvelope::repeatSsgEg()
 {
-    if (phase_ == release) {
+    if (phase_ == RELEASE) {
         if (level_ == maxAttenuation) return 0;
         level_ = maxAttenuation;
         return levelChanged;

@@ -18,7 +18,7 @@ public:
         ATTACK = 0,
         DECAY = 1,
         SUSTAIN = 2,
-        release = 3
+        RELEASE = 3
     };
 
     static constexpr unsigned maxAttenuation = 1023;
@@ -71,7 +71,7 @@ public:
     /// The attenuation the operator uses (SSG-EG inversion applied), 0-1023.
     unsigned attenuation() const { return inverted_ ? (ssgCycleEnd - level_) & maxAttenuation : level_; }
     /// Released to silence: nothing changes until the next key on.
-    bool isIdle() const { return phase_ == release && level_ >= maxAttenuation; }
+    bool isIdle() const { return phase_ == RELEASE && level_ >= maxAttenuation; }
 
     Phase phase() const { return phase_; }
     /// The internal level, without the SSG-EG inversion.
@@ -101,7 +101,7 @@ private:
     unsigned rates[4] = {0, 0, 0, 0};
     unsigned updateMask_ = 0x7FF;  // counter bits that must be 0 for the current rate to act
 
-    Phase phase_ = release;
+    Phase phase_ = RELEASE;
     unsigned level_ = maxAttenuation;
     bool inverted_ = false;
 };
