@@ -32,12 +32,12 @@ constexpr int fmRate = clock / 144;
 class BusyLog
 {
 public:
-    explicit BusyLog(double seconds) : end_(static_cast<std::uint64_t>(seconds * fmRate)) {}
+    explicit BusyLog(double seconds) : end(static_cast<std::uint64_t>(seconds * fmRate)) {}
 
     std::vector<chip::RegisterWrite> build()
     {
         setUp();
-        for (std::uint64_t step = 0; step * stepSamples < end_; ++step) {
+        for (std::uint64_t step = 0; step * stepSamples < end; ++step) {
             at_ = step * stepSamples;
             playFmStep(step);
             playSsgStep(step);
@@ -46,7 +46,7 @@ public:
         return log_;
     }
 
-    std::uint64_t samples() const { return end_; }
+    std::uint64_t samples() const { return end; }
 
 private:
     static constexpr std::uint64_t stepSamples = fmRate / 8;  // a note every 1/8 s
@@ -59,8 +59,8 @@ private:
 
     unsigned random()
     {
-        seed_ = seed_ * 1103515245u + 12345u;
-        return (seed_ >> 16) & 0x7FFF;
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
     }
 
     static unsigned channelRegister(unsigned base, unsigned channel)
@@ -151,9 +151,9 @@ private:
         if (step % 4 == 0) put(0x0D, 0x0E);
     }
 
-    std::uint64_t end_;
+    std::uint64_t end;
     std::uint64_t at_ = 0;
-    unsigned seed_ = 12345;
+    unsigned seed = 12345;
     std::vector<chip::RegisterWrite> log_;
 };
 

@@ -40,11 +40,11 @@ namespace
 using Clock = std::chrono::steady_clock;
 using Access = HalvorQuintetTestAccess;
 
-constexpr std::uint32_t kRate = 44100;
+constexpr std::uint32_t rate = 44100;
 // Tempo 150, speed 6 at 60 ticks a second: a step lasts 0.1 s, an order of 60
 // steps 6 s, thirty orders three minutes.
 constexpr int kOrders = 30;
-constexpr int kStepsPerOrder = 60;
+constexpr int stepsPerOrder = 60;
 
 void buildSong(HalvorQuintet& core)
 {
@@ -58,13 +58,13 @@ void buildSong(HalvorQuintet& core)
     instruments.storeSampleADPCMRawSample(instruments.getInstrumentADPCMSample(2), sample);
 
     Song& song = Access::module(core).getSong(0);
-    song.setDefaultPatternSize(kStepsPerOrder);
+    song.setDefaultPatternSize(stepsPerOrder);
     for (int order = 1; order < kOrders; ++order)
         song.insertOrderBelow(order - 1);
     for (const TrackDescriptor& track : song.getTrackDescriptors()) {
         for (int order = 0; order < kOrders; ++order) {
             Pattern& pattern = song.getTrack(track.number).getPatternFromOrder(order);
-            for (int index = track.number % 4; index < kStepsPerOrder; index += 4) {
+            for (int index = track.number % 4; index < stepsPerOrder; index += 4) {
                 Step& step = pattern.getStep(index);
                 const int note = 36 + (order * 5 + index + track.number * 3) % 36;
                 switch (track.source) {
@@ -90,7 +90,7 @@ void buildSong(HalvorQuintet& core)
         }
     }
     // The song ends after its last order instead of looping.
-    Step& last = song.getTrack(0).getPatternFromOrder(kOrders - 1).getStep(kStepsPerOrder - 1);
+    Step& last = song.getTrack(0).getPatternFromOrder(kOrders - 1).getStep(stepsPerOrder - 1);
     last.setEffectId(1, "0C");
     last.setEffectValue(1, 0);
     core.assignADPCMSamples();
@@ -104,11 +104,11 @@ double run(int emulator, const char* name)
     core.makeNewModule();
     buildSong(core);
 
-    WavFile wav(kRate, 2, 16);
+    WavFile wav(rate, 2, 16);
     const Clock::time_point start = Clock::now();
     const bool finished = core.exportToWav(wav, 1, [] { return false; });
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double audio = static_cast<double>((wav.getImage().size() - WavFile::headerSize) / 4) / kRate;
+    const double audio = static_cast<double>((wav.getImage().size() - WavFile::headerSize) / 4) / rate;
     std::printf("%-18s %s: %.1f s of audio in %.3f s, real-time factor %.1f (%zu bytes)\n", name,
                 finished ? "finished" : "cancelled", audio, seconds, audio / seconds, wav.getImage().size());
     std::fflush(stdout);

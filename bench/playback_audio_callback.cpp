@@ -86,9 +86,9 @@ extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
 
 namespace
 {
-constexpr std::uint32_t kRate = 48000;
+constexpr std::uint32_t rate = 48000;
 constexpr std::uint32_t kFrames = 128;
-constexpr double kGoalMicroseconds = 64.0 * 1e6 / kRate / 4.0;  // 333 us
+constexpr double goalMicroseconds = 64.0 * 1e6 / rate / 4.0;  // 333 us
 
 double threadCpuMicroseconds()
 {
@@ -115,20 +115,20 @@ RunFigures run(int emulator, bool edits, double seconds)
 {
     auto config = std::make_shared<Configuration>();
     config->setEmulator(emulator);
-    config->setSampleRate(kRate);
+    config->setSampleRate(rate);
     HalvorQuintet core(config);
     core.makeNewModule();
     busy_song::build(core, HalvorQuintetTestAccess::module(core));
     DevicelessStream stream;
-    playThrough(stream, core, kRate);
+    playThrough(stream, core, rate);
     core.playFromStart();
 
     RunFigures figures;
     std::atomic<bool> done{false};
     std::thread audio([&] {
         std::vector<int16_t> buffer(2 * kFrames);
-        const auto period = std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 * kFrames / kRate));
-        const auto callbacks = static_cast<std::uint64_t>(seconds * kRate / kFrames);
+        const auto period = std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 * kFrames / rate));
+        const auto callbacks = static_cast<std::uint64_t>(seconds * rate / kFrames);
         double totalCpu = 0.0;
         std::vector<double> cpuTimes;
         cpuTimes.reserve(callbacks);
@@ -152,7 +152,7 @@ RunFigures run(int emulator, bool edits, double seconds)
                 figures.longestWaitMicroseconds =
                     std::max(figures.longestWaitMicroseconds, current.longestWaitMicroseconds);
                 figures.longestCpuMicroseconds = std::max(figures.longestCpuMicroseconds, cpu);
-                if (cpu >= kGoalMicroseconds) ++figures.overGoal;
+                if (cpu >= goalMicroseconds) ++figures.overGoal;
                 totalCpu += cpu;
                 cpuTimes.push_back(cpu);
             }
@@ -185,12 +185,12 @@ int main(int argc, char** argv)
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20.0;
     std::printf("busy song, %u frames a callback at %u Hz, %.0f s a run; goal: 0 heap calls, 0 waits, "
                 "longest callback below %.0f us\n",
-                kFrames, kRate, seconds, kGoalMicroseconds);
+                kFrames, rate, seconds, goalMicroseconds);
     bool met = true;
     for (int emulator : {0, 1}) {
         for (bool edits : {false, true}) {
             const RunFigures f = run(emulator, edits, seconds);
-            const bool runMet = f.heapCalls == 0 && f.lockWaits == 0 && f.longestCpuMicroseconds < kGoalMicroseconds;
+            const bool runMet = f.heapCalls == 0 && f.lockWaits == 0 && f.longestCpuMicroseconds < goalMicroseconds;
             met = met && runMet;
             std::printf("%-16s %-12s callbacks %7llu  heap calls %7llu (most in one %4llu)  waits %4llu (longest "
                         "%7.1f us)  CPU mean %6.1f us, 99.9 %% %6.1f us, longest %7.1f us (%llu over the goal)  "

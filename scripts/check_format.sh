@@ -1,8 +1,44 @@
 #!/usr/bin/env bash
 # Checks that every C++ source is in the tree's code format (.clang-format); lists the
-# files that are not and exits 1. With --fix, reformats them instead.
+# files that are not and exits 1. With --fix, reformats them instead. With
+# --names <build dir>, checks the naming rule (.clang-tidy) over the sources of src/, tools/
+# and bench/ instead, with the compile commands of that build (built already, since the GUI
+# sources include its generated headers); it lists every finding and exits 1 if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--names" ]; then
+  build=$(realpath "${2:?usage: check_format.sh --names <build dir>}")
+  [ -f "$build/compile_commands.json" ] || { echo "No compile_commands.json in $build."; exit 1; }
+  root=$(pwd)
+  tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
+  runner=$(command -v run-clang-tidy-14 || command -v run-clang-tidy)
+  log=$(mktemp)
+  trap 'rm -f "$log"' EXIT
+  # Only the one check (.clang-tidy), one source per core (or HQ_NAME_JOBS), findings in our
+  # own headers only.
+  "$runner" -clang-tidy-binary "$tidy" -p "$build" -j "${HQ_NAME_JOBS:-$(nproc)}" -quiet \
+      -header-filter="^$root/(src|tools|bench)/" "^$root/(src|tools|bench)/" >"$log" 2>&1 || true
+  # A finding in a header shows once for every source that includes it.
+  mapfile -t found < <(sed 's/\x1b\[[0-9;]*m//g' "$log" |
+      sed -n "s|^$root/\([^ ]*: warning: .*\[readability-identifier-naming\]\)$|\1|p" | sort -u)
+  # camelBack also accepts a leading k; constants take no prefix either.
+  mapfile -t prefixed < <(git grep -nE '\b(constexpr|const)\b[^;()]*\bk[A-Z][A-Za-z0-9]*\s*(=|\{|\[)' \
+      -- 'src/*.cpp' 'src/*.hpp' 'tools/*.cpp' 'tools/*.hpp' 'bench/*.cpp' 'bench/*.hpp' || true)
+  for line in "${prefixed[@]}"; do found+=("$line: constant with a k prefix"); done
+  if grep -qE '(^|[^a-z])error:' <(sed 's/\x1b\[[0-9;]*m//g' "$log"); then
+    sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(^|[^a-z])error:' | sort -u | head -20
+    echo "The naming check could not read every source (see the errors above)."
+    exit 1
+  fi
+  if ((${#found[@]})); then
+    echo "Names that break the naming rule (README.md, \"Working on the code\"):"
+    printf '  %s\n' "${found[@]}"
+    exit 1
+  fi
+  echo "Naming rule: $(grep -cE "\"file\": \"$root/(src|tools|bench)/" "$build/compile_commands.json") sources checked."
+  exit 0
+fi
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- \
     'src/*.cpp' 'src/*.hpp' 'src/*.h' 'tests/*.cpp' 'tests/*.hpp' 'tests/*.h' \
     'tools/*.cpp' 'tools/*.hpp' 'bench/*.cpp' 'bench/*.hpp' | sort -u)

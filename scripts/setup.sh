@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config clang clang-format clang-tidy libclang-rt-14-dev
   qt6-base-dev qt6-5compat-dev qt6-qpa-plugins libgl-dev
   librtaudio-dev librtmidi-dev
   # librtaudio-dev needs a JACK development package; with jackd2 only this one keeps it installed.

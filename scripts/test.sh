@@ -32,6 +32,10 @@ run_suite() { # <build dir> <ctest args...>
 echo "== Normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
+
+echo "== Naming check"
+HQ_NAME_JOBS=$jobs bash scripts/check_format.sh --names build
+
 run_suite build
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"

@@ -30,10 +30,10 @@ std::atomic<AudioStreamRtAudio*> RtAudioErrorRoute::receiver{nullptr};
 
 namespace
 {
-constexpr unsigned int kChannels = 2;
-constexpr unsigned int kBufferCount = 2;
+constexpr unsigned int channels = 2;
+constexpr unsigned int bufferCount = 2;
 const char* const kStreamName = "HalvorQuintet";  // the client name on JACK
-constexpr int kDeviceWatchMs = 200;
+constexpr int deviceWatchMs = 200;
 
 // ALSA without a card and libjack without a server write pages of complaints to stderr
 // while RtAudio merely asks them for devices; the error text says what went wrong instead.
@@ -214,7 +214,7 @@ void closeStreamOf(RtAudio& audio)
 AudioStreamRtAudio::AudioStreamRtAudio(QObject* parent)
     : AudioStream(parent), rtAudio(makeQuietRtAudio(RtAudio::UNSPECIFIED))
 {
-    deviceWatch.setInterval(kDeviceWatchMs);
+    deviceWatch.setInterval(deviceWatchMs);
     connect(&deviceWatch, &QTimer::timeout, this, &AudioStreamRtAudio::checkDevice);
 }
 
@@ -263,12 +263,12 @@ bool AudioStreamRtAudio::openStreamAt(uint32_t rate, unsigned int deviceId, uint
 {
     RtAudio::StreamParameters output;
     output.deviceId = deviceId;
-    output.nChannels = kChannels;
+    output.nChannels = channels;
     output.firstChannel = 0;
 
     RtAudio::StreamOptions options;
     options.flags = RTAUDIO_SCHEDULE_REALTIME;
-    options.numberOfBuffers = kBufferCount;
+    options.numberOfBuffers = bufferCount;
     options.streamName = kStreamName;
     options.priority = 0;
 

@@ -7,17 +7,17 @@
 
 namespace
 {
-const char* const kClientName = "HalvorQuintet Rx";
-constexpr unsigned int kQueueSizeLimit = 8192;
+const char* const clientName = "HalvorQuintet Rx";
+constexpr unsigned int queueSizeLimit = 8192;
 const char* const kPortName = "HalvorQuintet MIDI In";
-const char* const kListingClientName = "RtMidi Input Client";
-constexpr unsigned int kListingQueueSizeLimit = 100;
+const char* const listingClientName = "RtMidi Input Client";
+constexpr unsigned int listingQueueSizeLimit = 100;
 
-const char* const kNoApiText = "No available midi api.";
-const char* const kNoClientText = "Not opened input client.";
-const char* const kNoPortNameText = "There is no port such the name.";
-const char* const kNoPortNumberText = "There is no port such the number.";
-constexpr int kOpenByNameAttempts = 3;
+const char* const noApiText = "No available midi api.";
+const char* const noClientText = "Not opened input client.";
+const char* const noPortNameText = "There is no port such the name.";
+const char* const noPortNumberText = "There is no port such the number.";
+constexpr int openByNameAttempts = 3;
 
 /// RtMidi 5.0 gives its dummy API the display name of the Web MIDI API and the other
 /// way round (its name table is in another order than its enumeration); these two are
@@ -119,7 +119,7 @@ bool MidiInputManager::switchApi(const std::string& name, std::string* errorText
     if (api == RtMidi::UNSPECIFIED) {
         midiIn.reset();
         isPortOpened = false;
-        setText(errorText, kNoApiText);
+        setText(errorText, noApiText);
         return false;
     }
     if (midiIn && midiIn->getCurrentApi() == api) {
@@ -131,7 +131,7 @@ bool MidiInputManager::switchApi(const std::string& name, std::string* errorText
     bool isFailed = false;
     std::string failure;
     try {
-        client = std::make_unique<RtMidiIn>(api, kClientName, kQueueSizeLimit);
+        client = std::make_unique<RtMidiIn>(api, clientName, queueSizeLimit);
         // System-exclusive and timing messages pass; active sensing would only be noise.
         client->ignoreTypes(false, false, true);
         client->setCallback(&MidiInputManager::onInput, this);
@@ -167,7 +167,7 @@ std::vector<std::string> MidiInputManager::getAvailablePortsOnApi(const std::str
     const RtMidi::Api api = compiledApiNamed(name);
     if (api == RtMidi::UNSPECIFIED || api == RtMidi::RTMIDI_DUMMY) return {std::string()};
     try {
-        RtMidiIn client(api, kListingClientName, kListingQueueSizeLimit);
+        RtMidiIn client(api, listingClientName, listingQueueSizeLimit);
         return inputPortNames(client);
     } catch (const RtMidiError& error) {
         error.printMessage();
@@ -178,7 +178,7 @@ std::vector<std::string> MidiInputManager::getAvailablePortsOnApi(const std::str
 bool MidiInputManager::openInputPort(uint32_t portNumber, std::string* errorText)
 {
     if (!midiIn) {
-        setText(errorText, kNoClientText);
+        setText(errorText, noClientText);
         isPortOpened = false;
         return false;
     }
@@ -196,7 +196,7 @@ bool MidiInputManager::openInputPort(uint32_t portNumber, std::string* errorText
             // RtMidi only warns about a port that does not exist, and then reports it
             // open; asking for one is a failure all the same.
             if (portNumber >= midiIn->getPortCount()) {
-                setText(errorText, kNoPortNumberText);
+                setText(errorText, noPortNumberText);
                 return false;
             }
             midiIn->openPort(portNumber, kPortName);
@@ -217,7 +217,7 @@ bool MidiInputManager::openInputPortByName(const std::string& portName, std::str
     // Ports are opened by number, and other programs add and remove ports between the
     // listing and the opening, so the number is checked against the name afterwards.
     bool hasOpenedAnother = false;
-    for (int attempt = 0; attempt < kOpenByNameAttempts; ++attempt) {
+    for (int attempt = 0; attempt < openByNameAttempts; ++attempt) {
         const std::vector<std::string> ports = getAvailablePorts();
         const auto port = std::find(ports.begin(), ports.end(), portName);
         if (port == ports.end()) break;
@@ -229,7 +229,7 @@ bool MidiInputManager::openInputPortByName(const std::string& portName, std::str
     // A port of another name that this call opened is closed again; a name that no port
     // has leaves the port open before untouched.
     if (hasOpenedAnother) closePort();
-    setText(errorText, kNoPortNameText);
+    setText(errorText, noPortNameText);
     return false;
 }
 

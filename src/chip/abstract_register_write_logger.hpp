@@ -24,8 +24,8 @@ public:
     static constexpr int FM_YM2203 = 4;
     static constexpr int FM_YM2610B = 8;
     static constexpr int FM_MASK = 0x0F;
-    static constexpr int SSG_AY8910 = 0x10;
-    static constexpr int SSG_YM2149 = 0x20;
+    static constexpr int ssgAy8910 = 0x10;
+    static constexpr int ssgYm2149 = 0x20;
 
     explicit AbstractRegisterWriteLogger(int target);
     virtual ~AbstractRegisterWriteLogger() = default;
@@ -60,7 +60,7 @@ protected:
     void flushPendingWait();
 
     int fmChip() const;
-    bool hasSeparateSsgChip() const { return (target & (SSG_AY8910 | SSG_YM2149)) != 0; }
+    bool hasSeparateSsgChip() const { return (target & (ssgAy8910 | ssgYm2149)) != 0; }
     /// Whether a port-0 write from 0x10 up reaches the FM chip; `fm` is not FM_NONE.
     static bool acceptsPort0Write(int fm, std::uint32_t address, std::uint8_t value);
 

@@ -56,24 +56,24 @@ void AdpcmBEngine::reset()
 {
     control_ = 0;
     output_ = 0;
-    startBlock_ = 0;
-    stopBlock_ = 0;
+    startBlock = 0;
+    stopBlock = 0;
     // The die leaves the limit as it was; programs always set it. All ones lets a
     // program that never writes it reach the whole memory.
-    limitBlock_ = 0xFFFF;
-    deltaN_ = 0;
+    limitBlock = 0xFFFF;
+    deltaN = 0;
     level_ = 0;
     flags_ = 0;
-    flagMask_ = 0;
-    mode_ = Mode::Idle;
-    transferStarted_ = false;
-    transferEnded_ = false;
-    dummyReads_ = 0;
-    readLatch_ = 0;
-    cpuByteWaiting_ = false;
+    flagMask = 0;
+    mode_ = Mode::IDLE;
+    transferStarted = false;
+    transferEnded = false;
+    dummyReads = 0;
+    readLatch = 0;
+    cpuByteWaiting = false;
     stopPlayback();
-    lastOutput_ = 0;
-    holding_ = false;
+    lastOutput = 0;
+    holding = false;
 }
 
 void AdpcmBEngine::writeRegister(std::uint8_t address, std::uint8_t value)
@@ -86,34 +86,34 @@ void AdpcmBEngine::writeRegister(std::uint8_t address, std::uint8_t value)
         output_ = value;
         break;
     case 0x02:
-        startBlock_ = withLowByte(startBlock_, value);
+        startBlock = withLowByte(startBlock, value);
         break;
     case 0x03:
-        startBlock_ = withHighByte(startBlock_, value);
+        startBlock = withHighByte(startBlock, value);
         break;
     case 0x04:
-        stopBlock_ = withLowByte(stopBlock_, value);
+        stopBlock = withLowByte(stopBlock, value);
         break;
     case 0x05:
-        stopBlock_ = withHighByte(stopBlock_, value);
+        stopBlock = withHighByte(stopBlock, value);
         break;
     case 0x08:
         writeData(value);
         break;
     case 0x09:
-        deltaN_ = withLowByte(deltaN_, value);
+        deltaN = withLowByte(deltaN, value);
         break;
     case 0x0A:
-        deltaN_ = withHighByte(deltaN_, value);
+        deltaN = withHighByte(deltaN, value);
         break;
     case 0x0B:
         level_ = value;
         break;
     case 0x0C:
-        limitBlock_ = withLowByte(limitBlock_, value);
+        limitBlock = withLowByte(limitBlock, value);
         break;
     case 0x0D:
-        limitBlock_ = withHighByte(limitBlock_, value);
+        limitBlock = withHighByte(limitBlock, value);
         break;
     default:
         break;  // prescale, D/A data: the conversion functions are not modelled
@@ -124,9 +124,9 @@ void AdpcmBEngine::writeControl(std::uint8_t value)
 {
     control_ = value;
     stopPlayback();
-    mode_ = Mode::Idle;
+    mode_ = Mode::IDLE;
     // A control write without START lets go of a value held after the end of a sample.
-    if (!(value & controlStart)) holding_ = false;
+    if (!(value & controlStart)) holding = false;
     if (value & controlReset) {
         return;
     }
@@ -134,27 +134,27 @@ void AdpcmBEngine::writeControl(std::uint8_t value)
         // START restarts from the start address; with REC it would record from the A/D
         // input, which is not modelled.
         if (!(value & controlRecord)) {
-            mode_ = (value & controlMemory) ? Mode::PlayMemory : Mode::PlayCpu;
-            holding_ = false;
+            mode_ = (value & controlMemory) ? Mode::PLAY_MEMORY : Mode::PLAY_CPU;
+            holding = false;
             startPlayback();
         }
         return;
     }
     if (value & controlMemory) {
-        mode_ = (value & controlRecord) ? Mode::WriteMemory : Mode::ReadMemory;
-        transferStarted_ = false;
-        transferEnded_ = false;
-        dummyReads_ = 2;
+        mode_ = (value & controlRecord) ? Mode::WRITE_MEMORY : Mode::READ_MEMORY;
+        transferStarted = false;
+        transferEnded = false;
+        dummyReads = 2;
     }
 }
 
 void AdpcmBEngine::startPlayback()
 {
     rewind();
-    position_ = 0;
-    previousValue_ = 0;
-    cpuByteWaiting_ = false;
-    if (mode_ == Mode::PlayCpu) {
+    position = 0;
+    previousValue = 0;
+    cpuByteWaiting = false;
+    if (mode_ == Mode::PLAY_CPU) {
         raiseFlags(flagBrdy);  // asks for the first byte
     }
 }
@@ -162,36 +162,36 @@ void AdpcmBEngine::startPlayback()
 void AdpcmBEngine::rewind()
 {
     address_ = startAddress();
-    lowNibbleNext_ = false;
-    lastNibbleDone_ = false;
-    signal_ = 0;
-    stepSize_ = initialStep;
+    lowNibbleNext = false;
+    lastNibbleDone = false;
+    signal = 0;
+    stepSize = initialStep;
 }
 
 void AdpcmBEngine::stopPlayback()
 {
-    if (mode_ == Mode::PlayMemory || mode_ == Mode::PlayCpu) {
-        mode_ = Mode::Idle;
+    if (mode_ == Mode::PLAY_MEMORY || mode_ == Mode::PLAY_CPU) {
+        mode_ = Mode::IDLE;
     }
-    position_ = 0;
-    signal_ = 0;
-    stepSize_ = initialStep;
-    previousValue_ = 0;
+    position = 0;
+    signal = 0;
+    stepSize = initialStep;
+    previousValue = 0;
 }
 
 void AdpcmBEngine::writeData(std::uint8_t value)
 {
-    if (mode_ == Mode::PlayCpu) {
-        cpuByte_ = value;
-        cpuByteWaiting_ = true;
+    if (mode_ == Mode::PLAY_CPU) {
+        cpuByte = value;
+        cpuByteWaiting = true;
         flags_ &= static_cast<std::uint8_t>(~flagBrdy);
         return;
     }
-    if (mode_ != Mode::WriteMemory || memory_.empty()) {
+    if (mode_ != Mode::WRITE_MEMORY || memory_.empty()) {
         return;
     }
     latchTransferStart();
-    if (transferEnded_) {
+    if (transferEnded) {
         return;  // past the stop block nothing more is stored
     }
     memory_[boundedIndex(address_)] = value;
@@ -200,30 +200,30 @@ void AdpcmBEngine::writeData(std::uint8_t value)
 
 std::uint8_t AdpcmBEngine::readData()
 {
-    if (mode_ != Mode::ReadMemory || memory_.empty()) {
+    if (mode_ != Mode::READ_MEMORY || memory_.empty()) {
         return 0;
     }
     latchTransferStart();
     // The chip reads ahead through a two-byte pipeline: the first two reads give what the
     // pipeline held before.
-    if (dummyReads_ > 0) {
-        --dummyReads_;
-        return readLatch_;
+    if (dummyReads > 0) {
+        --dummyReads;
+        return readLatch;
     }
-    if (!transferEnded_) {
-        readLatch_ = memory_[boundedIndex(address_)];
+    if (!transferEnded) {
+        readLatch = memory_[boundedIndex(address_)];
         advanceTransfer();
     }
-    return readLatch_;
+    return readLatch;
 }
 
 // A memory transfer takes the start address at its first access, so the addresses may
 // be written after the mode.
 void AdpcmBEngine::latchTransferStart()
 {
-    if (!transferStarted_) {
+    if (!transferStarted) {
         address_ = startAddress();
-        transferStarted_ = true;
+        transferStarted = true;
     }
 }
 
@@ -231,8 +231,8 @@ void AdpcmBEngine::latchTransferStart()
 void AdpcmBEngine::advanceTransfer()
 {
     raiseFlags(flagBrdy);
-    if (atBlockEnd(address_, stopBlock_)) {
-        transferEnded_ = true;
+    if (atBlockEnd(address_, stopBlock)) {
+        transferEnded = true;
         raiseFlags(flagEos);
     } else {
         address_ = nextAddress(address_);
@@ -241,7 +241,7 @@ void AdpcmBEngine::advanceTransfer()
 
 std::uint8_t AdpcmBEngine::status() const
 {
-    const bool busy = mode_ == Mode::PlayMemory || mode_ == Mode::PlayCpu;
+    const bool busy = mode_ == Mode::PLAY_MEMORY || mode_ == Mode::PLAY_CPU;
     return static_cast<std::uint8_t>(flags_ | (busy ? flagBusy : 0));
 }
 
@@ -249,18 +249,18 @@ void AdpcmBEngine::clearStatus(std::uint8_t mask) { flags_ &= static_cast<std::u
 
 void AdpcmBEngine::setFlagMask(std::uint8_t mask)
 {
-    flagMask_ = mask & unitFlags;
-    flags_ &= static_cast<std::uint8_t>(~flagMask_);
+    flagMask = mask & unitFlags;
+    flags_ &= static_cast<std::uint8_t>(~flagMask);
 }
 
 bool AdpcmBEngine::fetchNibble(std::uint8_t& nibble)
 {
-    if (lowNibbleNext_) {
-        nibble = currentByte_ & 0x0F;
-        lowNibbleNext_ = false;
-        if (mode_ == Mode::PlayMemory) {
-            if (atBlockEnd(address_, stopBlock_)) {
-                lastNibbleDone_ = true;
+    if (lowNibbleNext) {
+        nibble = currentByte & 0x0F;
+        lowNibbleNext = false;
+        if (mode_ == Mode::PLAY_MEMORY) {
+            if (atBlockEnd(address_, stopBlock)) {
+                lastNibbleDone = true;
             } else {
                 address_ = nextAddress(address_);
             }
@@ -268,74 +268,74 @@ bool AdpcmBEngine::fetchNibble(std::uint8_t& nibble)
         return true;
     }
 
-    if (mode_ == Mode::PlayCpu) {
+    if (mode_ == Mode::PLAY_CPU) {
         // An empty data port replays the byte it held: the chip does not wait for the CPU.
-        if (cpuByteWaiting_) {
-            currentByte_ = cpuByte_;
-            cpuByteWaiting_ = false;
+        if (cpuByteWaiting) {
+            currentByte = cpuByte;
+            cpuByteWaiting = false;
         }
         raiseFlags(flagBrdy);
     } else {
-        if (lastNibbleDone_) {
+        if (lastNibbleDone) {
             if (!(control_ & controlRepeat)) {
                 stopPlayback();
-                holding_ = true;
+                holding = true;
                 raiseFlags(flagEos);
                 return false;
             }
             // Repeat starts over from the start address with a fresh decoder.
             rewind();
         }
-        currentByte_ = memory_.empty() ? 0 : memory_[boundedIndex(address_)];
+        currentByte = memory_.empty() ? 0 : memory_[boundedIndex(address_)];
     }
-    nibble = currentByte_ >> 4;
-    lowNibbleNext_ = true;
+    nibble = currentByte >> 4;
+    lowNibbleNext = true;
     return true;
 }
 
 void AdpcmBEngine::decode(std::uint8_t nibble)
 {
     const std::int32_t magnitude = nibble & 0x07;
-    std::int32_t delta = (2 * magnitude + 1) * stepSize_ / 8;
+    std::int32_t delta = (2 * magnitude + 1) * stepSize / 8;
     if (nibble & 0x08) {
         delta = -delta;
     }
-    signal_ = std::clamp(signal_ + delta, std::int32_t{-32768}, std::int32_t{32767});
-    const std::int32_t scaledStep = stepSize_ * stepFactors[static_cast<std::size_t>(magnitude)] / 64;
-    stepSize_ = std::clamp(scaledStep, minimumStep, maximumStep);
+    signal = std::clamp(signal + delta, std::int32_t{-32768}, std::int32_t{32767});
+    const std::int32_t scaledStep = stepSize * stepFactors[static_cast<std::size_t>(magnitude)] / 64;
+    stepSize = std::clamp(scaledStep, minimumStep, maximumStep);
 }
 
 void AdpcmBEngine::clock(std::int32_t& left, std::int32_t& right)
 {
-    if (mode_ != Mode::PlayMemory && mode_ != Mode::PlayCpu) {
-        if (holding_) output(lastOutput_, left, right);
+    if (mode_ != Mode::PLAY_MEMORY && mode_ != Mode::PLAY_CPU) {
+        if (holding) output(lastOutput, left, right);
         return;
     }
-    position_ += deltaN_;
-    if (position_ >= positionOne) {
-        position_ -= positionOne;
-        const std::int32_t latest = signal_;
+    position += deltaN;
+    if (position >= positionOne) {
+        position -= positionOne;
+        const std::int32_t latest = signal;
         std::uint8_t nibble = 0;
         if (!fetchNibble(nibble)) {
-            if (holding_) output(lastOutput_, left, right);
+            if (holding) output(lastOutput, left, right);
             return;
         }
-        previousValue_ = latest;
+        previousValue = latest;
         decode(nibble);
     }
     // Linear interpolation from the previous to the latest decoded value.
-    const std::int64_t step = static_cast<std::int64_t>(signal_ - previousValue_) * position_;
-    lastOutput_ = previousValue_ + static_cast<std::int32_t>(step >> 16);
-    output(lastOutput_, left, right);
+    const std::int64_t step = static_cast<std::int64_t>(signal - previousValue) * position;
+    lastOutput = previousValue + static_cast<std::int32_t>(step >> 16);
+    output(lastOutput, left, right);
 }
 
 void AdpcmBEngine::render(std::int32_t* left, std::int32_t* right, int n)
 {
-    if (mode_ != Mode::PlayMemory && mode_ != Mode::PlayCpu) {
+    if (mode_ != Mode::PLAY_MEMORY && mode_ != Mode::PLAY_CPU) {
         // Nothing plays: only a held last value reaches the output, the same on every sample.
-        if (!holding_) return;
+        if (!holding) return;
         for (int i = 0; i < n; ++i)
-            output(lastOutput_, left[i], right[i]);
+            output(lastOutput, left[i], right[i]);
         return;
     }
     for (int i = 0; i < n; ++i)
@@ -360,7 +360,7 @@ std::uint32_t AdpcmBEngine::unitShift() const
 
 std::uint32_t AdpcmBEngine::startAddress() const
 {
-    return (static_cast<std::uint32_t>(startBlock_) << unitShift()) & addressMask();
+    return (static_cast<std::uint32_t>(startBlock) << unitShift()) & addressMask();
 }
 
 std::uint32_t AdpcmBEngine::addressMask() const { return (1u << (blockBits + unitShift())) - 1; }
@@ -373,7 +373,7 @@ bool AdpcmBEngine::atBlockEnd(std::uint32_t byteAddress, std::uint16_t block) co
 std::uint32_t AdpcmBEngine::nextAddress(std::uint32_t byteAddress) const
 {
     // The limit block's last byte wraps to 0, as does the top of the address space.
-    if (atBlockEnd(byteAddress, limitBlock_)) {
+    if (atBlockEnd(byteAddress, limitBlock)) {
         return 0;
     }
     return (byteAddress + 1) & addressMask();

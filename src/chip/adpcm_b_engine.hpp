@@ -50,11 +50,11 @@ public:
 private:
     enum class Mode
     {
-        Idle,
-        PlayMemory,
-        PlayCpu,
-        WriteMemory,
-        ReadMemory
+        IDLE,
+        PLAY_MEMORY,
+        PLAY_CPU,
+        WRITE_MEMORY,
+        READ_MEMORY
     };
 
     void writeControl(std::uint8_t value);
@@ -68,7 +68,7 @@ private:
     void decode(std::uint8_t nibble);
     /// Adds a decoded value, scaled by the level, to the sides the pan selects.
     void output(std::int32_t value, std::int32_t& left, std::int32_t& right) const;
-    void raiseFlags(std::uint8_t flags) { flags_ |= flags & ~flagMask_; }
+    void raiseFlags(std::uint8_t flags) { flags_ |= flags & ~flagMask; }
 
     std::uint32_t unitShift() const;
     std::uint32_t startAddress() const;
@@ -81,35 +81,35 @@ private:
 
     std::uint8_t control_ = 0;  // 0x00: START REC MEMDATA REPEAT SPOFF - - RESET
     std::uint8_t output_ = 0;   // 0x01: L R - - SAMPLE DA/AD RAMTYPE ROM
-    std::uint16_t startBlock_ = 0;
-    std::uint16_t stopBlock_ = 0;
-    std::uint16_t limitBlock_ = 0xFFFF;
-    std::uint16_t deltaN_ = 0;
+    std::uint16_t startBlock = 0;
+    std::uint16_t stopBlock = 0;
+    std::uint16_t limitBlock = 0xFFFF;
+    std::uint16_t deltaN = 0;
     std::uint8_t level_ = 0;
     std::uint8_t flags_ = 0;
-    std::uint8_t flagMask_ = 0;
+    std::uint8_t flagMask = 0;
 
-    Mode mode_ = Mode::Idle;
+    Mode mode_ = Mode::IDLE;
     // Memory transfers latch the start address at their first access.
-    bool transferStarted_ = false;
-    bool transferEnded_ = false;
-    int dummyReads_ = 0;
-    std::uint8_t readLatch_ = 0;
+    bool transferStarted = false;
+    bool transferEnded = false;
+    int dummyReads = 0;
+    std::uint8_t readLatch = 0;
 
     std::uint32_t address_ = 0;  // byte address within the chip's address space
-    bool lowNibbleNext_ = false;
-    bool lastNibbleDone_ = false;  // the stop block's last nibble has been decoded
-    std::uint8_t currentByte_ = 0;
-    std::uint8_t cpuByte_ = 0;  // CPU-fed playback: the byte written to the data port
-    bool cpuByteWaiting_ = false;
+    bool lowNibbleNext = false;
+    bool lastNibbleDone = false;  // the stop block's last nibble has been decoded
+    std::uint8_t currentByte = 0;
+    std::uint8_t cpuByte = 0;  // CPU-fed playback: the byte written to the data port
+    bool cpuByteWaiting = false;
 
-    std::uint32_t position_ = 0;   // 16-bit fraction between the previous and current value
-    std::int32_t signal_ = 0;      // decoder state X
-    std::int32_t stepSize_ = 127;  // decoder state delta
-    std::int32_t previousValue_ = 0;
+    std::uint32_t position = 0;   // 16-bit fraction between the previous and current value
+    std::int32_t signal = 0;      // decoder state X
+    std::int32_t stepSize = 127;  // decoder state delta
+    std::int32_t previousValue = 0;
     // A sample that ends without repeat leaves its last output value on the output, as
     // the chip's DAC does, until playback starts again or a control write without START.
-    std::int32_t lastOutput_ = 0;
-    bool holding_ = false;
+    std::int32_t lastOutput = 0;
+    bool holding = false;
 };
 }  // namespace chip

@@ -12,7 +12,7 @@ void BlockCoreAdaptor::busWrite(unsigned bus, std::uint8_t value)
     if (core_) core_->write(bus, value);
 }
 
-int BlockCoreAdaptor::readData() { return core_ ? core_->read(Ym2608Core::dataPort0) : 0; }
+int BlockCoreAdaptor::readData() { return core_ ? core_->read(Ym2608Core::DATA_PORT0) : 0; }
 
 void BlockCoreAdaptor::mixFM(std::int32_t* left, std::int32_t* right, int n)
 {

@@ -19,7 +19,7 @@ bool C86ctl::createInstance(std::unique_ptr<RealChipEntry> entry)
 bool C86ctl::connect(C86ctlEntryFunction create)
 {
     void* object = nullptr;
-    create(C86CTL_IID_BASE, &object);
+    create(c86ctlIidBase, &object);
     // Everything held from an earlier connection goes back before the new one is
     // used, chip and module included.
     disconnect();
@@ -30,17 +30,17 @@ bool C86ctl::connect(C86ctlEntryFunction create)
     const int chipCount = base->getNumberOfChip();
     for (int number = 0; number < chipCount; ++number) {
         void* chipObject = nullptr;
-        base->getChipInterface(number, C86CTL_IID_REAL_CHIP, &chipObject);
+        base->getChipInterface(number, c86ctlIidRealChip, &chipObject);
         if (!chipObject) continue;
         chip = static_cast<C86ctlRealChip*>(chipObject);
         chip->reset();
 
         void* moduleObject = nullptr;
-        if (chip->queryInterface(C86CTL_IID_MODULE, &moduleObject) == C86CTL_OK && moduleObject) {
+        if (chip->queryInterface(c86ctlIidModule, &moduleObject) == c86ctlOk && moduleObject) {
             auto* candidate = static_cast<C86ctlModule*>(moduleObject);
             int type = 0;
             candidate->getModuleType(&type);
-            if (type == C86ctlModule::TYPE_YM2608) {
+            if (type == C86ctlModule::typeYm2608) {
                 module = candidate;
                 return true;
             }

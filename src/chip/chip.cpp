@@ -20,7 +20,7 @@ Chip::~Chip() = default;
 std::uint32_t Chip::usableRate(std::uint32_t requested) const
 {
     if (requested == 0) return internalRate;
-    return std::clamp(requested, MIN_RATE, MAX_RATE);
+    return std::clamp(requested, minRate, maxRate);
 }
 
 void Chip::setRate(std::uint32_t requested)

@@ -24,8 +24,8 @@ public:
     static constexpr std::uint32_t INTERNAL_RATE = 110933;
     /// Output rates are kept between these: below the minimum, one output frame
     /// would need more source samples than a render buffer holds.
-    static constexpr std::uint32_t MIN_RATE = 1000;
-    static constexpr std::uint32_t MAX_RATE = 0x7FFFFFFF;
+    static constexpr std::uint32_t minRate = 1000;
+    static constexpr std::uint32_t maxRate = 0x7FFFFFFF;
 
     Chip(int clock, int rate, std::uint64_t maxDuration, std::unique_ptr<AbstractResampler> resamplerFM,
          std::unique_ptr<AbstractResampler> resamplerSSG, std::shared_ptr<AbstractRegisterWriteLogger> logger);

@@ -20,9 +20,9 @@ void FmChannel::reset()
         op.reset();
     algorithm_ = 0;
     feedback_ = 0;
-    feedbackHistory_[0] = feedbackHistory_[1] = 0;
+    feedbackHistory[0] = feedbackHistory[1] = 0;
     pmPhase_ = 0;
-    idle_ = true;
+    idle = true;
     setOutputLfoSensitivity(0xC0);
 }
 
@@ -116,14 +116,14 @@ bool FmChannel::usesAm() const
 
 void FmChannel::updateIdle()
 {
-    idle_ = operators_[0].isIdle() && operators_[1].isIdle() && operators_[2].isIdle() && operators_[3].isIdle();
+    idle = operators_[0].isIdle() && operators_[1].isIdle() && operators_[2].isIdle() && operators_[3].isIdle();
 }
 
 void FmChannel::render(const Timeline& timeline, std::int32_t* left, std::int32_t* right, const FmTables& tables)
 {
     // Every operator released to silence and the feedback history run out: nothing
     // here sounds, or changes, before the next key on.
-    if (idle_ && feedbackHistory_[0] == 0 && feedbackHistory_[1] == 0) {
+    if (idle && feedbackHistory[0] == 0 && feedbackHistory[1] == 0) {
         setPmPhase(timeline.pmPhase[static_cast<std::size_t>(timeline.length - 1)]);
         return;
     }
@@ -164,7 +164,7 @@ void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::in
 
         const std::size_t end = ssgEg ? i + 1 : runEnd(timeline, i);
         Run run{{operators_[0].output(), operators_[1].output(), operators_[2].output(), operators_[3].output()},
-                {feedbackHistory_[0], feedbackHistory_[1]},
+                {feedbackHistory[0], feedbackHistory[1]},
                 feedback_,
                 amShift_};
         const std::int32_t leftMask = leftMask_;
@@ -184,8 +184,8 @@ void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::in
             runSamples(std::false_type{});
         for (unsigned k = 0; k < operatorCount; ++k)
             operators_[k].keepPhase(run.ops[k]);
-        feedbackHistory_[0] = run.history[0];
-        feedbackHistory_[1] = run.history[1];
+        feedbackHistory[0] = run.history[0];
+        feedbackHistory[1] = run.history[1];
     }
 }
 

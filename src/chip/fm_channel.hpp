@@ -98,7 +98,7 @@ private:
     unsigned pmPhase_ = 0;
     std::int32_t leftMask_ = -1;  // all ones when the side is on
     std::int32_t rightMask_ = -1;
-    bool idle_ = true;                 // every operator released to silence
-    int feedbackHistory_[2] = {0, 0};  // OP1's last two outputs
+    bool idle = true;                 // every operator released to silence
+    int feedbackHistory[2] = {0, 0};  // OP1's last two outputs
 };
 }  // namespace chip

@@ -13,7 +13,7 @@ constexpr unsigned channel3OperatorByRegister[3] = {2, 0, 1};
 constexpr unsigned channel3 = 2;
 }  // namespace
 
-FmEngine::FmEngine() : tables_(FmTables::instance()) { reset(); }
+FmEngine::FmEngine() : tables(FmTables::instance()) { reset(); }
 
 void FmEngine::reset()
 {
@@ -21,14 +21,14 @@ void FmEngine::reset()
         channel.reset();
     lfo_.reset();
     frequencies_ = {};
-    channel3Frequencies_ = {};
-    frequencyLatch_ = 0;
-    channel3Latch_ = 0;
-    keyMasks_ = {};
-    channel3Mode_ = 0;
-    sixChannels_ = false;
-    csmKeysHeld_ = false;
-    envelopeSubSample_ = 0;
+    channel3Frequencies = {};
+    frequencyLatch = 0;
+    channel3Latch = 0;
+    keyMasks = {};
+    channel3Mode = 0;
+    sixChannels = false;
+    csmKeysHeld = false;
+    envelopeSubSample = 0;
     envelopeCounter_ = 0;
     pmPhase_ = 0;
     refreshLfo();
@@ -108,13 +108,13 @@ void FmEngine::writeFrequencyRegister(unsigned port, std::uint8_t address, std::
     if (special && port != 0) return;  // port 1 has no special-mode registers
     const bool high = address & 0x04;
     if (high) {
-        (special ? channel3Latch_ : frequencyLatch_) = value & 0x3F;
+        (special ? channel3Latch : frequencyLatch) = value & 0x3F;
         return;
     }
-    const std::uint8_t latch = special ? channel3Latch_ : frequencyLatch_;
+    const std::uint8_t latch = special ? channel3Latch : frequencyLatch;
     const Frequency frequency{((latch & 7u) << 8) | value, (latch >> 3) & 7u};
     if (special) {
-        channel3Frequencies_[index] = frequency;
+        channel3Frequencies[index] = frequency;
         applyChannel3Frequencies();
         return;
     }
@@ -130,12 +130,12 @@ void FmEngine::applyChannel3Frequencies()
 {
     FmChannel& channel = channels_[channel3];
     const Frequency& normal = frequencies_[channel3];
-    if (channel3Mode_ == 0) {
+    if (channel3Mode == 0) {
         channel.setFrequency(normal.fnumber, normal.block);
         return;
     }
     for (unsigned reg = 0; reg < 3; ++reg) {
-        const Frequency& frequency = channel3Frequencies_[reg];
+        const Frequency& frequency = channel3Frequencies[reg];
         channel.setOperatorFrequency(channel3OperatorByRegister[reg], frequency.fnumber, frequency.block);
     }
     channel.setOperatorFrequency(3, normal.fnumber, normal.block);
@@ -144,9 +144,9 @@ void FmEngine::applyChannel3Frequencies()
 void FmEngine::setChannel3Mode(unsigned mode)
 {
     mode &= 3;
-    if (mode == channel3Mode_) return;
-    const bool wasSpecial = channel3Mode_ != 0;
-    channel3Mode_ = mode;
+    if (mode == channel3Mode) return;
+    const bool wasSpecial = channel3Mode != 0;
+    channel3Mode = mode;
     if (wasSpecial != (mode != 0)) applyChannel3Frequencies();
 }
 
@@ -155,21 +155,21 @@ void FmEngine::writeKeyOn(std::uint8_t value)
 {
     const unsigned inGroup = value & 3;
     if (inGroup == 3) return;
-    const unsigned channel = inGroup + ((value & 0x04) && sixChannels_ ? 3 : 0);
-    keyMasks_[channel] = value >> 4;
+    const unsigned channel = inGroup + ((value & 0x04) && sixChannels ? 3 : 0);
+    keyMasks[channel] = value >> 4;
     applyKeys(channel);
 }
 
 void FmEngine::applyKeys(unsigned channel)
 {
-    unsigned mask = keyMasks_[channel];
-    if (channel == channel3 && csmKeysHeld_) mask = 0x0F;
+    unsigned mask = keyMasks[channel];
+    if (channel == channel3 && csmKeysHeld) mask = 0x0F;
     channels_[channel].setKeys(mask);
 }
 
 void FmEngine::csmKeyOn()
 {
-    csmKeysHeld_ = true;
+    csmKeysHeld = true;
     applyKeys(channel3);
 }
 
@@ -184,7 +184,7 @@ void FmEngine::buildTimeline(int length)
 {
     timeline_.length = length;
     // The envelope counter ticks on the sample where the sub-sample count is 0.
-    timeline_.firstTick = static_cast<int>((3 - envelopeSubSample_) % 3);
+    timeline_.firstTick = static_cast<int>((3 - envelopeSubSample) % 3);
     timeline_.firstCounter = envelopeCounter_;
     const auto n = static_cast<std::size_t>(length);
     std::fill_n(timeline_.envelopeTick.begin(), n, std::int16_t{-1});
@@ -192,7 +192,7 @@ void FmEngine::buildTimeline(int length)
         timeline_.envelopeTick[i] = static_cast<std::int16_t>(envelopeCounter_);
         envelopeCounter_ = (envelopeCounter_ + 1) & 0xFFF;
     }
-    envelopeSubSample_ = static_cast<unsigned>((envelopeSubSample_ + n) % 3);
+    envelopeSubSample = static_cast<unsigned>((envelopeSubSample + n) % 3);
     // The LFO moves on few samples: each one that may move it starts a stretch the
     // same AM depth and PM phase fill.
     for (std::size_t i = 0; i < n;) {
@@ -218,12 +218,12 @@ void FmEngine::render(std::int32_t* left, std::int32_t* right, int n)
 {
     while (n > 0) {
         // A CSM key on lasts one sample: the operators then fall back to the register's keys.
-        const int length = csmKeysHeld_ ? 1 : std::min(n, FmChannel::maxBlock);
+        const int length = csmKeysHeld ? 1 : std::min(n, FmChannel::maxBlock);
         buildTimeline(length);
         for (FmChannel& channel : channels_)
-            channel.render(timeline_, left, right, tables_);
-        if (csmKeysHeld_) {
-            csmKeysHeld_ = false;
+            channel.render(timeline_, left, right, tables);
+        if (csmKeysHeld) {
+            csmKeysHeld = false;
             applyKeys(channel3);
         }
         left += length;

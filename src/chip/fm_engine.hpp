@@ -30,7 +30,7 @@ public:
     void setChannel3Mode(unsigned mode);
     /// Register 0x29 bit 7. While clear (as after reset), key-on writes for channels
     /// 4-6 land on channels 1-3.
-    void setSixChannelMode(bool enabled) { sixChannels_ = enabled; }
+    void setSixChannelMode(bool enabled) { sixChannels = enabled; }
     /// A timer A overflow in CSM mode: keys channel 3's operators on for one sample.
     void csmKeyOn();
 
@@ -59,23 +59,23 @@ private:
         unsigned block = 0;
     };
 
-    const FmTables& tables_;
+    const FmTables& tables;
     std::array<FmChannel, channelCount> channels_{};
     FmLfo lfo_;
     FmChannel::Timeline timeline_;
 
     std::array<Frequency, channelCount> frequencies_{};
     // Channel 3's special-mode frequencies, indexed by register (0xA8, 0xA9, 0xAA).
-    std::array<Frequency, 3> channel3Frequencies_{};
-    std::uint8_t frequencyLatch_ = 0;  // 0xA4-0xA6, shared by every channel
-    std::uint8_t channel3Latch_ = 0;   // 0xAC-0xAE
+    std::array<Frequency, 3> channel3Frequencies{};
+    std::uint8_t frequencyLatch = 0;  // 0xA4-0xA6, shared by every channel
+    std::uint8_t channel3Latch = 0;   // 0xAC-0xAE
 
-    std::array<std::uint8_t, channelCount> keyMasks_{};  // 0x28 bits 7-4 per channel
-    unsigned channel3Mode_ = 0;
-    bool sixChannels_ = false;
-    bool csmKeysHeld_ = false;
+    std::array<std::uint8_t, channelCount> keyMasks{};  // 0x28 bits 7-4 per channel
+    unsigned channel3Mode = 0;
+    bool sixChannels = false;
+    bool csmKeysHeld = false;
 
-    unsigned envelopeSubSample_ = 0;
+    unsigned envelopeSubSample = 0;
     unsigned envelopeCounter_ = 0;  // 12 bits, one step per three samples
     unsigned amDepth_ = 0;
     unsigned pmPhase_ = 0;

@@ -14,20 +14,20 @@ void FmEnvelope::reset() { *this = FmEnvelope(); }
 
 void FmEnvelope::setKeyScaleAttackRate(std::uint8_t value)
 {
-    keyScale_ = value >> 6;
-    attackRate_ = value & 0x1F;
+    keyScale = value >> 6;
+    attackRate = value & 0x1F;
     updateRates();
 }
 
 void FmEnvelope::setDecayRate(std::uint8_t value)
 {
-    decayRate_ = value & 0x1F;
+    decayRate = value & 0x1F;
     updateRates();
 }
 
 void FmEnvelope::setSustainRate(std::uint8_t value)
 {
-    sustainRate_ = value & 0x1F;
+    sustainRate = value & 0x1F;
     updateRates();
 }
 
@@ -35,14 +35,14 @@ void FmEnvelope::setSustainLevelReleaseRate(std::uint8_t value)
 {
     const unsigned sl = value >> 4;
     // SL 15 is not 45 dB: the chip treats it as 31, i.e. 93 dB.
-    sustainLevel_ = (sl == 15 ? 31 : sl) * 32;
-    releaseRate_ = value & 0x0F;
+    sustainLevel = (sl == 15 ? 31 : sl) * 32;
+    releaseRate = value & 0x0F;
     updateRates();
 }
 
 void FmEnvelope::setSsgEg(std::uint8_t value)
 {
-    ssgEg_ = value & 0x0F;
+    ssgEg = value & 0x0F;
     // Without SSG-EG there is nothing to invert; a note keyed on before the mode was
     // switched on starts inverting from its next key on.
     if (!ssgEnabled()) inverted_ = false;
@@ -52,10 +52,10 @@ void FmEnvelope::setSsgEg(std::uint8_t value)
 // level change, which is the same as checking before every tick.
 void FmEnvelope::settle()
 {
-    if (phase_ == attack && level_ == 0) phase_ = decay;
+    if (phase_ == ATTACK && level_ == 0) phase_ = DECAY;
     // Right after the attack ends, so SL 0 skips the first decay entirely.
-    if (phase_ == decay && level_ >= sustainLevel_) phase_ = sustain;
-    updateMask_ = (1u << FmTables::envelopeCounterShift(rates_[phase_])) - 1;
+    if (phase_ == DECAY && level_ >= sustainLevel) phase_ = SUSTAIN;
+    updateMask_ = (1u << FmTables::envelopeCounterShift(rates[phase_])) - 1;
 }
 
 void FmEnvelope::setKeyCode(unsigned keyCode)
@@ -68,21 +68,21 @@ void FmEnvelope::setKeyCode(unsigned keyCode)
 // release uses 2 x RR + 1 as its raw rate.
 void FmEnvelope::updateRates()
 {
-    const unsigned keyScaleOffset = keyCode_ >> (3 - keyScale_);
+    const unsigned keyScaleOffset = keyCode_ >> (3 - keyScale);
     const auto effective = [keyScaleOffset](unsigned raw) {
         return raw == 0 ? 0u : std::min(63u, 2 * raw + keyScaleOffset);
     };
-    rates_[attack] = effective(attackRate_);
-    rates_[decay] = effective(decayRate_);
-    rates_[sustain] = effective(sustainRate_);
-    rates_[release] = effective(2u * releaseRate_ + 1);
+    rates[ATTACK] = effective(attackRate);
+    rates[DECAY] = effective(decayRate);
+    rates[SUSTAIN] = effective(sustainRate);
+    rates[RELEASE] = effective(2u * releaseRate + 1);
     settle();
 }
 
 void FmEnvelope::startAttack()
 {
-    phase_ = attack;
-    if (rates_[attack] >= instantAttackRate) level_ = 0;
+    phase_ = ATTACK;
+    if (rates[ATTACK] >= instantAttackRate) level_ = 0;
     settle();
 }
 
@@ -98,7 +98,7 @@ void FmEnvelope::keyOff()
     // An inverted SSG-EG note releases from the level it was heard at.
     if (inverted_) level_ = (ssgCycleEnd - level_) & maxAttenuation;
     inverted_ = false;
-    phase_ = release;
+    phase_ = RELEASE;
     settle();
 }
 
@@ -106,10 +106,10 @@ unsigned FmEnvelope::update(unsigned counter, const FmTables& tables)
 {
     unsigned result = 0;
     if ((counter & updateMask_) == 0) {
-        const unsigned rate = rates_[phase_];
+        const unsigned rate = rates[phase_];
         unsigned increment = tables.envelopeIncrement(rate, counter >> tables.envelopeCounterShift(rate));
         const unsigned before = level_;
-        if (phase_ == attack) {
+        if (phase_ == ATTACK) {
             // Exponential approach: level -= ceil((level + 1) x increment / 16).
             if (increment != 0 && rate < instantAttackRate) {
                 const int level = static_cast<int>(level_);
@@ -133,21 +133,21 @@ unsigned FmEnvelope::update(unsigned counter, const FmTables& tables)
 // repeat with AR below 31), which is why slow attacks change the shapes.
 unsigned FmEnvelope::repeatSsgEg()
 {
-    if (phase_ == release) {
+    if (phase_ == RELEASE) {
         if (level_ == maxAttenuation) return 0;
         level_ = maxAttenuation;
         return levelChanged;
     }
     if (ssgHold()) {
         inverted_ = ssgAttack() != ssgAlternate();
-        if (phase_ != attack) {
+        if (phase_ != ATTACK) {
             level_ = inverted_ ? ssgCycleEnd : maxAttenuation;
             settle();
         }
         return levelChanged;
     }
     if (ssgAlternate()) inverted_ = !inverted_;
-    if (phase_ != attack) startAttack();
+    if (phase_ != ATTACK) startAttack();
     return ssgAlternate() ? levelChanged : levelChanged | phaseRestart;
 }
 }  // namespace chip

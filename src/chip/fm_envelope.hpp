@@ -15,10 +15,10 @@ class FmEnvelope
 public:
     enum Phase : std::uint8_t
     {
-        attack = 0,
-        decay = 1,
-        sustain = 2,
-        release = 3
+        ATTACK = 0,
+        DECAY = 1,
+        SUSTAIN = 2,
+        RELEASE = 3
     };
 
     static constexpr unsigned maxAttenuation = 1023;
@@ -66,17 +66,17 @@ public:
     /// sample this comes after the tick, so a level that a tick carried past 48 dB is
     /// resolved before it is heard.
     unsigned checkSsgEg() { return ssgCycleEnded() ? repeatSsgEg() : 0; }
-    bool ssgEnabled() const { return ssgEg_ & 0x08; }
+    bool ssgEnabled() const { return ssgEg & 0x08; }
 
     /// The attenuation the operator uses (SSG-EG inversion applied), 0-1023.
     unsigned attenuation() const { return inverted_ ? (ssgCycleEnd - level_) & maxAttenuation : level_; }
     /// Released to silence: nothing changes until the next key on.
-    bool isIdle() const { return phase_ == release && level_ >= maxAttenuation; }
+    bool isIdle() const { return phase_ == RELEASE && level_ >= maxAttenuation; }
 
     Phase phase() const { return phase_; }
     /// The internal level, without the SSG-EG inversion.
     unsigned level() const { return level_; }
-    unsigned effectiveRate(Phase phase) const { return rates_[phase]; }
+    unsigned effectiveRate(Phase phase) const { return rates[phase]; }
 
 private:
     unsigned update(unsigned counter, const FmTables& tables);
@@ -86,22 +86,22 @@ private:
     unsigned repeatSsgEg();
     bool ssgCycleEnded() const { return ssgEnabled() && level_ >= ssgCycleEnd; }
 
-    bool ssgAttack() const { return ssgEg_ & 0x04; }
-    bool ssgAlternate() const { return ssgEg_ & 0x02; }
-    bool ssgHold() const { return ssgEg_ & 0x01; }
+    bool ssgAttack() const { return ssgEg & 0x04; }
+    bool ssgAlternate() const { return ssgEg & 0x02; }
+    bool ssgHold() const { return ssgEg & 0x01; }
 
-    std::uint8_t attackRate_ = 0;
-    std::uint8_t decayRate_ = 0;
-    std::uint8_t sustainRate_ = 0;
-    std::uint8_t releaseRate_ = 0;
-    std::uint8_t keyScale_ = 0;
+    std::uint8_t attackRate = 0;
+    std::uint8_t decayRate = 0;
+    std::uint8_t sustainRate = 0;
+    std::uint8_t releaseRate = 0;
+    std::uint8_t keyScale = 0;
     std::uint8_t keyCode_ = 0;
-    std::uint8_t ssgEg_ = 0;
-    unsigned sustainLevel_ = 0;
-    unsigned rates_[4] = {0, 0, 0, 0};
+    std::uint8_t ssgEg = 0;
+    unsigned sustainLevel = 0;
+    unsigned rates[4] = {0, 0, 0, 0};
     unsigned updateMask_ = 0x7FF;  // counter bits that must be 0 for the current rate to act
 
-    Phase phase_ = release;
+    Phase phase_ = RELEASE;
     unsigned level_ = maxAttenuation;
     bool inverted_ = false;
 };

@@ -9,9 +9,9 @@ void FmLfo::reset() { *this = FmLfo(); }
 void FmLfo::setControl(std::uint8_t value)
 {
     const bool enable = value & 0x08;
-    samplesPerStep_ = static_cast<unsigned>(FmTables::lfoSamplesPerStep[value & 7]);
-    if (enable == enabled_) return;
-    enabled_ = enable;
+    samplesPerStep = static_cast<unsigned>(FmTables::lfoSamplesPerStep[value & 7]);
+    if (enable == enabled) return;
+    enabled = enable;
     // Stopping holds the counter at 0; starting again counts from 0.
     samples_ = 0;
     if (counter_ != 0) {

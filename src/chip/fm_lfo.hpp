@@ -19,7 +19,7 @@ public:
     /// call (by stepping, or by being stopped or restarted through the register).
     bool step()
     {
-        if (enabled_ && ++samples_ >= samplesPerStep_) {
+        if (enabled && ++samples_ >= samplesPerStep) {
             samples_ = 0;
             counter_ = (counter_ + 1) & 0x7F;
             changed_ = true;
@@ -32,14 +32,14 @@ public:
     /// How many calls of step() from the next one on return false (at most `limit`).
     unsigned quietSteps(unsigned limit) const
     {
-        if (!enabled_) return limit;
-        const unsigned quiet = samples_ + 1 >= samplesPerStep_ ? 0 : samplesPerStep_ - samples_ - 1;
+        if (!enabled) return limit;
+        const unsigned quiet = samples_ + 1 >= samplesPerStep ? 0 : samplesPerStep - samples_ - 1;
         return quiet < limit ? quiet : limit;
     }
     /// Takes `steps` calls of step() that quietSteps() said return false.
     void skipQuiet(unsigned steps)
     {
-        if (enabled_) samples_ += steps;
+        if (enabled) samples_ += steps;
     }
 
     unsigned counter() const { return counter_; }
@@ -54,9 +54,9 @@ public:
     unsigned pmPhase() const { return counter_ >> 2; }
 
 private:
-    bool enabled_ = false;
+    bool enabled = false;
     bool changed_ = true;
-    unsigned samplesPerStep_ = 108;
+    unsigned samplesPerStep = 108;
     unsigned samples_ = 0;
     unsigned counter_ = 0;
 };

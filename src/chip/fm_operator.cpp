@@ -20,7 +20,7 @@ void FmOperator::setDetuneMultiple(std::uint8_t value)
 
 void FmOperator::setTotalLevel(std::uint8_t value)
 {
-    totalLevel_ = value & 0x7F;
+    totalLevel = value & 0x7F;
     refreshAttenuation();
 }
 
@@ -41,15 +41,15 @@ void FmOperator::setFrequency(unsigned fnumber, unsigned block)
 
 void FmOperator::setPhaseModulation(int offset)
 {
-    if (offset == phaseModulation_) return;
-    phaseModulation_ = offset;
+    if (offset == phaseModulation) return;
+    phaseModulation = offset;
     updateIncrement();
 }
 
 void FmOperator::setKey(bool on)
 {
-    if (on == keyed_) return;
-    keyed_ = on;
+    if (on == keyed) return;
+    keyed = on;
     if (on) {
         phase_ = 0;
         envelope_.keyOn();
@@ -66,7 +66,7 @@ void FmOperator::setKey(bool on)
 //   inc  = base x (2 x MUL, or 1 for MUL 0) >> 1, 20 bits
 void FmOperator::updateIncrement()
 {
-    const unsigned f12 = static_cast<unsigned>(static_cast<int>(fnumber_ << 1) + phaseModulation_) & 0xFFF;
+    const unsigned f12 = static_cast<unsigned>(static_cast<int>(fnumber_ << 1) + phaseModulation) & 0xFFF;
     const int detuned = static_cast<int>((f12 << block_) >> 2) + FmTables::instance().detune(keyCode_, detune_);
     const unsigned base = static_cast<unsigned>(detuned) & 0x1FFFF;
     const unsigned multiple2 = multiple_ == 0 ? 1 : multiple_ * 2;

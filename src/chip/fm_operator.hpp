@@ -121,20 +121,20 @@ private:
         if (result & FmEnvelope::phaseRestart) phase_ = 0;
         refreshAttenuation();
     }
-    void refreshAttenuation() { attenuation_ = envelope_.attenuation() + (totalLevel_ << 3); }
+    void refreshAttenuation() { attenuation_ = envelope_.attenuation() + (totalLevel << 3); }
 
     FmEnvelope envelope_;
     unsigned phase_ = 0;
     unsigned increment_ = 0;
     unsigned attenuation_ = FmEnvelope::maxAttenuation;  // envelope + TL, without AM
     unsigned amMask_ = 0;
-    unsigned totalLevel_ = 0;
+    unsigned totalLevel = 0;
     unsigned fnumber_ = 0;
     unsigned block_ = 0;
     unsigned keyCode_ = 0;
     unsigned detune_ = 0;
     unsigned multiple_ = 0;
-    int phaseModulation_ = 0;
-    bool keyed_ = false;
+    int phaseModulation = 0;
+    bool keyed = false;
 };
 }  // namespace chip

@@ -93,14 +93,14 @@ FmTables::FmTables()
         exponent_[i] = static_cast<std::uint16_t>(std::lround((std::exp2(i / 256.0) - 1.0) * 1024.0));
     }
     for (unsigned i = 0; i < 256; ++i)
-        linearMantissa_[i] = static_cast<std::uint16_t>((exponent_[255 - i] + 1024) * 4);
+        linearMantissa[i] = static_cast<std::uint16_t>((exponent_[255 - i] + 1024) * 4);
     for (unsigned i = 0; i < linearTableSize; ++i) {
         signedLinear_[i] = static_cast<std::int16_t>(attenuationToLinear(i));
         signedLinear_[linearTableSize + i] = static_cast<std::int16_t>(-attenuationToLinear(i));
     }
     for (unsigned phase = 0; phase < 1024; ++phase) {
         const unsigned quarter = (phase & 0x100) ? 255 - (phase & 0xFF) : phase & 0xFF;
-        sineEntries_[phase] = static_cast<std::uint16_t>(logSine_[quarter] + ((phase & 0x200) ? negativeHalf : 0));
+        sineEntries[phase] = static_cast<std::uint16_t>(logSine_[quarter] + ((phase & 0x200) ? negativeHalf : 0));
     }
 
     for (unsigned dt = 0; dt < 8; ++dt) {
@@ -111,7 +111,7 @@ FmTables::FmTables()
     }
 
     for (unsigned rate = 0; rate < 64; ++rate)
-        envelopeRows_[rate] = envelopeRow(rate);
+        envelopeRows[rate] = envelopeRow(rate);
 }
 
 int FmTables::phaseModulationOffset(unsigned fnumber, unsigned pms, unsigned pmPhase)

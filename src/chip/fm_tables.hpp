@@ -20,7 +20,7 @@ public:
     /// The log-sine ROM read at a full 10-bit phase, the way the chip reads it: bit 8
     /// mirrors the quarter wave, bit 9 is the sign, given as an offset of
     /// linearTableSize into signedLinear's negative half.
-    std::uint16_t sineEntry(unsigned phase) const { return sineEntries_[phase & 0x3FF]; }
+    std::uint16_t sineEntry(unsigned phase) const { return sineEntries[phase & 0x3FF]; }
     static constexpr std::uint16_t negativeHalf = 24 * 256;
 
     /// Exponent ROM: exponent[i] = round((2^(i / 256) - 1) * 1024), 0 .. 1018.
@@ -31,7 +31,7 @@ public:
     /// Gives 0 .. 8168; 0 once A >> 8 reaches 13.
     int attenuationToLinear(unsigned attenuation) const
     {
-        return linearMantissa_[attenuation & 0xFF] >> (attenuation >> 8);
+        return linearMantissa[attenuation & 0xFF] >> (attenuation >> 8);
     }
     /// The same, read from one table, for a log-sine value plus 4 x an attenuation of
     /// at most 832 + the deepest AM (126): under linearTableSize.
@@ -45,7 +45,7 @@ public:
     int detune(unsigned keyCode, unsigned dt) const { return detune_[dt & 7][keyCode & 31]; }
 
     /// Envelope increment of an effective rate (0-63) at a step of its 8-entry row.
-    unsigned envelopeIncrement(unsigned rate, unsigned step) const { return envelopeRows_[rate][step & 7]; }
+    unsigned envelopeIncrement(unsigned rate, unsigned step) const { return envelopeRows[rate][step & 7]; }
     /// How far the global envelope counter is shifted for a rate: the rate acts only on
     /// ticks where the low `shift` bits of the counter are 0 (11 - rate / 4, at least 0).
     static constexpr unsigned envelopeCounterShift(unsigned rate) { return rate < 44 ? 11 - rate / 4 : 0; }
@@ -61,11 +61,11 @@ private:
     FmTables();
 
     std::array<std::uint16_t, 256> logSine_{};
-    std::array<std::uint16_t, 1024> sineEntries_{};
+    std::array<std::uint16_t, 1024> sineEntries{};
     std::array<std::uint16_t, 256> exponent_{};
-    std::array<std::uint16_t, 256> linearMantissa_{};
+    std::array<std::uint16_t, 256> linearMantissa{};
     std::array<std::int16_t, 2 * linearTableSize> signedLinear_{};
     std::array<std::array<std::int8_t, 32>, 8> detune_{};
-    std::array<std::array<std::uint8_t, 8>, 64> envelopeRows_{};
+    std::array<std::array<std::uint8_t, 8>, 64> envelopeRows{};
 };
 }  // namespace chip

@@ -9,12 +9,12 @@ void FmTimers::setControl(std::uint8_t value)
     const bool loadA = value & 0x01;
     const bool loadB = value & 0x02;
     // Starting a timer loads its value; a timer already running keeps counting.
-    if (loadA && !runA_) counterA_ = valueA_;
-    if (loadB && !runB_) counterB_ = valueB_;
-    runA_ = loadA;
-    runB_ = loadB;
-    enableA_ = value & 0x04;
-    enableB_ = value & 0x08;
+    if (loadA && !runA) counterA = valueA;
+    if (loadB && !runB) counterB = valueB;
+    runA = loadA;
+    runB = loadB;
+    enableA = value & 0x04;
+    enableB = value & 0x08;
     if (value & 0x10) flags_ &= static_cast<std::uint8_t>(~flagA);
     if (value & 0x20) flags_ &= static_cast<std::uint8_t>(~flagB);
 }
@@ -33,10 +33,10 @@ bool FmTimers::count(unsigned& counter, unsigned reload, unsigned top, unsigned 
 
 void FmTimers::advance(unsigned n)
 {
-    if (runA_ && count(counterA_, valueA_, 1024, n) && enableA_) raise(flagA);
-    const unsigned prescaled = prescalerB_ + n;
-    prescalerB_ = prescaled & 15;
-    if (runB_ && count(counterB_, valueB_, 256, prescaled >> 4) && enableB_) raise(flagB);
+    if (runA && count(counterA, valueA, 1024, n) && enableA) raise(flagA);
+    const unsigned prescaled = prescalerB + n;
+    prescalerB = prescaled & 15;
+    if (runB && count(counterB, valueB, 256, prescaled >> 4) && enableB) raise(flagB);
 }
 
 void FmTimers::setFlagMask(std::uint8_t mask)

@@ -16,10 +16,10 @@ public:
     void reset();
 
     // 0x24: NA bits 9-2, 0x25: ---- --AA  NA bits 1-0
-    void setTimerAHigh(std::uint8_t value) { valueA_ = (valueA_ & 0x003) | (static_cast<unsigned>(value) << 2); }
-    void setTimerALow(std::uint8_t value) { valueA_ = (valueA_ & 0x3FC) | (value & 3u); }
+    void setTimerAHigh(std::uint8_t value) { valueA = (valueA & 0x003) | (static_cast<unsigned>(value) << 2); }
+    void setTimerALow(std::uint8_t value) { valueA = (valueA & 0x3FC) | (value & 3u); }
     // 0x26: NB
-    void setTimerB(std::uint8_t value) { valueB_ = value; }
+    void setTimerB(std::uint8_t value) { valueB = value; }
     // 0x27 bits 5-0: --RR EELL  reset flag B/A (strobe), enable flag B/A, load (run) B/A
     void setControl(std::uint8_t value);
 
@@ -28,15 +28,15 @@ public:
     bool clock()
     {
         bool overflowA = false;
-        if (runA_ && ++counterA_ >= 1024) {
-            counterA_ = valueA_;
+        if (runA && ++counterA >= 1024) {
+            counterA = valueA;
             overflowA = true;
-            if (enableA_) raise(flagA);
+            if (enableA) raise(flagA);
         }
-        prescalerB_ = (prescalerB_ + 1) & 15;
-        if (prescalerB_ == 0 && runB_ && ++counterB_ >= 256) {
-            counterB_ = valueB_;
-            if (enableB_) raise(flagB);
+        prescalerB = (prescalerB + 1) & 15;
+        if (prescalerB == 0 && runB && ++counterB >= 256) {
+            counterB = valueB;
+            if (enableB) raise(flagB);
         }
         return overflowA;
     }
@@ -54,15 +54,15 @@ private:
     /// Counts a running timer on by `steps`; returns whether it overflowed on the way.
     static bool count(unsigned& counter, unsigned reload, unsigned top, unsigned steps);
 
-    unsigned valueA_ = 0;
-    unsigned valueB_ = 0;
-    unsigned counterA_ = 0;
-    unsigned counterB_ = 0;
-    unsigned prescalerB_ = 0;
-    bool runA_ = false;
-    bool runB_ = false;
-    bool enableA_ = false;
-    bool enableB_ = false;
+    unsigned valueA = 0;
+    unsigned valueB = 0;
+    unsigned counterA = 0;
+    unsigned counterB = 0;
+    unsigned prescalerB = 0;
+    bool runA = false;
+    bool runB = false;
+    bool enableA = false;
+    bool enableB = false;
     std::uint8_t flags_ = 0;
     std::uint8_t mask_ = 0;
 };

@@ -16,13 +16,13 @@ namespace
 std::unique_ptr<Ym2608Interface> makeEmulator(int kind)
 {
     switch (kind) {
-    case OPNA::EMULATOR_SAMPLE_STEP:
+    case OPNA::emulatorSampleStep:
         std::fputs("Using emulator: HQ-OPNA sample-step core\n", stderr);
         return std::make_unique<SampleStepCoreAdaptor>();
     default:
         std::fputs("Unknown emulator choice. Using the default.\n", stderr);
         [[fallthrough]];
-    case OPNA::EMULATOR_BLOCK:
+    case OPNA::emulatorBlock:
         std::fputs("Using emulator: HQ-OPNA block core\n", stderr);
         return std::make_unique<BlockCoreAdaptor>();
     }

@@ -19,8 +19,8 @@ namespace chip
 class OPNA final : public Chip
 {
 public:
-    static constexpr int EMULATOR_BLOCK = 0;        // writes at once, one update per block
-    static constexpr int EMULATOR_SAMPLE_STEP = 1;  // writes queued, stepped sample by sample
+    static constexpr int emulatorBlock = 0;       // writes at once, one update per block
+    static constexpr int emulatorSampleStep = 1;  // writes queued, stepped sample by sample
 
     /// Makes the model of the given kind; an unknown kind is reported on standard
     /// error and the default one is used.

@@ -32,16 +32,16 @@ RegisterLogPlayer::RegisterLogPlayer(Ym2608Interface& chip, int fmRate, int ssgR
 {
     const std::size_t ssgBlock =
         static_cast<std::size_t>(static_cast<std::uint64_t>(blockSize) * ssgRate_ / fmRate_ + 2);
-    fmLeft_.resize(blockSize);
-    fmRight_.resize(blockSize);
-    ssgLeft_.resize(ssgBlock);
-    ssgRight_.resize(ssgBlock);
+    fmLeft.resize(blockSize);
+    fmRight.resize(blockSize);
+    ssgLeft.resize(ssgBlock);
+    ssgRight.resize(ssgBlock);
 }
 
 void RegisterLogPlayer::setGains(double fm, double ssg)
 {
-    fmGain_ = fm;
-    ssgGain_ = ssg;
+    fmGain = fm;
+    ssgGain = ssg;
 }
 
 void RegisterLogPlayer::write(const RegisterWrite& entry)
@@ -81,8 +81,8 @@ void RegisterLogPlayer::render(int n, std::vector<std::int16_t>* output)
     };
     const std::uint64_t ssgStart = ssgUpTo(position_);
     const int ssgCount = static_cast<int>(ssgUpTo(position_ + static_cast<std::uint64_t>(n)) - ssgStart);
-    chip_.mixFM(fmLeft_.data(), fmRight_.data(), n);
-    chip_.mixSSG(ssgLeft_.data(), ssgRight_.data(), ssgCount);
+    chip_.mixFM(fmLeft.data(), fmRight.data(), n);
+    chip_.mixSSG(ssgLeft.data(), ssgRight.data(), ssgCount);
 
     if (output) {
         std::uint64_t ssgAt = ssgStart;
@@ -91,13 +91,13 @@ void RegisterLogPlayer::render(int n, std::vector<std::int16_t>* output)
             double left = 0.0;
             double right = 0.0;
             for (std::uint64_t s = ssgAt; s < ssgEnd; ++s) {
-                left += ssgLeft_[static_cast<std::size_t>(s - ssgStart)];
-                right += ssgRight_[static_cast<std::size_t>(s - ssgStart)];
+                left += ssgLeft[static_cast<std::size_t>(s - ssgStart)];
+                right += ssgRight[static_cast<std::size_t>(s - ssgStart)];
             }
             const double count = static_cast<double>(std::max<std::uint64_t>(ssgEnd - ssgAt, 1));
             ssgAt = ssgEnd;
-            output->push_back(saturate16(fmLeft_[static_cast<std::size_t>(i)] * fmGain_ + left / count * ssgGain_));
-            output->push_back(saturate16(fmRight_[static_cast<std::size_t>(i)] * fmGain_ + right / count * ssgGain_));
+            output->push_back(saturate16(fmLeft[static_cast<std::size_t>(i)] * fmGain + left / count * ssgGain));
+            output->push_back(saturate16(fmRight[static_cast<std::size_t>(i)] * fmGain + right / count * ssgGain));
         }
     }
     position_ += static_cast<std::uint64_t>(n);

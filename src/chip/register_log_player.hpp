@@ -51,9 +51,9 @@ private:
     Ym2608Interface& chip_;
     int fmRate_;
     int ssgRate_;
-    double fmGain_ = 1.0;
-    double ssgGain_ = 1.0;
+    double fmGain = 1.0;
+    double ssgGain = 1.0;
     std::uint64_t position_ = 0;  // FM samples rendered so far
-    std::vector<std::int32_t> fmLeft_, fmRight_, ssgLeft_, ssgRight_;
+    std::vector<std::int32_t> fmLeft, fmRight, ssgLeft, ssgRight;
 };
 }  // namespace chip

@@ -5,8 +5,8 @@ namespace chip
 bool RegisterWriteQueue::push(std::uint32_t address, std::uint8_t value) noexcept
 {
     const std::size_t tail = putAt.load(std::memory_order_relaxed);
-    if (tail - takeAt.load(std::memory_order_acquire) >= CAPACITY) return false;
-    entries[tail % CAPACITY] = (address & 0x1FF) << 8 | value;
+    if (tail - takeAt.load(std::memory_order_acquire) >= capacity) return false;
+    entries[tail % capacity] = (address & 0x1FF) << 8 | value;
     putAt.store(tail + 1, std::memory_order_release);
     return true;
 }

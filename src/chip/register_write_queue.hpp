@@ -14,7 +14,7 @@ namespace chip
 class RegisterWriteQueue
 {
 public:
-    static constexpr std::size_t CAPACITY = 8192;
+    static constexpr std::size_t capacity = 8192;
 
     RegisterWriteQueue() = default;
     RegisterWriteQueue(const RegisterWriteQueue&) = delete;
@@ -30,7 +30,7 @@ public:
         std::size_t head = takeAt.load(std::memory_order_relaxed);
         const std::size_t tail = putAt.load(std::memory_order_acquire);
         while (head != tail) {
-            const std::uint32_t entry = entries[head % CAPACITY];
+            const std::uint32_t entry = entries[head % capacity];
             send(entry >> 8, static_cast<std::uint8_t>(entry & 0xFF));
             ++head;
             // Released one by one: a sender that throws leaves the rest queued.
@@ -41,7 +41,7 @@ public:
     bool empty() const noexcept;
 
 private:
-    std::array<std::uint32_t, CAPACITY> entries{};
+    std::array<std::uint32_t, capacity> entries{};
     std::atomic<std::size_t> putAt{0};
     std::atomic<std::size_t> takeAt{0};
 };

@@ -38,8 +38,8 @@ void RhythmEngine::reset()
     for (Voice& voice : voices_) {
         voice = Voice{};
     }
-    totalLevel_ = 0;
-    stepPhase_ = 0;
+    totalLevel = 0;
+    stepPhase = 0;
     mixVoices();
 }
 
@@ -57,7 +57,7 @@ void RhythmEngine::writeRegister(std::uint8_t address, std::uint8_t value)
             }
         }
     } else if (address == registerTotalLevel) {
-        totalLevel_ = value & 0x3F;
+        totalLevel = value & 0x3F;
     } else if (address >= registerVoiceFirst && address < registerVoiceFirst + DrumRom::voiceCount) {
         voices_[address - registerVoiceFirst].control = value;
     }
@@ -100,7 +100,7 @@ int RhythmEngine::output(const Voice& voice) const
 {
     // Both levels count 0.75 dB per unit. Eight units halve the value (the shift); the
     // units in between step a multiplier from 15 down to 8.
-    const int attenuation = (31 - (voice.control & 0x1F)) + (63 - totalLevel_);
+    const int attenuation = (31 - (voice.control & 0x1F)) + (63 - totalLevel);
     if (attenuation >= silentAttenuation) {
         return 0;
     }
@@ -116,12 +116,12 @@ void RhythmEngine::mixVoices()
 {
     std::int32_t sumLeft = 0;
     std::int32_t sumRight = 0;
-    anyPlaying_ = false;
+    anyPlaying = false;
     for (const Voice& voice : voices_) {
         if (!voice.playing) {
             continue;
         }
-        anyPlaying_ = true;
+        anyPlaying = true;
         const int value = output(voice);
         if (voice.control & outputLeft) {
             sumLeft += value;
@@ -130,18 +130,18 @@ void RhythmEngine::mixVoices()
             sumRight += value;
         }
     }
-    mixLeft_ = wrapTo16Bits(sumLeft);
-    mixRight_ = wrapTo16Bits(sumRight);
+    mixLeft = wrapTo16Bits(sumLeft);
+    mixRight = wrapTo16Bits(sumRight);
 }
 
 void RhythmEngine::clock(std::int32_t& left, std::int32_t& right)
 {
-    const bool fullRateStep = stepPhase_ % samplesPerStep == 0;
-    const bool halfRateStep = stepPhase_ == 0;
-    if (++stepPhase_ == samplesPerCycle) {
-        stepPhase_ = 0;
+    const bool fullRateStep = stepPhase % samplesPerStep == 0;
+    const bool halfRateStep = stepPhase == 0;
+    if (++stepPhase == samplesPerCycle) {
+        stepPhase = 0;
     }
-    if (fullRateStep && anyPlaying_) {
+    if (fullRateStep && anyPlaying) {
         for (std::size_t i = 0; i < voices_.size(); ++i) {
             const DrumRom::Region& region = DrumRom::regions[i];
             if (voices_[i].playing && (!region.halfRate || halfRateStep)) {
@@ -150,9 +150,9 @@ void RhythmEngine::clock(std::int32_t& left, std::int32_t& right)
         }
         mixVoices();
     }
-    if (anyPlaying_) {
-        left += mixLeft_;
-        right += mixRight_;
+    if (anyPlaying) {
+        left += mixLeft;
+        right += mixRight;
     }
 }
 
@@ -161,22 +161,22 @@ void RhythmEngine::render(std::int32_t* left, std::int32_t* right, int n)
     int i = 0;
     while (i < n) {
         // Stopped voices stay stopped until a key on: only the step counter moves.
-        if (!anyPlaying_) {
-            stepPhase_ = (stepPhase_ + (n - i)) % samplesPerCycle;
+        if (!anyPlaying) {
+            stepPhase = (stepPhase + (n - i)) % samplesPerCycle;
             return;
         }
-        if (stepPhase_ % samplesPerStep == 0) {
+        if (stepPhase % samplesPerStep == 0) {
             clock(left[i], right[i]);
             ++i;
             continue;
         }
         // Between steps the mix holds.
-        const int hold = std::min(samplesPerStep - stepPhase_ % samplesPerStep, n - i);
+        const int hold = std::min(samplesPerStep - stepPhase % samplesPerStep, n - i);
         for (const int end = i + hold; i < end; ++i) {
-            left[i] += mixLeft_;
-            right[i] += mixRight_;
+            left[i] += mixLeft;
+            right[i] += mixRight;
         }
-        stepPhase_ = (stepPhase_ + hold) % samplesPerCycle;
+        stepPhase = (stepPhase + hold) % samplesPerCycle;
     }
 }
 }  // namespace chip

@@ -46,11 +46,11 @@ private:
     void mixVoices();
 
     std::array<Voice, DrumRom::voiceCount> voices_{};
-    std::uint8_t totalLevel_ = 0;
-    int stepPhase_ = 0;  // FM samples into the current six-sample cycle
+    std::uint8_t totalLevel = 0;
+    int stepPhase = 0;  // FM samples into the current six-sample cycle
     // The voices' 16-bit sums as of the last step or register write.
-    std::int32_t mixLeft_ = 0;
-    std::int32_t mixRight_ = 0;
-    bool anyPlaying_ = false;
+    std::int32_t mixLeft = 0;
+    std::int32_t mixRight = 0;
+    bool anyPlaying = false;
 };
 }  // namespace chip

@@ -4,11 +4,11 @@ namespace chip
 {
 namespace
 {
-constexpr std::uint8_t WAIT_ONE_SYNC = 0xFF;
-constexpr std::uint8_t WAIT_SYNCS = 0xFE;  // followed by syncs - 2 as a 7-bit varint
-constexpr std::uint8_t FM_DEVICE_PORT0 = 0x00;
-constexpr std::uint8_t FM_DEVICE_PORT1 = 0x01;
-constexpr std::uint8_t DEVICE_AFTER_FM = 0x02;
+constexpr std::uint8_t waitOneSync = 0xFF;
+constexpr std::uint8_t waitSyncs = 0xFE;  // followed by syncs - 2 as a 7-bit varint
+constexpr std::uint8_t fmDevicePort0 = 0x00;
+constexpr std::uint8_t fmDevicePort1 = 0x01;
+constexpr std::uint8_t deviceAfterFm = 0x02;
 }  // namespace
 
 S98Logger::S98Logger(int targetMask) : AbstractRegisterWriteLogger(targetMask) {}
@@ -26,22 +26,22 @@ void S98Logger::setRegister(std::uint32_t address, std::uint8_t value)
     const int fm = s98FmChip();
     if (address <= 0x0F) {
         if (hasSeparateSsgChip())
-            putCommand(fm != FM_NONE ? DEVICE_AFTER_FM : FM_DEVICE_PORT0, address, value);
+            putCommand(fm != FM_NONE ? deviceAfterFm : fmDevicePort0, address, value);
         else if (fm != FM_NONE)
-            putCommand(FM_DEVICE_PORT0, address, value);
+            putCommand(fmDevicePort0, address, value);
     } else if (address & 0x100) {
-        if (fm == FM_YM2608 || fm == FM_YM2612) putCommand(FM_DEVICE_PORT1, address, value);
+        if (fm == FM_YM2608 || fm == FM_YM2612) putCommand(fmDevicePort1, address, value);
     } else if (fm != FM_NONE && acceptsPort0Write(fm, address, value)) {
-        putCommand(FM_DEVICE_PORT0, address, value);
+        putCommand(fmDevicePort0, address, value);
     }
 }
 
 void S98Logger::flushWait()
 {
     if (waitSamples == 1) {
-        put(WAIT_ONE_SYNC);
+        put(waitOneSync);
     } else {
-        put(WAIT_SYNCS);
+        put(waitSyncs);
         std::uint64_t rest = waitSamples - 2;
         do {
             const auto group = static_cast<std::uint8_t>(rest & 0x7F);

@@ -23,8 +23,8 @@ void SampleStepCoreAdaptor::stop()
     Ym2608CoreAdaptor::stop();
     queue_.clear();
     queue_.shrink_to_fit();
-    first_ = queued_ = 0;
-    busyClocks_ = 0;
+    first = queued_ = 0;
+    busyClocks = 0;
 }
 
 void SampleStepCoreAdaptor::reset()
@@ -32,21 +32,21 @@ void SampleStepCoreAdaptor::reset()
     if (!core_) return;
     applyAll();
     core_->reset();
-    busyClocks_ = 0;
+    busyClocks = 0;
 }
 
 void SampleStepCoreAdaptor::busWrite(unsigned bus, std::uint8_t value)
 {
     if (!core_) return;
     if (queued_ == queue_.size()) applyOldest();
-    queue_[(first_ + queued_) % queue_.size()] = BusWrite{static_cast<std::uint8_t>(bus), value};
+    queue_[(first + queued_) % queue_.size()] = BusWrite{static_cast<std::uint8_t>(bus), value};
     ++queued_;
 }
 
 void SampleStepCoreAdaptor::applyOldest()
 {
-    const BusWrite write = queue_[first_];
-    first_ = (first_ + 1) % queue_.size();
+    const BusWrite write = queue_[first];
+    first = (first + 1) % queue_.size();
     --queued_;
     core_->write(write.bus, write.value);
 }
@@ -54,10 +54,10 @@ void SampleStepCoreAdaptor::applyOldest()
 void SampleStepCoreAdaptor::applyDue()
 {
     while (queued_ != 0) {
-        const bool isData = queue_[first_].bus & 1;
+        const bool isData = queue_[first].bus & 1;
         if (isData) {
-            if (busyClocks_ > 0) return;
-            busyClocks_ += core_->dataWriteBusyClocks();
+            if (busyClocks > 0) return;
+            busyClocks += core_->dataWriteBusyClocks();
         }
         applyOldest();
     }
@@ -73,7 +73,7 @@ int SampleStepCoreAdaptor::readData()
 {
     if (!core_) return 0;
     applyAll();
-    return core_->read(Ym2608Core::dataPort0);
+    return core_->read(Ym2608Core::DATA_PORT0);
 }
 
 void SampleStepCoreAdaptor::mixFM(std::int32_t* left, std::int32_t* right, int n)
@@ -90,13 +90,13 @@ void SampleStepCoreAdaptor::mixFM(std::int32_t* left, std::int32_t* right, int n
         applyDue();
         int run = n - done;
         if (queued_ != 0) {  // the next write is a data write waiting out the busy time
-            const int samplesToWait = (busyClocks_ + Ym2608Core::clocksPerFmSample - 1) / Ym2608Core::clocksPerFmSample;
+            const int samplesToWait = (busyClocks + Ym2608Core::clocksPerFmSample - 1) / Ym2608Core::clocksPerFmSample;
             run = std::min(run, std::max(1, samplesToWait));
         }
         core_->renderFm(left + done, right + done, run);
-        busyClocks_ -= Ym2608Core::clocksPerFmSample * run;
+        busyClocks -= Ym2608Core::clocksPerFmSample * run;
         // An idle chip stores no credit: the next write waits for nothing but itself.
-        if (queued_ == 0 && busyClocks_ < 0) busyClocks_ = 0;
+        if (queued_ == 0 && busyClocks < 0) busyClocks = 0;
         done += run;
     }
 }

@@ -48,8 +48,8 @@ private:
     void applyAll();
 
     std::vector<BusWrite> queue_;  // ring of queueCapacity entries
-    std::size_t first_ = 0;
+    std::size_t first = 0;
     std::size_t queued_ = 0;
-    int busyClocks_ = 0;  // until the chip takes the next data write; < 0: ready since
+    int busyClocks = 0;  // until the chip takes the next data write; < 0: ready since
 };
 }  // namespace chip

@@ -13,7 +13,7 @@ bool Scci::createInstance(std::unique_ptr<RealChipEntry> entry)
     if (!manager) return false;
     manager->initializeInstance();
     manager->reset();
-    chip = manager->getSoundChip(ScciSoundInterfaceManager::CHIP_TYPE_YM2608, CHIP_CLOCK);
+    chip = manager->getSoundChip(ScciSoundInterfaceManager::chipTypeYm2608, chipClock);
     if (chip) return true;
     manager->releaseInstance();
     manager = nullptr;

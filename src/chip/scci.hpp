@@ -7,7 +7,7 @@
 class Scci final : public SimpleRealChipInterface
 {
 public:
-    static constexpr std::uint32_t CHIP_CLOCK = 7987200;
+    static constexpr std::uint32_t chipClock = 7987200;
 
     Scci() = default;
     ~Scci() override;

@@ -20,7 +20,7 @@ protected:
 class ScciSoundInterfaceManager
 {
 public:
-    static constexpr int CHIP_TYPE_YM2608 = 1;
+    static constexpr int chipTypeYm2608 = 1;
 
     virtual bool initializeInstance() = 0;
     virtual bool releaseInstance() = 0;

@@ -90,12 +90,12 @@ void SsgEngine::reset()
     for (std::uint8_t address = 0; address < registers_.size(); ++address) {
         decodeRegister(address);
     }
-    toneCounter_.fill(0);
-    toneHigh_.fill(false);
-    noiseCounter_ = 0;
-    noiseShiftRegister_ = 1;
-    dcLevel_ = 0;
-    pendingTicks_ = 0;
+    toneCounter.fill(0);
+    toneHigh.fill(false);
+    noiseCounter = 0;
+    noiseShiftRegister = 1;
+    dcLevel = 0;
+    pendingTicks = 0;
     restartEnvelope();
     mix_ = mixChannels();
     scheduleNextChange();
@@ -121,20 +121,20 @@ void SsgEngine::decodeRegister(std::uint8_t address)
 {
     if (address < 2 * channelCount) {
         const std::size_t channel = address / 2;
-        tonePeriod_[channel] =
+        tonePeriod[channel] =
             atLeastOne(registers_[2 * channel] | (static_cast<std::uint32_t>(registers_[2 * channel + 1]) << 8));
     } else if (address == registerNoisePeriod) {
-        noiseShiftTicks_ = 2 * atLeastOne(registers_[registerNoisePeriod]);
+        noiseShiftTicks = 2 * atLeastOne(registers_[registerNoisePeriod]);
     } else if (address >= registerLevelA && address < registerLevelA + channelCount) {
         const std::size_t channel = address - registerLevelA;
         const std::uint8_t level = registers_[address];
-        followsEnvelope_[channel] = (level & 0x10) != 0;
+        followsEnvelope[channel] = (level & 0x10) != 0;
         // Fixed level L sits on the odd steps of the 32-step curve: 2L + 1 (L = 0 is silent).
         const int fixed = level & 0x0F;
-        fixedVolumeIndex_[channel] = fixed == 0 ? 0 : 2 * fixed + 1;
+        fixedVolumeIndex[channel] = fixed == 0 ? 0 : 2 * fixed + 1;
     } else if (address == registerEnvelopeFine || address == registerEnvelopeCoarse) {
-        envelopePeriod_ = atLeastOne(registers_[registerEnvelopeFine] |
-                                     (static_cast<std::uint32_t>(registers_[registerEnvelopeCoarse]) << 8));
+        envelopePeriod = atLeastOne(registers_[registerEnvelopeFine] |
+                                    (static_cast<std::uint32_t>(registers_[registerEnvelopeCoarse]) << 8));
     }
 }
 
@@ -143,25 +143,25 @@ std::uint8_t SsgEngine::readRegister(std::uint8_t address) const { return regist
 int SsgEngine::channelVolumeIndex(int channel) const
 {
     const std::size_t index = static_cast<std::size_t>(channel) % channelCount;
-    return followsEnvelope_[index] ? envelopeVolume_ : fixedVolumeIndex_[index];
+    return followsEnvelope[index] ? envelopeVolume : fixedVolumeIndex[index];
 }
 
 void SsgEngine::restartEnvelope()
 {
-    envelopeCounter_ = 0;
-    envelopeStep_ = maximumStep;
-    envelopeInvert_ = (registers_[registerEnvelopeShape] & shapeAttack) ? maximumStep : 0;
-    envelopeVolume_ = envelopeStep_ ^ envelopeInvert_;
-    envelopeHeld_ = false;
+    envelopeCounter = 0;
+    envelopeStep = maximumStep;
+    envelopeInvert = (registers_[registerEnvelopeShape] & shapeAttack) ? maximumStep : 0;
+    envelopeVolume = envelopeStep ^ envelopeInvert;
+    envelopeHeld = false;
 }
 
 void SsgEngine::shiftNoise()
 {
     // 17-bit LFSR, shift-right form: bit 0 XOR bit 3 enters at bit 16 (x^17 + x^14 + 1).
-    const std::uint32_t feedback = (noiseShiftRegister_ ^ (noiseShiftRegister_ >> 3)) & 1;
-    noiseShiftRegister_ = (noiseShiftRegister_ >> 1) | (feedback << 16);
-    if (noiseShiftRegister_ == 0) {
-        noiseShiftRegister_ = 1;  // the die forces a one back in; never happens from a non-zero state
+    const std::uint32_t feedback = (noiseShiftRegister ^ (noiseShiftRegister >> 3)) & 1;
+    noiseShiftRegister = (noiseShiftRegister >> 1) | (feedback << 16);
+    if (noiseShiftRegister == 0) {
+        noiseShiftRegister = 1;  // the die forces a one back in; never happens from a non-zero state
     }
 }
 
@@ -170,35 +170,35 @@ void SsgEngine::shiftNoise()
 // that are left.
 void SsgEngine::shiftNoiseFourteen()
 {
-    const std::uint32_t feedback = (noiseShiftRegister_ ^ (noiseShiftRegister_ >> 3)) & ((1u << noiseShiftsAtOnce) - 1);
-    noiseShiftRegister_ = (noiseShiftRegister_ >> noiseShiftsAtOnce) | (feedback << 3);
-    if (noiseShiftRegister_ == 0) {
-        noiseShiftRegister_ = 1;
+    const std::uint32_t feedback = (noiseShiftRegister ^ (noiseShiftRegister >> 3)) & ((1u << noiseShiftsAtOnce) - 1);
+    noiseShiftRegister = (noiseShiftRegister >> noiseShiftsAtOnce) | (feedback << 3);
+    if (noiseShiftRegister == 0) {
+        noiseShiftRegister = 1;
     }
 }
 
 void SsgEngine::stepEnvelope()
 {
-    if (envelopeStep_ > 0) {
-        --envelopeStep_;
+    if (envelopeStep > 0) {
+        --envelopeStep;
     } else {
         // End of a 32-step segment.
         const std::uint8_t shape = registers_[registerEnvelopeShape];
         if (!(shape & shapeContinue)) {
-            envelopeInvert_ = 0;
-            envelopeHeld_ = true;
+            envelopeInvert = 0;
+            envelopeHeld = true;
         } else {
             if (shape & shapeAlternate) {
-                envelopeInvert_ ^= maximumStep;
+                envelopeInvert ^= maximumStep;
             }
             if (shape & shapeHold) {
-                envelopeHeld_ = true;
+                envelopeHeld = true;
             } else {
-                envelopeStep_ = maximumStep;
+                envelopeStep = maximumStep;
             }
         }
     }
-    envelopeVolume_ = envelopeStep_ ^ envelopeInvert_;
+    envelopeVolume = envelopeStep ^ envelopeInvert;
 }
 
 // Runs every generator over the ticks since the last catch-up. Only the current tick can
@@ -206,17 +206,17 @@ void SsgEngine::stepEnvelope()
 // may have fired any number of times in between and just land in their right state.
 void SsgEngine::catchUp()
 {
-    const std::uint32_t ticks = pendingTicks_;
-    pendingTicks_ = 0;
+    const std::uint32_t ticks = pendingTicks;
+    pendingTicks = 0;
     for (std::size_t channel = 0; channel < channelCount; ++channel) {
         // The output flips every `period` ticks: one cycle is 2 x period ticks of clock / 32,
         // so f = clock / (64 x period).
-        if (advanceCounter(toneCounter_[channel], tonePeriod_[channel], ticks) & 1) {
-            toneHigh_[channel] = !toneHigh_[channel];
+        if (advanceCounter(toneCounter[channel], tonePeriod[channel], ticks) & 1) {
+            toneHigh[channel] = !toneHigh[channel];
         }
     }
     // The noise counter runs at half the tick rate: a shift every 2 x period ticks.
-    std::uint32_t shifts = advanceCounter(noiseCounter_, noiseShiftTicks_, ticks);
+    std::uint32_t shifts = advanceCounter(noiseCounter, noiseShiftTicks, ticks);
     for (; shifts >= noiseShiftsAtOnce; shifts -= noiseShiftsAtOnce) {
         shiftNoiseFourteen();
     }
@@ -224,7 +224,7 @@ void SsgEngine::catchUp()
         shiftNoise();
     }
     // The running envelope is always scheduled, so it steps at most once here.
-    if (!envelopeHeld_ && advanceCounter(envelopeCounter_, envelopePeriod_, ticks) > 0) {
+    if (!envelopeHeld && advanceCounter(envelopeCounter, envelopePeriod, ticks) > 0) {
         stepEnvelope();
     }
     mix_ = mixChannels();
@@ -240,39 +240,39 @@ void SsgEngine::scheduleNextChange()
     std::uint32_t ticks = longestSkip;
     bool noiseHeard = false;
     for (std::size_t channel = 0; channel < channelCount; ++channel) {
-        if (!followsEnvelope_[channel] && fixedVolumeIndex_[channel] == 0) {
+        if (!followsEnvelope[channel] && fixedVolumeIndex[channel] == 0) {
             continue;
         }
         if (!((mixer >> channel) & 1)) {
-            ticks = std::min(ticks, ticksToFire(toneCounter_[channel], tonePeriod_[channel]));
+            ticks = std::min(ticks, ticksToFire(toneCounter[channel], tonePeriod[channel]));
         }
         noiseHeard = noiseHeard || !((mixer >> (channel + 3)) & 1);
     }
     if (noiseHeard) {
         // The noise is heard through bit 0, and the next sixteen shifts bring bits 1-16
         // down to it in turn: the first of them that differs from bit 0 is the change.
-        const std::uint32_t differing = (noiseShiftRegister_ ^ (0u - (noiseShiftRegister_ & 1))) & 0x1FFFE;
+        const std::uint32_t differing = (noiseShiftRegister ^ (0u - (noiseShiftRegister & 1))) & 0x1FFFE;
         const std::uint32_t shifts = differing == 0 ? 16 : static_cast<std::uint32_t>(__builtin_ctz(differing));
-        ticks = std::min(ticks, ticksToFire(noiseCounter_, noiseShiftTicks_) + (shifts - 1) * noiseShiftTicks_);
+        ticks = std::min(ticks, ticksToFire(noiseCounter, noiseShiftTicks) + (shifts - 1) * noiseShiftTicks);
     }
-    if (!envelopeHeld_) {
-        ticks = std::min(ticks, ticksToFire(envelopeCounter_, envelopePeriod_));
+    if (!envelopeHeld) {
+        ticks = std::min(ticks, ticksToFire(envelopeCounter, envelopePeriod));
     }
-    ticksToChange_ = ticks;
+    ticksToChange = ticks;
 }
 
 int SsgEngine::mixChannels() const
 {
     const std::uint8_t mixer = registers_[registerMixer];
-    const bool noiseHigh = (noiseShiftRegister_ & 1) != 0;
+    const bool noiseHigh = (noiseShiftRegister & 1) != 0;
     int sum = 0;
     for (std::size_t channel = 0; channel < channelCount; ++channel) {
         const bool toneOff = (mixer >> channel) & 1;
         const bool noiseOff = (mixer >> (channel + 3)) & 1;
         // With both generators switched off the channel holds its level: the DC that
         // volume-register sample playback relies on.
-        if ((toneOff || toneHigh_[channel]) && (noiseOff || noiseHigh)) {
-            const int index = followsEnvelope_[channel] ? envelopeVolume_ : fixedVolumeIndex_[channel];
+        if ((toneOff || toneHigh[channel]) && (noiseOff || noiseHigh)) {
+            const int index = followsEnvelope[channel] ? envelopeVolume : fixedVolumeIndex[channel];
             sum += levelTable[static_cast<std::size_t>(index)];
         }
     }
@@ -283,7 +283,7 @@ std::int16_t SsgEngine::nextSample()
 {
     // Most ticks move nothing that can be heard: the generators are only run when
     // something audible is due, or a register is written.
-    if (++pendingTicks_ == ticksToChange_) {
+    if (++pendingTicks == ticksToChange) {
         catchUp();
     }
     return blockDc(mix_);
@@ -295,8 +295,8 @@ void SsgEngine::renderDoubled(std::int32_t* left, std::int32_t* right, int n)
     while (done < n) {
         // The ticks before the one on which something audible is due leave the mix alone.
         const int quiet = static_cast<int>(
-            std::min<std::uint32_t>(ticksToChange_ - pendingTicks_ - 1, static_cast<std::uint32_t>(n - done)));
-        pendingTicks_ += static_cast<std::uint32_t>(quiet);
+            std::min<std::uint32_t>(ticksToChange - pendingTicks - 1, static_cast<std::uint32_t>(n - done)));
+        pendingTicks += static_cast<std::uint32_t>(quiet);
         const std::int64_t mix = mix_;
         for (const int end = done + quiet; done < end; ++done)
             left[done] = right[done] = 2 * blockDc(mix);

@@ -37,7 +37,7 @@ public:
     /// The 32-step volume index (0-31) the channel outputs while it is "on".
     int channelVolumeIndex(int channel) const;
     /// The envelope generator's current 32-step index (0-31).
-    int envelopeIndex() const { return envelopeVolume_; }
+    int envelopeIndex() const { return envelopeVolume; }
 
 private:
     void decodeRegister(std::uint8_t address);
@@ -51,8 +51,8 @@ private:
     int mixChannels() const;
     std::int16_t blockDc(std::int64_t mix)
     {
-        dcLevel_ += ((mix << dcFractionBits) - dcLevel_) >> dcBlockShift;
-        const std::int64_t mean = (dcLevel_ + (std::int64_t{1} << (dcFractionBits - 1))) >> dcFractionBits;
+        dcLevel += ((mix << dcFractionBits) - dcLevel) >> dcBlockShift;
+        const std::int64_t mean = (dcLevel + (std::int64_t{1} << (dcFractionBits - 1))) >> dcFractionBits;
         return static_cast<std::int16_t>(mix - mean);
     }
 
@@ -64,29 +64,29 @@ private:
 
     std::array<std::uint8_t, 16> registers_{};
     // Decoded from the registers when written.
-    std::array<std::uint32_t, channelCount> tonePeriod_{};
-    std::uint32_t noiseShiftTicks_ = 2;
-    std::uint32_t envelopePeriod_ = 1;
-    std::array<bool, channelCount> followsEnvelope_{};
-    std::array<int, channelCount> fixedVolumeIndex_{};
+    std::array<std::uint32_t, channelCount> tonePeriod{};
+    std::uint32_t noiseShiftTicks = 2;
+    std::uint32_t envelopePeriod = 1;
+    std::array<bool, channelCount> followsEnvelope{};
+    std::array<int, channelCount> fixedVolumeIndex{};
 
-    std::array<std::uint32_t, channelCount> toneCounter_{};
-    std::array<bool, channelCount> toneHigh_{};
+    std::array<std::uint32_t, channelCount> toneCounter{};
+    std::array<bool, channelCount> toneHigh{};
 
-    std::uint32_t noiseCounter_ = 0;
-    std::uint32_t noiseShiftRegister_ = 1;
+    std::uint32_t noiseCounter = 0;
+    std::uint32_t noiseShiftRegister = 1;
 
-    std::uint32_t envelopeCounter_ = 0;
-    int envelopeStep_ = 31;   // counts down through a segment
-    int envelopeInvert_ = 0;  // 0 or 31: XORed onto the step to give rising segments
-    int envelopeVolume_ = 0;
-    bool envelopeHeld_ = false;
+    std::uint32_t envelopeCounter = 0;
+    int envelopeStep = 31;   // counts down through a segment
+    int envelopeInvert = 0;  // 0 or 31: XORed onto the step to give rising segments
+    int envelopeVolume = 0;
+    bool envelopeHeld = false;
 
     // The generators run lazily: ticks since they last ran, and the tick (counted the same
     // way) on which something audible changes next.
-    std::uint32_t pendingTicks_ = 0;
-    std::uint32_t ticksToChange_ = 1;
-    int mix_ = 0;               // the three channels' sum, current as of the last run
-    std::int64_t dcLevel_ = 0;  // running mean of the mix, 16.16 fixed point
+    std::uint32_t pendingTicks = 0;
+    std::uint32_t ticksToChange = 1;
+    int mix_ = 0;              // the three channels' sum, current as of the last run
+    std::int64_t dcLevel = 0;  // running mean of the mix, 16.16 fixed point
 };
 }  // namespace chip

@@ -33,12 +33,12 @@ void Ym2608Core::reset()
     rhythm_.reset();
     adpcmB_.reset();
     address_ = 0;
-    irqEnable_ = 0x1F;
-    busyClocks_ = 0;
-    csmMode_ = false;
+    irqEnable = 0x1F;
+    busyClocks = 0;
+    csmMode = false;
     writeFlagControl(0x1C);
-    prescalerLatchA_ = false;
-    prescalerLatchB_ = true;
+    prescalerLatchA = false;
+    prescalerLatchB = true;
     selectPrescaler(0x2D);
 }
 
@@ -47,19 +47,19 @@ void Ym2608Core::reset()
 void Ym2608Core::write(unsigned bus, std::uint8_t value)
 {
     switch (bus & 3) {
-    case addressPort0:
+    case ADDRESS_PORT0:
         address_ = value;
         if (value >= 0x2D && value <= 0x2F) selectPrescaler(value);
         break;
-    case addressPort1:
+    case ADDRESS_PORT1:
         address_ = static_cast<std::uint16_t>(0x100 | value);
         break;
-    case dataPort0:
-        busyClocks_ = dataWriteBusyClocks();
+    case DATA_PORT0:
+        busyClocks = dataWriteBusyClocks();
         if (address_ < 0x100) writePort0(static_cast<std::uint8_t>(address_), value);
         break;
     default:
-        busyClocks_ = dataWriteBusyClocks();
+        busyClocks = dataWriteBusyClocks();
         if (address_ >= 0x100) writePort1(static_cast<std::uint8_t>(address_), value);
         break;
     }
@@ -87,14 +87,14 @@ void Ym2608Core::writePort0(std::uint8_t address, std::uint8_t value)
         return;
     case 0x27:
         // MM-- ----  channel 3 mode: 00 normal, 01/11 special, 10 CSM
-        csmMode_ = (value >> 6) == 2;
+        csmMode = (value >> 6) == 2;
         fm_.setChannel3Mode(value >> 6);
         timers_.setControl(value);
         return;
     case 0x29:
         // S--I IIII  six FM channels, IRQ enable for ZERO, BRDY, EOS, timer B, timer A
         fm_.setSixChannelMode(value & 0x80);
-        irqEnable_ = value & 0x1F;
+        irqEnable = value & 0x1F;
         return;
     default:
         fm_.writeRegister(0, address, value);
@@ -122,9 +122,9 @@ void Ym2608Core::writeFlagControl(std::uint8_t value)
         adpcmB_.clearStatus(adpcmFlags);
         return;
     }
-    flagMask_ = value & 0x1F;
-    timers_.setFlagMask(flagMask_ & timerFlags);
-    adpcmB_.setFlagMask(flagMask_ & adpcmFlags);
+    flagMask = value & 0x1F;
+    timers_.setFlagMask(flagMask & timerFlags);
+    adpcmB_.setFlagMask(flagMask & adpcmFlags);
 }
 
 // The prescaler is chosen by the address write alone. FM, its envelopes, LFO, timers,
@@ -133,35 +133,35 @@ void Ym2608Core::writeFlagControl(std::uint8_t value)
 void Ym2608Core::selectPrescaler(std::uint8_t address)
 {
     if (address == 0x2D)
-        prescalerLatchB_ = true;
+        prescalerLatchB = true;
     else if (address == 0x2E)
-        prescalerLatchA_ = true;
+        prescalerLatchA = true;
     else
-        prescalerLatchA_ = prescalerLatchB_ = false;
+        prescalerLatchA = prescalerLatchB = false;
 
-    if (!prescalerLatchB_) {
-        prescalerDivider_ = 2;
-        chipSamplesPerOutput_ = 3;
-        ssgTicksPerOutput_ = 4;
-    } else if (prescalerLatchA_) {
-        prescalerDivider_ = 3;
-        chipSamplesPerOutput_ = 2;
-        ssgTicksPerOutput_ = 2;
+    if (!prescalerLatchB) {
+        prescalerDivider = 2;
+        chipSamplesPerOutput = 3;
+        ssgTicksPerOutput = 4;
+    } else if (prescalerLatchA) {
+        prescalerDivider = 3;
+        chipSamplesPerOutput = 2;
+        ssgTicksPerOutput = 2;
     } else {
-        prescalerDivider_ = 6;
-        chipSamplesPerOutput_ = 1;
-        ssgTicksPerOutput_ = 1;
+        prescalerDivider = 6;
+        chipSamplesPerOutput = 1;
+        ssgTicksPerOutput = 1;
     }
 }
 
 std::uint8_t Ym2608Core::read(unsigned bus)
 {
     switch (bus & 3) {
-    case addressPort0:
+    case ADDRESS_PORT0:
         return status0();
-    case addressPort1:
+    case ADDRESS_PORT1:
         return status1();
-    case dataPort0:
+    case DATA_PORT0:
         if (address_ >= 0x100) return 0;
         if (address_ < 0x10) return ssg_.readRegister(static_cast<std::uint8_t>(address_));
         return address_ == 0xFF ? chipId : 0;
@@ -178,20 +178,20 @@ std::uint8_t Ym2608Core::visibleFlags() const
 
 std::uint8_t Ym2608Core::status0() const
 {
-    return static_cast<std::uint8_t>((busyClocks_ > 0 ? statusBusy : 0) | timers_.flags());
+    return static_cast<std::uint8_t>((busyClocks > 0 ? statusBusy : 0) | timers_.flags());
 }
 
 std::uint8_t Ym2608Core::status1() const
 {
-    return static_cast<std::uint8_t>((busyClocks_ > 0 ? statusBusy : 0) | visibleFlags() |
+    return static_cast<std::uint8_t>((busyClocks > 0 ? statusBusy : 0) | visibleFlags() |
                                      (adpcmB_.status() & AdpcmBEngine::flagBusy));
 }
 
-bool Ym2608Core::irq() const { return (visibleFlags() & irqEnable_) != 0; }
+bool Ym2608Core::irq() const { return (visibleFlags() & irqEnable) != 0; }
 
 void Ym2608Core::clockChip(std::int32_t& left, std::int32_t& right)
 {
-    if (timers_.clock() && csmMode_) fm_.csmKeyOn();
+    if (timers_.clock() && csmMode) fm_.csmKeyOn();
     std::int32_t sumLeft = 0;
     std::int32_t sumRight = 0;
     fm_.clock(sumLeft, sumRight);
@@ -203,22 +203,22 @@ void Ym2608Core::clockChip(std::int32_t& left, std::int32_t& right)
 
 void Ym2608Core::renderFmSample(std::int32_t& left, std::int32_t& right)
 {
-    if (chipSamplesPerOutput_ == 1) {
+    if (chipSamplesPerOutput == 1) {
         clockChip(left, right);
     } else {
         std::int32_t sumLeft = 0;
         std::int32_t sumRight = 0;
-        for (int i = 0; i < chipSamplesPerOutput_; ++i) {
+        for (int i = 0; i < chipSamplesPerOutput; ++i) {
             std::int32_t l = 0;
             std::int32_t r = 0;
             clockChip(l, r);
             sumLeft += l;
             sumRight += r;
         }
-        left = sumLeft / chipSamplesPerOutput_;
-        right = sumRight / chipSamplesPerOutput_;
+        left = sumLeft / chipSamplesPerOutput;
+        right = sumRight / chipSamplesPerOutput;
     }
-    busyClocks_ = std::max(0, busyClocks_ - clocksPerFmSample);
+    busyClocks = std::max(0, busyClocks - clocksPerFmSample);
 }
 
 void Ym2608Core::renderFm(std::int32_t* left, std::int32_t* right, int n)
@@ -226,7 +226,7 @@ void Ym2608Core::renderFm(std::int32_t* left, std::int32_t* right, int n)
     if (n <= 0) return;
     // CSM keys FM on from timer A within a sample, and a faster prescaler averages
     // chip samples: both go sample by sample.
-    if (csmMode_ || chipSamplesPerOutput_ != 1) {
+    if (csmMode || chipSamplesPerOutput != 1) {
         for (int i = 0; i < n; ++i)
             renderFmSample(left[i], right[i]);
         return;
@@ -241,21 +241,21 @@ void Ym2608Core::renderFm(std::int32_t* left, std::int32_t* right, int n)
         left[i] = saturate16(left[i]);
         right[i] = saturate16(right[i]);
     }
-    busyClocks_ = std::max(0, busyClocks_ - clocksPerFmSample * n);
+    busyClocks = std::max(0, busyClocks - clocksPerFmSample * n);
 }
 
 std::int16_t Ym2608Core::nextSsgSample()
 {
-    if (ssgTicksPerOutput_ == 1) return ssg_.nextSample();
+    if (ssgTicksPerOutput == 1) return ssg_.nextSample();
     std::int32_t sum = 0;
-    for (int i = 0; i < ssgTicksPerOutput_; ++i)
+    for (int i = 0; i < ssgTicksPerOutput; ++i)
         sum += ssg_.nextSample();
-    return static_cast<std::int16_t>(sum / ssgTicksPerOutput_);
+    return static_cast<std::int16_t>(sum / ssgTicksPerOutput);
 }
 
 void Ym2608Core::renderSsg(std::int32_t* left, std::int32_t* right, int n)
 {
-    if (ssgTicksPerOutput_ == 1) {
+    if (ssgTicksPerOutput == 1) {
         ssg_.renderDoubled(left, right, std::max(n, 0));
         return;
     }

@@ -23,10 +23,10 @@ public:
     /// Bus lines, as the chip's A1 and A0 pins select them.
     enum Bus : unsigned
     {
-        addressPort0 = 0,
-        dataPort0 = 1,
-        addressPort1 = 2,
-        dataPort1 = 3
+        ADDRESS_PORT0 = 0,
+        DATA_PORT0 = 1,
+        ADDRESS_PORT1 = 2,
+        DATA_PORT1 = 3
     };
 
     static constexpr std::uint8_t chipId = 0x01;
@@ -63,7 +63,7 @@ public:
     /// The IRQ line: a visible flag whose enable bit (register 0x29) is set.
     bool irq() const;
     /// How long a data write keeps the chip busy, in master clocks (32 internal cycles).
-    int dataWriteBusyClocks() const { return 32 * prescalerDivider_; }
+    int dataWriteBusyClocks() const { return 32 * prescalerDivider; }
     /// Master clocks per output sample at clock / 144.
     static constexpr int clocksPerFmSample = 144;
 
@@ -87,16 +87,16 @@ private:
     AdpcmBEngine adpcmB_;
 
     std::uint16_t address_ = 0;  // bit 8: port 1
-    std::uint8_t irqEnable_ = 0x1F;
-    std::uint8_t flagMask_ = 0x1C;
-    bool csmMode_ = false;
-    int busyClocks_ = 0;
+    std::uint8_t irqEnable = 0x1F;
+    std::uint8_t flagMask = 0x1C;
+    bool csmMode = false;
+    int busyClocks = 0;
 
     // Prescaler latches as on the die: 0x2D sets B, 0x2E sets A, 0x2F clears both.
-    bool prescalerLatchA_ = false;
-    bool prescalerLatchB_ = true;
-    int prescalerDivider_ = 6;
-    int chipSamplesPerOutput_ = 1;
-    int ssgTicksPerOutput_ = 1;
+    bool prescalerLatchA = false;
+    bool prescalerLatchB = true;
+    int prescalerDivider = 6;
+    int chipSamplesPerOutput = 1;
+    int ssgTicksPerOutput = 1;
 };
 }  // namespace chip

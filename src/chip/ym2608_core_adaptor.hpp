@@ -17,10 +17,10 @@ public:
     int start(int clock, int& ssgRate, int dramSize) override;
     void stop() override;
 
-    void writeAddressPort0(std::uint8_t address) final { busWrite(Ym2608Core::addressPort0, address); }
-    void writeAddressPort1(std::uint8_t address) final { busWrite(Ym2608Core::addressPort1, address); }
-    void writeDataPort0(std::uint8_t value) final { busWrite(Ym2608Core::dataPort0, value); }
-    void writeDataPort1(std::uint8_t value) final { busWrite(Ym2608Core::dataPort1, value); }
+    void writeAddressPort0(std::uint8_t address) final { busWrite(Ym2608Core::ADDRESS_PORT0, address); }
+    void writeAddressPort1(std::uint8_t address) final { busWrite(Ym2608Core::ADDRESS_PORT1, address); }
+    void writeDataPort0(std::uint8_t value) final { busWrite(Ym2608Core::DATA_PORT0, value); }
+    void writeDataPort1(std::uint8_t value) final { busWrite(Ym2608Core::DATA_PORT1, value); }
 
     /// n SSG samples, each the core's sample doubled into both sides; zeros without a core.
     void mixSSG(std::int32_t* left, std::int32_t* right, int n) final;

@@ -16,8 +16,8 @@
 
 namespace
 {
-constexpr int kChipClock = 7987200;
-constexpr int kDefaultTickFrequency = 60;
+constexpr int chipClock = 7987200;
+constexpr int defaultTickFrequency = 60;
 
 std::shared_ptr<Configuration> lockConfiguration(const std::weak_ptr<Configuration>& config)
 {
@@ -26,10 +26,7 @@ std::shared_ptr<Configuration> lockConfiguration(const std::weak_ptr<Configurati
     return locked;
 }
 
-std::shared_ptr<Module> makeEmptyModule()
-{
-    return std::make_shared<Module>("", "", "", "", "", kDefaultTickFrequency);
-}
+std::shared_ptr<Module> makeEmptyModule() { return std::make_shared<Module>("", "", "", "", "", defaultTickFrequency); }
 
 int fmChannelCountOf(SongType type)
 {
@@ -56,7 +53,7 @@ HalvorQuintet::HalvorQuintet(std::weak_ptr<Configuration> config, std::unique_pt
 {
     const std::shared_ptr<Configuration> settings = lockConfiguration(config);
     opnaController = chip ? std::make_shared<OPNAController>(std::move(chip))
-                          : std::make_shared<OPNAController>(settings->getEmulator(), kChipClock,
+                          : std::make_shared<OPNAController>(settings->getEmulator(), chipClock,
                                                              static_cast<int>(settings->getSampleRate()),
                                                              static_cast<int>(settings->getBufferLength()));
     opnaController->setMasterVolume(settings->getMixerVolumeMaster());

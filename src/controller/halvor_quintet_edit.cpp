@@ -209,7 +209,7 @@ HalvorQuintet::CellRows HalvorQuintet::arrangePastedCells(int song, int beginTra
     const Song& target = module->getSong(song);
     const long long trackCount = static_cast<long long>(target.getTrackDescriptors().size());
     const std::size_t rows = remainingFrom(static_cast<long long>(target.getPatternSizeFromOrder(order)), beginStep);
-    const std::size_t cellsLeft = remainingFrom((trackCount - beginTrack) * kCellColumnsPerTrack, beginColumn);
+    const std::size_t cellsLeft = remainingFrom((trackCount - beginTrack) * cellColumnsPerTrack, beginColumn);
     return cutRows(cells, rows, std::min(firstRowLength, cellsLeft));
 }
 

@@ -29,10 +29,10 @@
 
 namespace
 {
-constexpr std::uint32_t kChipClock = 7987200;
-constexpr int kVgmRate = 44100;
-constexpr std::size_t kSampleBlockBytes = 32;
-constexpr int kStandardTrackCount = 16;
+constexpr std::uint32_t chipClock = 7987200;
+constexpr int vgmRate = 44100;
+constexpr std::size_t sampleBlockBytes = 32;
+constexpr int standardTrackCount = 16;
 
 struct Position
 {
@@ -41,7 +41,7 @@ struct Position
     bool operator==(const Position& other) const { return order == other.order && step == other.step; }
 };
 
-constexpr Position kSongEnded{-1, -1};
+constexpr Position songEnded{-1, -1};
 
 Position loopPointOf(const Song& song)
 {
@@ -108,7 +108,7 @@ LoggedRun runLogged(HalvorQuintet& core, chip::AbstractRegisterWriteLogger& logg
                     Position loop, StepLimit limit, const HalvorQuintet::ExportCancelTest& cancel)
 {
     LoggedRun run;
-    bool firstArrivalPending = !(loop == kSongEnded);
+    bool firstArrivalPending = !(loop == songEnded);
     for (;;) {
         const int tick = core.onStreamTick();
         // A player that stopped without a step tick (the song could not be read) ends
@@ -120,7 +120,7 @@ LoggedRun runLogged(HalvorQuintet& core, chip::AbstractRegisterWriteLogger& logg
             const Position playing{core.getPlayingOrderNumber(), core.getPlayingStepNumber()};
             // A song that ends before it loops (a song end inside a pattern) is logged
             // to its end, without a loop.
-            if (playing == kSongEnded) break;
+            if (playing == songEnded) break;
             if (playing == loop) {
                 if (!firstArrivalPending) {
                     run.loops = true;
@@ -162,8 +162,8 @@ std::vector<std::uint8_t> uploadSampleMemory(InstrumentsManager& instruments, OP
         if (!opna.uploadADPCMSample(bytes, start, stop)) continue;
         instruments.setSampleADPCMStartAddress(number, start);
         instruments.setSampleADPCMStopAddress(number, stop);
-        image.resize(std::max(image.size(), (stop + 1) * kSampleBlockBytes), 0);
-        std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(start * kSampleBlockBytes));
+        image.resize(std::max(image.size(), (stop + 1) * sampleBlockBytes), 0);
+        std::copy(bytes.begin(), bytes.end(), image.begin() + static_cast<std::ptrdiff_t>(start * sampleBlockBytes));
     }
     return image;
 }
@@ -172,7 +172,7 @@ void checkRenderable(const WavFile& container)
 {
     if (container.getChannelCount() != 2 || container.getBitsPerSample() != 16)
         throw std::invalid_argument("The WAV export renders 16-bit stereo only.");
-    if (container.getSampleRate() < chip::Chip::MIN_RATE || container.getSampleRate() > chip::Chip::MAX_RATE)
+    if (container.getSampleRate() < chip::Chip::minRate || container.getSampleRate() > chip::Chip::maxRate)
         throw std::invalid_argument("Invalid sample rate.");
 }
 
@@ -187,7 +187,7 @@ void checkWavRoom(const WavFile& container, std::size_t frames)
 /// The tracks of the song that make up one track of the standard layout.
 std::vector<int> songTracksOfStandardTrack(SongType type, int standardTrack)
 {
-    if (standardTrack < 0 || standardTrack >= kStandardTrackCount) throw std::out_of_range("Invalid track number");
+    if (standardTrack < 0 || standardTrack >= standardTrackCount) throw std::out_of_range("Invalid track number");
     if (type != SongType::FM3CH_EXPANDED || standardTrack < 2) return {standardTrack};
     if (standardTrack == 2) return {2, 3, 4, 5};
     return {standardTrack + 3};
@@ -250,7 +250,7 @@ bool HalvorQuintet::exportToWav(WavFile& container, int loopCount, const ExportC
                 if (cancel()) return false;
                 limit.countStep();
                 const Position playing{songPlayer->getPlayingOrderNumber(), songPlayer->getPlayingStepNumber()};
-                if (playing == kSongEnded) return true;
+                if (playing == songEnded) return true;
                 if (playing == loop) {
                     if (loopsLeft == 0) return true;
                     --loopsLeft;
@@ -290,7 +290,7 @@ bool HalvorQuintet::exportToVgm(ByteBuffer& out, int target, bool gd3TagEnabled,
     const std::uint32_t tickFrequency = tickFrequencyOf(*module);
     const Position loop = loopPointOf(currentSong());
 
-    ScopeGuard restore = borrowForExport(*this, *opnaController, kVgmRate);
+    ScopeGuard restore = borrowForExport(*this, *opnaController, vgmRate);
     auto logger = std::make_shared<chip::VgmLogger>(target, static_cast<int>(tickFrequency));
     // The samples go to the emulator, not the log: a VGM carries them as one data
     // block of the memory image instead of as thousands of register writes.
@@ -302,13 +302,13 @@ bool HalvorQuintet::exportToVgm(ByteBuffer& out, int target, bool gd3TagEnabled,
     playFromStart();
     logger->setLoopPoint();
 
-    const LoggedRun run = runLogged(*this, *logger, TickFrameCounter(kVgmRate, tickFrequency), loop,
+    const LoggedRun run = runLogged(*this, *logger, TickFrameCounter(vgmRate, tickFrequency), loop,
                                     StepLimit(*module, currentSongNumber, 1, FileType::Vgm), cancel);
     if (!run.finished) return false;
     restore.runNow();
 
     const std::uint64_t total = logger->getElapsedSampleCount();
-    io::buildVgmImage(out, static_cast<std::uint32_t>(target), logger->getData(), kChipClock, tickFrequency, run.loops,
+    io::buildVgmImage(out, static_cast<std::uint32_t>(target), logger->getData(), chipClock, tickFrequency, run.loops,
                       run.loopOffset, toUint32(total - run.loopStartSamples), toUint32(total), gd3TagEnabled, tag);
     return true;
 }
@@ -336,7 +336,7 @@ bool HalvorQuintet::exportToS98(ByteBuffer& out, int target, bool tagEnabled, co
     if (!run.finished) return false;
     restore.runNow();
 
-    io::buildS98Image(out, static_cast<std::uint32_t>(target), logger->getData(), kChipClock,
+    io::buildS98Image(out, static_cast<std::uint32_t>(target), logger->getData(), chipClock,
                       static_cast<std::uint32_t>(rate), run.loops, run.loopOffset, tagEnabled, tag);
     return true;
 }

@@ -15,10 +15,10 @@
 
 namespace
 {
-constexpr int kSplitFMChannel = 2;
-constexpr int kMaxVolumeFM = stepVolumeLimit(SoundSource::FM) - 1;
-constexpr int kMaxVolumeSSG = stepVolumeLimit(SoundSource::SSG) - 1;
-constexpr int kMaxVolumeRhythm = stepVolumeLimit(SoundSource::RHYTHM) - 1;
+constexpr int splitFMChannel = 2;
+constexpr int maxVolumeFM = stepVolumeLimit(SoundSource::FM) - 1;
+constexpr int maxVolumeSSG = stepVolumeLimit(SoundSource::SSG) - 1;
+constexpr int maxVolumeRhythm = stepVolumeLimit(SoundSource::RHYTHM) - 1;
 
 NotePitch normalized(const NotePitch& pitch) { return normalizeNote(pitch.octave, pitch.note, pitch.fine); }
 }  // namespace
@@ -201,7 +201,7 @@ int HalvorQuintet::keyNumberOf(JamKey key) const { return noteToKeyNumber(normal
 
 std::vector<int> HalvorQuintet::fmChannelGroup(int channel) const
 {
-    if (songLayout.type == SongType::FM3CH_EXPANDED && channel == kSplitFMChannel) return {2, 6, 7, 8};
+    if (songLayout.type == SongType::FM3CH_EXPANDED && channel == splitFMChannel) return {2, 6, 7, 8};
     return {channel};
 }
 
@@ -258,7 +258,7 @@ void HalvorQuintet::jamKeyOnTrack(JamKey key, int keyNumber, const TrackDescript
 
     const int trackChannel = track.channelInSource;
     if (track.source == SoundSource::RHYTHM) {
-        if (volumeSet) opnaController->setVolumeRhythm(trackChannel, std::min(currentVolume, kMaxVolumeRhythm));
+        if (volumeSet) opnaController->setVolumeRhythm(trackChannel, std::min(currentVolume, maxVolumeRhythm));
         opnaController->keyOnRhythm(trackChannel);
         opnaController->updateRegisterStates();
         return;
@@ -292,7 +292,7 @@ void HalvorQuintet::jamKeyOnTrack(JamKey key, int keyNumber, const TrackDescript
     case SoundSource::SSG:
         if (auto ssg = std::dynamic_pointer_cast<InstrumentSSG>(instrument))
             opnaController->setInstrumentSSG(channel, std::move(ssg));
-        if (volumeSet) opnaController->setVolumeSSG(channel, std::min(currentVolume, kMaxVolumeSSG));
+        if (volumeSet) opnaController->setVolumeSSG(channel, std::min(currentVolume, maxVolumeSSG));
         opnaController->keyOnSSG(channel, note, true);
         break;
     case SoundSource::ADPCM:
@@ -307,8 +307,8 @@ void HalvorQuintet::jamKeyOnTrack(JamKey key, int keyNumber, const TrackDescript
         if (auto fm = std::dynamic_pointer_cast<InstrumentFM>(instrument))
             opnaController->setInstrumentFM(channel, std::move(fm));
         if (volumeSet) {
-            const int volume = reverseFMVolumeOrder ? std::max(kMaxVolumeFM - currentVolume, 0)
-                                                    : std::min(currentVolume, kMaxVolumeFM);
+            const int volume =
+                reverseFMVolumeOrder ? std::max(maxVolumeFM - currentVolume, 0) : std::min(currentVolume, maxVolumeFM);
             opnaController->setVolumeFM(channel, volume);
         }
         for (int member : fmChannelGroup(channel))

@@ -8,14 +8,14 @@
 
 namespace
 {
-constexpr int kLastNote = 95;
-constexpr int kLowestEchoNote = -6;
-constexpr int kLastInstrument = 127;
-constexpr int kLastEffectValue = 255;
+constexpr int lastNote = 95;
+constexpr int lowestEchoNote = -6;
+constexpr int lastInstrument = 127;
+constexpr int lastEffectValue = 255;
 
 void checkCellColumn(int column)
 {
-    if (column < 0 || column >= kCellColumnsPerTrack) throw std::invalid_argument("Invalid cell column.");
+    if (column < 0 || column >= cellColumnsPerTrack) throw std::invalid_argument("Invalid cell column.");
 }
 }  // namespace
 
@@ -50,7 +50,7 @@ int countCellColumns(int beginTrack, int beginColumn, int endTrack, int endColum
     if (endTrack < beginTrack || (endTrack == beginTrack && endColumn < beginColumn))
         throw std::invalid_argument("The span ends before it begins.");
     if (beginTrack == endTrack) return endColumn - beginColumn + 1;
-    return (kCellColumnsPerTrack - beginColumn) + kCellColumnsPerTrack * (endTrack - beginTrack - 1) + endColumn + 1;
+    return (cellColumnsPerTrack - beginColumn) + cellColumnsPerTrack * (endTrack - beginTrack - 1) + endColumn + 1;
 }
 
 int countStepRows(int beginStep, int endStep)
@@ -195,13 +195,13 @@ bool fitsCellColumn(int column, int value, SoundSource source)
     if (value == -1) return true;
     switch (cellKindOf(column)) {
     case CellKind::NOTE:
-        return value >= kLowestEchoNote && value <= kLastNote;
+        return value >= lowestEchoNote && value <= lastNote;
     case CellKind::INSTRUMENT:
-        return value >= 0 && value <= kLastInstrument;
+        return value >= 0 && value <= lastInstrument;
     case CellKind::VOLUME:
         return value >= 0 && value < stepVolumeLimit(source);
     case CellKind::EFFECT_VALUE:
-        return value >= 0 && value <= kLastEffectValue;
+        return value >= 0 && value <= lastEffectValue;
     case CellKind::EFFECT_ID:
         break;
     }

@@ -19,7 +19,7 @@ class Step;
 /// Rows of cell strings; row r belongs to the r-th step from the block's first step.
 using CellBlock = std::vector<std::vector<std::string>>;
 
-constexpr int kCellColumnsPerTrack = 11;
+constexpr int cellColumnsPerTrack = 11;
 
 enum class CellKind
 {
@@ -44,7 +44,7 @@ struct CellPosition
     /// The next position in reading order.
     void advance()
     {
-        if (++column == kCellColumnsPerTrack) {
+        if (++column == cellColumnsPerTrack) {
             column = 0;
             ++track;
         }

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int kValueLimit = 256;
+constexpr int valueLimit = 256;
 
 EffectValueConversion checkConversion(int conversion)
 {
@@ -55,8 +55,7 @@ bool SetEffectValueToStepCommand::mergeWith(const AbstractCommand* other)
 {
     const auto* next = dynamic_cast<const SetEffectValueToStepCommand*>(other);
     if (next && (!next->position.isSameStep(position) || next->effectColumn != effectColumn)) next = nullptr;
-    if (!foldSecondDigit(entry, next ? &next->entry : nullptr, next ? next->value : 0, value, kValueLimit))
-        return false;
+    if (!foldSecondDigit(entry, next ? &next->entry : nullptr, next ? next->value : 0, value, valueLimit)) return false;
     redo();
     return true;
 }

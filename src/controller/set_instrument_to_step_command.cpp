@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int kInstrumentLimit = 128;
+constexpr int instrumentLimit = 128;
 }
 
 SetInstrumentToStepCommand::SetInstrumentToStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
@@ -33,7 +33,7 @@ bool SetInstrumentToStepCommand::mergeWith(const AbstractCommand* other)
     const auto* next = dynamic_cast<const SetInstrumentToStepCommand*>(other);
     if (next && !next->position.isSameStep(position)) next = nullptr;
     if (!foldSecondDigit(entry, next ? &next->entry : nullptr, next ? next->instrument : 0, instrument,
-                         kInstrumentLimit))
+                         instrumentLimit))
         return false;
     redo();
     return true;

@@ -2,7 +2,7 @@
 
 namespace
 {
-constexpr int kKeyOff = -2;
+constexpr int keyOff = -2;
 }
 
 SetKeyOffToStepCommand::SetKeyOffToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step)
@@ -15,7 +15,7 @@ void SetKeyOffToStepCommand::redo()
 {
     position.visitStep([](Step& target) {
         target.clear();
-        target.setNoteNumber(kKeyOff);
+        target.setNoteNumber(keyOff);
     });
 }
 

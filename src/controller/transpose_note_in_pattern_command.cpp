@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr long long kLastNote = 95;
+constexpr long long lastNote = 95;
 }
 
 TransposeNoteInPatternCommand::TransposeNoteInPatternCommand(std::weak_ptr<Module> module, int song, int beginTrack,
@@ -30,7 +30,7 @@ void TransposeNoteInPatternCommand::redo()
             if (step.getNoteNumber() < 0) return;
             // Wide, so that no shift can overflow before the clamp.
             const long long moved = static_cast<long long>(savedNotes.at(next++)) + semitones;
-            step.setNoteNumber(static_cast<int>(std::clamp(moved, 0LL, kLastNote)));
+            step.setNoteNumber(static_cast<int>(std::clamp(moved, 0LL, lastNote)));
         });
     });
 }

@@ -8,9 +8,9 @@ namespace io
 namespace
 {
 // The adaptation of the step by the magnitude of the last code, in 64ths.
-constexpr int STEP_FACTOR[8] = {57, 57, 57, 57, 77, 102, 128, 153};
-constexpr int STEP_MIN = 127, STEP_MAX = 24576;
-constexpr uint8_t SIGN_BIT = 0x08, MAGNITUDE_MASK = 0x07;
+constexpr int stepFactor[8] = {57, 57, 57, 57, 77, 102, 128, 153};
+constexpr int stepMin = 127, stepMax = 24576;
+constexpr uint8_t signBit = 0x08, magnitudeMask = 0x07;
 
 class CodecState
 {
@@ -20,9 +20,9 @@ public:
     {
         // Only the upper 13 bits count, as in the chip's converter.
         const int target = static_cast<int16_t>(sample & ~7);
-        const int difference = target - predictor_;
+        const int difference = target - predictor;
         const int magnitude = std::min(7, 4 * std::abs(difference) / step_);
-        const uint8_t code = static_cast<uint8_t>(magnitude | (difference < 0 ? SIGN_BIT : 0));
+        const uint8_t code = static_cast<uint8_t>(magnitude | (difference < 0 ? signBit : 0));
         apply(code);
         return code;
     }
@@ -30,16 +30,16 @@ public:
     // Moves the prediction by one code and returns the new prediction.
     int16_t apply(uint8_t code)
     {
-        const int magnitude = code & MAGNITUDE_MASK;
+        const int magnitude = code & magnitudeMask;
         const int delta = ((2 * magnitude + 1) * step_) / 8;
-        predictor_ = std::clamp(predictor_ + ((code & SIGN_BIT) ? -delta : delta), -32768, 32767);
-        step_ = std::clamp((step_ * STEP_FACTOR[magnitude]) / 64, STEP_MIN, STEP_MAX);
-        return static_cast<int16_t>(predictor_);
+        predictor = std::clamp(predictor + ((code & signBit) ? -delta : delta), -32768, 32767);
+        step_ = std::clamp((step_ * stepFactor[magnitude]) / 64, stepMin, stepMax);
+        return static_cast<int16_t>(predictor);
     }
 
 private:
-    int predictor_ = 0;
-    int step_ = STEP_MIN;
+    int predictor = 0;
+    int step_ = stepMin;
 };
 }  // namespace
 

@@ -11,8 +11,8 @@ namespace io
 {
 namespace
 {
-constexpr int DELTA_N_MAX = 0xFFFF;
-constexpr int64_t BLOCK_SIZE = 32;
+constexpr int deltaNMax = 0xFFFF;
+constexpr int64_t blockSize = 32;
 }  // namespace
 
 std::unique_ptr<InstrumentADPCM> createAdpcmSampleInstrument(const std::vector<uint8_t>& data,
@@ -28,7 +28,7 @@ std::unique_ptr<InstrumentADPCM> createAdpcmSampleInstrument(const std::vector<u
     instrument->setSampleNumber(sample);
     owner->storeSampleADPCMRawSample(sample, data);
     owner->setSampleADPCMRootKeyNumber(sample, settings.rootKey);
-    owner->setSampleADPCMRootDeltaN(sample, std::clamp(settings.rootDeltaN, 0, DELTA_N_MAX));
+    owner->setSampleADPCMRootDeltaN(sample, std::clamp(settings.rootDeltaN, 0, deltaNMax));
     if (settings.repeat) owner->setSampleADPCMRepeatEnabled(sample, *settings.repeat);
     return instrument;
 }
@@ -51,8 +51,8 @@ std::vector<AdpcmBankSample> readBlockAddressedSamples(const ImportImage& file, 
         const int64_t start = file.u16le(tablePos + 4 * i);
         const int64_t stop = file.u16le(tablePos + 4 * i + 2);
         if (start >= stop) continue;
-        const int64_t offset = (start - memoryAddress) * BLOCK_SIZE + static_cast<int64_t>(memoryPos);
-        if (auto data = readSampleBytes(file, offset, (stop - start + 1) * BLOCK_SIZE, memoryPos)) {
+        const int64_t offset = (start - memoryAddress) * blockSize + static_cast<int64_t>(memoryPos);
+        if (auto data = readSampleBytes(file, offset, (stop - start + 1) * blockSize, memoryPos)) {
             samples.push_back({static_cast<int>(i), std::move(*data), settings});
         }
     }

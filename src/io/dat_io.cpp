@@ -10,7 +10,7 @@ namespace io
 {
 namespace
 {
-constexpr size_t FILE_SIZE = 8192, RECORD_COUNT = 256;
+constexpr size_t fileSize = 8192, recordCount = 256;
 }
 
 DatIO::DatIO() : AbstractBankIO("dat", "MUCOM88 voice", true, false) {}
@@ -18,8 +18,8 @@ DatIO::DatIO() : AbstractBankIO("dat", "MUCOM88 voice", true, false) {}
 std::unique_ptr<AbstractBank> DatIO::load(const ByteBuffer& container) const
 {
     const ImportImage file(container, FileType::Bank);
-    file.require(file.size() == FILE_SIZE, 0);
-    return std::make_unique<Mucom88Bank>(readVoiceRecords(file, {RECORD_COUNT, 1, 26, 6}));
+    file.require(file.size() == fileSize, 0);
+    return std::make_unique<Mucom88Bank>(readVoiceRecords(file, {recordCount, 1, 26, 6}));
 }
 
 // MUCOM88 keeps the chip's register bytes: detune in bits 4-6 of group 0, TL in

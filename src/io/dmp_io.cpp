@@ -13,9 +13,9 @@ namespace io
 {
 namespace
 {
-constexpr int MODE_STANDARD = 0, MODE_FM = 1;
-constexpr int ARPEGGIO_MODE_FIXED = 1;
-constexpr int SSG_VOLUME_MAX = 15, ARPEGGIO_UNIT_MAX = 95;
+constexpr int modeStandard = 0, modeFm = 1;
+constexpr int arpeggioModeFixed = 1;
+constexpr int ssgVolumeMax = 15, arpeggioUnitMax = 95;
 
 // Where the blocks of each header version lie.
 struct DmpLayout
@@ -36,7 +36,7 @@ DmpLayout readLayout(const ImportImage& file)
     const uint8_t version = file.u8(0);
     if (version == 0) {
         file.require(file.size() == 49, 1);
-        return {MODE_FM, 1, 1};
+        return {modeFm, 1, 1};
     }
     file.require(version >= 9, 1);
     size_t modePos = 1;
@@ -56,7 +56,7 @@ DmpLayout readLayout(const ImportImage& file)
         layout.fmStart = 3;
     }
     layout.mode = file.u8(modePos);
-    file.require(layout.mode == MODE_FM || layout.mode == MODE_STANDARD, modePos);
+    file.require(layout.mode == modeFm || layout.mode == modeStandard, modePos);
     return layout;
 }
 
@@ -127,13 +127,13 @@ Macro readMacro(const ImportImage& file, size_t& pos)
 int volumeUnit(int32_t v)
 {
     const long long w = (v <= 0) ? v : 15 - (2 * (15 - static_cast<long long>(v))) / 3;
-    return static_cast<int>(std::clamp<long long>(w, 0, SSG_VOLUME_MAX));
+    return static_cast<int>(std::clamp<long long>(w, 0, ssgVolumeMax));
 }
 
 int arpeggioUnit(int32_t v, bool fixed)
 {
     const long long unit = static_cast<long long>(v) + (fixed ? 12 : 36);
-    return static_cast<int>(std::clamp<long long>(unit, 0, ARPEGGIO_UNIT_MAX));
+    return static_cast<int>(std::clamp<long long>(unit, 0, arpeggioUnitMax));
 }
 
 int takeFree(const ImportImage& file, int number, size_t pos)
@@ -149,7 +149,7 @@ std::unique_ptr<AbstractInstrument> loadStandard(const ImportImage& file, const 
     size_t pos = layout.dataStart;
     const Macro volume = readMacro(file, pos);
     const Macro arpeggio = readMacro(file, pos);
-    const bool fixed = !arpeggio.values.empty() && file.u8(pos) == ARPEGGIO_MODE_FIXED;
+    const bool fixed = !arpeggio.values.empty() && file.u8(pos) == arpeggioModeFixed;
 
     const std::shared_ptr<InstrumentsManager> owner = lockInstrumentsManager(manager);
     const int envelope =
@@ -197,7 +197,7 @@ std::unique_ptr<AbstractInstrument> DmpIO::load(const ByteBuffer& container, con
 {
     const ImportImage file(container, FileType::Instrument);
     const DmpLayout layout = readLayout(file);
-    if (layout.mode == MODE_FM) return loadFM(file, layout, instrumentName, instrumentsManager, instrumentNumber);
+    if (layout.mode == modeFm) return loadFM(file, layout, instrumentName, instrumentsManager, instrumentNumber);
     return loadStandard(file, layout, instrumentName, instrumentsManager, instrumentNumber);
 }
 }  // namespace io

@@ -10,7 +10,7 @@ namespace io
 {
 namespace
 {
-constexpr size_t RECORD_SIZE = 32, MAX_FILE_SIZE = 8192;
+constexpr size_t recordSize = 32, maxFileSize = 8192;
 }
 
 FfIO::FfIO() : AbstractBankIO("ff", "PMD FF", true, false) {}
@@ -19,8 +19,8 @@ std::unique_ptr<AbstractBank> FfIO::load(const ByteBuffer& container) const
 {
     const ImportImage file(container, FileType::Bank);
     const size_t size = file.size();
-    file.require(size >= RECORD_SIZE && size <= MAX_FILE_SIZE && size % RECORD_SIZE == 0, 0);
-    return std::make_unique<FfBank>(readVoiceRecords(file, {size / RECORD_SIZE, 0, 25, 7}));
+    file.require(size >= recordSize && size <= maxFileSize && size % recordSize == 0, 0);
+    return std::make_unique<FfBank>(readVoiceRecords(file, {size / recordSize, 0, 25, 7}));
 }
 
 // PMD spreads the SSG-EG over spare bits of three groups:

@@ -22,7 +22,7 @@ enum FMOperatorParameterIndex : int
     OP_DT,
     OP_SSGEG
 };
-constexpr int FM_OPERATOR_PARAMETER_COUNT = 10;
+constexpr int fmOperatorParameterCount = 10;
 
 // Map n (operator n + 1) from the operator parameter index to the envelope
 // parameter: index k below SSG-EG is 2 + 9n + k, SSG-EG is 38 + n. Built during
@@ -33,7 +33,7 @@ extern const std::array<std::unordered_map<int, FMEnvelopeParameter>, 4> fmOpera
 // Formats that keep their four operator blocks in the chip's register order
 // give the blocks, in file order, to operators 1, 3, 2 and 4. Block k goes to
 // operator index (0 to 3) FILE_BLOCK_OPERATOR[k].
-constexpr std::array<int, 4> FILE_BLOCK_OPERATOR = {0, 2, 1, 3};
+constexpr std::array<int, 4> fileBlockOperator = {0, 2, 1, 3};
 
 // Detune counted upwards from the lowest value (0 to 7) to the register
 // encoding; std::out_of_range("Out of range dt") above 7.

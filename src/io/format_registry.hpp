@@ -23,48 +23,48 @@ template <class Format>
 class FormatRegistry
 {
 public:
-    FormatRegistry() : loadFilters_{allFilesFilter()}, saveFilters_{allFilesFilter()} {}
+    FormatRegistry() : loadFilters{allFilesFilter()}, saveFilters{allFilesFilter()} {}
 
     // Takes ownership; a format already registered under the same extension is replaced.
     void add(std::unique_ptr<Format> format)
     {
         std::string extension = format->getExtension();
         std::string filter = format->getName() + " (*." + extension + ")";
-        if (format->isLoadable()) addToLists(loadFilters_, loadExtensions_, filter, extension);
-        if (format->isSavable()) addToLists(saveFilters_, saveExtensions_, filter, extension);
-        formats_[extension] = std::move(format);
+        if (format->isLoadable()) addToLists(loadFilters, loadExtensions, filter, extension);
+        if (format->isSavable()) addToLists(saveFilters, saveExtensions, filter, extension);
+        formats[extension] = std::move(format);
     }
 
     // The extension is registered and its format can be read.
     bool testLoadableFormat(const std::string& extension) const
     {
-        auto it = formats_.find(extension);
-        return it != formats_.end() && it->second->isLoadable();
+        auto it = formats.find(extension);
+        return it != formats.end() && it->second->isLoadable();
     }
 
-    std::vector<std::string> getLoadFilterList() const { return loadFilters_; }
-    std::vector<std::string> getSaveFilterList() const { return saveFilters_; }
-    std::string getLoadFilterExtensions() const { return loadExtensions_; }
-    std::string getSaveFilterExtensions() const { return saveExtensions_; }
+    std::vector<std::string> getLoadFilterList() const { return loadFilters; }
+    std::vector<std::string> getSaveFilterList() const { return saveFilters; }
+    std::string getLoadFilterExtensions() const { return loadExtensions; }
+    std::string getSaveFilterExtensions() const { return saveExtensions; }
 
 protected:
     // Throws std::out_of_range, in words a file box can show, for an extension nobody
     // registered.
     Format& at(const std::string& extension) const
     {
-        auto it = formats_.find(extension);
-        if (it == formats_.end())
+        auto it = formats.find(extension);
+        if (it == formats.end())
             throw std::out_of_range(extension.empty() ? "No file format reads files without an extension."
                                                       : "No file format reads \"." + extension + "\" files.");
         return *it->second;
     }
 
 private:
-    std::unordered_map<std::string, std::unique_ptr<Format>> formats_;
-    std::vector<std::string> loadFilters_;
-    std::vector<std::string> saveFilters_;
-    std::string loadExtensions_;
-    std::string saveExtensions_;
+    std::unordered_map<std::string, std::unique_ptr<Format>> formats;
+    std::vector<std::string> loadFilters;
+    std::vector<std::string> saveFilters;
+    std::string loadExtensions;
+    std::string saveExtensions;
 
     static std::string allFilesFilter() { return "All files (*)"; }
 

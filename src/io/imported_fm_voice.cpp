@@ -12,10 +12,10 @@ namespace io
 namespace
 {
 // The largest value of each operator field of the chip, by operator parameter index.
-constexpr std::array<int, FM_OPERATOR_PARAMETER_COUNT> OPERATOR_FIELD_MAX = {31, 31, 31, 15, 15, 127, 3, 15, 7, 7};
-constexpr int ALGORITHM_MAX = 7, FEEDBACK_MAX = 7, PMS_MAX = 7, AMS_MAX = 3, LFO_FREQUENCY_MAX = 7;
+constexpr std::array<int, fmOperatorParameterCount> operatorFieldMax = {31, 31, 31, 15, 15, 127, 3, 15, 7, 7};
+constexpr int algorithmMax = 7, feedbackMax = 7, pmsMax = 7, amsMax = 3, lfoFrequencyMax = 7;
 // Arpeggio units are rows 0 to 95: offsets -48 to +47 around 48.
-constexpr int ARPEGGIO_ZERO = 48, ARPEGGIO_UNIT_MAX = 95;
+constexpr int arpeggioZero = 48, arpeggioUnitMax = 95;
 
 int limit(int value, int low, int high) { return std::clamp(value, low, high); }
 
@@ -56,15 +56,15 @@ std::unique_ptr<InstrumentFM> buildImportedFMInstrument(const ImportedFMVoice& v
 
     auto instrument = std::make_unique<InstrumentFM>(instNum, name, owner.get());
     instrument->setEnvelopeNumber(envelope);
-    owner->setEnvelopeFMParameter(envelope, FMEnvelopeParameter::AL, limit(voice.algorithm, 0, ALGORITHM_MAX));
-    owner->setEnvelopeFMParameter(envelope, FMEnvelopeParameter::FB, limit(voice.feedback, 0, FEEDBACK_MAX));
+    owner->setEnvelopeFMParameter(envelope, FMEnvelopeParameter::AL, limit(voice.algorithm, 0, algorithmMax));
+    owner->setEnvelopeFMParameter(envelope, FMEnvelopeParameter::FB, limit(voice.feedback, 0, feedbackMax));
     for (int op = 0; op < 4; ++op) {
         const auto& parameters = voice.operators[op].parameters;
-        for (int k = 0; k < FM_OPERATOR_PARAMETER_COUNT; ++k) {
+        for (int k = 0; k < fmOperatorParameterCount; ++k) {
             if (!parameters[k]) continue;
             const int low = (k == OP_SSGEG) ? -1 : 0;
             owner->setEnvelopeFMParameter(envelope, fmOperatorParameterMaps[op].at(k),
-                                          limit(*parameters[k], low, OPERATOR_FIELD_MAX[k]));
+                                          limit(*parameters[k], low, operatorFieldMax[k]));
         }
     }
 
@@ -72,10 +72,10 @@ std::unique_ptr<InstrumentFM> buildImportedFMInstrument(const ImportedFMVoice& v
         instrument->setLFOEnabled(true);
         instrument->setLFONumber(lfo);
         if (voice.lfoFrequency) {
-            owner->setLFOFMParameter(lfo, LFOFMParameter::FREQ, limit(*voice.lfoFrequency, 0, LFO_FREQUENCY_MAX));
+            owner->setLFOFMParameter(lfo, LFOFMParameter::FREQ, limit(*voice.lfoFrequency, 0, lfoFrequencyMax));
         }
-        owner->setLFOFMParameter(lfo, LFOFMParameter::PMS, limit(voice.pms, 0, PMS_MAX));
-        owner->setLFOFMParameter(lfo, LFOFMParameter::AMS, limit(voice.ams, 0, AMS_MAX));
+        owner->setLFOFMParameter(lfo, LFOFMParameter::PMS, limit(voice.pms, 0, pmsMax));
+        owner->setLFOFMParameter(lfo, LFOFMParameter::AMS, limit(voice.ams, 0, amsMax));
         static constexpr LFOFMParameter amSwitches[4] = {LFOFMParameter::AM1, LFOFMParameter::AM2, LFOFMParameter::AM3,
                                                          LFOFMParameter::AM4};
         for (int op = 0; op < 4; ++op) {
@@ -86,7 +86,7 @@ std::unique_ptr<InstrumentFM> buildImportedFMInstrument(const ImportedFMVoice& v
     if (arpeggio >= 0) {
         instrument->setArpeggioEnabled(FMOperatorTarget::ALL, true);
         instrument->setArpeggioNumber(FMOperatorTarget::ALL, arpeggio);
-        owner->setArpeggioFMSequenceData(arpeggio, 0, limit(voice.noteOffset + ARPEGGIO_ZERO, 0, ARPEGGIO_UNIT_MAX));
+        owner->setArpeggioFMSequenceData(arpeggio, 0, limit(voice.noteOffset + arpeggioZero, 0, arpeggioUnitMax));
         owner->setArpeggioFMType(arpeggio, ABSOLUTE_SEQUENCE);
     }
     return instrument;

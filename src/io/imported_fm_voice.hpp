@@ -22,7 +22,7 @@ struct ImportedFMOperator
     // By operator parameter index, in the register encoding (SSG-EG: -1 off or
     // the shape); empty for what the format does not carry, which keeps the
     // free envelope's default.
-    std::array<std::optional<int>, FM_OPERATOR_PARAMETER_COUNT> parameters;
+    std::array<std::optional<int>, fmOperatorParameterCount> parameters;
     bool amplitudeModulation = false;
 };
 
@@ -42,7 +42,7 @@ struct ImportedFMVoice
     int noteOffset = 0;
 
     // The operator that the k-th operator block of a register-ordered file feeds.
-    ImportedFMOperator& fileBlock(int k) { return operators[FILE_BLOCK_OPERATOR[k]]; }
+    ImportedFMOperator& fileBlock(int k) { return operators[fileBlockOperator[k]]; }
 };
 
 using RegisterOperatorBlock = std::array<uint8_t, 7>;

@@ -8,14 +8,14 @@ namespace io
 {
 namespace
 {
-constexpr size_t VERSION_POS = 4, NAME_POS = 5, PARAMETER_BYTES = 25;
+constexpr size_t versionPos = 4, namePos = 5, parameterBytes = 25;
 
 size_t findNameEnd(const ImportImage& file)
 {
-    for (size_t pos = NAME_POS; pos < file.size(); ++pos) {
+    for (size_t pos = namePos; pos < file.size(); ++pos) {
         if (file.u8(pos) == 0) return pos;
     }
-    file.fail(NAME_POS);
+    file.fail(namePos);
 }
 }  // namespace
 
@@ -38,11 +38,11 @@ std::unique_ptr<AbstractInstrument> InsIO::load(const ByteBuffer& container, con
 {
     const ImportImage file(container, FileType::Instrument);
     file.require(file.matches(0, "MVSI"), 0);
-    const uint8_t version = file.u8(VERSION_POS);
-    file.require(version >= '0' && version <= '9', VERSION_POS);
+    const uint8_t version = file.u8(versionPos);
+    file.require(version >= '0' && version <= '9', versionPos);
     const size_t nameEnd = findNameEnd(file);
     const size_t p = nameEnd + 1;
-    file.require(file.size() - p == PARAMETER_BYTES, p);
+    file.require(file.size() - p == parameterBytes, p);
 
     ImportedFMVoice voice;
     for (int k = 0; k < 4; ++k) {
@@ -61,7 +61,7 @@ std::unique_ptr<AbstractInstrument> InsIO::load(const ByteBuffer& container, con
     const uint8_t algorithmFeedback = file.u8(p + 24);
     voice.algorithm = algorithmFeedback & 0x07;
     voice.feedback = algorithmFeedback >> 3;
-    const std::string name = file.zeroEndedText(NAME_POS, nameEnd - NAME_POS);
+    const std::string name = file.zeroEndedText(namePos, nameEnd - namePos);
     return buildImportedFMInstrument(voice, name, instrumentsManager, instrumentNumber, {FileType::Instrument, p});
 }
 }  // namespace io

@@ -17,7 +17,7 @@ InstrumentIOManager& InstrumentIOManager::getInstance()
 }
 
 // The formats, in the order of the dialog filters: "hqi" first, then the
-// import-only formats (dmp, tfi, vgi, opni, y12, ins) as their readers land.
+// import-only formats (dmp, tfi, vgi, opni, y12, ins).
 InstrumentIOManager::InstrumentIOManager()
 {
     add(std::make_unique<io::HqiIO>());

@@ -9,8 +9,8 @@ namespace io
 namespace
 {
 const std::string SIGNATURE("PCM86 DATA\n\0", 12);
-constexpr size_t TABLE_POS = 16, ENTRY_COUNT = 256, DATA_POS = 1552;
-const AdpcmSampleSettings SETTINGS = {67, 0x4A0D, std::nullopt};
+constexpr size_t tablePos = 16, entryCount = 256, dataPos = 1552;
+const AdpcmSampleSettings settings = {67, 0x4A0D, std::nullopt};
 }  // namespace
 
 P86IO::P86IO() : AbstractBankIO("p86", "PMD P86", true, false) {}
@@ -25,21 +25,21 @@ std::unique_ptr<AbstractBank> P86IO::load(const ByteBuffer& container) const
 {
     const ImportImage file(container, FileType::Bank);
     file.require(file.matches(0, SIGNATURE), 0);
-    file.require(file.size() >= DATA_POS, TABLE_POS);
+    file.require(file.size() >= dataPos, tablePos);
 
     std::vector<AdpcmBankSample> samples;
-    for (size_t i = 0; i < ENTRY_COUNT; ++i) {
-        const int64_t start = file.u24le(TABLE_POS + 6 * i);
-        const int64_t length = file.u24le(TABLE_POS + 6 * i + 3);
+    for (size_t i = 0; i < entryCount; ++i) {
+        const int64_t start = file.u24le(tablePos + 6 * i);
+        const int64_t length = file.u24le(tablePos + 6 * i + 3);
         if (length == 0) continue;
         // A start inside the header or past the end of the file is no sample of this file.
-        const auto bytes = readSampleBytes(file, start, length, DATA_POS);
+        const auto bytes = readSampleBytes(file, start, length, dataPos);
         if (!bytes) continue;
         std::vector<int16_t> pcm;
         pcm.reserve(bytes->size());
         for (uint8_t byte : *bytes)
             pcm.push_back(static_cast<int16_t>(static_cast<int8_t>(byte) * 256));
-        samples.push_back({static_cast<int>(i), encodeADPCMB(pcm), SETTINGS});
+        samples.push_back({static_cast<int>(i), encodeADPCMB(pcm), settings});
     }
     return std::make_unique<P86Bank>(std::move(samples));
 }

@@ -8,12 +8,12 @@ namespace io
 namespace
 {
 const std::string SIGNATURE = "ADPCM DATA for  PMD ver.4.4-  ";
-constexpr size_t END_ADDRESS_POS = 30, TABLE_POS = 32, ENTRY_COUNT = 256, MEMORY_POS = 1056;
+constexpr size_t endAddressPos = 30, tablePos = 32, entryCount = 256, memoryPos = 1056;
 // The file is an image of the chip's memory from address 5 on, so the sample
 // memory after the table begins at block 0x26.
-constexpr int64_t MEMORY_ADDRESS = 0x26;
-constexpr int64_t BLOCK_SIZE = 32;
-const AdpcmSampleSettings SETTINGS = {67, 0x49CD, std::nullopt};
+constexpr int64_t memoryAddress = 0x26;
+constexpr int64_t blockSize = 32;
+const AdpcmSampleSettings settings = {67, 0x49CD, std::nullopt};
 }  // namespace
 
 PpcIO::PpcIO() : AbstractBankIO("ppc", "PMD PPC", true, false) {}
@@ -25,10 +25,10 @@ std::unique_ptr<AbstractBank> PpcIO::load(const ByteBuffer& container) const
 {
     const ImportImage file(container, FileType::Bank);
     file.require(file.matches(0, SIGNATURE), 0);
-    const int64_t endAddress = file.u16le(END_ADDRESS_POS);
-    file.require(static_cast<int64_t>(file.size()) == (endAddress - 5) * BLOCK_SIZE, END_ADDRESS_POS);
-    file.require(file.size() >= MEMORY_POS, TABLE_POS);
+    const int64_t endAddress = file.u16le(endAddressPos);
+    file.require(static_cast<int64_t>(file.size()) == (endAddress - 5) * blockSize, endAddressPos);
+    file.require(file.size() >= memoryPos, tablePos);
     return std::make_unique<PpcBank>(
-        readBlockAddressedSamples(file, TABLE_POS, ENTRY_COUNT, MEMORY_POS, MEMORY_ADDRESS, SETTINGS));
+        readBlockAddressedSamples(file, tablePos, entryCount, memoryPos, memoryAddress, settings));
 }
 }  // namespace io

@@ -8,8 +8,8 @@ namespace io
 {
 namespace
 {
-constexpr size_t ENTRY_COUNT = 14, MIN_SIZE = 84;
-const AdpcmSampleSettings SETTINGS = {67, 0x49CD, std::nullopt};
+constexpr size_t entryCount = 14, minSize = 84;
+const AdpcmSampleSettings settings = {67, 0x49CD, std::nullopt};
 }  // namespace
 
 PpsIO::PpsIO() : AbstractBankIO("pps", "PMD PPS", true, false) {}
@@ -20,10 +20,10 @@ PpsIO::PpsIO() : AbstractBankIO("pps", "PMD PPS", true, false) {}
 std::unique_ptr<AbstractBank> PpsIO::load(const ByteBuffer& container) const
 {
     const ImportImage file(container, FileType::Bank);
-    file.require(file.size() >= MIN_SIZE, 0);
+    file.require(file.size() >= minSize, 0);
 
     std::vector<AdpcmBankSample> samples;
-    for (size_t i = 0; i < ENTRY_COUNT; ++i) {
+    for (size_t i = 0; i < entryCount; ++i) {
         const int64_t offset = file.u16le(6 * i);
         const int64_t length = file.u16le(6 * i + 2);
         const auto bytes = readSampleBytes(file, offset, length, 0);
@@ -34,7 +34,7 @@ std::unique_ptr<AbstractBank> PpsIO::load(const ByteBuffer& container) const
             pcm.push_back(static_cast<int16_t>(((byte >> 4) - 8) * 4096));
             pcm.push_back(static_cast<int16_t>(((byte & 0x0F) - 8) * 4096));
         }
-        samples.push_back({static_cast<int>(i), encodeADPCMB(pcm), SETTINGS});
+        samples.push_back({static_cast<int>(i), encodeADPCMB(pcm), settings});
     }
     return std::make_unique<PpsBank>(std::move(samples));
 }

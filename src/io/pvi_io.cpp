@@ -7,8 +7,8 @@ namespace io
 {
 namespace
 {
-constexpr size_t DELTA_N_POS = 8, COUNT_POS = 11, TABLE_POS = 16, MEMORY_POS = 528;
-constexpr int ROOT_KEY = 60;
+constexpr size_t deltaNPos = 8, countPos = 11, tablePos = 16, memoryPos = 528;
+constexpr int rootKey = 60;
 }  // namespace
 
 PviIO::PviIO() : AbstractBankIO("pvi", "FMP PVI", true, false) {}
@@ -21,9 +21,9 @@ std::unique_ptr<AbstractBank> PviIO::load(const ByteBuffer& container) const
 {
     const ImportImage file(container, FileType::Bank);
     file.require(file.matches(0, "PVI1") || file.matches(0, "PVI2"), 0);
-    file.require(file.size() >= MEMORY_POS, TABLE_POS);
-    const AdpcmSampleSettings settings = {ROOT_KEY, file.u16le(DELTA_N_POS), std::nullopt};
-    const size_t entryCount = file.u8(COUNT_POS);
-    return std::make_unique<PviBank>(readBlockAddressedSamples(file, TABLE_POS, entryCount, MEMORY_POS, 0, settings));
+    file.require(file.size() >= memoryPos, tablePos);
+    const AdpcmSampleSettings settings = {rootKey, file.u16le(deltaNPos), std::nullopt};
+    const size_t entryCount = file.u8(countPos);
+    return std::make_unique<PviBank>(readBlockAddressedSamples(file, tablePos, entryCount, memoryPos, 0, settings));
 }
 }  // namespace io

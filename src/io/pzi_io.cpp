@@ -9,9 +9,9 @@ namespace io
 {
 namespace
 {
-constexpr size_t TABLE_POS = 32, ENTRY_SIZE = 18, ENTRY_COUNT = 128, DATA_POS = 2336;
-constexpr int ROOT_KEY = 67;
-constexpr int64_t CHIP_RATE = 55500;
+constexpr size_t tablePos = 32, entrySize = 18, entryCount = 128, dataPos = 2336;
+constexpr int rootKey = 67;
+constexpr int64_t chipRate = 55500;
 
 // The format centres its unsigned samples on 127, not 128.
 int16_t sampleFromByte(uint8_t byte) { return static_cast<int16_t>(std::min((byte - 127) * 256, 32767)); }
@@ -21,7 +21,7 @@ PziIO::PziIO() : AbstractBankIO("pzi", "FMP PZI", true, false) {}
 
 int PziIO::deltaNFromRate(uint16_t rate)
 {
-    return static_cast<int>((2 * static_cast<int64_t>(rate) * 65536 + CHIP_RATE) / (2 * CHIP_RATE));
+    return static_cast<int>((2 * static_cast<int64_t>(rate) * 65536 + chipRate) / (2 * chipRate));
 }
 
 // Offset 0 "PZI0" or "PZI1", 32 a table of 128 entries of 18 bytes (start from
@@ -31,25 +31,25 @@ std::unique_ptr<AbstractBank> PziIO::load(const ByteBuffer& container) const
 {
     const ImportImage file(container, FileType::Bank);
     file.require(file.matches(0, "PZI0") || file.matches(0, "PZI1"), 0);
-    file.require(file.size() >= DATA_POS, TABLE_POS);
+    file.require(file.size() >= dataPos, tablePos);
 
     std::vector<AdpcmBankSample> samples;
-    for (size_t i = 0; i < ENTRY_COUNT; ++i) {
-        const size_t entry = TABLE_POS + ENTRY_SIZE * i;
+    for (size_t i = 0; i < entryCount; ++i) {
+        const size_t entry = tablePos + entrySize * i;
         const int64_t start = file.u32le(entry);
         const uint32_t length = file.u32le(entry + 4);
         const uint32_t loopStart = file.u32le(entry + 8);
         const uint32_t loopEnd = file.u32le(entry + 12);
         const uint16_t rate = file.u16le(entry + 16);
         if (length == 0) continue;
-        const auto bytes = readSampleBytes(file, static_cast<int64_t>(DATA_POS) + start, length, DATA_POS);
+        const auto bytes = readSampleBytes(file, static_cast<int64_t>(dataPos) + start, length, dataPos);
         if (!bytes) continue;
         std::vector<int16_t> pcm;
         pcm.reserve(bytes->size());
         for (uint8_t byte : *bytes)
             pcm.push_back(sampleFromByte(byte));
         const bool repeat = loopStart == 0 && loopEnd == length;
-        samples.push_back({static_cast<int>(i), encodeADPCMB(pcm), {ROOT_KEY, deltaNFromRate(rate), repeat}});
+        samples.push_back({static_cast<int>(i), encodeADPCMB(pcm), {rootKey, deltaNFromRate(rate), repeat}});
     }
     return std::make_unique<PziBank>(std::move(samples));
 }

@@ -25,14 +25,14 @@ constexpr size_t expandedTrackCount = 19;
 
 enum StepField : uint16_t
 {
-    NoteField = 1 << 0,
-    InstrumentField = 1 << 1,
-    VolumeField = 1 << 2,
+    NOTE_FIELD = 1 << 0,
+    INSTRUMENT_FIELD = 1 << 1,
+    VOLUME_FIELD = 1 << 2,
     // Effect k has its id at bit 3 + 2k and its value at bit 4 + 2k.
-    FirstEffectIdField = 1 << 3
+    FIRST_EFFECT_ID_FIELD = 1 << 3
 };
 
-uint16_t effectIdField(int column) { return static_cast<uint16_t>(FirstEffectIdField << (2 * column)); }
+uint16_t effectIdField(int column) { return static_cast<uint16_t>(FIRST_EFFECT_ID_FIELD << (2 * column)); }
 uint16_t effectValueField(int column) { return static_cast<uint16_t>(effectIdField(column) << 1); }
 
 using PatternSet = std::bitset<Track::patternCount>;
@@ -116,10 +116,10 @@ void writeStep(ByteBuffer& out, int index, const Step& step)
         flags |= field;
     };
     const int32_t note = step.getNoteNumber();
-    byteField(note, NoteField, note >= lowestNote && note <= highestNote);
+    byteField(note, NOTE_FIELD, note >= lowestNote && note <= highestNote);
     const int32_t instrument = step.getInstrumentNumber();
-    byteField(instrument, InstrumentField, instrument >= 0 && instrument <= maxInstrument);
-    byteField(step.getVolume(), VolumeField, fitsUint8(step.getVolume()));
+    byteField(instrument, INSTRUMENT_FIELD, instrument >= 0 && instrument <= maxInstrument);
+    byteField(step.getVolume(), VOLUME_FIELD, fitsUint8(step.getVolume()));
     for (int column = 0; column < Step::effectColumnCount; ++column) {
         const std::string_view id = step.getEffectIdView(column);
         if (id.size() != 2 || id[0] != '-' || id[1] != '-') {
@@ -217,8 +217,8 @@ public:
     // Pattern 0 of every track is already charged to `stepBudget`; the reader
     // charges every further pattern that comes to hold steps.
     SongReader(BoundedReader& block, Song& song, uint32_t version, size_t& stepBudget)
-        : in_(block), song_(song), version_(version), trackCount_(static_cast<int>(song.getTrackDescriptors().size())),
-          stepBudget_(stepBudget), heldPatterns_(static_cast<size_t>(trackCount_), PatternSet().set(0))
+        : in_(block), song_(song), version_(version), trackCount(static_cast<int>(song.getTrackDescriptors().size())),
+          stepBudget_(stepBudget), heldPatterns(static_cast<size_t>(trackCount), PatternSet().set(0))
     {}
 
     // Hidden tracks, bookmarks and key signatures.
@@ -230,12 +230,12 @@ private:
     BoundedReader& in_;
     Song& song_;
     uint32_t version_;
-    int trackCount_;
+    int trackCount;
     size_t& stepBudget_;
     // Per track, the patterns already charged.
-    std::vector<PatternSet> heldPatterns_;
+    std::vector<PatternSet> heldPatterns;
     // Track number to the position of its number byte, for the order check.
-    std::map<int, size_t> trackPositions_;
+    std::map<int, size_t> trackPositions;
 
     int readTrackNumber(BoundedReader& in);
     void readTrack(BoundedReader& in, Track& track, PatternSet& held);
@@ -256,7 +256,7 @@ int SongReader::readTrackNumber(BoundedReader& in)
 {
     const size_t pos = in.position();
     const int number = in.readUint8();
-    in.require(number < trackCount_, pos);
+    in.require(number < trackCount, pos);
     return number;
 }
 
@@ -295,9 +295,9 @@ void SongReader::readTracks(size_t songPos)
         const size_t numberPos = in_.position();
         const int number = readTrackNumber(in_);
         // A track read twice would get its orders twice.
-        in_.require(trackPositions_.emplace(number, numberPos).second, numberPos);
+        in_.require(trackPositions.emplace(number, numberPos).second, numberPos);
         BoundedReader track = in_.readFramed(4);
-        readTrack(track, song_.getTrack(number), heldPatterns_[static_cast<size_t>(number)]);
+        readTrack(track, song_.getTrack(number), heldPatterns[static_cast<size_t>(number)]);
     }
     if (version_ < 0x10400) rebuildOldADPCMTrack(songPos);
 }
@@ -348,7 +348,7 @@ void SongReader::readStep(BoundedReader& in, const TrackDescriptor& descriptor, 
     // Only files before 1.3.1 need to know what an effect is.
     const bool oldNoisePitch = version_ < 0x10301;
 
-    if (flags & NoteField) {
+    if (flags & NOTE_FIELD) {
         const size_t notePos = in.position();
         const uint8_t raw = in.readUint8();
         int note = static_cast<int8_t>(raw);
@@ -357,13 +357,13 @@ void SongReader::readStep(BoundedReader& in, const TrackDescriptor& descriptor, 
         in.require(note >= lowestNote && note <= highestNote, notePos);
         step.setNoteNumber(note);
     }
-    if (flags & InstrumentField) {
+    if (flags & INSTRUMENT_FIELD) {
         const size_t pos = in.position();
         const int instrument = in.readUint8();
         in.require(instrument <= maxInstrument, pos);
         step.setInstrumentNumber(instrument);
     }
-    if (flags & VolumeField) step.setVolume(in.readUint8());
+    if (flags & VOLUME_FIELD) step.setVolume(in.readUint8());
     for (int column = 0; column < Step::effectColumnCount; ++column) {
         EffectKind kind = EffectKind::NO_EFFECT;
         if (flags & effectIdField(column)) {
@@ -383,7 +383,7 @@ void SongReader::readStep(BoundedReader& in, const TrackDescriptor& descriptor, 
 // Files before 1.4.0 kept no orders for the ADPCM track.
 void SongReader::rebuildOldADPCMTrack(size_t songPos)
 {
-    const int adpcmTrack = trackCount_ - 1;
+    const int adpcmTrack = trackCount - 1;
     Track& track = song_.getTrack(adpcmTrack);
     const size_t orderCount = song_.getOrderSize();
     while (track.getOrderSize() > 1)
@@ -391,7 +391,7 @@ void SongReader::rebuildOldADPCMTrack(size_t songPos)
     track.registerPatternToOrder(0, 0);
     // Every added order is placed on the same free pattern before it names
     // pattern 0, which then holds steps: charge it unless it already did.
-    PatternSet& held = heldPatterns_[static_cast<size_t>(adpcmTrack)];
+    PatternSet& held = heldPatterns[static_cast<size_t>(adpcmTrack)];
     for (int number = 1; orderCount > 1 && number < Track::patternCount; ++number) {
         const Pattern& pattern = track.getPattern(number);
         if (pattern.getUsedCount() != 0 || pattern.hasEvent()) continue;
@@ -404,7 +404,7 @@ void SongReader::rebuildOldADPCMTrack(size_t songPos)
         track.registerPatternToOrder(last + 1, 0);
     }
     track.setEffectDisplayWidth(0);
-    trackPositions_.emplace(adpcmTrack, 0);
+    trackPositions.emplace(adpcmTrack, 0);
 }
 
 // Every track of a song must have the same number of orders: playback reads all
@@ -412,10 +412,10 @@ void SongReader::rebuildOldADPCMTrack(size_t songPos)
 void SongReader::checkOrderCounts(size_t songPos)
 {
     const size_t orderCount = song_.getTrack(0).getOrderSize();
-    for (int number = 0; number < trackCount_; ++number) {
+    for (int number = 0; number < trackCount; ++number) {
         if (song_.getTrack(number).getOrderSize() == orderCount) continue;
-        auto it = trackPositions_.find(number);
-        in_.fail(it != trackPositions_.end() ? it->second : songPos);
+        auto it = trackPositions.find(number);
+        in_.fail(it != trackPositions.end() ? it->second : songPos);
     }
 }
 }  // namespace

@@ -306,10 +306,10 @@ void returnScratch(std::unique_ptr<InstrumentsManager> scratch, const ManagerWri
 }  // namespace
 
 StagedInstrument::StagedInstrument(FileType type)
-    : type_(type), scratch_(takeScratch()), scratchLog_(std::make_unique<ManagerWriteLog>(*scratch_))
+    : type_(type), scratch_(takeScratch()), scratchLog(std::make_unique<ManagerWriteLog>(*scratch_))
 {}
 
-StagedInstrument::~StagedInstrument() { returnScratch(std::move(scratch_), *scratchLog_); }
+StagedInstrument::~StagedInstrument() { returnScratch(std::move(scratch_), *scratchLog); }
 
 std::unique_ptr<AbstractInstrument> StagedInstrument::moveInto(const AbstractInstrument& staged,
                                                                InstrumentsManager& target,

@@ -106,6 +106,6 @@ private:
     std::unique_ptr<InstrumentsManager> scratch_;
     // What was read into the scratch manager, so that it can be put back as
     // built for the next staged instrument.
-    std::unique_ptr<ManagerWriteLog> scratchLog_;
+    std::unique_ptr<ManagerWriteLog> scratchLog;
 };
 }  // namespace io

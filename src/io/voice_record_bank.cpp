@@ -9,15 +9,15 @@ namespace io
 {
 namespace
 {
-constexpr size_t RECORD_SIZE = 32, VOICE_BYTES = 25;
+constexpr size_t recordSize = 32, voiceBytes = 25;
 }
 
 VoiceRecords readVoiceRecords(const ImportImage& file, const VoiceRecordLayout& layout)
 {
     VoiceRecords records;
     for (size_t r = 0; r < layout.recordCount; ++r) {
-        const size_t start = RECORD_SIZE * r;
-        const std::vector<uint8_t> voice = file.slice(start + layout.voiceOffset, VOICE_BYTES);
+        const size_t start = recordSize * r;
+        const std::vector<uint8_t> voice = file.slice(start + layout.voiceOffset, voiceBytes);
         const std::string name = file.zeroEndedText(start + layout.nameOffset, layout.nameLength);
         bool blank = name.empty();
         for (uint8_t byte : voice)

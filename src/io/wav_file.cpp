@@ -56,8 +56,8 @@ ByteBuffer zeroHeader()
 
 WavFile::WavFile(uint32_t sampleRate, uint16_t channels, uint16_t bitsPerSample)
     : channels_(channels), bitsPerSample_(bitsPerSample),
-      blockAlign_(static_cast<uint16_t>(bitsPerSample / 8 * channels)), sampleRate_(sampleRate),
-      byteRate_(sampleRate * blockAlign_), image_(zeroHeader())
+      blockAlign(static_cast<uint16_t>(bitsPerSample / 8 * channels)), sampleRate_(sampleRate),
+      byteRate(sampleRate * blockAlign), image_(zeroHeader())
 {
     image_.writeString(0, "RIFF");
     image_.writeString(8, "WAVE");
@@ -66,8 +66,8 @@ WavFile::WavFile(uint32_t sampleRate, uint16_t channels, uint16_t bitsPerSample)
     image_.writeUint16(20, pcmFormat);
     image_.writeUint16(22, channels_);
     image_.writeUint32(24, sampleRate_);
-    image_.writeUint32(28, byteRate_);
-    image_.writeUint16(32, blockAlign_);
+    image_.writeUint32(28, byteRate);
+    image_.writeUint16(32, blockAlign);
     image_.writeUint16(34, bitsPerSample_);
     image_.writeString(36, "data");
     updateSizes();
@@ -130,18 +130,18 @@ void WavFile::readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_
     if (channels_ == 0) corrupt(chunkPos + 10);
     sampleRate_ = read32(file, chunkPos + 12);
     if (sampleRate_ == 0) corrupt(chunkPos + 12);
-    byteRate_ = read32(file, chunkPos + 16);
+    byteRate = read32(file, chunkPos + 16);
     image_.writeUint16(22, channels_);
     image_.writeUint32(24, sampleRate_);
-    image_.writeUint32(28, byteRate_);
+    image_.writeUint32(28, byteRate);
 
-    blockAlign_ = read16(file, chunkPos + 20);
-    if (uint64_t{sampleRate_} * blockAlign_ != byteRate_) corrupt(chunkPos + 20);
-    image_.writeUint16(32, blockAlign_);
+    blockAlign = read16(file, chunkPos + 20);
+    if (uint64_t{sampleRate_} * blockAlign != byteRate) corrupt(chunkPos + 20);
+    image_.writeUint16(32, blockAlign);
 
     bitsPerSample_ = read16(file, chunkPos + 22);
     // Each frame holds every channel's sample in whole bytes.
-    if (bitsPerSample_ == 0 || blockAlign_ != (bitsPerSample_ + 7u) / 8 * channels_) corrupt(chunkPos + 22);
+    if (bitsPerSample_ == 0 || blockAlign != (bitsPerSample_ + 7u) / 8 * channels_) corrupt(chunkPos + 22);
     if (bitsPerSample_ != 16) throw io::FileUnsupportedError(FileType::Wav);
     image_.writeUint16(34, bitsPerSample_);
 }

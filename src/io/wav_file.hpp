@@ -25,9 +25,9 @@ public:
     ByteBuffer getSample() const;
     uint16_t getChannelCount() const noexcept { return channels_; }
     uint16_t getBitsPerSample() const noexcept { return bitsPerSample_; }
-    uint16_t getBlockAlign() const noexcept { return blockAlign_; }
+    uint16_t getBlockAlign() const noexcept { return blockAlign; }
     uint32_t getSampleRate() const noexcept { return sampleRate_; }
-    uint32_t getByteRate() const noexcept { return byteRate_; }
+    uint32_t getByteRate() const noexcept { return byteRate; }
     const ByteBuffer& getImage() const noexcept { return image_; }
 
     static constexpr size_t headerSize = 44;
@@ -35,9 +35,9 @@ public:
 private:
     uint16_t channels_ = 0;
     uint16_t bitsPerSample_ = 0;
-    uint16_t blockAlign_ = 0;
+    uint16_t blockAlign = 0;
     uint32_t sampleRate_ = 0;
-    uint32_t byteRate_ = 0;
+    uint32_t byteRate = 0;
     ByteBuffer image_;
 
     void readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length);

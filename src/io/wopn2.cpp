@@ -8,11 +8,11 @@ namespace wopn2
 {
 namespace
 {
-constexpr size_t SIGNATURE_SIZE = 11;
-const char INSTRUMENT_SIGNATURE[SIGNATURE_SIZE] = "WOPN2-INST";
-const char INSTRUMENT_SIGNATURE_VERSIONED[SIGNATURE_SIZE] = "WOPN2-IN2T";
-const char BANK_SIGNATURE[SIGNATURE_SIZE] = "WOPN2-BANK";
-const char BANK_SIGNATURE_VERSIONED[SIGNATURE_SIZE] = "WOPN2-B2NK";
+constexpr size_t signatureSize = 11;
+const char instrumentSignature[signatureSize] = "WOPN2-INST";
+const char instrumentSignatureVersioned[signatureSize] = "WOPN2-IN2T";
+const char bankSignature[signatureSize] = "WOPN2-BANK";
+const char bankSignatureVersioned[signatureSize] = "WOPN2-B2NK";
 
 uint16_t bigEndian16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 uint16_t littleEndian16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -22,50 +22,50 @@ class Cursor
 {
 public:
     Cursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool has(size_t n) const { return n <= size_ - pos_; }
+    bool has(size_t n) const { return n <= size_ - pos; }
     const uint8_t* take(size_t n)
     {
-        const uint8_t* p = data_ + pos_;
-        pos_ += n;
+        const uint8_t* p = data_ + pos;
+        pos += n;
         return p;
     }
-    size_t remaining() const { return size_ - pos_; }
+    size_t remaining() const { return size_ - pos; }
 
 private:
     const uint8_t* data_;
     size_t size_;
-    size_t pos_ = 0;
+    size_t pos = 0;
 };
 
 // The signature (plain form: version 1) and, in the versioned form, the
 // version; SUCCESS leaves the cursor after them.
 int readSignature(Cursor& in, const char* plain, const char* versioned, uint16_t& version)
 {
-    if (!in.has(SIGNATURE_SIZE)) return UNEXPECTED_END;
-    const uint8_t* signature = in.take(SIGNATURE_SIZE);
-    if (std::memcmp(signature, plain, SIGNATURE_SIZE) == 0) {
+    if (!in.has(signatureSize)) return UNEXPECTED_END;
+    const uint8_t* signature = in.take(signatureSize);
+    if (std::memcmp(signature, plain, signatureSize) == 0) {
         version = 1;
         return SUCCESS;
     }
-    if (std::memcmp(signature, versioned, SIGNATURE_SIZE) != 0) return BAD_SIGNATURE;
+    if (std::memcmp(signature, versioned, signatureSize) != 0) return BAD_SIGNATURE;
     if (!in.has(2)) return UNEXPECTED_END;
     version = littleEndian16(in.take(2));
-    return version > LATEST_VERSION ? NEWER_VERSION : SUCCESS;
+    return version > latestVersion ? NEWER_VERSION : SUCCESS;
 }
 
 std::string readName(const uint8_t* p)
 {
-    const uint8_t* end = std::find(p, p + NAME_LENGTH, 0);
+    const uint8_t* end = std::find(p, p + nameLength, 0);
     return std::string(p, end);
 }
 
-size_t recordSize(uint16_t version) { return version >= 2 ? RECORD_SIZE_WITH_DELAYS : RECORD_SIZE; }
+size_t recordSize(uint16_t version) { return version >= 2 ? recordSizeWithDelays : RECORD_SIZE; }
 
 void markBlank(std::vector<BankRecord>& banks)
 {
     for (BankRecord& bank : banks) {
         for (InstrumentRecord& record : bank.instruments)
-            record.flags |= BLANK_FLAG;
+            record.flags |= blankFlag;
     }
 }
 
@@ -94,7 +94,7 @@ void readInstrumentRecord(InstrumentRecord& record, const uint8_t* data, uint16_
     if (version > 1 && withDelays) {
         record.keyOnDelay = bigEndian16(data + 65);
         record.keyOffDelay = bigEndian16(data + 67);
-        if (record.keyOnDelay == 0 && record.keyOffDelay == 0 && version == 2) record.flags |= BLANK_FLAG;
+        if (record.keyOnDelay == 0 && record.keyOffDelay == 0 && version == 2) record.flags |= blankFlag;
     }
 }
 
@@ -103,7 +103,7 @@ int readInstrument(InstrumentFile& file, const uint8_t* data, size_t size)
     if (!data || size == 0) return NO_DATA;
     Cursor in(data, size);
     uint16_t version = 0;
-    if (int code = readSignature(in, INSTRUMENT_SIGNATURE, INSTRUMENT_SIGNATURE_VERSIONED, version)) return code;
+    if (int code = readSignature(in, instrumentSignature, instrumentSignatureVersioned, version)) return code;
     if (!in.has(1 + RECORD_SIZE)) return UNEXPECTED_END;
     file.version = version;
     file.percussion = *in.take(1);
@@ -139,7 +139,7 @@ std::unique_ptr<BankFile> readBank(const uint8_t* data, size_t size, int* code)
     }
     Cursor in(data, size);
     uint16_t version = 0;
-    if ((result = readSignature(in, BANK_SIGNATURE, BANK_SIGNATURE_VERSIONED, version)) != SUCCESS) return nullptr;
+    if ((result = readSignature(in, bankSignature, bankSignatureVersioned, version)) != SUCCESS) return nullptr;
     if (!in.has(5)) {
         result = UNEXPECTED_END;
         return nullptr;
@@ -150,8 +150,8 @@ std::unique_ptr<BankFile> readBank(const uint8_t* data, size_t size, int* code)
 
     // Everything the counts promise must be in the file before a bank is made.
     const size_t banks = static_cast<size_t>(melodicCount) + percussionCount;
-    const size_t headerBytes = (version == 2) ? banks * BANK_HEADER_SIZE : 0;
-    const size_t recordBytes = banks * PROGRAMS_PER_BANK * recordSize(version);
+    const size_t headerBytes = (version == 2) ? banks * bankHeaderSize : 0;
+    const size_t recordBytes = banks * programsPerBank * recordSize(version);
     if (in.remaining() < headerBytes || in.remaining() - headerBytes < recordBytes) {
         result = UNEXPECTED_END;
         return nullptr;
@@ -168,7 +168,7 @@ std::unique_ptr<BankFile> readBank(const uint8_t* data, size_t size, int* code)
         bank->chipFlag = (lfo >> 4) & 0x01;
         auto readHeaders = [&](std::vector<BankRecord>& records, uint16_t count) {
             for (size_t b = 0; b < count; ++b) {
-                const uint8_t* header = in.take(BANK_HEADER_SIZE);
+                const uint8_t* header = in.take(bankHeaderSize);
                 records[b].name = readName(header);
                 records[b].lsb = header[32];
                 records[b].msb = header[33];

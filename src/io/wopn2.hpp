@@ -23,13 +23,13 @@ enum ResultCode : int
     NO_DATA = 6
 };
 
-constexpr uint16_t LATEST_VERSION = 2;
-constexpr uint8_t BLANK_FLAG = 0x02;
-constexpr size_t NAME_LENGTH = 32;
-constexpr size_t PROGRAMS_PER_BANK = 128;
+constexpr uint16_t latestVersion = 2;
+constexpr uint8_t blankFlag = 0x02;
+constexpr size_t nameLength = 32;
+constexpr size_t programsPerBank = 128;
 constexpr size_t RECORD_SIZE = 65;
-constexpr size_t RECORD_SIZE_WITH_DELAYS = 69;
-constexpr size_t BANK_HEADER_SIZE = 34;
+constexpr size_t recordSizeWithDelays = 69;
+constexpr size_t bankHeaderSize = 34;
 
 using OperatorBlock = std::array<uint8_t, 7>;
 
@@ -51,7 +51,7 @@ struct BankRecord
     std::string name;
     uint8_t lsb = 0;
     uint8_t msb = 0;
-    std::array<InstrumentRecord, PROGRAMS_PER_BANK> instruments;
+    std::array<InstrumentRecord, programsPerBank> instruments;
 };
 
 // A bank count of 0 in the file is held as one bank of blank records.

@@ -8,10 +8,9 @@ WopnBank::WopnBank(std::unique_ptr<wopn2::BankFile> bank) : bank_(std::move(bank
 {
     auto list = [this](const std::vector<wopn2::BankRecord>& banks, bool percussion) {
         for (size_t b = 0; b < banks.size(); ++b) {
-            for (size_t program = 0; program < wopn2::PROGRAMS_PER_BANK; ++program) {
-                if (banks[b].instruments[program].flags & wopn2::BLANK_FLAG) continue;
-                entries_.push_back(
-                    {percussion, b, banks[b].msb & 0x7F, banks[b].lsb & 0x7F, static_cast<int>(program)});
+            for (size_t program = 0; program < wopn2::programsPerBank; ++program) {
+                if (banks[b].instruments[program].flags & wopn2::blankFlag) continue;
+                entries.push_back({percussion, b, banks[b].msb & 0x7F, banks[b].lsb & 0x7F, static_cast<int>(program)});
             }
         }
     };
@@ -25,23 +24,23 @@ const wopn2::InstrumentRecord& WopnBank::recordOf(const Entry& entry) const
     return banks.at(entry.bank).instruments.at(static_cast<size_t>(entry.program));
 }
 
-size_t WopnBank::getNumInstruments() const { return entries_.size(); }
+size_t WopnBank::getNumInstruments() const { return entries.size(); }
 
 std::string WopnBank::getInstrumentIdentifier(size_t index) const
 {
-    const Entry& entry = entries_.at(index);
+    const Entry& entry = entries.at(index);
     char text[20];
     std::snprintf(text, sizeof(text), "%c%03d:%03d:%03d", entry.percussion ? 'P' : 'M', entry.msb, entry.lsb,
                   entry.program);
     return text;
 }
 
-std::string WopnBank::getInstrumentName(size_t index) const { return recordOf(entries_.at(index)).name; }
+std::string WopnBank::getInstrumentName(size_t index) const { return recordOf(entries.at(index)).name; }
 
 std::unique_ptr<AbstractInstrument> WopnBank::loadInstrument(size_t index,
                                                              std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                              int instrumentNumber) const
 {
-    return io::convertOpniInstrument(recordOf(entries_.at(index)), std::move(instrumentsManager), instrumentNumber,
+    return io::convertOpniInstrument(recordOf(entries.at(index)), std::move(instrumentsManager), instrumentNumber,
                                      io::OpnLfoRegister{bank_->lfoFrequency});
 }

@@ -33,7 +33,7 @@ private:
     };
 
     std::unique_ptr<wopn2::BankFile> bank_;
-    std::vector<Entry> entries_;
+    std::vector<Entry> entries;
 
     const wopn2::InstrumentRecord& recordOf(const Entry& entry) const;
 };

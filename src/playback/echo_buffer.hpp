@@ -11,7 +11,7 @@
 class EchoBuffer
 {
 public:
-    static constexpr std::size_t CAPACITY = 4;
+    static constexpr std::size_t capacity = 4;
 
     EchoBuffer() = default;
     /// Newest first; only the first four are kept.
@@ -24,21 +24,21 @@ public:
     /// The note becomes the newest; the oldest beyond four is dropped.
     void pushFront(const NotePitch& note) noexcept
     {
-        newest = (newest + CAPACITY - 1) % CAPACITY;
+        newest = (newest + capacity - 1) % capacity;
         notes[newest] = note;
-        if (count < CAPACITY) ++count;
+        if (count < capacity) ++count;
     }
     void clear() noexcept { count = 0; }
 
     std::size_t size() const noexcept { return count; }
     bool empty() const noexcept { return count == 0; }
     /// The n-th newest (0 the newest); n below size().
-    const NotePitch& operator[](std::size_t n) const noexcept { return notes[(newest + n) % CAPACITY]; }
+    const NotePitch& operator[](std::size_t n) const noexcept { return notes[(newest + n) % capacity]; }
     const NotePitch& front() const noexcept { return notes[newest]; }
     const NotePitch& back() const noexcept { return (*this)[count - 1]; }
 
 private:
-    std::array<NotePitch, CAPACITY> notes{};
+    std::array<NotePitch, capacity> notes{};
     std::size_t newest = 0;
     std::size_t count = 0;
 };

@@ -15,7 +15,7 @@ struct SourceChannels
 
 // FM always gets six: jam notes use the hardware channels, also in songs whose
 // third channel is split into operator tracks.
-constexpr std::array<SourceChannels, 3> kJamSources = {{
+constexpr std::array<SourceChannels, 3> jamSources = {{
     {SoundSource::FM, 6},
     {SoundSource::SSG, 3},
     {SoundSource::ADPCM, 1},
@@ -23,7 +23,7 @@ constexpr std::array<SourceChannels, 3> kJamSources = {{
 
 int channelCountOf(SoundSource source)
 {
-    for (const SourceChannels& entry : kJamSources)
+    for (const SourceChannels& entry : jamSources)
         if (entry.source == source) return entry.count;
     return 0;
 }
@@ -46,7 +46,7 @@ bool JamManager::hasSoundingKeyOf(SoundSource source) const
 
 void JamManager::reset()
 {
-    for (const SourceChannels& entry : kJamSources) {
+    for (const SourceChannels& entry : jamSources) {
         std::deque<int>& queue = freeChannels[entry.source];
         if (polyphonic) {
             // Channels of keys still held are not free: handing them out would put

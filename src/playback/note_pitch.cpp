@@ -2,7 +2,7 @@
 
 namespace
 {
-constexpr int kHighestOctave = 7;
+constexpr int highestOctave = 7;
 
 NotePitch makePitch(int octave, int note, int fine)
 {
@@ -24,7 +24,7 @@ long long floorDiv(long long value, long long divisor)
 NotePitch noteNumberToNote(int noteNumber)
 {
     if (noteNumber < 0) return makePitch(0, 0, 0);
-    if (noteNumber >= 96) return makePitch(kHighestOctave, 11, 31);
+    if (noteNumber >= 96) return makePitch(highestOctave, 11, 31);
     return makePitch(noteNumber / 12, noteNumber % 12, 0);
 }
 
@@ -41,7 +41,7 @@ NotePitch normalizeNote(int octave, int note, int fine)
     const long long newOctave = octave + octaveCarry;
 
     if (newOctave < 0 || (newOctave == 0 && newNote == 0 && newFine < 0)) return makePitch(0, 0, 0);
-    if (newOctave > kHighestOctave) return makePitch(kHighestOctave, 11, 31);
+    if (newOctave > highestOctave) return makePitch(highestOctave, 11, 31);
     return makePitch(static_cast<int>(newOctave), newNote, newFine);
 }
 

@@ -3,7 +3,7 @@
 namespace
 {
 // A hexadecimal digit's slowest slide.
-constexpr std::size_t kMaxSpeed = 15;
+constexpr std::size_t maxSpeed = 15;
 
 void buildSlide(std::vector<InstrumentSequenceBaseUnit>& units, int speed, int semitones)
 {
@@ -25,7 +25,7 @@ void buildSlide(std::vector<InstrumentSequenceBaseUnit>& units, int speed, int s
 
 NoteSlideEffectIterator::NoteSlideEffectIterator(int speed, int semitones) : EffectIterator(0)
 {
-    units.reserve(kMaxSpeed + 1);
+    units.reserve(maxSpeed + 1);
     restart(speed, semitones);
 }
 

@@ -11,14 +11,14 @@
 
 namespace
 {
-constexpr std::uint64_t kADPCMMemorySize = 0x40000;
-constexpr int kDefaultBasePitch = 48;
-constexpr std::size_t kQueueReserve = 256;
+constexpr std::uint64_t adpcmMemorySize = 0x40000;
+constexpr int defaultBasePitch = 48;
+constexpr std::size_t queueReserve = 256;
 
 std::unique_ptr<chip::OPNA> makeChip(int emulator, int clock, int rate, int duration)
 {
     return std::make_unique<chip::OPNA>(emulator, clock, rate, static_cast<std::uint64_t>(std::max(duration, 0)),
-                                        kADPCMMemorySize, std::make_unique<chip::LinearResampler>(),
+                                        adpcmMemorySize, std::make_unique<chip::LinearResampler>(),
                                         std::make_unique<chip::LinearResampler>());
 }
 }  // namespace
@@ -33,8 +33,8 @@ OPNAController::OPNAController(std::unique_ptr<chip::OPNA> chip)
       rhythmKeyOnMask(0), rhythmKeyOffMask(0), rhythmTotalLevel(63), adpcmMemoryCursor(0),
       adpcmStartAddress(static_cast<std::size_t>(-1)), adpcmStopAddress(static_cast<std::size_t>(-1))
 {
-    registerQueue.reserve(kQueueReserve);
-    const NotePitch defaultPitch = noteNumberToNote(kDefaultBasePitch);
+    registerQueue.reserve(queueReserve);
+    const NotePitch defaultPitch = noteNumberToNote(defaultBasePitch);
     for (FMTrackState& state : fm)
         state.basePitch = defaultPitch;
     for (SSGChannelState& state : ssg)
@@ -46,8 +46,8 @@ OPNAController::OPNAController(std::unique_ptr<chip::OPNA> chip)
 
     initChip();
 
-    historyRing = std::make_unique<std::int16_t[]>(kHistorySamples);
-    history = std::make_unique<std::int16_t[]>(kHistorySamples);
+    historyRing = std::make_unique<std::int16_t[]>(historySamples);
+    history = std::make_unique<std::int16_t[]>(historySamples);
 }
 
 OPNAController::~OPNAController() = default;
@@ -85,7 +85,7 @@ void OPNAController::reset()
     // The ring belongs to the audio thread; it empties it before its next append.
     historyRingClearPending = true;
     if (historyMutex.try_lock()) {
-        std::fill_n(history.get(), kHistorySamples, 0);
+        std::fill_n(history.get(), historySamples, 0);
         historyMutex.unlock();
     }
 }
@@ -187,34 +187,34 @@ void OPNAController::tickEvent(SoundSource source, int channel)
 void OPNAController::mixSamples(std::int16_t* buffer, std::size_t frames)
 {
     chip->mix(buffer, frames);
-    const std::size_t count = std::min(frames, kHistoryFrames);
+    const std::size_t count = std::min(frames, historyFrames);
     fillOutputHistory(buffer + 2 * (frames - count), count);
 }
 
 void OPNAController::fillOutputHistory(const std::int16_t* frames, std::size_t count)
 {
     if (historyRingClearPending.exchange(false)) {
-        std::fill_n(historyRing.get(), kHistorySamples, 0);
+        std::fill_n(historyRing.get(), historySamples, 0);
     }
 
-    const std::size_t untilEnd = std::min(count, kHistoryFrames - historyRingPosition);
+    const std::size_t untilEnd = std::min(count, historyFrames - historyRingPosition);
     std::copy_n(frames, 2 * untilEnd, historyRing.get() + 2 * historyRingPosition);
     std::copy_n(frames + 2 * untilEnd, 2 * (count - untilEnd), historyRing.get());
-    historyRingPosition = (historyRingPosition + count) % kHistoryFrames;
+    historyRingPosition = (historyRingPosition + count) % historyFrames;
 
     // The GUI thread may be reading: skip this copy rather than wait, the ring keeps
     // everything for the next one.
     if (!historyMutex.try_lock()) return;
     const std::size_t oldest = 2 * historyRingPosition;
-    std::copy(historyRing.get() + oldest, historyRing.get() + kHistorySamples, history.get());
-    std::copy_n(historyRing.get(), oldest, history.get() + (kHistorySamples - oldest));
+    std::copy(historyRing.get() + oldest, historyRing.get() + historySamples, history.get());
+    std::copy_n(historyRing.get(), oldest, history.get() + (historySamples - oldest));
     historyMutex.unlock();
 }
 
 void OPNAController::getOutputHistory(std::int16_t* destination)
 {
     std::lock_guard<chip::ProbedMutex> lock(historyMutex);
-    std::copy_n(history.get(), kHistorySamples, destination);
+    std::copy_n(history.get(), historySamples, destination);
 }
 
 std::size_t OPNAController::getDRAMSize() const { return static_cast<std::size_t>(chip->getDRAMSize()); }

@@ -54,8 +54,8 @@ class AbstractRegisterWriteLogger;
 class OPNAController
 {
 public:
-    static constexpr std::size_t kHistoryFrames = 1024;
-    static constexpr std::size_t kHistorySamples = 2 * kHistoryFrames;
+    static constexpr std::size_t historyFrames = 1024;
+    static constexpr std::size_t historySamples = 2 * historyFrames;
 
     /// Makes the chip object with the given emulator (0 the block core, 1 the sample-step core), clock in
     /// Hz, output rate in Hz (0 = the chip's internal rate) and buffer duration.
@@ -257,11 +257,11 @@ public:
     bool isMuteADPCM() const;
 
 private:
-    static constexpr int kFMChannelCount = 6;
+    static constexpr int fmChannelCount = 6;
     static constexpr int kFMTrackCount = 9;
-    static constexpr int kFMOperatorSequenceCount = 38;
-    static constexpr int kSSGChannelCount = 3;
-    static constexpr int kRhythmChannelCount = 6;
+    static constexpr int fmOperatorSequenceCount = 38;
+    static constexpr int ssgChannelCount = 3;
+    static constexpr int rhythmChannelCount = 6;
 
     std::unique_ptr<chip::OPNA> chip;
     SongType mode;
@@ -279,16 +279,16 @@ private:
 
     // FM
     std::array<FMTrackState, kFMTrackCount> fm;
-    std::array<std::shared_ptr<InstrumentFM>, kFMChannelCount> instrumentFM;
-    std::array<std::unique_ptr<EnvelopeFM>, kFMChannelCount> envelopeMirror;
-    std::array<std::uint8_t, kFMChannelCount> operatorMask;
-    std::array<std::uint8_t, kFMChannelCount> panFM;
-    std::array<BaseIteratorSlot, kFMChannelCount> panIteratorFM;
+    std::array<std::shared_ptr<InstrumentFM>, fmChannelCount> instrumentFM;
+    std::array<std::unique_ptr<EnvelopeFM>, fmChannelCount> envelopeMirror;
+    std::array<std::uint8_t, fmChannelCount> operatorMask;
+    std::array<std::uint8_t, fmChannelCount> panFM;
+    std::array<BaseIteratorSlot, fmChannelCount> panIteratorFM;
     int lfoFrequency;
-    std::array<int, kFMChannelCount> lfoStartCount;
-    std::array<std::array<BaseIteratorSlot, kFMOperatorSequenceCount>, kFMChannelCount> operatorSequenceIterators;
-    std::array<bool, kFMChannelCount> isFBOverridden;
-    using OperatorFlags = std::array<std::array<bool, 4>, kFMChannelCount>;
+    std::array<int, fmChannelCount> lfoStartCount;
+    std::array<std::array<BaseIteratorSlot, fmOperatorSequenceCount>, fmChannelCount> operatorSequenceIterators;
+    std::array<bool, fmChannelCount> isFBOverridden;
+    using OperatorFlags = std::array<std::array<bool, 4>, fmChannelCount>;
     OperatorFlags isTLOverridden;
     OperatorFlags isMLOverridden;
     OperatorFlags isAROverridden;
@@ -297,14 +297,14 @@ private:
     OperatorFlags isBrightnessOverridden;
 
     // SSG
-    std::array<SSGChannelState, kSSGChannelCount> ssg;
+    std::array<SSGChannelState, ssgChannelCount> ssg;
     std::uint8_t ssgMixer;
     std::uint8_t ssgNoisePeriod;
     int hardEnvelopePeriodHigh;
     int hardEnvelopePeriodLow;
 
     // Rhythm
-    std::array<RhythmChannelState, kRhythmChannelCount> rhythm;
+    std::array<RhythmChannelState, rhythmChannelCount> rhythm;
     std::uint8_t rhythmKeyOnMask;
     std::uint8_t rhythmKeyOffMask;
     int rhythmTotalLevel;

@@ -15,21 +15,21 @@
 
 namespace
 {
-constexpr int kMaxADPCMVolume = 255;
-constexpr std::size_t kBlockBytes = 32;
-constexpr int kHighestKey = 95;
-constexpr int kOutputsOffRamType = 0x02;
-constexpr std::size_t kNoAddress = static_cast<std::size_t>(-1);
+constexpr int maxADPCMVolume = 255;
+constexpr std::size_t blockBytes = 32;
+constexpr int highestKey = 95;
+constexpr int outputsOffRamType = 0x02;
+constexpr std::size_t noAddress = static_cast<std::size_t>(-1);
 
 }  // namespace
 
 void OPNAController::initADPCM()
 {
-    adpcm.clearNotesAndEffects(kMaxADPCMVolume);
+    adpcm.clearNotesAndEffects(maxADPCMVolume);
     retired.drop(adpcm.instrument);
     retired.drop(adpcm.drumkit);
-    adpcmStartAddress = kNoAddress;
-    adpcmStopAddress = kNoAddress;
+    adpcmStartAddress = noAddress;
+    adpcmStopAddress = noAddress;
     adpcm.panBits = 0xC0;
     adpcm.panIterator.reset();
     adpcm.volumeChanged = false;
@@ -49,7 +49,7 @@ bool OPNAController::uploadADPCMSample(const std::vector<std::uint8_t>& sample, 
     writeRegister(0x110, 0x80);
     writeRegister(0x100, 0x61);
     writeRegister(0x100, 0x60);
-    writeRegister(0x101, kOutputsOffRamType);
+    writeRegister(0x101, outputsOffRamType);
     const std::size_t memoryEnd = getDRAMSize() - 1;
     const std::size_t lastBlock = memoryEnd >> 5;
     writeRegister(0x10C, static_cast<int>(lastBlock & 0xFF));
@@ -59,9 +59,9 @@ bool OPNAController::uploadADPCMSample(const std::vector<std::uint8_t>& sample, 
     // before the last block is refused whole, and the memory stays as it was.
     bool stored = false;
     if (!sample.empty() && adpcmMemoryCursor < lastBlock &&
-        (sample.size() - 1) / kBlockBytes < lastBlock - adpcmMemoryCursor) {
+        (sample.size() - 1) / blockBytes < lastBlock - adpcmMemoryCursor) {
         const std::size_t start = adpcmMemoryCursor;
-        const std::size_t stop = start + (sample.size() - 1) / kBlockBytes;
+        const std::size_t stop = start + (sample.size() - 1) / blockBytes;
         writeRegister(0x102, static_cast<int>(start & 0xFF));
         writeRegister(0x103, static_cast<int>((start >> 8) & 0xFF));
         writeRegister(0x104, static_cast<int>(stop & 0xFF));
@@ -84,11 +84,11 @@ void OPNAController::clearSamples()
 {
     adpcmMemoryCursor = 0;
     soundlessSampleStarts.reset();
-    adpcmStartAddress = kNoAddress;
-    adpcmStopAddress = kNoAddress;
+    adpcmStartAddress = noAddress;
+    adpcmStopAddress = noAddress;
 }
 
-std::size_t OPNAController::getADPCMStoredSize() const { return adpcmMemoryCursor * kBlockBytes; }
+std::size_t OPNAController::getADPCMStoredSize() const { return adpcmMemoryCursor * blockBytes; }
 
 void OPNAController::setInstrumentADPCM(std::shared_ptr<InstrumentADPCM> instrument)
 {
@@ -125,7 +125,7 @@ void OPNAController::updateInstrumentADPCM(int instrumentNumber)
 
 void OPNAController::setVolumeADPCM(int volume)
 {
-    if (volume < 0 || volume > kMaxADPCMVolume) return;
+    if (volume < 0 || volume > maxADPCMVolume) return;
     adpcm.volume = volume;
     adpcm.temporaryVolume = -1;
     if (adpcm.isKeyOn) writeADPCMVolume();
@@ -133,7 +133,7 @@ void OPNAController::setVolumeADPCM(int volume)
 
 void OPNAController::setTemporaryVolumeADPCM(int volume)
 {
-    if (volume < 0 || volume > kMaxADPCMVolume) return;
+    if (volume < 0 || volume > maxADPCMVolume) return;
     adpcm.temporaryVolume = volume;
     if (adpcm.isKeyOn) writeADPCMVolume();
 }
@@ -143,11 +143,11 @@ void OPNAController::writeADPCMVolume()
     long long level = adpcm.temporaryVolume == -1 ? adpcm.volume : adpcm.temporaryVolume;
     if (adpcm.envelopeIterator) {
         const int envelope = adpcm.envelopeIterator->getCurrentUnit().data;
-        if (envelope >= 0) level += envelope - kMaxADPCMVolume;
+        if (envelope >= 0) level += envelope - maxADPCMVolume;
     }
     level += waveOffset(adpcm.tremolo);
     level += adpcm.volumeSlideSum;
-    writeRegister(0x10B, static_cast<int>(std::clamp<long long>(level, 0, kMaxADPCMVolume)));
+    writeRegister(0x10B, static_cast<int>(std::clamp<long long>(level, 0, maxADPCMVolume)));
     adpcm.volumeChanged = false;
 }
 
@@ -156,7 +156,7 @@ void OPNAController::writePanADPCM(int pan)
     const auto bits = static_cast<std::uint8_t>((pan * 64) & 0xFF);
     if (bits == adpcm.panBits) return;
     adpcm.panBits = bits;
-    writeRegister(0x101, bits | kOutputsOffRamType);
+    writeRegister(0x101, bits | outputsOffRamType);
 }
 
 void OPNAController::setPanADPCM(int pan)
@@ -169,7 +169,7 @@ int OPNAController::drumkitKey()
 {
     normalizeIfMarked(adpcm.basePitch);
     const int key = adpcm.transpose / 32 + noteToKeyNumber(adpcm.basePitch);
-    return std::clamp(key, 0, kHighestKey);
+    return std::clamp(key, 0, highestKey);
 }
 
 void OPNAController::checkPanSequenceADPCM(SequenceMove move)
@@ -188,7 +188,7 @@ void OPNAController::checkPanSequenceADPCM(SequenceMove move)
     }
     if (bits == adpcm.panBits) return;
     adpcm.panBits = static_cast<std::uint8_t>(bits);
-    writeRegister(0x101, bits | kOutputsOffRamType);
+    writeRegister(0x101, bits | outputsOffRamType);
 }
 
 void OPNAController::writeADPCMDeltaN(int pitch, int rootDeltaN)
@@ -244,12 +244,12 @@ void OPNAController::startADPCMPlayback(std::size_t start, std::size_t stop, boo
         adpcmStopAddress = stop;
     }
     writeRegister(0x100, repeat ? 0xB0 : 0xA0);
-    writeRegister(0x101, adpcm.panBits | kOutputsOffRamType);
+    writeRegister(0x101, adpcm.panBits | outputsOffRamType);
 }
 
 void OPNAController::startADPCMSound()
 {
-    writeRegister(0x101, kOutputsOffRamType);
+    writeRegister(0x101, outputsOffRamType);
     writeRegister(0x100, 0xA1);
     if (adpcm.instrument) {
         const InstrumentADPCM& instrument = *adpcm.instrument;
@@ -349,7 +349,7 @@ void OPNAController::keyOffADPCM(bool isJam)
 void OPNAController::retriggerADPCM(int volumeStep)
 {
     if (!adpcm.isKeyOn || adpcm.isMute || !hasADPCMInstrument()) return;
-    if (volumeStep != 0) adpcm.temporaryVolume = steppedVolume(adpcm, volumeStep, kMaxADPCMVolume);
+    if (volumeStep != 0) adpcm.temporaryVolume = steppedVolume(adpcm, volumeStep, maxADPCMVolume);
     stepSequencesADPCM(SequenceMove::FRONT);
     startADPCMSound();
 }

@@ -12,9 +12,9 @@ using fm_layout::operatorParameter;
 
 namespace
 {
-constexpr int kFM3ChannelIndex = 2;
+constexpr int fm3ChannelIndex = 2;
 // The four tracks of the split third channel, operator 1 to 4.
-constexpr std::array<int, 4> kFM3Tracks = {2, 6, 7, 8};
+constexpr std::array<int, 4> fm3Tracks = {2, 6, 7, 8};
 
 std::uint32_t channelOffset(int channel)
 {
@@ -34,7 +34,7 @@ void OPNAController::initFM()
     lfoFrequency = -1;
     writeRegister(0x27, mode == SongType::FM3CH_EXPANDED ? 0x40 : 0x00);
 
-    for (int ch = 0; ch < kFMChannelCount; ++ch) {
+    for (int ch = 0; ch < fmChannelCount; ++ch) {
         if (envelopeMirror[ch])
             envelopeMirror[ch]->clearParameters();
         else
@@ -57,7 +57,7 @@ void OPNAController::initFM()
     for (int t = 0; t < trackCount; ++t) {
         FMTrackState& state = fm[t];
         state.track = t;
-        state.channel = t < kFMChannelCount ? t : kFM3ChannelIndex;
+        state.channel = t < fmChannelCount ? t : fm3ChannelIndex;
         state.clearNotesAndEffects(0);
         state.envelopeResetEnabled = false;
         state.envelopeResetPending = false;
@@ -65,7 +65,7 @@ void OPNAController::initFM()
     }
     if (mode == SongType::FM3CH_EXPANDED) {
         for (int op = 1; op <= 4; ++op)
-            fm[kFM3Tracks[op - 1]].operatorTarget = static_cast<FMOperatorTarget>(op);
+            fm[fm3Tracks[op - 1]].operatorTarget = static_cast<FMOperatorTarget>(op);
     }
 }
 
@@ -73,7 +73,7 @@ int OPNAController::fmTrackCount() const
 {
     switch (mode) {
     case SongType::STANDARD:
-        return kFMChannelCount;
+        return fmChannelCount;
     case SongType::FM3CH_EXPANDED:
         return kFMTrackCount;
     default:
@@ -99,7 +99,7 @@ std::uint32_t OPNAController::getFMChannelOffset(int track, bool forFrequency) c
             break;
         }
     }
-    return channelOffset(track < kFMChannelCount ? track : kFM3ChannelIndex);
+    return channelOffset(track < fmChannelCount ? track : fm3ChannelIndex);
 }
 
 int OPNAController::calculateTL(int track, int tl) const
@@ -111,7 +111,7 @@ int OPNAController::calculateTL(int track, int tl) const
 
 int OPNAController::volumeTrackOfOperator(int channel, int operatorNumber) const
 {
-    if (mode == SongType::FM3CH_EXPANDED && channel == kFM3ChannelIndex) return kFM3Tracks[operatorNumber - 1];
+    if (mode == SongType::FM3CH_EXPANDED && channel == fm3ChannelIndex) return fm3Tracks[operatorNumber - 1];
     return channel;
 }
 
@@ -119,7 +119,7 @@ bool OPNAController::takesVolume(int channel, int operatorNumber) const
 {
     // Each operator track of the split channel has a volume of its own; elsewhere
     // only the carriers take the volume, so the timbre stays.
-    if (mode == SongType::FM3CH_EXPANDED && channel == kFM3ChannelIndex) return true;
+    if (mode == SongType::FM3CH_EXPANDED && channel == fm3ChannelIndex) return true;
     const int algorithm = envelopeMirror[channel]->getParameterValue(FMEnvelopeParameter::AL);
     return fm_layout::isCarrier(operatorNumber, algorithm);
 }
@@ -362,7 +362,7 @@ void OPNAController::updateInstrumentFM(int instrumentNumber)
 
 void OPNAController::updateEnvelopeFMParameter(int envelopeNumber, FMEnvelopeParameter param)
 {
-    for (int ch = 0; ch < kFMChannelCount; ++ch) {
+    for (int ch = 0; ch < fmChannelCount; ++ch) {
         const auto& instrument = instrumentFM[ch];
         if (instrument && instrument->getEnvelopeNumber() == envelopeNumber)
             writeFMEnvelopeParameter(ch, param, instrument->getEnvelopeParameter(param));
@@ -386,7 +386,7 @@ void OPNAController::updateEnvelopeFMOperatorEnabled(int envelopeNumber, int ope
         const auto bit = static_cast<std::uint8_t>(1u << operatorIndex);
         operatorMask[ch] = enabled ? (operatorMask[ch] | bit) : (operatorMask[ch] & ~bit);
         if (state.isKeyOn) {
-            const bool splitChannel = mode == SongType::FM3CH_EXPANDED && ch == kFM3ChannelIndex;
+            const bool splitChannel = mode == SongType::FM3CH_EXPANDED && ch == fm3ChannelIndex;
             const int mask = splitChannel ? fm3KeyedOperators() : operatorMask[ch];
             writeRegister(0x28, mask * 16 + (ch < 3 ? ch : ch + 1));
         }
@@ -395,7 +395,7 @@ void OPNAController::updateEnvelopeFMOperatorEnabled(int envelopeNumber, int ope
 
 void OPNAController::updateLFOFMParameter(int lfoNumber, LFOFMParameter param)
 {
-    for (int ch = 0; ch < kFMChannelCount; ++ch) {
+    for (int ch = 0; ch < fmChannelCount; ++ch) {
         const auto& instrument = instrumentFM[ch];
         if (instrument && instrument->getLFOEnabled() && instrument->getLFONumber() == lfoNumber)
             writeFMLFOParameter(ch, param);

@@ -13,8 +13,8 @@ using fm_layout::operatorParameter;
 
 namespace
 {
-constexpr int kFM3ChannelIndex = 2;
-constexpr std::array<int, 4> kFM3Tracks = {2, 6, 7, 8};
+constexpr int fm3ChannelIndex = 2;
+constexpr std::array<int, 4> fm3Tracks = {2, 6, 7, 8};
 
 // Key-on register 0x28, bits 0 to 2: channels 0 to 2 are 0 to 2, channels 3 to 5 are 4 to 6.
 int channelCode(int channel) { return channel < 3 ? channel : channel + 1; }
@@ -56,15 +56,15 @@ int OPNAController::fm3KeyedOperators() const
 {
     int keyed = 0;
     for (int op = 0; op < 4; ++op)
-        if (fm[kFM3Tracks[op]].isKeyOn) keyed |= 1 << op;
-    return keyed & operatorMask[kFM3ChannelIndex];
+        if (fm[fm3Tracks[op]].isKeyOn) keyed |= 1 << op;
+    return keyed & operatorMask[fm3ChannelIndex];
 }
 
 void OPNAController::writeFMKeyOn(FMTrackState& state)
 {
     const int ch = state.channel;
     const int code = channelCode(ch);
-    const bool splitChannel = mode == SongType::FM3CH_EXPANDED && ch == kFM3ChannelIndex;
+    const bool splitChannel = mode == SongType::FM3CH_EXPANDED && ch == fm3ChannelIndex;
     if (mode != SongType::STANDARD && mode != SongType::FM3CH_EXPANDED) return;
 
     if (!splitChannel) {
@@ -134,7 +134,7 @@ void OPNAController::keyOffFM(int track, bool isJam)
     state.skipNextTick = isJam;
     state.isKeyOn = false;
     const int ch = state.channel;
-    if (mode == SongType::STANDARD || (mode == SongType::FM3CH_EXPANDED && ch != kFM3ChannelIndex))
+    if (mode == SongType::STANDARD || (mode == SongType::FM3CH_EXPANDED && ch != fm3ChannelIndex))
         writeRegister(0x28, channelCode(ch));
     else if (mode == SongType::FM3CH_EXPANDED)
         writeRegister(0x28, fm3KeyedOperators() * 16 + channelCode(ch));
@@ -155,7 +155,7 @@ void OPNAController::resetFMEnvelope(int track)
         writeFMEnvelopeParameter(ch, rr, 15);
         mirror.setParameterValue(rr, rate);
     };
-    if (mode == SongType::FM3CH_EXPANDED && ch == kFM3ChannelIndex) {
+    if (mode == SongType::FM3CH_EXPANDED && ch == fm3ChannelIndex) {
         forceRelease(fm3OperatorOfTrack(track));
     } else {
         for (int op = 1; op <= 4; ++op)
@@ -172,7 +172,7 @@ void OPNAController::writeReleaseRates(const FMTrackState& state, bool fromInstr
             fromInstrument ? instrumentFM[ch]->getEnvelopeParameter(rr) : envelopeMirror[ch]->getParameterValue(rr);
         writeFMEnvelopeParameter(ch, rr, rate);
     };
-    const bool singleOperator = fromInstrument ? (mode == SongType::FM3CH_EXPANDED && ch == kFM3ChannelIndex)
+    const bool singleOperator = fromInstrument ? (mode == SongType::FM3CH_EXPANDED && ch == fm3ChannelIndex)
                                                : state.operatorTarget != FMOperatorTarget::ALL;
     if (singleOperator) {
         write(fromInstrument ? fm3OperatorOfTrack(state.track) : static_cast<int>(state.operatorTarget));

@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int kMaxRhythmLevel = 31;
+constexpr int maxRhythmLevel = 31;
 }  // namespace
 
 void OPNAController::initRhythm()
@@ -15,9 +15,9 @@ void OPNAController::initRhythm()
     rhythmKeyOffMask = 0;
     rhythmTotalLevel = 63;
     writeRegister(0x11, 0x3F);
-    for (int ch = 0; ch < kRhythmChannelCount; ++ch) {
+    for (int ch = 0; ch < rhythmChannelCount; ++ch) {
         RhythmChannelState& state = rhythm[ch];
-        state.volume = kMaxRhythmLevel;
+        state.volume = maxRhythmLevel;
         state.temporaryVolume = -1;
         state.pan = 3;
         writeRhythmLevel(ch, state.volume);
@@ -34,7 +34,7 @@ void OPNAController::keyOnRhythm(int channel)
 {
     RhythmChannelState& state = rhythm[channel];
     if (state.isMute) return;
-    if (state.temporaryVolume != -1 && state.volume <= kMaxRhythmLevel) {
+    if (state.temporaryVolume != -1 && state.volume <= maxRhythmLevel) {
         state.temporaryVolume = -1;
         writeRhythmLevel(channel, state.volume);
     }
@@ -57,7 +57,7 @@ void OPNAController::flushRhythmKeys()
 
 void OPNAController::setVolumeRhythm(int channel, int volume)
 {
-    if (volume < 0 || volume > kMaxRhythmLevel) return;
+    if (volume < 0 || volume > maxRhythmLevel) return;
     RhythmChannelState& state = rhythm[channel];
     state.volume = volume;
     state.temporaryVolume = -1;
@@ -66,7 +66,7 @@ void OPNAController::setVolumeRhythm(int channel, int volume)
 
 void OPNAController::setTemporaryVolumeRhythm(int channel, int volume)
 {
-    if (volume < 0 || volume > kMaxRhythmLevel) return;
+    if (volume < 0 || volume > maxRhythmLevel) return;
     rhythm[channel].temporaryVolume = volume;
     writeRhythmLevel(channel, volume);
 }
@@ -90,7 +90,7 @@ void OPNAController::retriggerRhythm(int channel, int volumeStep)
     if (state.isMute) return;
     if (volumeStep != 0) {
         const int volume = state.temporaryVolume == -1 ? state.volume : state.temporaryVolume;
-        state.temporaryVolume = std::clamp(volume + volumeStep, 0, kMaxRhythmLevel);
+        state.temporaryVolume = std::clamp(volume + volumeStep, 0, maxRhythmLevel);
         writeRhythmLevel(channel, state.temporaryVolume);
     }
     rhythmKeyOnMask |= static_cast<std::uint8_t>(1u << channel);

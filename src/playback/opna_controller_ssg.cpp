@@ -17,23 +17,23 @@ namespace
 using Unit = InstrumentSequenceExtendUnit;
 
 // Waveform kinds.
-constexpr int kNoWaveform = -1;
+constexpr int noWaveform = -1;
 constexpr int kSquare = 0;
 constexpr int kTriangle = 1;
-constexpr int kInverseSaw = 3;
-constexpr int kSquareMaskedTriangle = 4;
-constexpr int kSquareMaskedInverseSaw = 6;
+constexpr int inverseSaw = 3;
+constexpr int squareMaskedTriangle = 4;
+constexpr int squareMaskedInverseSaw = 6;
 // Envelope data 16 to 23 select the hardware envelope with shape data - 8.
-constexpr int kFirstHardwareEnvelope = 16;
-constexpr int kHardwareEnvelopeLevel = 16;
+constexpr int firstHardwareEnvelope = 16;
+constexpr int hardwareEnvelopeLevel = 16;
 
-const Unit kNoUnit(-1, Unit::NO_SUBDATA, -1);
+const Unit noUnit(-1, Unit::NO_SUBDATA, -1);
 
-bool isToneOff(int waveform) { return waveform >= kTriangle && waveform <= kInverseSaw; }
+bool isToneOff(int waveform) { return waveform >= kTriangle && waveform <= inverseSaw; }
 
-bool isSquareMasked(int waveform) { return waveform >= kSquareMaskedTriangle && waveform <= kSquareMaskedInverseSaw; }
+bool isSquareMasked(int waveform) { return waveform >= squareMaskedTriangle && waveform <= squareMaskedInverseSaw; }
 
-bool isSquareOrNone(int waveform) { return waveform == kNoWaveform || waveform == kSquare; }
+bool isSquareOrNone(int waveform) { return waveform == noWaveform || waveform == kSquare; }
 
 // Envelope shape of the waveform kinds 1 to 6: triangle 14, saw 12, inverse saw 8.
 int shapeOf(int waveform)
@@ -51,7 +51,7 @@ int shapeOf(int waveform)
 }
 
 // The kind with the same shape: 1 with 4, 2 with 5, 3 with 6.
-int twinOf(int waveform) { return waveform <= kInverseSaw ? waveform + 3 : waveform - 3; }
+int twinOf(int waveform) { return waveform <= inverseSaw ? waveform + 3 : waveform - 3; }
 
 // Nearest integer, halves away from zero, kept within what a period register holds.
 long long nearest(double value)
@@ -70,7 +70,7 @@ void OPNAController::initSSG()
     hardEnvelopePeriodHigh = 0;
     hardEnvelopePeriodLow = 0;
 
-    for (int n = 0; n < kSSGChannelCount; ++n) {
+    for (int n = 0; n < ssgChannelCount; ++n) {
         SSGChannelState& state = ssg[n];
         state.channel = n;
         retired.drop(state.instrument);
@@ -84,8 +84,8 @@ void OPNAController::initSSG()
         state.waveformIterator.reset();
         state.envelopeIterator.reset();
         state.toneNoiseIterator.reset();
-        state.waveform = kNoUnit;
-        state.envelope = kNoUnit;
+        state.waveform = noUnit;
+        state.envelope = noUnit;
         state.isToneNoiseEffect = false;
     }
 }
@@ -129,7 +129,7 @@ void OPNAController::applyWaveformSSG(SSGChannelState& state)
 {
     if (state.waveformIterator->getPosition() == -1) return;
     const Unit unit = state.waveformIterator->getCurrentUnit();
-    if (unit.data < kSquare || unit.data > kSquareMaskedInverseSaw) return;
+    if (unit.data < kSquare || unit.data > squareMaskedInverseSaw) return;
     if (unit.data == kSquare) {
         setSquareWaveformSSG(state);
         return;
@@ -154,7 +154,7 @@ void OPNAController::applyWaveformSSG(SSGChannelState& state)
             }
             state.maskPeriodPending = false;
         } else {
-            if (current == kNoWaveform || isToneOff(current)) state.mixerChanged = true;
+            if (current == noWaveform || isToneOff(current)) state.mixerChanged = true;
             if (unit.subdata == state.waveform.subdata) {
                 state.maskPeriodPending = false;
             } else if (unit.subdataType == Unit::RATIO_SUBDATA) {
@@ -174,13 +174,13 @@ void OPNAController::applyWaveformSSG(SSGChannelState& state)
     if (state.isHardwareEnvelope)
         state.isHardwareEnvelope = false;
     else if (isSquareOrNone(current) || state.keyOnInProgress)
-        writeRegister(0x08 + n, kHardwareEnvelopeLevel);
+        writeRegister(0x08 + n, hardwareEnvelopeLevel);
 
     state.pitchChanged = true;
     state.volumeChanged = false;
     if (isToneOff(unit.data)) state.maskPeriodPending = false;
     state.waveform = unit;
-    state.envelope = kNoUnit;
+    state.envelope = noUnit;
 }
 
 void OPNAController::applyEnvelopeSSG(SSGChannelState& state)
@@ -196,7 +196,7 @@ void OPNAController::applyEnvelopeSSG(SSGChannelState& state)
     }
 
     const Unit unit = state.envelopeIterator->getCurrentUnit();
-    if (unit.data < kFirstHardwareEnvelope) {
+    if (unit.data < firstHardwareEnvelope) {
         state.isHardwareEnvelope = false;
         state.envelope = unit;
         if (isSquareOrNone(state.waveform.data)) writeSSGVolume(state);
@@ -205,7 +205,7 @@ void OPNAController::applyEnvelopeSSG(SSGChannelState& state)
     }
 
     if (!state.isHardwareEnvelope) {
-        writeRegister(0x08 + static_cast<std::uint32_t>(state.channel), kHardwareEnvelopeLevel);
+        writeRegister(0x08 + static_cast<std::uint32_t>(state.channel), hardwareEnvelopeLevel);
         state.isHardwareEnvelope = true;
     }
     const bool shapeDiffers = unit.data != state.envelope.data || state.keyOnInProgress;
@@ -347,7 +347,7 @@ void OPNAController::writeSSGPitch(SSGChannelState& state)
     case 4:
     case 5:
     case 6: {
-        const bool isTriangle = state.waveform.data == kSquareMaskedTriangle;
+        const bool isTriangle = state.waveform.data == squareMaskedTriangle;
         const int envelope = pitch_tables::clampSSGEnvelopePeriod(
             isTriangle ? pitch_tables::getSSGTriangleEnvelopePeriod(index, state.fineDetune)
                        : pitch_tables::getSSGSawEnvelopePeriod(index, state.fineDetune));

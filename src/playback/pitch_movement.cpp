@@ -6,8 +6,8 @@
 
 namespace
 {
-constexpr int kArpeggioCentre = 48;
-constexpr int kPitchCentre = 127;
+constexpr int arpeggioCentre = 48;
+constexpr int pitchCentre = 127;
 }  // namespace
 
 void applyArpeggio(const BaseIteratorSlot& arpeggio, const EchoBuffer& echoBuffer, NotePitch& base, bool& pitchChanged)
@@ -20,7 +20,7 @@ void applyArpeggio(const BaseIteratorSlot& arpeggio, const EchoBuffer& echoBuffe
         pitchChanged = true;
         break;
     case RELATIVE_SEQUENCE:
-        saturatingAdd(base.note, data - kArpeggioCentre);
+        saturatingAdd(base.note, data - arpeggioCentre);
         base.needsNormalizing = true;
         pitchChanged = true;
         break;
@@ -28,7 +28,7 @@ void applyArpeggio(const BaseIteratorSlot& arpeggio, const EchoBuffer& echoBuffe
         // Before the first note there is nothing to measure from.
         if (echoBuffer.empty()) break;
         base = echoBuffer.front();
-        base.note += data - kArpeggioCentre;
+        base.note += data - arpeggioCentre;
         base.needsNormalizing = true;
         pitchChanged = true;
         break;
@@ -67,11 +67,11 @@ void applyPitchSequence(const BaseIteratorSlot& pitch, int& pitchOffset, bool& p
     const int data = pitch->getCurrentUnit().data;
     switch (pitch->getSequenceType()) {
     case ABSOLUTE_SEQUENCE:
-        pitchOffset = data - kPitchCentre;
+        pitchOffset = data - pitchCentre;
         pitchChanged = true;
         break;
     case RELATIVE_SEQUENCE:
-        saturatingAdd(pitchOffset, data - kPitchCentre);
+        saturatingAdd(pitchOffset, data - pitchCentre);
         pitchChanged = true;
         break;
     default:

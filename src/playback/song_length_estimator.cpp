@@ -11,7 +11,7 @@
 
 namespace
 {
-constexpr int MAX_SPEED = 31;  // larger speed/tempo values are tempos
+constexpr int maxSpeed = 31;  // larger speed/tempo values are tempos
 
 /// Calls visit(kind, value) for every effect of one step, track by track in the
 /// song's order and column by column, so later effects come later.
@@ -49,7 +49,7 @@ public:
 
     void applySpeedOrTempo(int value)
     {
-        if (value > MAX_SPEED) {
+        if (value > maxSpeed) {
             // Playback sets an equal tempo again only to leave groove mode.
             if (value != tempo || !inTempoMode) {
                 tempo = value;

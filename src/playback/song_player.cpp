@@ -12,11 +12,11 @@
 
 namespace
 {
-constexpr std::size_t kListReserve = 4;  // one step's effect columns
-constexpr int kGrooveMode = 1;
-constexpr int kGrooveModeFromFirstEntry = 0;
-constexpr int kTempoMode = 2;
-constexpr int kLargestSpeed = 0x1F;
+constexpr std::size_t listReserve = 4;  // one step's effect columns
+constexpr int grooveMode = 1;
+constexpr int grooveModeFromFirstEntry = 0;
+constexpr int tempoMode = 2;
+constexpr int largestSpeed = 0x1F;
 }  // namespace
 
 int SongPlayer::fmChannelCountOf(SongType type)
@@ -57,7 +57,7 @@ SongPlayer::SongPlayer(std::shared_ptr<OPNAController> opnaController, std::weak
       tickCounterRef(std::move(tickCounter)), songNumber(0), playingOrder(-1), playingStep(-1), nextOrder(-1),
       nextStep(-1), playFlags(0), positionSetByEffect(false), retrieveChannelState(retrieveChannelState)
 {
-    speedEffects.reserve(kListReserve);
+    speedEffects.reserve(listReserve);
     if (module.expired()) {
         moduleRef = std::move(module);
         resizeChannelStates(fmChannelCountOf(SongType::STANDARD));
@@ -113,9 +113,9 @@ void SongPlayer::resizeChannelStates(int fmChannelCount)
     auto makeChannels = [](std::size_t count) {
         std::vector<ChannelState> channels(count);
         for (ChannelState& channel : channels) {
-            channel.channelEffects.reserve(kListReserve);
-            channel.noteDelayEffects.reserve(kListReserve);
-            channel.registerWrites.reserve(kListReserve);
+            channel.channelEffects.reserve(listReserve);
+            channel.noteDelayEffects.reserve(listReserve);
+            channel.registerWrites.reserve(listReserve);
         }
         return channels;
     };
@@ -162,7 +162,7 @@ void SongPlayer::beginPlayback(bool setsTiming, bool clearsState)
         const int groove = song.getGroove();
         const bool hasGroove = groove >= 0 && static_cast<std::size_t>(groove) < session.module->getGrooveCount();
         if (hasGroove) tickCounter.setGroove(session.module->getGroove(groove));
-        tickCounter.setGrooveState(song.isUsedTempo() || !hasGroove ? kTempoMode : kGrooveModeFromFirstEntry);
+        tickCounter.setGrooveState(song.isUsedTempo() || !hasGroove ? tempoMode : grooveModeFromFirstEntry);
     }
     tickCounter.resetCount();
     tickCounter.setPlayState(true);
@@ -225,7 +225,7 @@ void SongPlayer::playPatternLocked(int order)
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
-    startAt(order, 0, kPlaying | kPatternLoop, true, true);
+    startAt(order, 0, kPlaying | patternLoop, true, true);
 }
 
 void SongPlayer::playFromPosition(int order, int step)
@@ -254,9 +254,9 @@ void SongPlayer::playStepLocked(int order, int step)
     if (!scope) return;
     // A second single step in a row keeps the chip, the timing and the restored
     // channel states of the first.
-    const bool wasSingleStep = hasFlag(kSingleStep);
+    const bool wasSingleStep = hasFlag(singleStep);
     beginPlayback(!wasSingleStep, true);
-    startAt(order, step, kSingleStep, false, !wasSingleStep);
+    startAt(order, step, singleStep, false, !wasSingleStep);
 }
 
 void SongPlayer::stopPlayback()
@@ -292,7 +292,7 @@ int SongPlayer::onStreamTick()
     if (pendingLocks.load() > 0 || !lock.try_lock()) {
         // The GUI thread is changing what the tick reads. The chip goes on sounding
         // the state of the last tick, and the next tick that gets the lock catches up.
-        if (missedTicks.load(std::memory_order_relaxed) < kMaxMissedTicks) missedTicks.fetch_add(1);
+        if (missedTicks.load(std::memory_order_relaxed) < maxMissedTicks) missedTicks.fetch_add(1);
         return lastTickResult.load(std::memory_order_relaxed);
     }
 
@@ -346,7 +346,7 @@ int SongPlayer::tick()
         if (moveToNextStep()) {
             stepProcess();
             if (!positionSetByEffect) findNextStep();
-        } else if (!hasFlag(kSingleStep)) {
+        } else if (!hasFlag(singleStep)) {
             stopPlaybackUnlocked();
         }
     }
@@ -355,11 +355,11 @@ int SongPlayer::tick()
 
 bool SongPlayer::moveToNextStep()
 {
-    if (!hasFlag(kFirstStepRead)) {
-        playFlags |= kFirstStepRead;
+    if (!hasFlag(firstStepRead)) {
+        playFlags |= firstStepRead;
         return true;
     }
-    if (hasFlag(kSingleStep)) return false;
+    if (hasFlag(singleStep)) return false;
     if (nextOrder >= 0 && nextStep >= 0) {
         playingOrder = nextOrder;
         playingStep = nextStep;
@@ -423,7 +423,7 @@ void SongPlayer::findNextStep()
         return;
     }
     // Past the last order the song starts again; only a song-end effect stops it.
-    if (!hasFlag(kPatternLoop)) nextOrder = nextOrder >= orderCount() - 1 ? 0 : nextOrder + 1;
+    if (!hasFlag(patternLoop)) nextOrder = nextOrder >= orderCount() - 1 ? 0 : nextOrder + 1;
     nextStep = 0;
 }
 
@@ -432,7 +432,7 @@ void SongPlayer::findNextStep()
 bool SongPlayer::executeGlobalEffects()
 {
     bool isPositionSet = false;
-    if (!hasFlag(kPatternLoop)) {
+    if (!hasFlag(patternLoop)) {
         isPositionSet = positionEffects.apply(
             playingOrder, orderCount(), [this](int order) { return patternSizeOf(order); }, nextOrder, nextStep);
     }
@@ -440,7 +440,7 @@ bool SongPlayer::executeGlobalEffects()
 
     for (const StepEffect& effect : speedEffects) {
         if (effect.type == EffectKind::SPEED_TEMPO_CHANGE) {
-            if (effect.value > kLargestSpeed)
+            if (effect.value > largestSpeed)
                 setTempoByEffect(effect.value);
             else
                 setSpeedByEffect(effect.value);
@@ -458,14 +458,14 @@ void SongPlayer::setTempoByEffect(int tempo)
     TickCounter& tickCounter = *session.tickCounter;
     if (!tickCounter.isUsedGroove() && tempo == tickCounter.getTempo()) return;
     tickCounter.setTempo(tempo);
-    tickCounter.setGrooveState(kTempoMode);
+    tickCounter.setGrooveState(tempoMode);
 }
 
 void SongPlayer::setSpeedByEffect(int speed)
 {
     TickCounter& tickCounter = *session.tickCounter;
     tickCounter.setSpeed(speed == 0 ? 1 : speed);
-    tickCounter.setGrooveState(kTempoMode);
+    tickCounter.setGrooveState(tempoMode);
 }
 
 void SongPlayer::setGrooveByEffect(int groove)
@@ -473,5 +473,5 @@ void SongPlayer::setGrooveByEffect(int groove)
     if (groove < 0 || static_cast<std::size_t>(groove) >= session.module->getGrooveCount()) return;
     TickCounter& tickCounter = *session.tickCounter;
     tickCounter.setGroove(session.module->getGroove(groove));
-    tickCounter.setGrooveState(kGrooveMode);
+    tickCounter.setGrooveState(grooveMode);
 }

@@ -101,7 +101,7 @@ public:
 
     /// Playing the song or one pattern (false during single step).
     bool isPlaySong() const { return (playFlags.load() & kPlaying) != 0; }
-    bool isPlayingStep() const { return (playFlags.load() & kSingleStep) != 0; }
+    bool isPlayingStep() const { return (playFlags.load() & singleStep) != 0; }
     int getPlayingOrderNumber() const { return playingOrder.load(); }
     int getPlayingStepNumber() const { return playingStep.load(); }
 
@@ -112,11 +112,11 @@ public:
     void fitPlayingStepToPatternSize(int size);
 
 private:
-    static constexpr int kMaxMissedTicks = 8;
+    static constexpr int maxMissedTicks = 8;
     static constexpr std::uint8_t kPlaying = 0x01;
-    static constexpr std::uint8_t kFirstStepRead = 0x02;
-    static constexpr std::uint8_t kPatternLoop = 0x04;
-    static constexpr std::uint8_t kSingleStep = 0x08;
+    static constexpr std::uint8_t firstStepRead = 0x02;
+    static constexpr std::uint8_t patternLoop = 0x04;
+    static constexpr std::uint8_t singleStep = 0x08;
 
     struct RegisterWrite
     {

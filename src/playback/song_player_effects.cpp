@@ -12,8 +12,8 @@ using song_player_voice::SongPlayerVoice;
 
 namespace
 {
-constexpr int kLastRegisterOfBank = 0x6B;
-constexpr int kSecondBank = 0x100;
+constexpr int lastRegisterOfBank = 0x6B;
+constexpr int secondBank = 0x100;
 
 // The kinds each source keeps for the moment its step is read, as bit sets.
 constexpr std::uint64_t kinds(int first, int last)
@@ -23,24 +23,23 @@ constexpr std::uint64_t kinds(int first, int last)
         set |= std::uint64_t{1} << kind;
     return set;
 }
-constexpr std::uint64_t kFMChannelKinds = kinds(1, 8) | kinds(15, 19) | kinds(21, 21) | kinds(27, 32) | kinds(36, 39);
-constexpr std::uint64_t kSSGChannelKinds =
+constexpr std::uint64_t fmChannelKinds = kinds(1, 8) | kinds(15, 19) | kinds(21, 21) | kinds(27, 32) | kinds(36, 39);
+constexpr std::uint64_t ssgChannelKinds =
     kinds(1, 6) | kinds(8, 8) | kinds(15, 19) | kinds(21, 26) | kinds(37, 37) | kinds(39, 39);
-constexpr std::uint64_t kRhythmChannelKinds = kinds(7, 7) | kinds(18, 18) | kinds(20, 21) | kinds(39, 39);
-constexpr std::uint64_t kADPCMChannelKinds =
-    kinds(1, 8) | kinds(15, 19) | kinds(21, 21) | kinds(37, 37) | kinds(39, 39);
+constexpr std::uint64_t rhythmChannelKinds = kinds(7, 7) | kinds(18, 18) | kinds(20, 21) | kinds(39, 39);
+constexpr std::uint64_t adpcmChannelKinds = kinds(1, 8) | kinds(15, 19) | kinds(21, 21) | kinds(37, 37) | kinds(39, 39);
 
 constexpr std::uint64_t channelKindsOf(SoundSource source)
 {
     switch (source) {
     case SoundSource::FM:
-        return kFMChannelKinds;
+        return fmChannelKinds;
     case SoundSource::SSG:
-        return kSSGChannelKinds;
+        return ssgChannelKinds;
     case SoundSource::RHYTHM:
-        return kRhythmChannelKinds;
+        return rhythmChannelKinds;
     case SoundSource::ADPCM:
-        return kADPCMChannelKinds;
+        return adpcmChannelKinds;
     }
     return 0;
 }
@@ -135,11 +134,10 @@ void SongPlayer::storeDirectRegisterEffect(ChannelState& channel, const StepEffe
     const int value = effect.value;
     switch (effect.type) {
     case EffectKind::REGISTER_ADDRESS_BANK0:
-        if (value >= 0 && value <= kLastRegisterOfBank) channel.registerWrites.push_back({value, 0, false});
+        if (value >= 0 && value <= lastRegisterOfBank) channel.registerWrites.push_back({value, 0, false});
         break;
     case EffectKind::REGISTER_ADDRESS_BANK1:
-        if (value >= 0 && value <= kLastRegisterOfBank)
-            channel.registerWrites.push_back({kSecondBank + value, 0, false});
+        if (value >= 0 && value <= lastRegisterOfBank) channel.registerWrites.push_back({secondBank + value, 0, false});
         break;
     case EffectKind::REGISTER_VALUE_SET:
         if (value >= 0 && !channel.registerWrites.empty()) {

@@ -15,11 +15,11 @@ namespace
 // Marks of what has been found, by effect kind. The three portamento kinds share
 // one mark; the slots above the effect kinds mark the step fields and the tempo.
 using Marks = std::bitset<64>;
-constexpr std::size_t kInstrumentMark = 60;
-constexpr std::size_t kVolumeMark = 61;
-constexpr std::size_t kTempoMark = 62;
-constexpr std::size_t kSpeedMark = 63;
-constexpr std::size_t kGrooveMark = static_cast<std::size_t>(EffectKind::GROOVE);
+constexpr std::size_t instrumentMark = 60;
+constexpr std::size_t volumeMark = 61;
+constexpr std::size_t tempoMark = 62;
+constexpr std::size_t speedMark = 63;
+constexpr std::size_t grooveMark = static_cast<std::size_t>(EffectKind::GROOVE);
 
 std::size_t markOf(EffectKind kind)
 {
@@ -122,14 +122,14 @@ void SongPlayer::retrieveChannelStates()
 
     auto restoreTiming = [&](const StepEffect& effect) {
         if (effect.type == EffectKind::SPEED_TEMPO_CHANGE) {
-            if (songMarks.test(kGrooveMark)) return;
+            if (songMarks.test(grooveMark)) return;
             if (effect.value > 0x1F) {
-                if (claim(songMarks, kTempoMark) && isApplying) setTempoByEffect(effect.value);
-            } else if (claim(songMarks, kSpeedMark) && isApplying) {
+                if (claim(songMarks, tempoMark) && isApplying) setTempoByEffect(effect.value);
+            } else if (claim(songMarks, speedMark) && isApplying) {
                 setSpeedByEffect(effect.value);
             }
         } else if (effect.value >= 0 && static_cast<std::size_t>(effect.value) < module.getGrooveCount() &&
-                   !songMarks.test(kSpeedMark) && !songMarks.test(kTempoMark) && claim(songMarks, kGrooveMark) &&
+                   !songMarks.test(speedMark) && !songMarks.test(tempoMark) && claim(songMarks, grooveMark) &&
                    isApplying) {
             // The latest timing effect is a groove: it hides every older one.
             setGrooveByEffect(effect.value);
@@ -139,7 +139,7 @@ void SongPlayer::retrieveChannelStates()
     auto restoreFields = [&](const TrackDescriptor& track, const Step& step, Marks& marks) {
         const int ch = track.channelInSource;
         const int volume = step.getVolume();
-        if (volume >= 0 && volume < stepVolumeLimit(track.source) && claim(marks, kVolumeMark) && isApplying) {
+        if (volume >= 0 && volume < stepVolumeLimit(track.source) && claim(marks, volumeMark) && isApplying) {
             switch (track.source) {
             case SoundSource::FM:
                 c.setVolumeFM(ch, volume);
@@ -158,14 +158,14 @@ void SongPlayer::retrieveChannelStates()
 
         const std::shared_ptr<AbstractInstrument> instrument =
             instruments.getInstrumentSharedPtr(step.getInstrumentNumber());
-        if (!instrument || marks.test(kInstrumentMark)) return;
+        if (!instrument || marks.test(instrumentMark)) return;
         const InstrumentType type = instrument->getType();
         const bool fits =
             (track.source == SoundSource::FM && type == InstrumentType::FM) ||
             (track.source == SoundSource::SSG && type == InstrumentType::SSG) ||
             (track.source == SoundSource::ADPCM && (type == InstrumentType::ADPCM || type == InstrumentType::DRUMKIT));
         if (!fits) return;  // an instrument of another source is passed over
-        marks.set(kInstrumentMark);
+        marks.set(instrumentMark);
         if (!isApplying) return;
         switch (type) {
         case InstrumentType::FM:

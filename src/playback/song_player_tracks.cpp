@@ -11,17 +11,17 @@ using song_player_voice::SongPlayerVoice;
 
 namespace
 {
-constexpr int kLastNote = 95;
+constexpr int highestNote = 95;
 constexpr int kKeyOff = -2;
-constexpr int kFirstEcho = -3;
-constexpr int kLastEcho = -6;
+constexpr int firstEcho = -3;
+constexpr int lastEcho = -6;
 
-bool isEchoNote(int note) { return note <= kFirstEcho && note >= kLastEcho; }
+bool isEchoNote(int note) { return note <= firstEcho && note >= lastEcho; }
 
 /// A note, or an echo of an earlier one: something that keys on.
-bool isKeyOnNote(int note) { return (note >= 0 && note <= kLastNote) || isEchoNote(note); }
+bool isKeyOnNote(int note) { return (note >= 0 && note <= highestNote) || isEchoNote(note); }
 
-int echoIndex(int note) { return kFirstEcho - note; }
+int echoIndex(int note) { return firstEcho - note; }
 }  // namespace
 
 // ---- Reading steps and ticks ----
@@ -61,7 +61,7 @@ void SongPlayer::readStepOf(const Step& step, int ch, bool isDelayedRead)
 
     executeStoredEffects<S>(ch, channel);
 
-    if (note >= 0 && note <= kLastNote) {
+    if (note >= 0 && note <= highestNote) {
         V::keyOn(c, ch, note);
     } else if (note == kKeyOff) {
         V::keyOff(c, ch);
@@ -229,14 +229,14 @@ void SongPlayer::stepProcess()
 
 void SongPlayer::tickProcess(int tickResult)
 {
-    if (!hasFlag(kFirstStepRead)) return;
+    if (!hasFlag(firstStepRead)) return;
     updateDelayEventCounts();
 
     const int order = playingOrder;
     const int stepNumber = playingStep;
     // On the last tick before the next step, an FM channel looks at that step to cut
     // its envelope in time for a new note.
-    const bool looksAhead = tickResult == 1 && !hasFlag(kSingleStep) && isValidPosition(nextOrder, nextStep);
+    const bool looksAhead = tickResult == 1 && !hasFlag(singleStep) && isValidPosition(nextOrder, nextStep);
     for (const TrackDescriptor& track : songLayout.tracks) {
         readTick(track, stepAt(track, order, stepNumber));
         if (looksAhead && track.source == SoundSource::FM)

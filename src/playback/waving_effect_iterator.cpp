@@ -5,7 +5,7 @@
 namespace
 {
 // A hexadecimal digit's longest quarter wave.
-constexpr std::size_t kMaxPeriod = 15;
+constexpr std::size_t maxPeriod = 15;
 
 void buildTriangle(std::vector<InstrumentSequenceBaseUnit>& units, int period, int depth)
 {
@@ -25,7 +25,7 @@ void buildTriangle(std::vector<InstrumentSequenceBaseUnit>& units, int period, i
 
 WavingEffectIterator::WavingEffectIterator(int period, int depth) : EffectIterator(0)
 {
-    units.reserve(4 * kMaxPeriod);
+    units.reserve(4 * maxPeriod);
     restart(period, depth);
 }
 

@@ -4,9 +4,9 @@ Configuration::Configuration()
     : mappingLayouts(builtInKeyboardLayouts()), keyboardShortcuts(defaultKeyboardShortcuts()),
       fmEnvelopeTexts(builtInFMEnvelopeTexts())
 {
-    mappingLayouts[KeyboardLayout::Custom];
+    mappingLayouts[KeyboardLayout::CUSTOM];
 }
 
-JamKeyLayout Configuration::getCustomLayout() const { return mappingLayouts.at(KeyboardLayout::Custom); }
+JamKeyLayout Configuration::getCustomLayout() const { return mappingLayouts.at(KeyboardLayout::CUSTOM); }
 
-void Configuration::setCustomLayout(const JamKeyLayout& layout) { mappingLayouts[KeyboardLayout::Custom] = layout; }
+void Configuration::setCustomLayout(const JamKeyLayout& layout) { mappingLayouts[KeyboardLayout::CUSTOM] = layout; }

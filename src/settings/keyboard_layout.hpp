@@ -11,7 +11,7 @@ class Configuration;
 /// The note-entry layouts of the computer keyboard; Custom is the user's own.
 enum class KeyboardLayout : int32_t
 {
-    Custom = 0,
+    CUSTOM = 0,
     QWERTY = 1,
     QWERTZ = 2,
     AZERTY = 3

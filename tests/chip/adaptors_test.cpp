@@ -111,8 +111,8 @@ TYPED_TEST(AdaptorTest, MixSsgDoublesEachSampleIntoBothSides)
     // A second core fed the same writes gives the reference samples.
     Ym2608Core reference(16);
     for (auto [address, value] : {std::pair{0x00, 60}, {0x07, 0x3E}, {0x08, 0x0F}}) {
-        reference.write(Ym2608Core::addressPort0, static_cast<std::uint8_t>(address));
-        reference.write(Ym2608Core::dataPort0, static_cast<std::uint8_t>(value));
+        reference.write(Ym2608Core::ADDRESS_PORT0, static_cast<std::uint8_t>(address));
+        reference.write(Ym2608Core::DATA_PORT0, static_cast<std::uint8_t>(value));
     }
     std::vector<std::int32_t> left(1000), right(1000);
     this->adaptor.mixSSG(left.data(), right.data(), 1000);

@@ -76,7 +76,7 @@ TEST(FmEnvelope, DecayFollowsThePublishedIncrementRows)
             envelope.setKeyCode(keyCode);
             envelope.keyOn();
             const unsigned rate = std::min(63u, 2 * raw + keyCode);
-            ASSERT_EQ(envelope.effectiveRate(FmEnvelope::decay), rate);
+            ASSERT_EQ(envelope.effectiveRate(FmEnvelope::DECAY), rate);
             int expected = 0;
             for (unsigned counter = 0; counter < 4096 && expected < 900; counter += 1) {
                 envelope.tick(counter, tables);
@@ -116,7 +116,7 @@ TEST(FmEnvelope, AttackIsExponentialAndInstantFromRate62)
     for (unsigned counter = 64; counter < 200; ++counter)
         stalled.tick(counter, tables);
     EXPECT_EQ(stalled.level(), level);
-    EXPECT_EQ(stalled.phase(), FmEnvelope::attack);
+    EXPECT_EQ(stalled.phase(), FmEnvelope::ATTACK);
 }
 
 TEST(FmEnvelope, KeyOnAttacksFromTheCurrentLevel)
@@ -148,7 +148,7 @@ TEST(FmEnvelope, SustainLevelStepsAre3dBAnd15Is93dB)
         envelope.setSustainLevelReleaseRate(static_cast<std::uint8_t>(sl << 4));
         envelope.keyOn();
         unsigned counter = 0;
-        while (envelope.phase() != FmEnvelope::sustain && counter < 1000)
+        while (envelope.phase() != FmEnvelope::SUSTAIN && counter < 1000)
             envelope.tick(counter++, tables);
         const unsigned target = (sl == 15 ? 31 : sl) * 32;
         EXPECT_GE(envelope.level(), target) << sl;

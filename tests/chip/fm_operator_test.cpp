@@ -106,8 +106,8 @@ TEST(FmOperator, KeyCodeFollowsTheTopFourFNumberBits)
             driver.writeFrequency(0, block, fnumber);
             const int keyCode = publishedKeyCode(block, fnumber);
             const FmOperator& op = driver.core.fm().channel(0).op(0);
-            EXPECT_EQ(op.envelope().effectiveRate(FmEnvelope::attack), static_cast<unsigned>(10 + keyCode));
-            EXPECT_EQ(op.envelope().effectiveRate(FmEnvelope::decay), static_cast<unsigned>(8 + keyCode));
+            EXPECT_EQ(op.envelope().effectiveRate(FmEnvelope::ATTACK), static_cast<unsigned>(10 + keyCode));
+            EXPECT_EQ(op.envelope().effectiveRate(FmEnvelope::DECAY), static_cast<unsigned>(8 + keyCode));
             EXPECT_EQ(op.phaseIncrement(), static_cast<unsigned>(publishedIncrement(block, fnumber, 3, 1)));
         }
     }

@@ -64,8 +64,8 @@ public:
     void write(unsigned address, std::uint8_t value)
     {
         const bool port1 = address & 0x100;
-        core.write(port1 ? Ym2608Core::addressPort1 : Ym2608Core::addressPort0, address & 0xFF);
-        core.write(port1 ? Ym2608Core::dataPort1 : Ym2608Core::dataPort0, value);
+        core.write(port1 ? Ym2608Core::ADDRESS_PORT1 : Ym2608Core::ADDRESS_PORT0, address & 0xFF);
+        core.write(port1 ? Ym2608Core::DATA_PORT1 : Ym2608Core::DATA_PORT0, value);
     }
 
     void writeOperator(unsigned channel, unsigned op, const OperatorSetup& setup)

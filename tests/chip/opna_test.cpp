@@ -308,7 +308,7 @@ TEST_F(OpnaTest, LongMixesArePiecedToFitTheBuffers)
         EXPECT_EQ(std::count(left.begin(), left.end(), 320), static_cast<long>(frames)) << "rate " << rate;
     }
     auto slow = makeChip(1);
-    EXPECT_EQ(slow->getRate(), OPNA::MIN_RATE);
+    EXPECT_EQ(slow->getRate(), OPNA::minRate);
 }
 
 TEST_F(OpnaTest, BlockEdgeDoesNotReadAnEarlierBlock)
@@ -391,7 +391,7 @@ TEST_F(OpnaTest, QueuedWritesReachTheModelInOrderWithTheNextLock)
 
     // A full queue sends what it holds at once, and then the write that did not fit.
     probe->calls.clear();
-    const std::size_t count = chip::RegisterWriteQueue::CAPACITY + 1;
+    const std::size_t count = chip::RegisterWriteQueue::capacity + 1;
     for (std::size_t i = 0; i < count; ++i)
         chip->queueRegister(0x100 | static_cast<std::uint32_t>(i & 0xFF), static_cast<std::uint8_t>(i >> 8));
     ASSERT_EQ(probe->calls.size(), 2 * count);

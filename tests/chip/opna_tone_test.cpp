@@ -140,8 +140,8 @@ TEST(OpnaToneTest, EmulatorChoiceIsNamed)
         int kind;
         const char* printed;
     } cases[] = {
-        {OPNA::EMULATOR_BLOCK, "Using emulator: HQ-OPNA block core\n"},
-        {OPNA::EMULATOR_SAMPLE_STEP, "Using emulator: HQ-OPNA sample-step core\n"},
+        {OPNA::emulatorBlock, "Using emulator: HQ-OPNA block core\n"},
+        {OPNA::emulatorSampleStep, "Using emulator: HQ-OPNA sample-step core\n"},
         {2, "Unknown emulator choice. Using the default.\nUsing emulator: HQ-OPNA block core\n"},
     };
     for (const auto& c : cases) {
@@ -164,7 +164,7 @@ TEST(OpnaToneTest, ShortRegisterSequencesSoundAtTheirPitch)
         {"FM A4", fmA4, FM_A4},
         {"SSG A4", ssgA4, SSG_A4},
     };
-    for (int kind : {OPNA::EMULATOR_BLOCK, OPNA::EMULATOR_SAMPLE_STEP}) {
+    for (int kind : {OPNA::emulatorBlock, OPNA::emulatorSampleStep}) {
         for (const auto& tone : tones) {
             testing::internal::CaptureStderr();
             auto chip = makeChip(kind);
@@ -203,7 +203,7 @@ TEST(OpnaToneTest, LongRunPitchDoesNotDependOnTheBlockSize)
     const int rates[] = {44100, 48000, 55466, 96000};
     // 0: 64-frame device buffers cut at 735-frame ticks.
     const std::size_t blocks[] = {1, 16, 64, 735, 1024, 4096, 0};
-    for (int kind : {OPNA::EMULATOR_BLOCK, OPNA::EMULATOR_SAMPLE_STEP}) {
+    for (int kind : {OPNA::emulatorBlock, OPNA::emulatorSampleStep}) {
         for (int rate : rates) {
             for (std::size_t blockFrames : blocks) {
                 const Cuts cuts = blockFrames == 0 ? deviceBuffersCutAtTicks() : evenly(blockFrames);

@@ -17,8 +17,8 @@ constexpr int YM2608 = AbstractRegisterWriteLogger::FM_YM2608;
 constexpr int YM2612 = AbstractRegisterWriteLogger::FM_YM2612;
 constexpr int YM2203 = AbstractRegisterWriteLogger::FM_YM2203;
 constexpr int YM2610B = AbstractRegisterWriteLogger::FM_YM2610B;
-constexpr int AY8910 = AbstractRegisterWriteLogger::SSG_AY8910;
-constexpr int YM2149 = AbstractRegisterWriteLogger::SSG_YM2149;
+constexpr int AY8910 = AbstractRegisterWriteLogger::ssgAy8910;
+constexpr int YM2149 = AbstractRegisterWriteLogger::ssgYm2149;
 
 Bytes waitBytes(AbstractRegisterWriteLogger& logger, std::uint64_t samples)
 {

@@ -11,8 +11,8 @@ namespace
 {
 std::uint8_t readSsgRegister(Ym2608Core& core, std::uint8_t address)
 {
-    core.write(Ym2608Core::addressPort0, address);
-    return core.read(Ym2608Core::dataPort0);
+    core.write(Ym2608Core::ADDRESS_PORT0, address);
+    return core.read(Ym2608Core::DATA_PORT0);
 }
 
 /// Renders one sample at a time until the predicate holds; returns the samples taken.
@@ -29,34 +29,34 @@ int samplesUntil(CoreDriver& driver, Predicate done, int limit = 100000)
 TEST(Ym2608Core, DataWritesAfterAnAddressOnTheOtherPortAreIgnored)
 {
     Ym2608Core core(1024);
-    core.write(Ym2608Core::addressPort0, 0x00);
-    core.write(Ym2608Core::dataPort0, 0x5A);
+    core.write(Ym2608Core::ADDRESS_PORT0, 0x00);
+    core.write(Ym2608Core::DATA_PORT0, 0x5A);
     ASSERT_EQ(readSsgRegister(core, 0x00), 0x5A);
 
-    core.write(Ym2608Core::addressPort1, 0x00);
-    core.write(Ym2608Core::dataPort0, 0x11);  // port 0 data, port 1 address
-    core.write(Ym2608Core::addressPort0, 0x00);
-    core.write(Ym2608Core::dataPort1, 0x22);  // port 1 data, port 0 address
+    core.write(Ym2608Core::ADDRESS_PORT1, 0x00);
+    core.write(Ym2608Core::DATA_PORT0, 0x11);  // port 0 data, port 1 address
+    core.write(Ym2608Core::ADDRESS_PORT0, 0x00);
+    core.write(Ym2608Core::DATA_PORT1, 0x22);  // port 1 data, port 0 address
     EXPECT_EQ(readSsgRegister(core, 0x00), 0x5A);
 
     // The latch holds: data writes may follow one another at the same address.
-    core.write(Ym2608Core::dataPort0, 0x33);
-    core.write(Ym2608Core::dataPort0, 0x44);
-    EXPECT_EQ(core.read(Ym2608Core::dataPort0), 0x44);
+    core.write(Ym2608Core::DATA_PORT0, 0x33);
+    core.write(Ym2608Core::DATA_PORT0, 0x44);
+    EXPECT_EQ(core.read(Ym2608Core::DATA_PORT0), 0x44);
 }
 
 TEST(Ym2608Core, ReadsChipIdAndSsgRegistersThroughPort0)
 {
     Ym2608Core core(1024);
-    core.write(Ym2608Core::addressPort0, 0xFF);
-    EXPECT_EQ(core.read(Ym2608Core::dataPort0), Ym2608Core::chipId);
-    core.write(Ym2608Core::addressPort0, 0x02);
-    core.write(Ym2608Core::dataPort0, 0xC3);
+    core.write(Ym2608Core::ADDRESS_PORT0, 0xFF);
+    EXPECT_EQ(core.read(Ym2608Core::DATA_PORT0), Ym2608Core::chipId);
+    core.write(Ym2608Core::ADDRESS_PORT0, 0x02);
+    core.write(Ym2608Core::DATA_PORT0, 0xC3);
     EXPECT_EQ(readSsgRegister(core, 0x02), 0xC3);
     // FM registers cannot be read back.
-    core.write(Ym2608Core::addressPort0, 0x30);
-    core.write(Ym2608Core::dataPort0, 0x71);
-    EXPECT_EQ(core.read(Ym2608Core::dataPort0), 0);
+    core.write(Ym2608Core::ADDRESS_PORT0, 0x30);
+    core.write(Ym2608Core::DATA_PORT0, 0x71);
+    EXPECT_EQ(core.read(Ym2608Core::DATA_PORT0), 0);
 }
 
 TEST(Ym2608Core, BusyFollowsADataWriteFor32InternalCycles)
@@ -64,9 +64,9 @@ TEST(Ym2608Core, BusyFollowsADataWriteFor32InternalCycles)
     CoreDriver driver;
     driver.render(4);
     EXPECT_EQ(driver.core.status0() & Ym2608Core::statusBusy, 0);
-    driver.core.write(Ym2608Core::addressPort0, 0x30);
+    driver.core.write(Ym2608Core::ADDRESS_PORT0, 0x30);
     EXPECT_EQ(driver.core.status0() & Ym2608Core::statusBusy, 0);  // address writes do not count
-    driver.core.write(Ym2608Core::dataPort0, 0x01);
+    driver.core.write(Ym2608Core::DATA_PORT0, 0x01);
     EXPECT_NE(driver.core.status0() & Ym2608Core::statusBusy, 0);
     EXPECT_NE(driver.core.status1() & Ym2608Core::statusBusy, 0);
     driver.render(1);  // 144 of the 192 master clocks
@@ -197,11 +197,11 @@ TEST(Ym2608Core, MemoryReadsComeBackThroughPort1Data)
     driver.write(0x103, 0x00);
     driver.write(0x104, 0x03);
     driver.write(0x105, 0x00);
-    driver.core.write(Ym2608Core::addressPort1, 0x08);
-    driver.core.read(Ym2608Core::dataPort1);  // two dummy reads first
-    driver.core.read(Ym2608Core::dataPort1);
+    driver.core.write(Ym2608Core::ADDRESS_PORT1, 0x08);
+    driver.core.read(Ym2608Core::DATA_PORT1);  // two dummy reads first
+    driver.core.read(Ym2608Core::DATA_PORT1);
     for (std::size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(driver.core.read(Ym2608Core::dataPort1), bytes[i]) << i;
+        EXPECT_EQ(driver.core.read(Ym2608Core::DATA_PORT1), bytes[i]) << i;
 }
 
 TEST(Ym2608Core, PrescalerAddressesSpeedTheChipUp)
@@ -220,7 +220,7 @@ TEST(Ym2608Core, PrescalerAddressesSpeedTheChipUp)
         SCOPED_TRACE(c.factor);
         CoreDriver driver;
         for (std::uint8_t address : c.addresses)
-            driver.core.write(Ym2608Core::addressPort0, address);
+            driver.core.write(Ym2608Core::ADDRESS_PORT0, address);
         driver.setUpChannel(0, OperatorSetup{});
         driver.writeFrequency(0, 3, 1040);  // 220 Hz at the default divide
         driver.key(0, 0x1);

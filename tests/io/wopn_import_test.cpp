@@ -296,7 +296,7 @@ TEST(WopnImportTest, ParserReportsItsResultCodes)
     ASSERT_TRUE(bank);
     EXPECT_EQ(bank->melodicCount, 1);
     EXPECT_EQ(bank->percussion.size(), 1u);
-    EXPECT_TRUE(bank->melodic[0].instruments[127].flags & wopn2::BLANK_FLAG);
+    EXPECT_TRUE(bank->melodic[0].instruments[127].flags & wopn2::blankFlag);
     EXPECT_EQ(io::WopnIO().load(noBanks.buffer())->getNumInstruments(), 0u);
 }
 

@@ -184,10 +184,10 @@ TEST(OPNAControllerStructure, UnknownSourcesAreRefusedOrIgnored)
 // unscaled, so each frame tells its own position in the output.
 void expectHistoryEndsAt(OPNAController& controller, int lastFrame)
 {
-    std::array<std::int16_t, OPNAController::kHistorySamples> history{};
+    std::array<std::int16_t, OPNAController::historySamples> history{};
     controller.getOutputHistory(history.data());
-    for (int i = 0; i < static_cast<int>(OPNAController::kHistoryFrames); ++i) {
-        const int frame = lastFrame - (static_cast<int>(OPNAController::kHistoryFrames) - 1 - i);
+    for (int i = 0; i < static_cast<int>(OPNAController::historyFrames); ++i) {
+        const int frame = lastFrame - (static_cast<int>(OPNAController::historyFrames) - 1 - i);
         const int expected = frame < 0 ? 0 : frame;
         ASSERT_EQ(history[2 * i], expected) << i;
         ASSERT_EQ(history[2 * i + 1], -expected) << i;
@@ -197,7 +197,7 @@ void expectHistoryEndsAt(OPNAController& controller, int lastFrame)
 TEST(OPNAControllerHistory, StartsAndResetsToZeros)
 {
     RecordedController opna;
-    std::array<std::int16_t, OPNAController::kHistorySamples> history;
+    std::array<std::int16_t, OPNAController::historySamples> history;
     history.fill(7);
     opna->getOutputHistory(history.data());
     for (std::int16_t sample : history)

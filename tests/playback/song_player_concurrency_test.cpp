@@ -53,7 +53,7 @@ TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
     });
 
     JamManager jam;
-    std::array<std::int16_t, OPNAController::kHistorySamples> history{};
+    std::array<std::int16_t, OPNAController::historySamples> history{};
     int round = 0;
     while (!audioDone) {
         ++round;

@@ -67,7 +67,7 @@ TEST(KeyboardLayoutTest, BuiltInLayoutsGiveEveryJamKeyItsOwnText)
     EXPECT_EQ(differences, 2);                                                      // only the swapped Y and Z
     EXPECT_EQ(builtInKeyText(KeyboardLayout::AZERTY, JamKey::HighCS), "\xC3\x89");  // É, two UTF-8 bytes
     EXPECT_THROW(builtInKeyText(KeyboardLayout::QWERTY, JamKey::MidiKey), std::out_of_range);
-    EXPECT_THROW(builtInKeyText(KeyboardLayout::Custom, JamKey::LowC), std::out_of_range);
+    EXPECT_THROW(builtInKeyText(KeyboardLayout::CUSTOM, JamKey::LowC), std::out_of_range);
 }
 
 TEST(KeyboardLayoutTest, ReportsUnmappedKeysAndLayouts)
@@ -82,14 +82,14 @@ TEST(KeyboardLayoutTest, ReportsUnmappedKeysAndLayouts)
     };
 
     // The custom layout stays empty until the settings file or the dialog fills it.
-    const auto fresh = configurationWithLayout(KeyboardLayout::Custom);
+    const auto fresh = configurationWithLayout(KeyboardLayout::CUSTOM);
     for (int key : {Qt::Key_Z, Qt::Key_Q, Qt::Key_Comma, Qt::Key_Space})
         expectUnmappedKey(fresh, key);
     expectUnmappedKey(configurationWithLayout(KeyboardLayout::QWERTY), Qt::Key_F1);
 
     // Only an exact match counts: a text with a modifier or naming two keys never matches
     // the bare key code the callers pass.
-    const auto custom = configurationWithLayout(KeyboardLayout::Custom);
+    const auto custom = configurationWithLayout(KeyboardLayout::CUSTOM);
     custom->setCustomLayout(
         {{"Ctrl+Z", JamKey::LowC}, {"X, C", JamKey::LowD}, {"", JamKey::LowE}, {"M", JamKey::LowB}});
     expectUnmappedKey(custom, Qt::Key_Z);

@@ -56,11 +56,11 @@ public:
 
     double process(double x)
     {
-        const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-        x2_ = x1_;
-        x1_ = x;
-        y2_ = y1_;
-        y1_ = y;
+        const double y = b0_ * x + b1_ * x1 + b2_ * x2 - a1_ * y1 - a2_ * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
     }
 
@@ -69,7 +69,7 @@ private:
         : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0)
     {}
     double b0_, b1_, b2_, a1_, a2_;
-    double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
 // A square wave built from its odd harmonics below the Nyquist limit, so that metallic
@@ -100,19 +100,19 @@ class MetalSource
 {
 public:
     MetalSource(std::uint32_t seed, double metalCutoff, double airCutoff, double airLevel)
-        : noise_(seed), metalFirst_(Biquad::highPass(DrumSynth::fullRate, metalCutoff, 0.9)),
-          metalSecond_(Biquad::highPass(DrumSynth::fullRate, metalCutoff, 0.6)),
-          air_(Biquad::highPass(DrumSynth::fullRate, airCutoff, 0.7)), airLevel_(airLevel)
+        : noise_(seed), metalFirst(Biquad::highPass(DrumSynth::fullRate, metalCutoff, 0.9)),
+          metalSecond(Biquad::highPass(DrumSynth::fullRate, metalCutoff, 0.6)),
+          air(Biquad::highPass(DrumSynth::fullRate, airCutoff, 0.7)), airLevel_(airLevel)
     {}
     double next(double t)
     {
-        const double metal = metalSecond_.process(metalFirst_.process(metallic(t, DrumSynth::fullRate)));
-        return metal + airLevel_ * air_.process(noise_.next());
+        const double metal = metalSecond.process(metalFirst.process(metallic(t, DrumSynth::fullRate)));
+        return metal + airLevel_ * air.process(noise_.next());
     }
 
 private:
     Noise noise_;
-    Biquad metalFirst_, metalSecond_, air_;
+    Biquad metalFirst, metalSecond, air;
     double airLevel_;
 };
 

@@ -11,12 +11,12 @@
 
 namespace
 {
-const QColor kInk(40, 44, 52);
-const QColor kPaper(236, 239, 244);
-const QColor kBlue(94, 129, 172);
-const QColor kGreen(92, 160, 92);
-const QColor kRed(200, 70, 70);
-const QColor kGold(220, 170, 60);
+const QColor ink(40, 44, 52);
+const QColor paper(236, 239, 244);
+const QColor blue(94, 129, 172);
+const QColor green(92, 160, 92);
+const QColor red(200, 70, 70);
+const QColor gold(220, 170, 60);
 
 using Draw = std::function<void(QPainter&)>;
 
@@ -30,7 +30,7 @@ void wave(QPainter& p, const QPainterPath& path)
 {
     p.save();
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kPaper, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(paper, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPath(path);
     p.restore();
 }
@@ -44,7 +44,7 @@ void page(QPainter& p, QRectF r)
     path.lineTo(r.right(), r.bottom());
     path.lineTo(r.left(), r.bottom());
     path.closeSubpath();
-    p.setBrush(kPaper);
+    p.setBrush(paper);
     p.drawPath(path);
 }
 
@@ -75,7 +75,7 @@ void minus(QPainter& p, QPointF c, QColor color)
 
 void rows(QPainter& p, int count)
 {
-    p.setBrush(kPaper);
+    p.setBrush(paper);
     for (int i = 0; i < count; ++i)
         p.drawRect(QRectF(3, 4 + i * 8, 18, 6));
 }
@@ -98,48 +98,48 @@ void curvedArrow(QPainter& p, bool left)
         p.scale(-1, 1);
     }
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(kBlue, 4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(blue, 4, Qt::SolidLine, Qt::RoundCap));
     QPainterPath path;
     path.moveTo(9, 13);
     path.cubicTo(20, 6, 30, 14, 26, 24);
     p.drawPath(path);
-    p.setPen(QPen(kInk, 1.5));
-    p.setBrush(kBlue);
+    p.setPen(QPen(ink, 1.5));
+    p.setBrush(blue);
     p.drawPolygon(QPolygonF() << QPointF(2, 14) << QPointF(13, 5) << QPointF(14, 19));
     p.restore();
 }
 
 void floppy(QPainter& p, QRectF r)
 {
-    p.setBrush(kBlue);
+    p.setBrush(blue);
     p.drawRect(r);
-    p.setBrush(kPaper);
+    p.setBrush(paper);
     p.drawRect(QRectF(r.left() + r.width() * 0.2, r.top(), r.width() * 0.6, r.height() * 0.35));
     p.drawRect(QRectF(r.left() + r.width() * 0.15, r.top() + r.height() * 0.55, r.width() * 0.7, r.height() * 0.45));
 }
 
 void pencil(QPainter& p)
 {
-    p.setBrush(kGold);
+    p.setBrush(gold);
     p.drawPolygon(QPolygonF() << QPointF(20, 4) << QPointF(28, 12) << QPointF(11, 29) << QPointF(3, 29)
                               << QPointF(3, 21));
-    p.setBrush(kInk);
+    p.setBrush(ink);
     p.drawPolygon(QPolygonF() << QPointF(3, 24) << QPointF(8, 29) << QPointF(3, 29));
 }
 
 void magnifier(QPainter& p, bool in)
 {
     p.save();
-    p.setPen(QPen(kInk, 4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(20, 20), QPointF(29, 29));
-    p.setPen(QPen(kInk, 2));
-    p.setBrush(kPaper);
+    p.setPen(QPen(ink, 2));
+    p.setBrush(paper);
     p.drawEllipse(QRectF(2, 2, 22, 22));
     p.restore();
     if (in)
-        plus(p, QPointF(13, 13), kBlue);
+        plus(p, QPointF(13, 13), blue);
     else
-        minus(p, QPointF(13, 13), kBlue);
+        minus(p, QPointF(13, 13), blue);
 }
 
 const std::map<QString, Draw>& icons()
@@ -148,7 +148,7 @@ const std::map<QString, Draw>& icons()
         {"new", [](QPainter& p) { page(p, QRectF(6, 2, 20, 28)); }},
         {"open",
          [](QPainter& p) {
-             p.setBrush(kGold);
+             p.setBrush(gold);
              p.drawPolygon(QPolygonF() << QPointF(2, 7) << QPointF(12, 7) << QPointF(15, 10) << QPointF(30, 10)
                                        << QPointF(30, 27) << QPointF(2, 27));
          }},
@@ -157,11 +157,11 @@ const std::map<QString, Draw>& icons()
         {"redo", [](QPainter& p) { curvedArrow(p, false); }},
         {"cut",
          [](QPainter& p) {
-             p.setPen(QPen(kInk, 3));
+             p.setPen(QPen(ink, 3));
              p.drawLine(QPointF(8, 3), QPointF(22, 22));
              p.drawLine(QPointF(24, 3), QPointF(10, 22));
              p.setBrush(Qt::NoBrush);
-             p.setPen(QPen(kRed, 3));
+             p.setPen(QPen(red, 3));
              p.drawEllipse(QRectF(3, 21, 8, 8));
              p.drawEllipse(QRectF(21, 21, 8, 8));
          }},
@@ -172,76 +172,76 @@ const std::map<QString, Draw>& icons()
          }},
         {"paste",
          [](QPainter& p) {
-             p.setBrush(kGold);
+             p.setBrush(gold);
              p.drawRect(QRectF(4, 5, 22, 25));
-             p.setBrush(kInk);
+             p.setBrush(ink);
              p.drawRect(QRectF(10, 2, 10, 6));
              page(p, QRectF(13, 12, 16, 18));
          }},
         {"insert_order",
          [](QPainter& p) {
              rows(p, 3);
-             plus(p, QPointF(24, 24), kGreen);
+             plus(p, QPointF(24, 24), green);
          }},
         {"remove_order",
          [](QPainter& p) {
              rows(p, 3);
-             minus(p, QPointF(24, 24), kRed);
+             minus(p, QPointF(24, 24), red);
          }},
         {"duplicate_order",
          [](QPainter& p) {
              rows(p, 2);
-             p.setBrush(kBlue);
+             p.setBrush(blue);
              p.drawRect(QRectF(8, 22, 20, 6));
          }},
         {"order_up",
          [](QPainter& p) {
              rows(p, 3);
-             arrow(p, true, kGreen, QPointF(24, 14));
+             arrow(p, true, green, QPointF(24, 14));
          }},
         {"order_down",
          [](QPainter& p) {
              rows(p, 3);
-             arrow(p, false, kGreen, QPointF(24, 18));
+             arrow(p, false, green, QPointF(24, 18));
          }},
         {"property",
          [](QPainter& p) {
              page(p, QRectF(5, 2, 22, 28));
-             p.setPen(QPen(kBlue, 2));
+             p.setPen(QPen(blue, 2));
              for (int y = 11; y <= 25; y += 5)
                  p.drawLine(QPointF(9, y), QPointF(23, y));
          }},
         {"add_inst",
          [](QPainter& p) {
-             note(p, QPointF(3, 6), kBlue);
-             plus(p, QPointF(24, 23), kGreen);
+             note(p, QPointF(3, 6), blue);
+             plus(p, QPointF(24, 23), green);
          }},
         {"remove_inst",
          [](QPainter& p) {
-             note(p, QPointF(3, 6), kBlue);
-             minus(p, QPointF(24, 23), kRed);
+             note(p, QPointF(3, 6), blue);
+             minus(p, QPointF(24, 23), red);
          }},
         {"clone_inst",
          [](QPainter& p) {
-             note(p, QPointF(2, 3), kPaper);
-             note(p, QPointF(12, 9), kBlue);
+             note(p, QPointF(2, 3), paper);
+             note(p, QPointF(12, 9), blue);
          }},
         {"load_inst",
          [](QPainter& p) {
-             note(p, QPointF(2, 6), kBlue);
-             arrow(p, false, kGreen, QPointF(24, 22));
+             note(p, QPointF(2, 6), blue);
+             arrow(p, false, green, QPointF(24, 22));
          }},
         {"save_inst",
          [](QPainter& p) {
-             note(p, QPointF(2, 4), kBlue);
+             note(p, QPointF(2, 4), blue);
              floppy(p, QRectF(17, 17, 13, 13));
          }},
         {"edit_inst", [](QPainter& p) { pencil(p); }},
         {"rename_inst",
          [](QPainter& p) {
-             p.setBrush(kPaper);
+             p.setBrush(paper);
              p.drawRect(QRectF(2, 8, 28, 16));
-             p.setPen(QPen(kInk, 2.5));
+             p.setPen(QPen(ink, 2.5));
              p.drawLine(QPointF(7, 21), QPointF(11, 11));
              p.drawLine(QPointF(11, 11), QPointF(15, 21));
              p.drawLine(QPointF(8.5, 17), QPointF(13.5, 17));
@@ -249,24 +249,24 @@ const std::map<QString, Draw>& icons()
          }},
         {"play",
          [](QPainter& p) {
-             p.setBrush(kGreen);
+             p.setBrush(green);
              p.drawPolygon(QPolygonF() << QPointF(8, 4) << QPointF(27, 16) << QPointF(8, 28));
          }},
         {"play_pattern",
          [](QPainter& p) {
-             p.setBrush(kGreen);
+             p.setBrush(green);
              p.drawPolygon(QPolygonF() << QPointF(12, 4) << QPointF(29, 16) << QPointF(12, 28));
-             p.setBrush(kBlue);
+             p.setBrush(blue);
              p.drawRect(QRectF(3, 4, 5, 24));
          }},
         {"stop",
          [](QPainter& p) {
-             p.setBrush(kInk);
+             p.setBrush(ink);
              p.drawRect(QRectF(6, 6, 20, 20));
          }},
         {"record",
          [](QPainter& p) {
-             p.setBrush(kRed);
+             p.setBrush(red);
              p.drawEllipse(QRectF(5, 5, 22, 22));
          }},
         {"config",
@@ -280,13 +280,13 @@ const std::map<QString, Draw>& icons()
              }
              p.restore();
              p.drawEllipse(QRectF(6, 6, 20, 20));
-             p.setBrush(kPaper);
+             p.setBrush(paper);
              p.drawEllipse(QRectF(12, 12, 8, 8));
          }},
         // Instrument kinds in the instrument list: a coloured tile with the kind's wave.
         {"inst_fm",
          [](QPainter& p) {
-             kindTile(p, kBlue);
+             kindTile(p, blue);
              QPainterPath sine;
              sine.moveTo(5, 16);
              sine.cubicTo(9, 4, 12, 4, 16, 16);
@@ -295,7 +295,7 @@ const std::map<QString, Draw>& icons()
          }},
         {"inst_ssg",
          [](QPainter& p) {
-             kindTile(p, kGreen);
+             kindTile(p, green);
              QPainterPath square;
              square.moveTo(5, 22);
              for (const QPointF point : {QPointF(5, 9), QPointF(11, 9), QPointF(11, 22), QPointF(17, 22),
@@ -305,7 +305,7 @@ const std::map<QString, Draw>& icons()
          }},
         {"inst_adpcm",
          [](QPainter& p) {
-             kindTile(p, kGold);
+             kindTile(p, gold);
              QPainterPath sampled;
              sampled.moveTo(5, 16);
              for (const QPointF point : {QPointF(8, 8), QPointF(11, 20), QPointF(14, 11), QPointF(17, 24),
@@ -315,22 +315,22 @@ const std::map<QString, Draw>& icons()
          }},
         {"inst_kit",
          [](QPainter& p) {
-             kindTile(p, kRed);
-             p.setBrush(kPaper);
+             kindTile(p, red);
+             p.setBrush(paper);
              p.drawEllipse(QRectF(7, 10, 18, 8));
              p.drawRect(QRectF(7, 14, 18, 8));
              p.drawEllipse(QRectF(7, 18, 18, 8));
-             p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::RoundCap));
+             p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
              p.drawLine(QPointF(12, 12), QPointF(7, 4));
              p.drawLine(QPointF(20, 12), QPointF(25, 4));
          }},
         // The ADPCM sample editor's tools.
         {"settings",
          [](QPainter& p) {
-             p.setPen(QPen(kInk, 2));
+             p.setPen(QPen(ink, 2));
              for (int y : {8, 16, 24})
                  p.drawLine(QPointF(3, y), QPointF(29, y));
-             p.setBrush(kGold);
+             p.setBrush(gold);
              p.drawRect(QRectF(18, 4, 6, 8));
              p.drawRect(QRectF(7, 12, 6, 8));
              p.drawRect(QRectF(15, 20, 6, 8));
@@ -338,11 +338,11 @@ const std::map<QString, Draw>& icons()
         {"reverse",
          [](QPainter& p) {
              p.save();
-             p.setPen(QPen(kBlue, 3, Qt::SolidLine, Qt::RoundCap));
+             p.setPen(QPen(blue, 3, Qt::SolidLine, Qt::RoundCap));
              p.drawLine(QPointF(9, 10), QPointF(28, 10));
              p.drawLine(QPointF(4, 22), QPointF(23, 22));
              p.restore();
-             p.setBrush(kBlue);
+             p.setBrush(blue);
              p.drawPolygon(QPolygonF() << QPointF(2, 10) << QPointF(11, 4) << QPointF(11, 16));
              p.drawPolygon(QPolygonF() << QPointF(30, 22) << QPointF(21, 16) << QPointF(21, 28));
          }},
@@ -354,23 +354,23 @@ const std::map<QString, Draw>& icons()
              lid.moveTo(2, 16);
              lid.quadTo(16, 2, 30, 16);
              lid.quadTo(16, 30, 2, 16);
-             p.setBrush(kPaper);
+             p.setBrush(paper);
              p.drawPath(lid);
-             p.setBrush(kBlue);
+             p.setBrush(blue);
              p.drawEllipse(QRectF(10, 10, 12, 12));
-             p.setBrush(kInk);
+             p.setBrush(ink);
              p.drawEllipse(QRectF(14, 14, 4, 4));
          }},
         {"chart_edit",
          [](QPainter& p) {
              p.save();
              p.setBrush(Qt::NoBrush);
-             p.setPen(QPen(kGreen, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+             p.setPen(QPen(green, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
              p.drawPolyline(QPolygonF() << QPointF(3, 22) << QPointF(9, 10) << QPointF(15, 20) << QPointF(21, 6));
-             p.setPen(QPen(kInk, 2));
+             p.setPen(QPen(ink, 2));
              p.drawLine(QPointF(2, 29), QPointF(30, 29));
              p.restore();
-             p.setBrush(kGold);
+             p.setBrush(gold);
              p.drawPolygon(QPolygonF() << QPointF(26, 12) << QPointF(30, 16) << QPointF(20, 26) << QPointF(16, 26)
                                        << QPointF(16, 22));
          }},
@@ -402,7 +402,7 @@ bool save(const QString& folder, const QString& name, int size, const Draw& draw
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kInk, 1.5));
+    painter.setPen(QPen(ink, 1.5));
     draw(painter);
     painter.end();
     return image.save(QDir(folder).filePath(name + ".png"));

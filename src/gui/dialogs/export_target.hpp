@@ -14,8 +14,8 @@ public:
     static constexpr int ym2610b = Logger::FM_YM2610B;  ///< VGM only
     static constexpr int noFm = Logger::FM_NONE;
     static constexpr int fmMask = Logger::FM_MASK;
-    static constexpr int ay8910Ssg = Logger::SSG_AY8910;
-    static constexpr int ym2149Ssg = Logger::SSG_YM2149;
+    static constexpr int ay8910Ssg = Logger::ssgAy8910;
+    static constexpr int ym2149Ssg = Logger::ssgYm2149;
     static constexpr int internalSsg = 0;
     static constexpr int ssgMask = ay8910Ssg | ym2149Ssg;
 

@@ -27,9 +27,9 @@ namespace
 {
 enum SongColumn
 {
-    numberColumn = 0,
-    titleColumn = 1,
-    typeColumn = 2
+    NUMBER_COLUMN = 0,
+    TITLE_COLUMN = 1,
+    TYPE_COLUMN = 2
 };
 
 const std::map<SongType, QString>& songTypeNames()
@@ -253,7 +253,7 @@ ModulePropertiesDialog::ModulePropertiesDialog(std::weak_ptr<HalvorQuintet> core
     setCustomMixerLevels(this->core.lock()->getModuleCustomMixerFMLevel(),
                          this->core.lock()->getModuleCustomMixerSSGLevel());
 
-    ui->songTreeWidget->header()->setSectionResizeMode(numberColumn, QHeaderView::ResizeToContents);
+    ui->songTreeWidget->header()->setSectionResizeMode(NUMBER_COLUMN, QHeaderView::ResizeToContents);
     const auto songCount = static_cast<int>(this->core.lock()->getSongCount());
     for (int i = 0; i < songCount; ++i) {
         const auto shared = this->core.lock();
@@ -279,10 +279,10 @@ void ModulePropertiesDialog::setCustomMixerLevels(double fm, double ssg)
 void ModulePropertiesDialog::insertSongItem(int position, const QString& title, int type, int number)
 {
     auto* item = new QTreeWidgetItem;
-    item->setData(numberColumn, Qt::UserRole, number);
-    item->setText(titleColumn, title);
-    item->setText(typeColumn, songTypeName(type));
-    item->setData(typeColumn, Qt::UserRole, type);
+    item->setData(NUMBER_COLUMN, Qt::UserRole, number);
+    item->setText(TITLE_COLUMN, title);
+    item->setText(TYPE_COLUMN, songTypeName(type));
+    item->setData(TYPE_COLUMN, Qt::UserRole, type);
     ui->songTreeWidget->insertTopLevelItem(position, item);
     renumberSongItems(position);
     updateSongControlButtons();
@@ -299,7 +299,7 @@ void ModulePropertiesDialog::swapSongItems(int first, int second)
 void ModulePropertiesDialog::renumberSongItems(int from)
 {
     for (int row = from; row < ui->songTreeWidget->topLevelItemCount(); ++row)
-        ui->songTreeWidget->topLevelItem(row)->setText(numberColumn, QString::number(row));
+        ui->songTreeWidget->topLevelItem(row)->setText(NUMBER_COLUMN, QString::number(row));
 }
 
 void ModulePropertiesDialog::updateSongControlButtons()
@@ -326,8 +326,8 @@ void ModulePropertiesDialog::on_customMixerSetPushButton_clicked()
 void ModulePropertiesDialog::on_songTreeWidget_itemSelectionChanged()
 {
     if (QTreeWidgetItem* item = ui->songTreeWidget->currentItem()) {
-        ui->sngTitleLineEdit->setText(item->text(titleColumn));
-        const int index = ui->sngTypeComboBox->findData(item->data(typeColumn, Qt::UserRole));
+        ui->sngTitleLineEdit->setText(item->text(TITLE_COLUMN));
+        const int index = ui->sngTypeComboBox->findData(item->data(TYPE_COLUMN, Qt::UserRole));
         if (index >= 0) ui->sngTypeComboBox->setCurrentIndex(index);
     }
     updateSongControlButtons();
@@ -378,9 +378,9 @@ void ModulePropertiesDialog::on_updateButton_clicked()
     QTreeWidgetItem* item = ui->songTreeWidget->currentItem();
     if (!item) return;
     const int type = ui->sngTypeComboBox->currentData().toInt();
-    item->setText(titleColumn, ui->sngTitleLineEdit->text());
-    item->setText(typeColumn, songTypeName(type));
-    item->setData(typeColumn, Qt::UserRole, type);
+    item->setText(TITLE_COLUMN, ui->sngTitleLineEdit->text());
+    item->setText(TYPE_COLUMN, songTypeName(type));
+    item->setData(TYPE_COLUMN, Qt::UserRole, type);
 }
 
 void ModulePropertiesDialog::onAccepted()
@@ -410,8 +410,8 @@ void ModulePropertiesDialog::onAccepted()
     std::vector<SongListRow> rows;
     for (int row = 0; row < ui->songTreeWidget->topLevelItemCount(); ++row) {
         const QTreeWidgetItem* item = ui->songTreeWidget->topLevelItem(row);
-        rows.push_back({item->data(numberColumn, Qt::UserRole).toInt(), item->text(titleColumn).toStdString(),
-                        static_cast<SongType>(item->data(typeColumn, Qt::UserRole).toInt())});
+        rows.push_back({item->data(NUMBER_COLUMN, Qt::UserRole).toInt(), item->text(TITLE_COLUMN).toStdString(),
+                        static_cast<SongType>(item->data(TYPE_COLUMN, Qt::UserRole).toInt())});
     }
     SongListPlan(std::move(rows)).apply(*shared);
 }

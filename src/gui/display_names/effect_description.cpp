@@ -14,7 +14,7 @@ struct EffectText
 
 // Indexed by EffectKind. "0V" is listed twice: master volume on rhythm tracks, tone/noise
 // mix on SSG tracks.
-constexpr std::array<EffectText, 40> kEffects = {{
+constexpr std::array<EffectText, 40> effects = {{
     {"", QT_TRANSLATE_NOOP("EffectDescription", "Invalid effect")},
     {"00xy", QT_TRANSLATE_NOOP("EffectDescription", "Arpeggio, x: 2nd note (0-F), y: 3rd note (0-F)")},
     {"01xx", QT_TRANSLATE_NOOP("EffectDescription", "Portamento up, xx: depth (00-FF)")},
@@ -59,7 +59,7 @@ constexpr std::array<EffectText, 40> kEffects = {{
     {"0Kxy", QT_TRANSLATE_NOOP("EffectDescription", "Retrigger, x: volume slide (0-7: up, 8-F: down), y: tick (1-F)")},
 }};
 
-const EffectText& row(EffectKind kind) { return kEffects.at(static_cast<std::size_t>(static_cast<int>(kind))); }
+const EffectText& row(EffectKind kind) { return effects.at(static_cast<std::size_t>(static_cast<int>(kind))); }
 }  // namespace
 
 QString EffectDescription::getEffectFormat(EffectKind kind) { return QString::fromLatin1(row(kind).format); }

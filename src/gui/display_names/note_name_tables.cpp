@@ -4,14 +4,14 @@
 
 namespace
 {
-constexpr int kKeyCount = 21;
+constexpr int keyCount = 21;
 
 // Pitch class of each key's tonic, shared by both systems.
-constexpr std::array<int, kKeyCount> kTonics = {0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 8, 9, 10, 10, 11, 11, 0};
+constexpr std::array<int, keyCount> tonics = {0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 8, 9, 10, 10, 11, 11, 0};
 
 // English spelling per key, pitch classes 0 (C) to 11 (B). "x" after a letter is a
 // double sharp, an upper-case "B" after a letter a double flat.
-constexpr const char* kEnglish[kKeyCount][12] = {
+constexpr const char* kEnglish[keyCount][12] = {
     {"C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"},
     {"B#", "C#", "D", "D#", "E", "E#", "F#", "Fx", "G#", "A", "A#", "B"},
     {"C", "Db", "EB", "Eb", "Fb", "F", "Gb", "G", "Ab", "BB", "Bb", "Cb"},
@@ -48,7 +48,7 @@ QString toGerman(const QString& english)
 NoteNameTables::TableSet makeTableSet(bool german)
 {
     NoteNameTables::TableSet set;
-    for (int key = 0; key < kKeyCount; ++key) {
+    for (int key = 0; key < keyCount; ++key) {
         NoteNameTables::NameRow row;
         for (int pitch = 0; pitch < 12; ++pitch) {
             const QString name = QString::fromLatin1(kEnglish[key][pitch]);
@@ -68,9 +68,9 @@ const QString& entry(const NoteNameTables::TableSet& set, int key, int pitchClas
 
 NoteNameTables::NoteNameTables()
 {
-    tableSets_.emplace(static_cast<int>(NotationSystem::ENGLISH), makeTableSet(false));
-    tableSets_.emplace(static_cast<int>(NotationSystem::GERMAN), makeTableSet(true));
-    current_ = &tableSets_.at(static_cast<int>(NotationSystem::ENGLISH));
+    tableSets.emplace(static_cast<int>(NotationSystem::ENGLISH), makeTableSet(false));
+    tableSets.emplace(static_cast<int>(NotationSystem::GERMAN), makeTableSet(true));
+    current_ = &tableSets.at(static_cast<int>(NotationSystem::ENGLISH));
 }
 
 NoteNameTables& NoteNameTables::getManager()
@@ -79,7 +79,7 @@ NoteNameTables& NoteNameTables::getManager()
     return manager;
 }
 
-void NoteNameTables::setNotationSystem(NotationSystem system) { current_ = &tableSets_.at(static_cast<int>(system)); }
+void NoteNameTables::setNotationSystem(NotationSystem system) { current_ = &tableSets.at(static_cast<int>(system)); }
 
 QString NoteNameTables::getNoteName(int pitchClass, int key) const { return entry(*current_, key, pitchClass); }
 
@@ -90,6 +90,6 @@ QString NoteNameTables::getNoteString(int note, int key) const
 
 QString NoteNameTables::getKeyName(int key) const
 {
-    if (key < 0 || key >= kKeyCount) throw std::out_of_range("Invalid key signature");
-    return entry(*current_, key, kTonics[static_cast<std::size_t>(key)]);
+    if (key < 0 || key >= keyCount) throw std::out_of_range("Invalid key signature");
+    return entry(*current_, key, tonics[static_cast<std::size_t>(key)]);
 }

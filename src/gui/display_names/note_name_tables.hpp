@@ -36,6 +36,6 @@ public:
 
 private:
     NoteNameTables();
-    std::unordered_map<int, TableSet> tableSets_;
+    std::unordered_map<int, TableSet> tableSets;
     const TableSet* current_;
 };

@@ -49,9 +49,9 @@ std::vector<int> adaptVisibleTracks(const std::vector<int>& tracks, SongType fro
 {
     if (from == to) return tracks;
     // The third FM channel is track 2 in a standard song and tracks 2-5 in an expanded one.
-    constexpr int kOperatorTracks = 3;
+    constexpr int operatorTracks = 3;
     std::vector<int> result;
-    result.reserve(tracks.size() + kOperatorTracks);
+    result.reserve(tracks.size() + operatorTracks);
     if (from == SongType::FM3CH_EXPANDED) {
         bool fm3Written = false;
         for (int track : tracks) {
@@ -61,7 +61,7 @@ std::vector<int> adaptVisibleTracks(const std::vector<int>& tracks, SongType fro
                 if (!fm3Written) result.push_back(2);
                 fm3Written = true;
             } else {
-                result.push_back(track - kOperatorTracks);
+                result.push_back(track - operatorTracks);
             }
         }
     } else {
@@ -72,7 +72,7 @@ std::vector<int> adaptVisibleTracks(const std::vector<int>& tracks, SongType fro
                 for (int op = 2; op <= 5; ++op)
                     result.push_back(op);
             } else {
-                result.push_back(track + kOperatorTracks);
+                result.push_back(track + operatorTracks);
             }
         }
     }

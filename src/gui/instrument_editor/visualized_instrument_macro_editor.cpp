@@ -58,31 +58,31 @@ VisualizedInstrumentMacroEditor::VisualizedInstrumentMacroEditor(QWidget* parent
     panel_->setAttribute(Qt::WA_Hover);
     panel_->setMouseTracking(true);
     panel_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    scrollBar_ = new QScrollBar(Qt::Vertical, this);
-    scrollBar_->setObjectName("verticalScrollBar");
-    scrollBar_->setInvertedControls(true);
-    scrollBar_->setInvertedAppearance(false);
-    scrollBar_->setMaximum(0);
+    scrollBar = new QScrollBar(Qt::Vertical, this);
+    scrollBar->setObjectName("verticalScrollBar");
+    scrollBar->setInvertedControls(true);
+    scrollBar->setInvertedAppearance(false);
+    scrollBar->setMaximum(0);
     row->addWidget(panel_);
-    row->addWidget(scrollBar_);
+    row->addWidget(scrollBar);
     grid->addLayout(row, 1, 0, 1, 4);
-    decrButton_ = new QToolButton(this);
-    decrButton_->setObjectName("colDecrToolButton");
-    decrButton_->setText("-");
-    sizeLabel_ = new QLabel(tr("Size: 1"), this);
-    sizeLabel_->setObjectName("colSizeLabel");
-    incrButton_ = new QToolButton(this);
-    incrButton_->setObjectName("colIncrToolButton");
-    incrButton_->setText("+");
+    decrButton = new QToolButton(this);
+    decrButton->setObjectName("colDecrToolButton");
+    decrButton->setText("-");
+    sizeLabel = new QLabel(tr("Size: 1"), this);
+    sizeLabel->setObjectName("colSizeLabel");
+    incrButton = new QToolButton(this);
+    incrButton->setObjectName("colIncrToolButton");
+    incrButton->setText("+");
     lineEdit_ = new QLineEdit(this);
     lineEdit_->setObjectName("lineEdit");
-    grid->addWidget(decrButton_, 2, 0);
-    grid->addWidget(sizeLabel_, 2, 1);
-    grid->addWidget(incrButton_, 2, 2);
+    grid->addWidget(decrButton, 2, 0);
+    grid->addWidget(sizeLabel, 2, 1);
+    grid->addWidget(incrButton, 2, 2);
     grid->addWidget(lineEdit_, 2, 3);
-    connect(incrButton_, &QToolButton::clicked, this, &VisualizedInstrumentMacroEditor::on_colIncrToolButton_clicked);
-    connect(decrButton_, &QToolButton::clicked, this, &VisualizedInstrumentMacroEditor::on_colDecrToolButton_clicked);
-    connect(scrollBar_, &QScrollBar::valueChanged, this,
+    connect(incrButton, &QToolButton::clicked, this, &VisualizedInstrumentMacroEditor::on_colIncrToolButton_clicked);
+    connect(decrButton, &QToolButton::clicked, this, &VisualizedInstrumentMacroEditor::on_colDecrToolButton_clicked);
+    connect(scrollBar, &QScrollBar::valueChanged, this,
             &VisualizedInstrumentMacroEditor::on_verticalScrollBar_valueChanged);
     connect(lineEdit_, &QLineEdit::editingFinished, this,
             &VisualizedInstrumentMacroEditor::on_lineEdit_editingFinished);
@@ -91,12 +91,12 @@ VisualizedInstrumentMacroEditor::VisualizedInstrumentMacroEditor(QWidget* parent
     const QFontMetrics metrics(QApplication::font());
     font_ = QApplication::font();
     font_.setPointSize(10);
-    charWidth_ = metrics.horizontalAdvance('0');
-    charHeight_ = metrics.height();
-    charAscent_ = metrics.ascent();
-    charLeading_ = metrics.leading();
+    charWidth = metrics.horizontalAdvance('0');
+    charHeight = metrics.height();
+    charAscent = metrics.ascent();
+    charLeading = metrics.leading();
     updateLabelWidth();
-    scrollBar_->setVisible(false);
+    scrollBar->setVisible(false);
     panel_->installEventFilter(this);
 }
 
@@ -112,19 +112,19 @@ VisualizedInstrumentMacroEditor::~VisualizedInstrumentMacroEditor()
 void VisualizedInstrumentMacroEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
     palette_ = std::move(palette);
-    stripeLine_ = QPixmap();
+    stripeLine = QPixmap();
 }
 
 void VisualizedInstrumentMacroEditor::setMaximumDisplayedRowCount(int count)
 {
-    maxDispRowCnt_ = count;
+    maxDispRowCnt = count;
     updateScrollBar();
     updateRowHeights();
 }
 
 void VisualizedInstrumentMacroEditor::addRow(const QString& label, bool fitLabelWidth)
 {
-    labels_.push_back(label);
+    labels.push_back(label);
     updateScrollBar();
     if (fitLabelWidth) updateLabelWidth();
     updateRowHeights();
@@ -134,7 +134,7 @@ void VisualizedInstrumentMacroEditor::updateLabelWidth()
 {
     const QFontMetrics metrics(QApplication::font());
     int width = metrics.horizontalAdvance(tr("Release") + " ");
-    for (const QString& label : labels_)
+    for (const QString& label : labels)
         width = std::max(width, metrics.horizontalAdvance(label + " "));
     labelWidth_ = width;
     updateColumnWidths();
@@ -142,13 +142,13 @@ void VisualizedInstrumentMacroEditor::updateLabelWidth()
 
 void VisualizedInstrumentMacroEditor::setUpperRow(int row)
 {
-    upperRow_ = row;
+    upperRow = row;
     panel_->update();
-    const QSignalBlocker blocker(scrollBar_);
-    scrollBar_->setValue(macro_scroll::barValueForUpperRow(scrollBar_->maximum(), getRowCountShown(), row));
+    const QSignalBlocker blocker(scrollBar);
+    scrollBar->setValue(macro_scroll::barValueForUpperRow(scrollBar->maximum(), getRowCountShown(), row));
 }
 
-void VisualizedInstrumentMacroEditor::setDefaultRow(int row) { defaultRow_ = row; }
+void VisualizedInstrumentMacroEditor::setDefaultRow(int row) { defaultRow = row; }
 
 void VisualizedInstrumentMacroEditor::setLabelsOmitted(bool omitted)
 {
@@ -156,28 +156,28 @@ void VisualizedInstrumentMacroEditor::setLabelsOmitted(bool omitted)
     panel_->update();
 }
 
-void VisualizedInstrumentMacroEditor::setValueOffset(int offset) { valueOffset_ = offset; }
+void VisualizedInstrumentMacroEditor::setValueOffset(int offset) { valueOffset = offset; }
 void VisualizedInstrumentMacroEditor::setPermittedReleaseTypes(int mask) { permittedReleaseTypes_ = mask; }
-void VisualizedInstrumentMacroEditor::setMultipleReleaseState(bool enabled) { multipleRelease_ = enabled; }
+void VisualizedInstrumentMacroEditor::setMultipleReleaseState(bool enabled) { multipleRelease = enabled; }
 
 void VisualizedInstrumentMacroEditor::setSequenceType(int type)
 {
-    seqType_ = type;
+    seqType = type;
     updateLabels();
     updateText();
 }
 
 void VisualizedInstrumentMacroEditor::setRowLabel(int row, const QString& label)
 {
-    checkIndex(row, labels_.size());
-    labels_[row] = label;
+    checkIndex(row, labels.size());
+    labels[row] = label;
     updateLabelWidth();
     panel_->update();
 }
 
 void VisualizedInstrumentMacroEditor::clearRowLabelTexts()
 {
-    for (QString& label : labels_)
+    for (QString& label : labels)
         label.clear();
     updateLabelWidth();
     panel_->update();
@@ -185,13 +185,13 @@ void VisualizedInstrumentMacroEditor::clearRowLabelTexts()
 
 void VisualizedInstrumentMacroEditor::clearRows()
 {
-    labels_.clear();
+    labels.clear();
     updateLabelWidth();
 }
 
 int VisualizedInstrumentMacroEditor::getRowCountShown() const
 {
-    return std::min(static_cast<int>(labels_.size()), maxDispRowCnt_);
+    return std::min(static_cast<int>(labels.size()), maxDispRowCnt);
 }
 
 // ---- Sequence ----
@@ -199,9 +199,9 @@ int VisualizedInstrumentMacroEditor::getRowCountShown() const
 void VisualizedInstrumentMacroEditor::clearData()
 {
     seq_ = MacroSequence();
-    colWidths_.clear();
-    colLefts_.clear();
-    stripeLine_ = QPixmap();
+    colWidths.clear();
+    colLefts.clear();
+    stripeLine = QPixmap();
     updateText();
 }
 
@@ -210,7 +210,7 @@ void VisualizedInstrumentMacroEditor::addSequenceData(int row, const QString& te
     seq_.columns.push_back({row, subdata, text});
     updateColumnWidths();
     panel_->update();
-    sizeLabel_->setText(tr("Size: %1").arg(seq_.length()));
+    sizeLabel->setText(tr("Size: %1").arg(seq_.length()));
     updateText();
     emit sequenceDataAdded(row, seq_.length() - 1);
 }
@@ -221,7 +221,7 @@ void VisualizedInstrumentMacroEditor::removeSequenceData()
     seq_.truncate(seq_.length() - 1);
     updateColumnWidths();
     panel_->update();
-    sizeLabel_->setText(tr("Size: %1").arg(seq_.length()));
+    sizeLabel->setText(tr("Size: %1").arg(seq_.length()));
     updateText();
     emit sequenceDataRemoved();
 }
@@ -279,67 +279,67 @@ void VisualizedInstrumentMacroEditor::setRelease(const InstrumentSequenceRelease
 
 // ---- Virtual hooks ----
 
-int VisualizedInstrumentMacroEditor::valueForClick(int /*col*/, int displayRow) { return upperRow_ - displayRow; }
+int VisualizedInstrumentMacroEditor::valueForClick(int /*col*/, int displayRow) { return upperRow - displayRow; }
 
 QString VisualizedInstrumentMacroEditor::convertDataToText(const SequenceData& data)
 {
-    return QString::number(data.row + valueOffset_);
+    return QString::number(data.row + valueOffset);
 }
 
-int VisualizedInstrumentMacroEditor::getRowCount() const { return static_cast<int>(labels_.size()); }
+int VisualizedInstrumentMacroEditor::getRowCount() const { return static_cast<int>(labels.size()); }
 
 bool VisualizedInstrumentMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& seq)
 {
-    return readMacroNumber(text, count, seq, getRowCount(), valueOffset_);
+    return readMacroNumber(text, count, seq, getRowCount(), valueOffset);
 }
 
 // ---- Geometry ----
 
 void VisualizedInstrumentMacroEditor::updateScrollBar()
 {
-    const int rows = static_cast<int>(labels_.size());
-    const QSignalBlocker blocker(scrollBar_);
-    if (rows > maxDispRowCnt_) {
-        scrollBar_->setVisible(true);
-        scrollBar_->setMaximum(rows - maxDispRowCnt_);
-        scrollBar_->setValue(scrollBar_->maximum());
-        upperRow_ = maxDispRowCnt_ - 1;
+    const int rows = static_cast<int>(labels.size());
+    const QSignalBlocker blocker(scrollBar);
+    if (rows > maxDispRowCnt) {
+        scrollBar->setVisible(true);
+        scrollBar->setMaximum(rows - maxDispRowCnt);
+        scrollBar->setValue(scrollBar->maximum());
+        upperRow = maxDispRowCnt - 1;
     } else {
-        upperRow_ = rows - 1;
-        scrollBar_->setVisible(false);
-        scrollBar_->setMaximum(0);
+        upperRow = rows - 1;
+        scrollBar->setVisible(false);
+        scrollBar->setMaximum(0);
     }
     panel_->update();
 }
 
 void VisualizedInstrumentMacroEditor::updateRowHeights()
 {
-    rowHeights_ = macro_scroll::shareLengths(panel_->height() - 2 * charHeight_, getRowCountShown());
-    rowTops_ = runningStarts(rowHeights_, 0);
+    rowHeights = macro_scroll::shareLengths(panel_->height() - 2 * charHeight, getRowCountShown());
+    rowTops = runningStarts(rowHeights, 0);
 }
 
 void VisualizedInstrumentMacroEditor::updateColumnWidths()
 {
-    colWidths_ = macro_scroll::shareLengths(panel_->width() - labelWidth_, seq_.length());
-    colLefts_ = runningStarts(colWidths_, labelWidth_);
-    stripeLine_ = QPixmap();
+    colWidths = macro_scroll::shareLengths(panel_->width() - labelWidth_, seq_.length());
+    colLefts = runningStarts(colWidths, labelWidth_);
+    stripeLine = QPixmap();
 }
 
 void VisualizedInstrumentMacroEditor::onPanelResized()
 {
     updateRowHeights();
     updateColumnWidths();
-    releaseTop_ = panel_->height() - charHeight_;
-    loopTop_ = releaseTop_ - charHeight_;
-    fieldHeight_ = loopTop_;
-    releaseBaseline_ = releaseTop_ + charAscent_ + charLeading_ / 2;
-    loopBaseline_ = releaseBaseline_ - charHeight_;
-    pixmap_ = QPixmap(panel_->size());
+    releaseTop = panel_->height() - charHeight;
+    loopTop = releaseTop - charHeight;
+    fieldHeight_ = loopTop;
+    releaseBaseline = releaseTop + charAscent + charLeading / 2;
+    loopBaseline = releaseBaseline - charHeight;
+    pixmap = QPixmap(panel_->size());
 }
 
 int VisualizedInstrumentMacroEditor::baseline(int displayRow) const
 {
-    return rowTop(displayRow) + rowHeight(displayRow) + charAscent_ - charHeight_ + charLeading_ / 2;
+    return rowTop(displayRow) + rowHeight(displayRow) + charAscent - charHeight + charLeading / 2;
 }
 
 QRect VisualizedInstrumentMacroEditor::cellRect(int col, int displayRow) const
@@ -349,40 +349,40 @@ QRect VisualizedInstrumentMacroEditor::cellRect(int col, int displayRow) const
 
 QRect VisualizedInstrumentMacroEditor::loopStripRect(int col) const
 {
-    return QRect(columnX(col), loopTop_, columnWidth(col), charHeight_);
+    return QRect(columnX(col), loopTop, columnWidth(col), charHeight);
 }
 
 QRect VisualizedInstrumentMacroEditor::releaseStripRect(int col) const
 {
-    return QRect(columnX(col), releaseTop_, columnWidth(col), charHeight_);
+    return QRect(columnX(col), releaseTop, columnWidth(col), charHeight);
 }
 
 // ---- Painting ----
 
 void VisualizedInstrumentMacroEditor::paintPanel(const QRect& exposed)
 {
-    if (!palette_ || pixmap_.isNull()) return;
-    pixmap_.fill(Qt::black);
+    if (!palette_ || pixmap.isNull()) return;
+    pixmap.fill(Qt::black);
     {
-        QPainter painter(&pixmap_);
+        QPainter painter(&pixmap);
         painter.setFont(font_);
         painter_ = &painter;
         drawField();
         drawLoopStrip();
         drawReleaseStrip();
         drawBorder();
-        if (!isEnabled()) painter.fillRect(pixmap_.rect(), palette_->instSeqMask);
+        if (!isEnabled()) painter.fillRect(pixmap.rect(), palette_->instSeqMask);
         painter_ = nullptr;
     }
     QPainter panelPainter(panel_);
-    panelPainter.drawPixmap(exposed, pixmap_, exposed);
+    panelPainter.drawPixmap(exposed, pixmap, exposed);
 }
 
 void VisualizedInstrumentMacroEditor::drawOddColumnStripes(int height)
 {
     // The stripes are drawn from one line of them repeated downwards: tall translucent
     // fills, one per stripe, cost the raster engine far more than their pixels.
-    if (stripeLine_.isNull()) {
+    if (stripeLine.isNull()) {
         QImage line(std::max(1, panel_->width()), 1, QImage::Format_ARGB32_Premultiplied);
         line.fill(Qt::transparent);
         QPainter linePainter(&line);
@@ -390,15 +390,15 @@ void VisualizedInstrumentMacroEditor::drawOddColumnStripes(int height)
             linePainter.fillRect(columnX(i), 0, columnWidth(i), 1, palette_->instSeqOddColumn);
         }
         linePainter.end();
-        stripeLine_ = QPixmap::fromImage(line);
+        stripeLine = QPixmap::fromImage(line);
     }
-    painter().drawTiledPixmap(QRect(0, 0, stripeLine_.width(), height), stripeLine_);
+    painter().drawTiledPixmap(QRect(0, 0, stripeLine.width(), height), stripeLine);
 }
 
 void VisualizedInstrumentMacroEditor::drawHoverCell()
 {
-    if (hovCol_ >= 0 && hovRow_ >= 0 && hovCol_ < seq_.length() && hovRow_ < displayedRows()) {
-        painter().fillRect(cellRect(hovCol_, hovRow_), palette_->instSeqHoverCell);
+    if (hovCol >= 0 && hovRow >= 0 && hovCol < seq_.length() && hovRow < displayedRows()) {
+        painter().fillRect(cellRect(hovCol, hovRow), palette_->instSeqHoverCell);
     }
 }
 
@@ -410,18 +410,18 @@ void VisualizedInstrumentMacroEditor::drawField()
     if (labelsOmitted_) {
         if (n > 0) {
             for (int d : {0, n / 2, n - 1})
-                p.drawText(1, baseline(d), labels_[upperRow_ - d]);
+                p.drawText(1, baseline(d), labels[upperRow - d]);
         }
     } else {
         for (int d = 0; d < n; ++d)
-            p.drawText(1, baseline(d), labels_[upperRow_ - d]);
+            p.drawText(1, baseline(d), labels[upperRow - d]);
     }
     drawOddColumnStripes(fieldHeight_);
     p.setPen(palette_->instSeqCellText);
     for (int i = 0; i < seq_.length(); ++i) {
         const SequenceData& data = seq_.columns[static_cast<std::size_t>(i)];
-        if (data.row > upperRow_ || data.row <= upperRow_ - n) continue;
-        const int d = upperRow_ - data.row;
+        if (data.row > upperRow || data.row <= upperRow - n) continue;
+        const int d = upperRow - data.row;
         p.fillRect(cellRect(i, d), palette_->instSeqCell);
         if (!data.text.isEmpty()) p.drawText(columnX(i) + 2, baseline(d), data.text);
     }
@@ -431,29 +431,29 @@ void VisualizedInstrumentMacroEditor::drawField()
 void VisualizedInstrumentMacroEditor::drawLoopStrip()
 {
     QPainter& p = painter();
-    p.fillRect(0, loopTop_, panel_->width(), charHeight_, palette_->instSeqLoopBack);
+    p.fillRect(0, loopTop, panel_->width(), charHeight, palette_->instSeqLoopBack);
     p.setPen(palette_->instSeqLoopText);
-    p.drawText(1, loopBaseline_, tr("Loop"));
+    p.drawText(1, loopBaseline, tr("Loop"));
     for (const MacroLoop& loop : seq_.loops) {
         // The loop's columns side by side: one rectangle from the first to the last.
         const int last = std::min(loop.end, seq_.length() - 1);
         if (loop.begin <= last) {
             const int left = columnX(loop.begin);
-            p.fillRect(left, loopTop_, columnX(last) + columnWidth(last) - left, charHeight_, palette_->instSeqLoop);
+            p.fillRect(left, loopTop, columnX(last) + columnWidth(last) - left, charHeight, palette_->instSeqLoop);
         }
         if (loop.begin < seq_.length()) {
             const QRect first = loopStripRect(loop.begin);
-            p.fillRect(first.x(), loopTop_, 2, charHeight_, palette_->instSeqLoopEdge);
+            p.fillRect(first.x(), loopTop, 2, charHeight, palette_->instSeqLoopEdge);
             const QString times = loop.times == 1 ? QString() : QString::number(loop.times);
             p.drawText(first.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, tr("Loop %1").arg(times));
         }
         if (loop.end < seq_.length()) {
             const QRect last = loopStripRect(loop.end);
-            p.fillRect(last.right() - 1, loopTop_, 2, charHeight_, palette_->instSeqLoopEdge);
+            p.fillRect(last.right() - 1, loopTop, 2, charHeight, palette_->instSeqLoopEdge);
         }
     }
-    if (hovRow_ == -2 && hovCol_ >= 0 && hovCol_ < seq_.length()) {
-        p.fillRect(loopStripRect(hovCol_), palette_->instSeqHoverCell);
+    if (hovRow == loopStripRow && hovCol >= 0 && hovCol < seq_.length()) {
+        p.fillRect(loopStripRect(hovCol), palette_->instSeqHoverCell);
     }
 }
 
@@ -461,19 +461,19 @@ void VisualizedInstrumentMacroEditor::drawReleaseStrip()
 {
     static const QStringList typeNames = {"", tr("Fixed"), tr("Absolute"), tr("Relative")};
     QPainter& p = painter();
-    p.fillRect(0, releaseTop_, panel_->width(), charHeight_, palette_->instSeqReleaseBack);
+    p.fillRect(0, releaseTop, panel_->width(), charHeight, palette_->instSeqReleaseBack);
     p.setPen(palette_->instSeqReleaseText);
-    p.drawText(1, releaseBaseline_, tr("Release"));
+    p.drawText(1, releaseBaseline, tr("Release"));
     const int begin = seq_.release.getBegin();
     if (begin >= 0 && begin < seq_.length()) {
         const int x = columnX(begin);
-        p.fillRect(x, releaseTop_, panel_->width() - x, charHeight_, palette_->instSeqRelease);
-        p.fillRect(x, releaseTop_, 2, charHeight_, palette_->instSeqReleaseEdge);
+        p.fillRect(x, releaseTop, panel_->width() - x, charHeight, palette_->instSeqRelease);
+        p.fillRect(x, releaseTop, 2, charHeight, palette_->instSeqReleaseEdge);
         const int type = seq_.release.getType();
-        if (type >= 0 && type < typeNames.size()) p.drawText(x + 2, releaseBaseline_, typeNames[type]);
+        if (type >= 0 && type < typeNames.size()) p.drawText(x + 2, releaseBaseline, typeNames[type]);
     }
-    if (hovRow_ == -3 && hovCol_ >= 0 && hovCol_ < seq_.length()) {
-        p.fillRect(releaseStripRect(hovCol_), palette_->instSeqHoverCell);
+    if (hovRow == releaseStripRow && hovCol >= 0 && hovCol < seq_.length()) {
+        p.fillRect(releaseStripRect(hovCol), palette_->instSeqHoverCell);
     }
 }
 
@@ -507,8 +507,8 @@ bool VisualizedInstrumentMacroEditor::eventFilter(QObject* watched, QEvent* even
         trackHover(static_cast<QHoverEvent*>(event)->position());
         return false;
     case QEvent::Leave:
-        hovCol_ = -1;
-        hovRow_ = -1;
+        hovCol = noCell;
+        hovRow = noCell;
         panel_->update();
         return false;
     case QEvent::Paint:
@@ -519,13 +519,13 @@ bool VisualizedInstrumentMacroEditor::eventFilter(QObject* watched, QEvent* even
         return false;
     case QEvent::Wheel: {
         if (seq_.length() == 0) return false;
-        EventGuard guard(scrolling_);
-        const int rows = static_cast<int>(labels_.size());
+        EventGuard guard(scrolling);
+        const int rows = static_cast<int>(labels.size());
         const int value = macro_scroll::wheelBarValue(
-            scrollBar_->value(), static_cast<QWheelEvent*>(event)->angleDelta().y(), rows, maxDispRowCnt_);
-        upperRow_ = macro_scroll::upperRowForBarValue(scrollBar_->maximum(), getRowCountShown(), value);
+            scrollBar->value(), static_cast<QWheelEvent*>(event)->angleDelta().y(), rows, maxDispRowCnt);
+        upperRow = macro_scroll::upperRowForBarValue(scrollBar->maximum(), getRowCountShown(), value);
         panel_->update();
-        scrollBar_->setValue(value);
+        scrollBar->setValue(value);
         return false;
     }
     default:
@@ -538,42 +538,42 @@ void VisualizedInstrumentMacroEditor::trackHover(const QPointF& pos)
     if (seq_.length() == 0) return;
     const int x = static_cast<int>(std::lround(pos.x()));
     const int y = static_cast<int>(std::lround(pos.y()));
-    const int oldCol = hovCol_;
-    const int oldRow = hovRow_;
+    const int oldCol = hovCol;
+    const int oldRow = hovRow;
     if (x < labelWidth_) {
-        hovCol_ = -2;
+        hovCol = labelColumn;
     } else {
         int found = -1;
-        for (std::size_t i = 0; i < colLefts_.size(); ++i) {
-            if (colLefts_[i] + colWidths_[i] > x) {
+        for (std::size_t i = 0; i < colLefts.size(); ++i) {
+            if (colLefts[i] + colWidths[i] > x) {
                 found = static_cast<int>(i);
                 break;
             }
         }
         if (found >= 0) {
-            hovCol_ = found;
-        } else if (hovCol_ >= seq_.length()) {
-            hovCol_ = -1;
+            hovCol = found;
+        } else if (hovCol >= seq_.length()) {
+            hovCol = noCell;
         }
     }
-    if (y > releaseTop_) {
-        hovRow_ = -3;
-    } else if (y > loopTop_) {
-        hovRow_ = -2;
+    if (y > releaseTop) {
+        hovRow = releaseStripRow;
+    } else if (y > loopTop) {
+        hovRow = loopStripRow;
     } else {
         for (int d = 0; d < displayedRows(); ++d) {
             if (rowTop(d) + rowHeight(d) > y) {
-                hovRow_ = d;
+                hovRow = d;
                 break;
             }
         }
     }
-    if (hovCol_ != oldCol || hovRow_ != oldRow) panel_->update();
+    if (hovCol != oldCol || hovRow != oldRow) panel_->update();
 }
 
 void VisualizedInstrumentMacroEditor::grabEdges(int x)
 {
-    if (hovRow_ == -2) {
+    if (hovRow == loopStripRow) {
         for (int i = 0; i < seq_.length(); ++i) {
             const int left = columnX(i);
             const int right = left + columnWidth(i);
@@ -586,15 +586,15 @@ void VisualizedInstrumentMacroEditor::grabEdges(int x)
                 found = seq_.loopWithEdgeAt(i, false);
             }
             if (found >= 0) {
-                grabLoop_ = found;
-                grabBegin_ = begin;
+                grabLoop = found;
+                grabBegin = begin;
             }
         }
-    } else if (hovRow_ == -3) {
+    } else if (hovRow == releaseStripRow) {
         const int begin = seq_.release.getBegin();
         if (seq_.release.getType() != NO_RELEASE && begin >= 0 && begin < seq_.length() &&
             std::abs(x - columnX(begin)) <= edgeReach) {
-            grabRelease_ = true;
+            grabRelease = true;
         }
     }
 }
@@ -622,36 +622,36 @@ void VisualizedInstrumentMacroEditor::pressPanel(QMouseEvent* event)
 {
     if (seq_.length() == 0) return;
     trackHover(event->position());
-    pressCol_ = hovCol_;
-    pressRow_ = hovRow_;
+    pressCol = hovCol;
+    pressRow = hovRow;
     const bool left = event->button() == Qt::LeftButton;
     const bool right = event->button() == Qt::RightButton;
     if (left) grabEdges(static_cast<int>(std::lround(event->position().x())));
-    if (pressCol_ < 0 || pressCol_ >= seq_.length()) return;
+    if (pressCol < 0 || pressCol >= seq_.length()) return;
 
-    if (pressRow_ == -2) {
-        if (grabLoop_ < 0 && (left || right)) applyLoopEdit(seq_.clickLoopStrip(pressCol_, left));
-    } else if (pressRow_ == -3) {
-        if (!grabRelease_ && (left || right) && seq_.clickReleaseStrip(pressCol_, left, multipleRelease_)) {
+    if (pressRow == loopStripRow) {
+        if (grabLoop < 0 && (left || right)) applyLoopEdit(seq_.clickLoopStrip(pressCol, left));
+    } else if (pressRow == releaseStripRow) {
+        if (!grabRelease && (left || right) && seq_.clickReleaseStrip(pressCol, left, multipleRelease)) {
             updateText();
             emit releaseChanged(seq_.release);
         }
-    } else if (pressRow_ >= 0) {
-        setSequenceData(valueForClick(pressCol_, pressRow_), pressCol_);
-        dragCol_ = hovCol_;
-        dragRow_ = hovRow_;
+    } else if (pressRow >= 0) {
+        setSequenceData(valueForClick(pressCol, pressRow), pressCol);
+        dragCol = hovCol;
+        dragRow = hovRow;
     }
     panel_->update();
 }
 
 void VisualizedInstrumentMacroEditor::dragPanel()
 {
-    if (seq_.length() == 0 || pressRow_ < 0 || pressCol_ < 0) return;
-    if (hovRow_ < 0 || hovCol_ < 0 || hovCol_ >= seq_.length()) return;
-    if (hovCol_ == dragCol_ && hovRow_ == dragRow_) return;
-    dragCol_ = hovCol_;
-    dragRow_ = hovRow_;
-    setSequenceData(valueForClick(hovCol_, hovRow_), hovCol_);
+    if (seq_.length() == 0 || pressRow < 0 || pressCol < 0) return;
+    if (hovRow < 0 || hovCol < 0 || hovCol >= seq_.length()) return;
+    if (hovCol == dragCol && hovRow == dragRow) return;
+    dragCol = hovCol;
+    dragRow = hovRow;
+    setSequenceData(valueForClick(hovCol, hovRow), hovCol);
 }
 
 void VisualizedInstrumentMacroEditor::releasePanel(QMouseEvent* event)
@@ -659,30 +659,30 @@ void VisualizedInstrumentMacroEditor::releasePanel(QMouseEvent* event)
     if (seq_.length() == 0) return;
     trackHover(event->position());
     const bool left = event->button() == Qt::LeftButton;
-    const int drop = hovCol_ < seq_.length() ? hovCol_ : -1;
-    if (grabLoop_ >= 0) {
-        if (left && drop >= 0) applyLoopEdit(seq_.moveLoopEdge(grabLoop_, grabBegin_, drop));
-    } else if (grabRelease_ && left && drop >= 0) {
+    const int drop = hovCol < seq_.length() ? hovCol : -1;
+    if (grabLoop >= 0) {
+        if (left && drop >= 0) applyLoopEdit(seq_.moveLoopEdge(grabLoop, grabBegin, drop));
+    } else if (grabRelease && left && drop >= 0) {
         seq_.release.setBegin(drop);
         updateText();
         emit releaseChanged(seq_.release);
     }
-    pressCol_ = pressRow_ = dragCol_ = dragRow_ = -1;
-    grabLoop_ = -1;
-    grabBegin_ = grabRelease_ = false;
+    pressCol = pressRow = dragCol = dragRow = noCell;
+    grabLoop = -1;
+    grabBegin = grabRelease = false;
     panel_->update();
 }
 
 // ---- Buttons, scroll bar, text ----
 
-void VisualizedInstrumentMacroEditor::on_colIncrToolButton_clicked() { addSequenceData(defaultRow_, "", -1); }
+void VisualizedInstrumentMacroEditor::on_colIncrToolButton_clicked() { addSequenceData(defaultRow, "", -1); }
 
 void VisualizedInstrumentMacroEditor::on_colDecrToolButton_clicked() { removeSequenceData(); }
 
 void VisualizedInstrumentMacroEditor::on_verticalScrollBar_valueChanged(int value)
 {
-    if (scrolling_) return;
-    upperRow_ = macro_scroll::upperRowForBarValue(scrollBar_->maximum(), getRowCountShown(), value);
+    if (scrolling) return;
+    upperRow = macro_scroll::upperRowForBarValue(scrollBar->maximum(), getRowCountShown(), value);
     panel_->update();
 }
 

@@ -62,9 +62,9 @@ public:
     void setRelease(const InstrumentSequenceRelease& release);
 
     // Read access for owners and tests
-    int getUpperRow() const { return upperRow_; }
+    int getUpperRow() const { return upperRow; }
     int getRowCountShown() const;
-    int getSequenceType() const { return seqType_; }
+    int getSequenceType() const { return seqType; }
     const MacroSequence& sequence() const { return seq_; }
     /// Where a column's cell, loop-strip cell and release-strip cell lie on the panel.
     QRect cellRect(int col, int row) const;
@@ -92,25 +92,25 @@ protected:
     virtual bool interpretToken(QString& text, int& count, std::vector<SequenceData>& seq);
     /// What is taken off a range's numbers to give rows: the value offset, unless a
     /// variant writes its values otherwise.
-    virtual int rangeOffset() const { return valueOffset_; }
+    virtual int rangeOffset() const { return valueOffset; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Drawing helpers and state for the variants
     QPainter& painter() { return *painter_; }
-    int columnX(int col) const { return colLefts_[static_cast<std::size_t>(col)]; }
-    int columnWidth(int col) const { return colWidths_[static_cast<std::size_t>(col)]; }
-    int rowTop(int displayRow) const { return rowTops_[static_cast<std::size_t>(displayRow)]; }
-    int rowHeight(int displayRow) const { return rowHeights_[static_cast<std::size_t>(displayRow)]; }
+    int columnX(int col) const { return colLefts[static_cast<std::size_t>(col)]; }
+    int columnWidth(int col) const { return colWidths[static_cast<std::size_t>(col)]; }
+    int rowTop(int displayRow) const { return rowTops[static_cast<std::size_t>(displayRow)]; }
+    int rowHeight(int displayRow) const { return rowHeights[static_cast<std::size_t>(displayRow)]; }
     int baseline(int displayRow) const;
     int displayedRows() const { return getRowCountShown(); }
     int labelWidth() const { return labelWidth_; }
     int fieldHeight() const { return fieldHeight_; }
     bool labelsOmitted() const { return labelsOmitted_; }
-    const QStringList& rowLabels() const { return labels_; }
+    const QStringList& rowLabels() const { return labels; }
     const ColorPalette& colors() const { return *palette_; }
-    int hoveredColumn() const { return hovCol_; }
-    int hoveredRow() const { return hovRow_; }
+    int hoveredColumn() const { return hovCol; }
+    int hoveredRow() const { return hovRow; }
     void drawOddColumnStripes(int height);
     void drawHoverCell();
     void updateText();
@@ -123,51 +123,56 @@ private slots:
 
 private:
     QWidget* panel_;
-    QScrollBar* scrollBar_;
-    QToolButton* decrButton_;
-    QLabel* sizeLabel_;
-    QToolButton* incrButton_;
+    QScrollBar* scrollBar;
+    QToolButton* decrButton;
+    QLabel* sizeLabel;
+    QToolButton* incrButton;
     QLineEdit* lineEdit_;
 
-    QStringList labels_;
+    QStringList labels;
     MacroSequence seq_;
-    int seqType_ = 0;
-    int maxDispRowCnt_ = 0;
-    int upperRow_ = -1;
-    int defaultRow_ = 0;
+    int seqType = 0;
+    int maxDispRowCnt = 0;
+    int upperRow = -1;
+    int defaultRow = 0;
     bool labelsOmitted_ = false;
-    int valueOffset_ = 0;
+    int valueOffset = 0;
     int permittedReleaseTypes_ = 1;
-    bool multipleRelease_ = false;
+    bool multipleRelease = false;
     std::shared_ptr<ColorPalette> palette_;
 
     QFont font_;
-    int charWidth_;
-    int charHeight_;
-    int charAscent_;
-    int charLeading_;
+    int charWidth;
+    int charHeight;
+    int charAscent;
+    int charLeading;
     int labelWidth_ = 0;
-    std::vector<int> rowHeights_, rowTops_;
-    std::vector<int> colWidths_, colLefts_;
+    std::vector<int> rowHeights, rowTops;
+    std::vector<int> colWidths, colLefts;
     int fieldHeight_ = 0;
-    int loopTop_ = 0;
-    int releaseTop_ = 0;
-    int loopBaseline_ = 0;
-    int releaseBaseline_ = 0;
+    int loopTop = 0;
+    int releaseTop = 0;
+    int loopBaseline = 0;
+    int releaseBaseline = 0;
 
-    int hovCol_ = -1;
-    int hovRow_ = -1;
-    int pressCol_ = -1;
-    int pressRow_ = -1;
-    int dragCol_ = -1;
-    int dragRow_ = -1;
-    int grabLoop_ = -1;
-    bool grabBegin_ = false;
-    bool grabRelease_ = false;
-    bool scrolling_ = false;
+    // Codes of hovCol, hovRow, pressCol and pressRow besides a cell's column and row.
+    static constexpr int noCell = -1;
+    static constexpr int labelColumn = -2;
+    static constexpr int loopStripRow = -2;
+    static constexpr int releaseStripRow = -3;
+    int hovCol = noCell;
+    int hovRow = noCell;
+    int pressCol = noCell;
+    int pressRow = noCell;
+    int dragCol = noCell;
+    int dragRow = noCell;
+    int grabLoop = -1;
+    bool grabBegin = false;
+    bool grabRelease = false;
+    bool scrolling = false;
 
-    QPixmap pixmap_;
-    QPixmap stripeLine_;  ///< one line of the odd-column stripes; rebuilt after layout changes
+    QPixmap pixmap;
+    QPixmap stripeLine;  ///< one line of the odd-column stripes; rebuilt after layout changes
     QPainter* painter_ = nullptr;
 
     void updateScrollBar();

@@ -12,10 +12,10 @@ void CellTextCache::reset(const QFont& font, int rowHeight, int baselineInRow, q
 {
     font_ = font;
     rowHeight_ = rowHeight;
-    baseline_ = baselineInRow;
+    baseline = baselineInRow;
     ratio_ = ratio;
     entries_.clear();
-    grounded_.clear();
+    grounded.clear();
 }
 
 const QPixmap* CellTextCache::find(QStringView text, const QColor& pen)
@@ -111,18 +111,18 @@ int CellTextCache::putEntry(QPainter& painter, QImage& target, int x, int rowTop
     const qsizetype stride = target.bytesPerLine();
     const QRgb groundColor = reinterpret_cast<const QRgb*>(bits + device.top() * stride)[device.left()];
     const std::pair<quint64, QRgb> groundedKey{key, groundColor};
-    auto found = grounded_.constFind(groundedKey);
-    if (found == grounded_.constEnd()) {
+    auto found = grounded.constFind(groundedKey);
+    if (found == grounded.constEnd()) {
         // A text meets only the few grounds of the rows; a palette change or a long
         // session may bring new ones, so the copies are let go now and then.
-        if (grounded_.size() >= 4096) grounded_.clear();
+        if (grounded.size() >= 4096) grounded.clear();
         QImage copy(entry->ink.size(), QImage::Format_RGB32);
         copy.setDevicePixelRatio(ratio_);
         copy.fill(groundColor);
         QPainter blender(&copy);
         blender.drawPixmap(QPoint(0, 0), entry->pixmap, entry->ink);  // as drawEntry blends it
         blender.end();
-        found = grounded_.insert(groundedKey, copy);
+        found = grounded.insert(groundedKey, copy);
     }
     const QImage& copy = found.value();
     const std::size_t lineBytes = static_cast<std::size_t>(device.width()) * 4;
@@ -142,7 +142,7 @@ const CellTextCache::Entry* CellTextCache::render(quint64 key, const QString& te
     QPainter painter(&entry.pixmap);
     painter.setFont(font_);
     painter.setPen(pen);
-    painter.drawText(margin(), baseline_, text);
+    painter.drawText(margin(), baseline, text);
     painter.end();
 
     // Transparent pixels change nothing they are drawn on: only the box around the ink

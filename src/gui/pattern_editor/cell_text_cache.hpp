@@ -53,11 +53,11 @@ private:
     };
     QFont font_;
     int rowHeight_ = 1;
-    int baseline_ = 0;
+    int baseline = 0;
     qreal ratio_ = 1;
     QHash<quint64, Entry> entries_;
     // The inked boxes of entries drawn over one opaque colour, by entry key and colour.
-    QHash<std::pair<quint64, QRgb>, QImage> grounded_;
+    QHash<std::pair<quint64, QRgb>, QImage> grounded;
 
     template <class Text>
     static bool keyOf(Text text, const QColor& pen, quint64& key);

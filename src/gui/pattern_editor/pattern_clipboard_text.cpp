@@ -8,9 +8,9 @@ namespace pattern_clipboard_text
 {
 namespace
 {
-constexpr int kColumnsPerTrack = 11;
+constexpr int columnsPerTrack = 11;
 
-bool isEffectColumn(int column) { return column >= 3 && column < kColumnsPerTrack; }
+bool isEffectColumn(int column) { return column >= 3 && column < columnsPerTrack; }
 
 bool isEffectIdColumn(int column) { return isEffectColumn(column) && column % 2 == 1; }
 }  // namespace
@@ -34,7 +34,7 @@ DecodedCells decodeCells(const QString& text)
     parts.erase(parts.begin(), parts.begin() + 3);
     // The product in 64 bits: in int, 65536 × 65536 wraps to 0 and would match an
     // empty cell list.
-    if (startColumn < 0 || startColumn >= kColumnsPerTrack || width <= 0 || rows <= 0 ||
+    if (startColumn < 0 || startColumn >= columnsPerTrack || width <= 0 || rows <= 0 ||
         static_cast<int64_t>(width) * rows != parts.size())
         return {};
     DecodedCells decoded;
@@ -56,7 +56,7 @@ QString toCutText(QString text) { return text.replace("COPY", "CUT"); }
 int pasteColumn(int startColumn, int column, int width)
 {
     if (isEffectColumn(startColumn) && isEffectColumn(column) && (column - startColumn) % 2 == 0 &&
-        kColumnsPerTrack - column >= width)
+        columnsPerTrack - column >= width)
         return column;
     return startColumn;
 }
@@ -66,10 +66,10 @@ CellTable fillCells(const CellTable& table, int column, int width, int rows)
     CellTable filled;
     if (table.empty() || table.front().empty() || rows <= 0) return filled;
     const int tableWidth = static_cast<int>(table.front().size());
-    const int tileWidth = ((tableWidth - 1) / kColumnsPerTrack) * kColumnsPerTrack + kColumnsPerTrack;
+    const int tileWidth = ((tableWidth - 1) / columnsPerTrack) * columnsPerTrack + columnsPerTrack;
     std::vector<std::string> filler;
     for (int k = 0; k < tileWidth - tableWidth; ++k)
-        filler.push_back(isEffectIdColumn((column + tableWidth + k) % kColumnsPerTrack) ? "--" : "-1");
+        filler.push_back(isEffectIdColumn((column + tableWidth + k) % columnsPerTrack) ? "--" : "-1");
     filled.resize(static_cast<size_t>(rows));
     for (int i = 0; i < rows; ++i) {
         const std::vector<std::string>& source = table[static_cast<size_t>(i) % table.size()];

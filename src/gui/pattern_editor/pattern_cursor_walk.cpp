@@ -3,10 +3,10 @@
 #include <algorithm>
 
 PatternCursorWalk::PatternCursorWalk(const std::vector<int>& extraEffectColumns, const PatternSizeCache& sizes)
-    : extra_(extraEffectColumns), sizes_(sizes)
+    : extra(extraEffectColumns), sizes_(sizes)
 {}
 
-int PatternCursorWalk::columnCount(int track) const { return columnCountFor(extra_.at(static_cast<size_t>(track))); }
+int PatternCursorWalk::columnCount(int track) const { return columnCountFor(extra.at(static_cast<size_t>(track))); }
 
 int PatternCursorWalk::columnIndex(int track, int column) const
 {
@@ -18,7 +18,7 @@ int PatternCursorWalk::columnIndex(int track, int column) const
 
 int PatternCursorWalk::lastColumnIndex() const
 {
-    if (extra_.empty()) return 0;
+    if (extra.empty()) return 0;
     return columnIndex(trackCount() - 1, lastColumn(trackCount() - 1));
 }
 

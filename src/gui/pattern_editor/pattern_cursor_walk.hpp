@@ -20,7 +20,7 @@ public:
     PatternCursorWalk(const std::vector<int>& extraEffectColumns, const PatternSizeCache& sizes);
 
     static int columnCountFor(int extraEffectColumns) { return 5 + 2 * extraEffectColumns; }
-    int trackCount() const { return static_cast<int>(extra_.size()); }
+    int trackCount() const { return static_cast<int>(extra.size()); }
     /// std::out_of_range for a track outside the shown ones.
     int columnCount(int track) const;
     int lastColumn(int track) const { return columnCount(track) - 1; }
@@ -47,6 +47,6 @@ public:
     int nextHighlightMove(PatternRow from, int interval) const;
 
 private:
-    const std::vector<int>& extra_;
+    const std::vector<int>& extra;
     const PatternSizeCache& sizes_;
 };

@@ -214,7 +214,7 @@ bool PatternEditor::eventFilter(QObject* watched, QEvent* event)
 
 void PatternEditor::onOrderListCurrentTrackChanged(int idx) { panel->onOrderListCurrentTrackChanged(idx); }
 
-void PatternEditor::onOrderListCrrentOrderChanged(int num) { panel->onOrderListCurrentOrderChanged(num); }
+void PatternEditor::onOrderListCurrentOrderChanged(int num) { panel->onOrderListCurrentOrderChanged(num); }
 
 void PatternEditor::onOrderListEdited() { panel->onOrderListEdited(); }
 

@@ -4,13 +4,13 @@
 
 PatternSizeCache::PatternSizeCache(Source source, int orderCount)
     : source_(std::move(source)), orderCount_(orderCount < 0 ? 0 : orderCount),
-      sizes_(std::make_shared<std::vector<int>>(static_cast<std::size_t>(orderCount_), -1))
+      sizes(std::make_shared<std::vector<int>>(static_cast<std::size_t>(orderCount_), -1))
 {}
 
 int PatternSizeCache::size(int order) const
 {
     if (order < 0 || order >= orderCount_ || !source_) return 0;
-    int& size = (*sizes_)[static_cast<std::size_t>(order)];
+    int& size = (*sizes)[static_cast<std::size_t>(order)];
     if (size < 0) size = static_cast<int>(source_(order));
     return size;
 }

@@ -18,7 +18,7 @@ public:
     PatternSizeCache(Source source, int orderCount);
 
     /// False for a default-made cache, which knows no song.
-    bool isValid() const { return sizes_ != nullptr; }
+    bool isValid() const { return sizes != nullptr; }
     int orderCount() const { return orderCount_; }
     int lastOrder() const { return orderCount_ - 1; }
     /// 0 for an order outside the song.
@@ -27,5 +27,5 @@ public:
 private:
     Source source_;
     int orderCount_ = 0;
-    std::shared_ptr<std::vector<int>> sizes_;  // -1: not asked yet
+    std::shared_ptr<std::vector<int>> sizes;  // -1: not asked yet
 };

@@ -29,7 +29,7 @@ public:
         QObject::connect(editor.get(), &OrderListEditor::currentTrackChanged, patternEditor.get(),
                          &PatternEditor::onOrderListCurrentTrackChanged);
         QObject::connect(editor.get(), &OrderListEditor::currentOrderChanged, patternEditor.get(),
-                         &PatternEditor::onOrderListCrrentOrderChanged);
+                         &PatternEditor::onOrderListCurrentOrderChanged);
         QObject::connect(editor.get(), &OrderListEditor::orderEdited, patternEditor.get(),
                          &PatternEditor::onOrderListEdited);
 

@@ -26,7 +26,7 @@ TEST_F(PatternEditorFrameTest, ScrollBarsFollowTheCursorAndMoveIt)
     EXPECT_EQ(controllerCursor(), std::make_tuple(0, 0, 20));
     // Into the short order and back into a long one: the maximum grows before the
     // value is set, so the value is not clamped.
-    editor->onOrderListCrrentOrderChanged(1);
+    editor->onOrderListCurrentOrderChanged(1);
     EXPECT_EQ(editor->getVerticalScrollBar()->maximum(), 31);
     EXPECT_EQ(editor->getVerticalScrollBar()->value(), 20);
     placeCursor(1, 31);
@@ -56,9 +56,9 @@ TEST_F(PatternEditorFrameTest, TheOrderListMovesTheCursorStraightToItsOrder)
     show();
     QSignalSpy orders(editor.get(), &PatternEditor::currentOrderChanged);
     placeCursor(0, 40);
-    editor->onOrderListCrrentOrderChanged(2);
+    editor->onOrderListCurrentOrderChanged(2);
     EXPECT_EQ(controllerCursor(), std::make_tuple(0, 2, 40));
-    editor->onOrderListCrrentOrderChanged(1);
+    editor->onOrderListCurrentOrderChanged(1);
     EXPECT_EQ(controllerCursor(), std::make_tuple(0, 1, 31));
     editor->onOrderListCurrentTrackChanged(5);
     EXPECT_EQ(controllerCursor(), std::make_tuple(5, 1, 31));

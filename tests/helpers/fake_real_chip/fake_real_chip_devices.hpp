@@ -65,7 +65,7 @@ public:
     ScciSoundChip* getSoundChip(int chipType, std::uint32_t clock) override
     {
         log.push_back("manager.getSoundChip " + std::to_string(chipType) + " " + std::to_string(clock));
-        if (!hasChip || chipType != CHIP_TYPE_YM2608) return nullptr;
+        if (!hasChip || chipType != chipTypeYm2608) return nullptr;
         ++lent;
         return &chip;
     }
@@ -118,12 +118,12 @@ public:
     {
         refs.calls().push_back(refs.name() + ".getModuleType");
         *type = moduleType;
-        return C86CTL_OK;
+        return c86ctlOk;
     }
     std::int32_t setSSGVolume(std::uint8_t level) override
     {
         refs.calls().push_back(refs.name() + ".setSSGVolume " + std::to_string(level));
-        return C86CTL_OK;
+        return c86ctlOk;
     }
 
     References refs;
@@ -144,20 +144,20 @@ public:
     std::int32_t queryInterface(const C86ctlGuid& iid, void** object) override
     {
         refs.calls().push_back(refs.name() + ".queryInterface");
-        if (!hasModule || iid != C86CTL_IID_MODULE) {
+        if (!hasModule || iid != c86ctlIidModule) {
             *object = nullptr;
             return -1;
         }
         module.addRef();
         *object = static_cast<C86ctlModule*>(&module);
-        return C86CTL_OK;
+        return c86ctlOk;
     }
     std::uint32_t addRef() override { return refs.add(); }
     std::uint32_t release() override { return refs.release(); }
     std::int32_t reset() override
     {
         refs.calls().push_back(refs.name() + ".reset");
-        return C86CTL_OK;
+        return c86ctlOk;
     }
     void out(std::uint32_t address, std::uint8_t value) override
     {
@@ -188,12 +188,12 @@ public:
     std::int32_t initialize() override
     {
         refs.calls().push_back("base.initialize");
-        return C86CTL_OK;
+        return c86ctlOk;
     }
     std::int32_t deinitialize() override
     {
         refs.calls().push_back("base.deinitialize");
-        return C86CTL_OK;
+        return c86ctlOk;
     }
     int getNumberOfChip() override
     {
@@ -203,13 +203,13 @@ public:
     std::int32_t getChipInterface(int number, const C86ctlGuid& iid, void** object) override
     {
         refs.calls().push_back("base.getChipInterface " + std::to_string(number));
-        if (number < 0 || number >= static_cast<int>(chips.size()) || iid != C86CTL_IID_REAL_CHIP) {
+        if (number < 0 || number >= static_cast<int>(chips.size()) || iid != c86ctlIidRealChip) {
             *object = nullptr;
             return -1;
         }
         chips[static_cast<std::size_t>(number)]->addRef();
         *object = static_cast<C86ctlRealChip*>(chips[static_cast<std::size_t>(number)].get());
-        return C86CTL_OK;
+        return c86ctlOk;
     }
 
     /// References still held on the base, its chips and their modules.
@@ -224,13 +224,13 @@ public:
     /// What the library's entry does: hands out the base with a reference added.
     std::int32_t create(const C86ctlGuid& iid, void** object)
     {
-        if (iid != C86CTL_IID_BASE) {
+        if (iid != c86ctlIidBase) {
             *object = nullptr;
             return -1;
         }
         addRef();
         *object = static_cast<C86ctlBase*>(this);
-        return C86CTL_OK;
+        return c86ctlOk;
     }
 
     References refs;

@@ -201,7 +201,7 @@ void ConfigurationDialog::applyKeysPage(Configuration& config) const
 
 void ConfigurationDialog::on_keyboardTypeComboBox_currentIndexChanged(int index)
 {
-    const bool custom = index == static_cast<int>(KeyboardLayout::Custom);
+    const bool custom = index == static_cast<int>(KeyboardLayout::CUSTOM);
     lowHighKeysTabWidget->setEnabled(custom);
     customLayoutResetButton->setEnabled(custom);
 }
