@@ -43,7 +43,7 @@ using Access = HalvorQuintetTestAccess;
 constexpr std::uint32_t rate = 44100;
 // Tempo 150, speed 6 at 60 ticks a second: a step lasts 0.1 s, an order of 60
 // steps 6 s, thirty orders three minutes.
-constexpr int kOrders = 30;
+constexpr int orders = 30;
 constexpr int stepsPerOrder = 60;
 
 void buildSong(HalvorQuintet& core)
@@ -59,10 +59,10 @@ void buildSong(HalvorQuintet& core)
 
     Song& song = Access::module(core).getSong(0);
     song.setDefaultPatternSize(stepsPerOrder);
-    for (int order = 1; order < kOrders; ++order)
+    for (int order = 1; order < orders; ++order)
         song.insertOrderBelow(order - 1);
     for (const TrackDescriptor& track : song.getTrackDescriptors()) {
-        for (int order = 0; order < kOrders; ++order) {
+        for (int order = 0; order < orders; ++order) {
             Pattern& pattern = song.getTrack(track.number).getPatternFromOrder(order);
             for (int index = track.number % 4; index < stepsPerOrder; index += 4) {
                 Step& step = pattern.getStep(index);
@@ -90,7 +90,7 @@ void buildSong(HalvorQuintet& core)
         }
     }
     // The song ends after its last order instead of looping.
-    Step& last = song.getTrack(0).getPatternFromOrder(kOrders - 1).getStep(stepsPerOrder - 1);
+    Step& last = song.getTrack(0).getPatternFromOrder(orders - 1).getStep(stepsPerOrder - 1);
     last.setEffectId(1, "0C");
     last.setEffectValue(1, 0);
     core.assignADPCMSamples();

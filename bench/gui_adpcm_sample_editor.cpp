@@ -53,12 +53,12 @@ int main(int argc, char** argv)
         std::cerr.rdbuf(old);
     }
     core->makeNewModule();
-    constexpr int kSample = 0;
+    constexpr int sample = 0;
     std::vector<int16_t> wave(524288);
     for (size_t i = 0; i < wave.size(); ++i)
         wave[i] = static_cast<int16_t>(24000 * std::sin(static_cast<double>(i) * 0.0123) *
                                        std::sin(static_cast<double>(i) * 0.00007));
-    core->storeSampleADPCMRawSample(kSample, io::encodeADPCMB(wave));
+    core->storeSampleADPCMRawSample(sample, io::encodeADPCMB(wave));
 
     ADPCMSampleEditor editor;
     editor.setCore(core);
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     QObject::connect(&editor, &ADPCMSampleEditor::sampleParameterChanged, &editor, [&](int n) {
         if (n == editor.getSampleNumber()) load(n);
     });
-    load(kSample);
+    load(sample);
     editor.resize(1200, 600);
     editor.show();
     app.processEvents();

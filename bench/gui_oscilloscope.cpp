@@ -17,9 +17,9 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    constexpr size_t kFrames = 1024;
-    std::vector<int16_t> buffer(2 * kFrames);
-    for (size_t i = 0; i < kFrames; ++i) {
+    constexpr size_t frames = 1024;
+    std::vector<int16_t> buffer(2 * frames);
+    for (size_t i = 0; i < frames; ++i) {
         const auto value = static_cast<int16_t>(12000 * std::sin(i * 0.05) + 4000 * std::sin(i * 0.71));
         buffer[2 * i] = value;
         buffer[2 * i + 1] = static_cast<int16_t>(value / 2);
@@ -27,17 +27,17 @@ int main(int argc, char* argv[])
     WaveVisual view;
     view.setColorPalette(std::make_shared<ColorPalette>());
     view.resize(1920, 200);
-    view.setStereoSamples(buffer.data(), kFrames);
+    view.setStereoSamples(buffer.data(), frames);
     QImage target(view.size(), QImage::Format_ARGB32_Premultiplied);
 
-    constexpr int kRepaints = 300;
+    constexpr int repaints = 300;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRepaints; ++i) {
-        view.setStereoSamples(buffer.data(), kFrames);
+    for (int i = 0; i < repaints; ++i) {
+        view.setStereoSamples(buffer.data(), frames);
         view.render(&target);
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    std::printf("oscilloscope 1920 x 200, %zu frames: %.3f ms per repaint (%d repaints)\n", kFrames,
-                elapsed.count() / kRepaints, kRepaints);
+    std::printf("oscilloscope 1920 x 200, %zu frames: %.3f ms per repaint (%d repaints)\n", frames,
+                elapsed.count() / repaints, repaints);
     return 0;
 }

@@ -87,7 +87,7 @@ extern "C" int pthread_mutex_lock(pthread_mutex_t* mutex)
 namespace
 {
 constexpr std::uint32_t rate = 48000;
-constexpr std::uint32_t kFrames = 128;
+constexpr std::uint32_t frames = 128;
 constexpr double goalMicroseconds = 64.0 * 1e6 / rate / 4.0;  // 333 us
 
 double threadCpuMicroseconds()
@@ -126,9 +126,9 @@ RunFigures run(int emulator, bool edits, double seconds)
     RunFigures figures;
     std::atomic<bool> done{false};
     std::thread audio([&] {
-        std::vector<int16_t> buffer(2 * kFrames);
-        const auto period = std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 * kFrames / rate));
-        const auto callbacks = static_cast<std::uint64_t>(seconds * rate / kFrames);
+        std::vector<int16_t> buffer(2 * frames);
+        const auto period = std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 * frames / rate));
+        const auto callbacks = static_cast<std::uint64_t>(seconds * rate / frames);
         double totalCpu = 0.0;
         std::vector<double> cpuTimes;
         cpuTimes.reserve(callbacks);
@@ -140,7 +140,7 @@ RunFigures run(int emulator, bool edits, double seconds)
             const std::uint64_t heapBefore = probe::heapCalls.load();
             const double cpuBefore = threadCpuMicroseconds();
             probe::insideCallback = true;
-            stream.generate(buffer.data(), kFrames);
+            stream.generate(buffer.data(), frames);
             probe::insideCallback = false;
             const double cpu = threadCpuMicroseconds() - cpuBefore;
             if (probe::counting) {
@@ -185,7 +185,7 @@ int main(int argc, char** argv)
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20.0;
     std::printf("busy song, %u frames a callback at %u Hz, %.0f s a run; goal: 0 heap calls, 0 waits, "
                 "longest callback below %.0f us\n",
-                kFrames, rate, seconds, goalMicroseconds);
+                frames, rate, seconds, goalMicroseconds);
     bool met = true;
     for (int emulator : {0, 1}) {
         for (bool edits : {false, true}) {

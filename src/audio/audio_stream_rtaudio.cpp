@@ -32,7 +32,7 @@ namespace
 {
 constexpr unsigned int channels = 2;
 constexpr unsigned int bufferCount = 2;
-const char* const kStreamName = "HalvorQuintet";  // the client name on JACK
+const char* const jackClientName = "HalvorQuintet";  // the client name on JACK
 constexpr int deviceWatchMs = 200;
 
 // ALSA without a card and libjack without a server write pages of complaints to stderr
@@ -269,7 +269,7 @@ bool AudioStreamRtAudio::openStreamAt(uint32_t rate, unsigned int deviceId, uint
     RtAudio::StreamOptions options;
     options.flags = RTAUDIO_SCHEDULE_REALTIME;
     options.numberOfBuffers = bufferCount;
-    options.streamName = kStreamName;
+    options.streamName = jackClientName;
     options.priority = 0;
 
     // RtAudio may change the count; the tick count does not depend on it.

@@ -9,7 +9,7 @@ namespace
 {
 const char* const clientName = "HalvorQuintet Rx";
 constexpr unsigned int queueSizeLimit = 8192;
-const char* const kPortName = "HalvorQuintet MIDI In";
+const char* const midiPortName = "HalvorQuintet MIDI In";
 const char* const listingClientName = "RtMidi Input Client";
 constexpr unsigned int listingQueueSizeLimit = 100;
 
@@ -188,8 +188,8 @@ bool MidiInputManager::openInputPort(uint32_t portNumber, std::string* errorText
             midiIn->closePort();
             isPortOpened = false;
         }
-        if (portNumber == kVirtualPort) {
-            midiIn->openVirtualPort(kPortName);
+        if (portNumber == virtualPort) {
+            midiIn->openVirtualPort(midiPortName);
             // Some APIs report a virtual port as not open; it is open all the same.
             isPortOpened = true;
         } else {
@@ -199,7 +199,7 @@ bool MidiInputManager::openInputPort(uint32_t portNumber, std::string* errorText
                 setText(errorText, noPortNumberText);
                 return false;
             }
-            midiIn->openPort(portNumber, kPortName);
+            midiIn->openPort(portNumber, midiPortName);
             isPortOpened = midiIn->isPortOpen();
         }
     } catch (const std::exception& error) {  // RtMidiError, or one of RtMidi's inline helpers

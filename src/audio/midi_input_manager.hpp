@@ -25,7 +25,7 @@ public:
     using InputHandler = void (*)(double timeStamp, const uint8_t* message, size_t length, void* userData);
 
     /// The port number that asks openInputPort for a virtual port.
-    static constexpr uint32_t kVirtualPort = 4294967295u;
+    static constexpr uint32_t virtualPort = 4294967295u;
 
     /// Made on first use, which must be on the GUI thread before any MIDI thread runs.
     static MidiInputManager& getInstance();
@@ -50,7 +50,7 @@ public:
     /// Input port names of the named API, read by a temporary client; one empty name
     /// for an unknown name or the dummy API.
     std::vector<std::string> getAvailablePortsOnApi(const std::string& name) const;
-    /// Opens that port (kVirtualPort for a virtual one) as "HalvorQuintet MIDI In",
+    /// Opens that port (virtualPort for a virtual one) as "HalvorQuintet MIDI In",
     /// closing the one open before.
     bool openInputPort(uint32_t portNumber, std::string* errorText = nullptr);
     /// Opens the first port of getAvailablePorts with that name.

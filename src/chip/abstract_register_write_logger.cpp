@@ -43,26 +43,26 @@ void AbstractRegisterWriteLogger::flushPendingWait()
 
 int AbstractRegisterWriteLogger::fmChip() const
 {
-    const int fm = target & FM_MASK;
+    const int fm = target & fmChips;
     switch (fm) {
-    case FM_YM2608:
-    case FM_YM2612:
-    case FM_YM2203:
-    case FM_YM2610B:
+    case fmYm2608:
+    case fmYm2612:
+    case fmYm2203:
+    case fmYm2610b:
         return fm;
     default:
         // Several chips at once is no target a file can describe.
-        return FM_NONE;
+        return fmNone;
     }
 }
 
 bool AbstractRegisterWriteLogger::acceptsPort0Write(int fm, std::uint32_t address, std::uint8_t value)
 {
     // The YM2203 has three FM channels: key-on of channels 4 to 6 has no meaning there.
-    if (address == 0x28 && fm == FM_YM2203 && (value & 0x07) > 2) return false;
+    if (address == 0x28 && fm == fmYm2203 && (value & 0x07) > 2) return false;
     // Rhythm registers exist only on the YM2608.
     const bool rhythm = address == 0x29 || (address >= 0x10 && address <= 0x1F);
-    return !(rhythm && fm != FM_YM2608);
+    return !(rhythm && fm != fmYm2608);
 }
 
 void AbstractRegisterWriteLogger::putCommand(std::uint8_t command, std::uint32_t address, std::uint8_t value)

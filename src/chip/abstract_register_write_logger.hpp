@@ -18,12 +18,12 @@ namespace chip
 class AbstractRegisterWriteLogger
 {
 public:
-    static constexpr int FM_NONE = 0;
-    static constexpr int FM_YM2608 = 1;
-    static constexpr int FM_YM2612 = 2;
-    static constexpr int FM_YM2203 = 4;
-    static constexpr int FM_YM2610B = 8;
-    static constexpr int FM_MASK = 0x0F;
+    static constexpr int fmNone = 0;
+    static constexpr int fmYm2608 = 1;
+    static constexpr int fmYm2612 = 2;
+    static constexpr int fmYm2203 = 4;
+    static constexpr int fmYm2610b = 8;
+    static constexpr int fmChips = 0x0F;
     static constexpr int ssgAy8910 = 0x10;
     static constexpr int ssgYm2149 = 0x20;
 

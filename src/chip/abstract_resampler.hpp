@@ -18,11 +18,11 @@ class AbstractResampler
 {
 public:
     /// Samples per channel that a block may hold, on either side of the conversion.
-    static constexpr std::size_t BUFFER_SIZE = 65536;
+    static constexpr std::size_t bufferSize = 65536;
     /// Source samples from earlier blocks that an interpolation may still read.
     static constexpr std::size_t HISTORY = 2;
 
-    using Buffer = std::array<std::int32_t, BUFFER_SIZE>;
+    using Buffer = std::array<std::int32_t, bufferSize>;
 
     /// Two channels, left then right.
     using Channels = std::array<std::int32_t*, 2>;

@@ -12,7 +12,7 @@ public:
     ~C86ctl() override;
 
     bool createInstance(std::unique_ptr<RealChipEntry> entry) override;
-    int getType() const override { return TYPE_C86CTL; }
+    int getType() const override { return typeC86ctl; }
     bool hasConnected() const override { return base != nullptr; }
     void reset() override;
     void setRegister(std::uint32_t address, std::uint8_t value) override;

@@ -34,12 +34,12 @@ void FmChannel::setFeedbackAlgorithm(std::uint8_t value)
 
 void FmChannel::setOutputLfoSensitivity(std::uint8_t value)
 {
-    leftMask_ = (value & 0x80) ? -1 : 0;
-    rightMask_ = (value & 0x40) ? -1 : 0;
+    leftMask = (value & 0x80) ? -1 : 0;
+    rightMask = (value & 0x40) ? -1 : 0;
     amShift_ = amShiftBySensitivity[(value >> 4) & 3];
-    const unsigned pms = value & 7;
-    if (pms == pms_) return;
-    pms_ = pms;
+    const unsigned sensitivity = value & 7;
+    if (sensitivity == pms) return;
+    pms = sensitivity;
     for (unsigned i = 0; i < operatorCount; ++i)
         updatePhaseModulation(i);
 }
@@ -60,7 +60,7 @@ void FmChannel::setPmPhase(unsigned pmPhase)
 {
     if (pmPhase == pmPhase_) return;
     pmPhase_ = pmPhase;
-    if (pms_ == 0) return;
+    if (pms == 0) return;
     for (unsigned i = 0; i < operatorCount; ++i)
         updatePhaseModulation(i);
 }
@@ -70,7 +70,7 @@ void FmChannel::setPmPhase(unsigned pmPhase)
 void FmChannel::updatePhaseModulation(unsigned index)
 {
     FmOperator& op = operators_[index];
-    op.setPhaseModulation(pms_ == 0 ? 0 : FmTables::phaseModulationOffset(op.fnumber(), pms_, pmPhase_));
+    op.setPhaseModulation(pms == 0 ? 0 : FmTables::phaseModulationOffset(op.fnumber(), pms, pmPhase_));
 }
 
 void FmChannel::setKeys(unsigned mask)
@@ -167,13 +167,13 @@ void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::in
                 {feedbackHistory[0], feedbackHistory[1]},
                 feedback_,
                 amShift_};
-        const std::int32_t leftMask = leftMask_;
-        const std::int32_t rightMask = rightMask_;
+        const std::int32_t maskLeft = leftMask;
+        const std::int32_t maskRight = rightMask;
         const auto runSamples = [&](auto withAm) {
             for (; i < end; ++i) {
                 const int out = sample<Algorithm>(run, withAm ? timeline.amDepth[i] : 0u, tables);
-                left[i] += out & leftMask;
-                right[i] += out & rightMask;
+                left[i] += out & maskLeft;
+                right[i] += out & maskRight;
             }
         };
         // Without AM (AMS 0 shifts every depth to 0, or no operator takes it) the

@@ -61,8 +61,8 @@ public:
     /// 13 bits) is added to the sides the channel is switched on for.
     void render(const Timeline& timeline, std::int32_t* left, std::int32_t* right, const FmTables& tables);
 
-    bool leftEnabled() const { return leftMask_ != 0; }
-    bool rightEnabled() const { return rightMask_ != 0; }
+    bool leftEnabled() const { return leftMask != 0; }
+    bool rightEnabled() const { return rightMask != 0; }
     unsigned algorithm() const { return algorithm_; }
     unsigned feedback() const { return feedback_; }
 
@@ -94,10 +94,10 @@ private:
     unsigned algorithm_ = 0;
     unsigned feedback_ = 0;
     unsigned amShift_ = 7;
-    unsigned pms_ = 0;
+    unsigned pms = 0;
     unsigned pmPhase_ = 0;
-    std::int32_t leftMask_ = -1;  // all ones when the side is on
-    std::int32_t rightMask_ = -1;
+    std::int32_t leftMask = -1;  // all ones when the side is on
+    std::int32_t rightMask = -1;
     bool idle = true;                 // every operator released to silence
     int feedbackHistory[2] = {0, 0};  // OP1's last two outputs
 };

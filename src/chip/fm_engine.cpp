@@ -30,7 +30,7 @@ void FmEngine::reset()
     csmKeysHeld = false;
     envelopeSubSample = 0;
     envelopeCounter_ = 0;
-    pmPhase_ = 0;
+    pmPhase = 0;
     refreshLfo();
 }
 
@@ -175,21 +175,21 @@ void FmEngine::csmKeyOn()
 
 void FmEngine::refreshLfo()
 {
-    amDepth_ = lfo_.amDepth();
-    pmPhase_ = lfo_.pmPhase();
+    amDepth = lfo_.amDepth();
+    pmPhase = lfo_.pmPhase();
 }
 
 // The envelope counter ticks on every third sample; the LFO steps every N samples.
 void FmEngine::buildTimeline(int length)
 {
-    timeline_.length = length;
+    timeline.length = length;
     // The envelope counter ticks on the sample where the sub-sample count is 0.
-    timeline_.firstTick = static_cast<int>((3 - envelopeSubSample) % 3);
-    timeline_.firstCounter = envelopeCounter_;
+    timeline.firstTick = static_cast<int>((3 - envelopeSubSample) % 3);
+    timeline.firstCounter = envelopeCounter_;
     const auto n = static_cast<std::size_t>(length);
-    std::fill_n(timeline_.envelopeTick.begin(), n, std::int16_t{-1});
-    for (auto i = static_cast<std::size_t>(timeline_.firstTick); i < n; i += 3) {
-        timeline_.envelopeTick[i] = static_cast<std::int16_t>(envelopeCounter_);
+    std::fill_n(timeline.envelopeTick.begin(), n, std::int16_t{-1});
+    for (auto i = static_cast<std::size_t>(timeline.firstTick); i < n; i += 3) {
+        timeline.envelopeTick[i] = static_cast<std::int16_t>(envelopeCounter_);
         envelopeCounter_ = (envelopeCounter_ + 1) & 0xFFF;
     }
     envelopeSubSample = static_cast<unsigned>((envelopeSubSample + n) % 3);
@@ -199,16 +199,16 @@ void FmEngine::buildTimeline(int length)
         if (lfo_.step()) refreshLfo();
         const unsigned quiet = lfo_.quietSteps(static_cast<unsigned>(n - i - 1));
         lfo_.skipQuiet(quiet);
-        std::fill_n(timeline_.amDepth.begin() + static_cast<std::ptrdiff_t>(i), quiet + 1,
-                    static_cast<std::uint8_t>(amDepth_));
-        std::fill_n(timeline_.pmPhase.begin() + static_cast<std::ptrdiff_t>(i), quiet + 1,
-                    static_cast<std::uint8_t>(pmPhase_));
+        std::fill_n(timeline.amDepth.begin() + static_cast<std::ptrdiff_t>(i), quiet + 1,
+                    static_cast<std::uint8_t>(amDepth));
+        std::fill_n(timeline.pmPhase.begin() + static_cast<std::ptrdiff_t>(i), quiet + 1,
+                    static_cast<std::uint8_t>(pmPhase));
         i += quiet + 1;
     }
     auto next = static_cast<std::uint8_t>(length);
     for (std::size_t i = n; i-- > 0;) {
-        timeline_.nextPmChange[i] = next;
-        if (i > 0 && timeline_.pmPhase[i] != timeline_.pmPhase[i - 1]) next = static_cast<std::uint8_t>(i);
+        timeline.nextPmChange[i] = next;
+        if (i > 0 && timeline.pmPhase[i] != timeline.pmPhase[i - 1]) next = static_cast<std::uint8_t>(i);
     }
 }
 
@@ -221,7 +221,7 @@ void FmEngine::render(std::int32_t* left, std::int32_t* right, int n)
         const int length = csmKeysHeld ? 1 : std::min(n, FmChannel::maxBlock);
         buildTimeline(length);
         for (FmChannel& channel : channels_)
-            channel.render(timeline_, left, right, tables);
+            channel.render(timeline, left, right, tables);
         if (csmKeysHeld) {
             csmKeysHeld = false;
             applyKeys(channel3);

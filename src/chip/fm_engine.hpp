@@ -62,7 +62,7 @@ private:
     const FmTables& tables;
     std::array<FmChannel, channelCount> channels_{};
     FmLfo lfo_;
-    FmChannel::Timeline timeline_;
+    FmChannel::Timeline timeline;
 
     std::array<Frequency, channelCount> frequencies_{};
     // Channel 3's special-mode frequencies, indexed by register (0xA8, 0xA9, 0xAA).
@@ -77,7 +77,7 @@ private:
 
     unsigned envelopeSubSample = 0;
     unsigned envelopeCounter_ = 0;  // 12 bits, one step per three samples
-    unsigned amDepth_ = 0;
-    unsigned pmPhase_ = 0;
+    unsigned amDepth = 0;
+    unsigned pmPhase = 0;
 };
 }  // namespace chip

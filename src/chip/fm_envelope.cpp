@@ -45,7 +45,7 @@ void FmEnvelope::setSsgEg(std::uint8_t value)
     ssgEg = value & 0x0F;
     // Without SSG-EG there is nothing to invert; a note keyed on before the mode was
     // switched on starts inverting from its next key on.
-    if (!ssgEnabled()) inverted_ = false;
+    if (!ssgEnabled()) inverted = false;
 }
 
 // Phase changes that follow from the level: checked whenever level, phase or sustain
@@ -89,15 +89,15 @@ void FmEnvelope::startAttack()
 // The attack starts from the current level: a key on never forces silence first.
 void FmEnvelope::keyOn()
 {
-    inverted_ = ssgEnabled() && ssgAttack();
+    inverted = ssgEnabled() && ssgAttack();
     startAttack();
 }
 
 void FmEnvelope::keyOff()
 {
     // An inverted SSG-EG note releases from the level it was heard at.
-    if (inverted_) level_ = (ssgCycleEnd - level_) & maxAttenuation;
-    inverted_ = false;
+    if (inverted) level_ = (ssgCycleEnd - level_) & maxAttenuation;
+    inverted = false;
     phase_ = RELEASE;
     settle();
 }
@@ -139,14 +139,14 @@ unsigned FmEnvelope::repeatSsgEg()
         return levelChanged;
     }
     if (ssgHold()) {
-        inverted_ = ssgAttack() != ssgAlternate();
+        inverted = ssgAttack() != ssgAlternate();
         if (phase_ != ATTACK) {
-            level_ = inverted_ ? ssgCycleEnd : maxAttenuation;
+            level_ = inverted ? ssgCycleEnd : maxAttenuation;
             settle();
         }
         return levelChanged;
     }
-    if (ssgAlternate()) inverted_ = !inverted_;
+    if (ssgAlternate()) inverted = !inverted;
     if (phase_ != ATTACK) startAttack();
     return ssgAlternate() ? levelChanged : levelChanged | phaseRestart;
 }

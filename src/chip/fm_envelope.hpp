@@ -69,7 +69,7 @@ public:
     bool ssgEnabled() const { return ssgEg & 0x08; }
 
     /// The attenuation the operator uses (SSG-EG inversion applied), 0-1023.
-    unsigned attenuation() const { return inverted_ ? (ssgCycleEnd - level_) & maxAttenuation : level_; }
+    unsigned attenuation() const { return inverted ? (ssgCycleEnd - level_) & maxAttenuation : level_; }
     /// Released to silence: nothing changes until the next key on.
     bool isIdle() const { return phase_ == RELEASE && level_ >= maxAttenuation; }
 
@@ -103,6 +103,6 @@ private:
 
     Phase phase_ = RELEASE;
     unsigned level_ = maxAttenuation;
-    bool inverted_ = false;
+    bool inverted = false;
 };
 }  // namespace chip

@@ -7,8 +7,8 @@ namespace chip
 AbstractResampler::Channels LinearResampler::interpolate(ConstChannels src, std::size_t n, std::size_t srcCount)
 {
     Channels out = outputChannels();
-    n = std::min(n, BUFFER_SIZE);
-    srcCount = std::min(srcCount, BUFFER_SIZE);
+    n = std::min(n, bufferSize);
+    srcCount = std::min(srcCount, bufferSize);
     const auto count = static_cast<std::int64_t>(srcCount);
     const float denominator = static_cast<float>(std::max(destRate, 1));
 

@@ -168,14 +168,14 @@ bool OPNA::connectToRealChip(int kind, std::unique_ptr<RealChipEntry> entry)
 {
     std::lock_guard<ProbedMutex> lock(mutex);
     switch (kind) {
-    case SimpleRealChipInterface::TYPE_SCCI:
+    case SimpleRealChipInterface::typeScci:
         if (realChip->getType() != kind) realChip = std::make_unique<Scci>();
         break;
-    case SimpleRealChipInterface::TYPE_C86CTL:
+    case SimpleRealChipInterface::typeC86ctl:
         if (realChip->getType() != kind) realChip = std::make_unique<C86ctl>();
         break;
     default:
-        if (realChip->getType() != SimpleRealChipInterface::TYPE_NONE) {
+        if (realChip->getType() != SimpleRealChipInterface::typeNone) {
             realChip = std::make_unique<SimpleRealChipInterface>();
         }
         break;
@@ -200,7 +200,7 @@ std::size_t OPNA::framesPerPiece() const
     // Each part renders about ratio × frames source samples into a buffer of
     // BUFFER_SIZE; the margin covers the samples the running position may need
     // beyond that (the one after the last, and a fraction carried in).
-    constexpr std::size_t bufferSize = AbstractResampler::BUFFER_SIZE;
+    constexpr std::size_t bufferSize = AbstractResampler::bufferSize;
     constexpr std::size_t margin = AbstractResampler::HISTORY + 2;
     std::size_t frames = bufferSize;
     for (const AbstractResampler* resampler : {resamplerFM.get(), resamplerSSG.get()}) {
@@ -237,7 +237,7 @@ AbstractResampler::ConstChannels OPNA::renderPart(bool fmPart, std::size_t frame
     // the model renders exactly the time the output frames stand for.
     const bool direct = nativeRate == rate;
     const std::size_t sourceCount =
-        direct ? frames : std::min(resampler.sourceCountFor(frames), AbstractResampler::BUFFER_SIZE);
+        direct ? frames : std::min(resampler.sourceCountFor(frames), AbstractResampler::bufferSize);
 
     std::int32_t* left = buffer[0]->data();
     std::int32_t* right = buffer[1]->data();

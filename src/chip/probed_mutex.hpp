@@ -21,7 +21,8 @@ public:
         CallbackProbe::reportLockWait();
         mutex.lock();
     }
-    bool try_lock() { return mutex.try_lock(); }
+    // std::unique_lock and std::scoped_lock call try_lock by this name.
+    bool try_lock() { return mutex.try_lock(); }  // NOLINT(readability-identifier-naming)
     void unlock() { mutex.unlock(); }
 
 private:

@@ -34,9 +34,9 @@ std::unique_ptr<RealChipEntry> RealChipLibrary::makeEntry() const
 QString RealChipLibrary::libraryName(int chipType)
 {
     switch (chipType) {
-    case SimpleRealChipInterface::TYPE_SCCI:
+    case SimpleRealChipInterface::typeScci:
         return QStringLiteral("scci");
-    case SimpleRealChipInterface::TYPE_C86CTL:
+    case SimpleRealChipInterface::typeC86ctl:
         return QStringLiteral("c86ctl");
     default:
         return QString();
@@ -46,9 +46,9 @@ QString RealChipLibrary::libraryName(int chipType)
 const char* RealChipLibrary::entryName(int chipType)
 {
     switch (chipType) {
-    case SimpleRealChipInterface::TYPE_SCCI:
+    case SimpleRealChipInterface::typeScci:
         return "getSoundInterfaceManager";
-    case SimpleRealChipInterface::TYPE_C86CTL:
+    case SimpleRealChipInterface::typeC86ctl:
         return "CreateInstance";
     default:
         return nullptr;

@@ -60,16 +60,16 @@ void RegisterLogPlayer::play(const std::vector<RegisterWrite>& log, std::uint64_
                              std::vector<std::int16_t>* output)
 {
     if (output) output->reserve(output->size() + 2 * samples);
-    const std::uint64_t end = position_ + samples;
+    const std::uint64_t end = position + samples;
     std::size_t next = 0;
-    while (next < log.size() && log[next].sample < position_)
+    while (next < log.size() && log[next].sample < position)
         ++next;
-    while (position_ < end) {
-        while (next < log.size() && log[next].sample <= position_)
+    while (position < end) {
+        while (next < log.size() && log[next].sample <= position)
             write(log[next++]);
-        std::uint64_t until = std::min<std::uint64_t>(end, position_ + blockSize);
+        std::uint64_t until = std::min<std::uint64_t>(end, position + blockSize);
         if (next < log.size()) until = std::min<std::uint64_t>(until, log[next].sample);
-        render(static_cast<int>(until - position_), output);
+        render(static_cast<int>(until - position), output);
     }
 }
 
@@ -79,15 +79,15 @@ void RegisterLogPlayer::render(int n, std::vector<std::int16_t>* output)
     const auto ssgUpTo = [this](std::uint64_t fmSample) {
         return fmSample * static_cast<std::uint64_t>(ssgRate_) / static_cast<std::uint64_t>(fmRate_);
     };
-    const std::uint64_t ssgStart = ssgUpTo(position_);
-    const int ssgCount = static_cast<int>(ssgUpTo(position_ + static_cast<std::uint64_t>(n)) - ssgStart);
+    const std::uint64_t ssgStart = ssgUpTo(position);
+    const int ssgCount = static_cast<int>(ssgUpTo(position + static_cast<std::uint64_t>(n)) - ssgStart);
     chip_.mixFM(fmLeft.data(), fmRight.data(), n);
     chip_.mixSSG(ssgLeft.data(), ssgRight.data(), ssgCount);
 
     if (output) {
         std::uint64_t ssgAt = ssgStart;
         for (int i = 0; i < n; ++i) {
-            const std::uint64_t ssgEnd = ssgUpTo(position_ + static_cast<std::uint64_t>(i) + 1);
+            const std::uint64_t ssgEnd = ssgUpTo(position + static_cast<std::uint64_t>(i) + 1);
             double left = 0.0;
             double right = 0.0;
             for (std::uint64_t s = ssgAt; s < ssgEnd; ++s) {
@@ -100,7 +100,7 @@ void RegisterLogPlayer::render(int n, std::vector<std::int16_t>* output)
             output->push_back(saturate16(fmRight[static_cast<std::size_t>(i)] * fmGain + right / count * ssgGain));
         }
     }
-    position_ += static_cast<std::uint64_t>(n);
+    position += static_cast<std::uint64_t>(n);
 }
 
 bool RegisterLogPlayer::parse(std::istream& in, std::vector<RegisterWrite>& log, std::string& error)

@@ -53,7 +53,7 @@ private:
     int ssgRate_;
     double fmGain = 1.0;
     double ssgGain = 1.0;
-    std::uint64_t position_ = 0;  // FM samples rendered so far
+    std::uint64_t position = 0;  // FM samples rendered so far
     std::vector<std::int32_t> fmLeft, fmRight, ssgLeft, ssgRight;
 };
 }  // namespace chip

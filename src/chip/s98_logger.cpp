@@ -16,7 +16,7 @@ S98Logger::S98Logger(int targetMask) : AbstractRegisterWriteLogger(targetMask) {
 int S98Logger::s98FmChip() const
 {
     const int fm = fmChip();
-    return fm == FM_YM2610B ? FM_NONE : fm;
+    return fm == fmYm2610b ? fmNone : fm;
 }
 
 void S98Logger::setRegister(std::uint32_t address, std::uint8_t value)
@@ -26,12 +26,12 @@ void S98Logger::setRegister(std::uint32_t address, std::uint8_t value)
     const int fm = s98FmChip();
     if (address <= 0x0F) {
         if (hasSeparateSsgChip())
-            putCommand(fm != FM_NONE ? deviceAfterFm : fmDevicePort0, address, value);
-        else if (fm != FM_NONE)
+            putCommand(fm != fmNone ? deviceAfterFm : fmDevicePort0, address, value);
+        else if (fm != fmNone)
             putCommand(fmDevicePort0, address, value);
     } else if (address & 0x100) {
-        if (fm == FM_YM2608 || fm == FM_YM2612) putCommand(fmDevicePort1, address, value);
-    } else if (fm != FM_NONE && acceptsPort0Write(fm, address, value)) {
+        if (fm == fmYm2608 || fm == fmYm2612) putCommand(fmDevicePort1, address, value);
+    } else if (fm != fmNone && acceptsPort0Write(fm, address, value)) {
         putCommand(fmDevicePort0, address, value);
     }
 }

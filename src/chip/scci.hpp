@@ -13,7 +13,7 @@ public:
     ~Scci() override;
 
     bool createInstance(std::unique_ptr<RealChipEntry> entry) override;
-    int getType() const override { return TYPE_SCCI; }
+    int getType() const override { return typeScci; }
     bool hasConnected() const override { return manager != nullptr; }
     void reset() override;
     void setRegister(std::uint32_t address, std::uint8_t value) override;

@@ -11,9 +11,9 @@
 class SimpleRealChipInterface
 {
 public:
-    static constexpr int TYPE_NONE = 0;
-    static constexpr int TYPE_SCCI = 1;
-    static constexpr int TYPE_C86CTL = 2;
+    static constexpr int typeNone = 0;
+    static constexpr int typeScci = 1;
+    static constexpr int typeC86ctl = 2;
 
     SimpleRealChipInterface() = default;
     virtual ~SimpleRealChipInterface() = default;
@@ -25,7 +25,7 @@ public:
     /// it and reports whether a chip was found; without one, disconnects. The base
     /// always succeeds without connecting.
     virtual bool createInstance(std::unique_ptr<RealChipEntry> entry);
-    virtual int getType() const { return TYPE_NONE; }
+    virtual int getType() const { return typeNone; }
     virtual bool hasConnected() const { return false; }
     virtual void reset() {}
     /// `address` is 9 bits: bit 8 selects port 1.

@@ -6,16 +6,16 @@ namespace chip
 {
 namespace
 {
-constexpr std::uint8_t WAIT_16BIT = 0x61;
-constexpr std::uint8_t WAIT_60HZ_FRAME = 0x62;
-constexpr std::uint8_t WAIT_50HZ_FRAME = 0x63;
-constexpr std::uint8_t WAIT_SHORT = 0x70;  // 0x70 + n waits n + 1 samples, n 0 to 15
-constexpr std::uint8_t DATA_BLOCK = 0x67;
-constexpr std::uint8_t DATA_BLOCK_GUARD = 0x66;
-constexpr std::uint8_t BLOCK_TYPE_YM2608_ADPCM = 0x81;
-constexpr std::uint8_t SEPARATE_SSG = 0xA0;
-constexpr std::uint64_t MAX_16BIT_WAIT = 65535;
-constexpr std::uint64_t MAX_SHORT_WAIT = 16;
+constexpr std::uint8_t wait16bit = 0x61;
+constexpr std::uint8_t wait60hzFrame = 0x62;
+constexpr std::uint8_t wait50hzFrame = 0x63;
+constexpr std::uint8_t waitShort = 0x70;  // 0x70 + n waits n + 1 samples, n 0 to 15
+constexpr std::uint8_t dataBlock = 0x67;
+constexpr std::uint8_t dataBlockGuard = 0x66;
+constexpr std::uint8_t blockTypeYm2608Adpcm = 0x81;
+constexpr std::uint8_t separateSsg = 0xA0;
+constexpr std::uint64_t max16bitWait = 65535;
+constexpr std::uint64_t maxShortWait = 16;
 
 struct FmCommands
 {
@@ -26,13 +26,13 @@ struct FmCommands
 FmCommands commandsFor(int fm)
 {
     switch (fm) {
-    case AbstractRegisterWriteLogger::FM_YM2608:
+    case AbstractRegisterWriteLogger::fmYm2608:
         return {0x56, 0x57};
-    case AbstractRegisterWriteLogger::FM_YM2612:
+    case AbstractRegisterWriteLogger::fmYm2612:
         return {0x52, 0x53};
-    case AbstractRegisterWriteLogger::FM_YM2203:
+    case AbstractRegisterWriteLogger::fmYm2203:
         return {0x55, 0};
-    case AbstractRegisterWriteLogger::FM_YM2610B:
+    case AbstractRegisterWriteLogger::fmYm2610b:
         return {0x58, 0x59};
     default:
         return {0, 0};
@@ -57,12 +57,12 @@ void VgmLogger::setRegister(std::uint32_t address, std::uint8_t value)
     const FmCommands commands = commandsFor(fm);
     if (address <= 0x0F) {
         if (hasSeparateSsgChip())
-            putCommand(SEPARATE_SSG, address, value);
-        else if (fm != FM_NONE)
+            putCommand(separateSsg, address, value);
+        else if (fm != fmNone)
             putCommand(commands.port0, address, value);
     } else if (address & 0x100) {
         if (commands.port1 != 0) putCommand(commands.port1, address, value);
-    } else if (fm != FM_NONE && acceptsPort0Write(fm, address, value)) {
+    } else if (fm != fmNone && acceptsPort0Write(fm, address, value)) {
         putCommand(commands.port0, address, value);
     }
 }
@@ -70,9 +70,9 @@ void VgmLogger::setRegister(std::uint32_t address, std::uint8_t value)
 void VgmLogger::setDataBlock(const std::vector<std::uint8_t>& image)
 {
     const auto size = static_cast<std::uint32_t>(image.size());
-    put(DATA_BLOCK);
-    put(DATA_BLOCK_GUARD);
-    put(BLOCK_TYPE_YM2608_ADPCM);
+    put(dataBlock);
+    put(dataBlockGuard);
+    put(blockTypeYm2608Adpcm);
     putLittleEndian32(data, size + 8);  // the block: memory size, start address, image
     putLittleEndian32(data, size);      // the whole memory
     putLittleEndian32(data, 0);         // loaded at address 0
@@ -81,7 +81,7 @@ void VgmLogger::setDataBlock(const std::vector<std::uint8_t>& image)
 
 void VgmLogger::putWait16(std::uint64_t samples)
 {
-    put(WAIT_16BIT);
+    put(wait16bit);
     put(static_cast<std::uint8_t>(samples & 0xFF));
     put(static_cast<std::uint8_t>((samples >> 8) & 0xFF));
 }
@@ -92,33 +92,33 @@ void VgmLogger::flushWait()
     std::uint8_t frameCommand = 0;
     if (tickFrequency == 60) {
         frame = 735;
-        frameCommand = WAIT_60HZ_FRAME;
+        frameCommand = wait60hzFrame;
     } else if (tickFrequency == 50) {
         frame = 882;
-        frameCommand = WAIT_50HZ_FRAME;
+        frameCommand = wait50hzFrame;
     }
 
     std::uint64_t& w = waitSamples;
     while (w > 0) {
         if (frame == 0) {
-            const std::uint64_t part = std::min(w, MAX_16BIT_WAIT);
+            const std::uint64_t part = std::min(w, max16bitWait);
             putWait16(part);
             w -= part;
-        } else if (w <= MAX_SHORT_WAIT) {
-            put(static_cast<std::uint8_t>(WAIT_SHORT + (w - 1)));
+        } else if (w <= maxShortWait) {
+            put(static_cast<std::uint8_t>(waitShort + (w - 1)));
             w = 0;
-        } else if (w <= MAX_16BIT_WAIT) {
+        } else if (w <= max16bitWait) {
             // Whole ticks with at most a short wait after them, else one 16-bit wait.
             if (w == 3 * frame) {
                 put(frameCommand);
                 put(frameCommand);
                 put(frameCommand);
                 w = 0;
-            } else if (w >= 2 * frame && w <= 2 * frame + MAX_SHORT_WAIT) {
+            } else if (w >= 2 * frame && w <= 2 * frame + maxShortWait) {
                 put(frameCommand);
                 put(frameCommand);
                 w -= 2 * frame;
-            } else if (w >= frame && w <= frame + MAX_SHORT_WAIT) {
+            } else if (w >= frame && w <= frame + maxShortWait) {
                 put(frameCommand);
                 w -= frame;
             } else {
@@ -128,8 +128,8 @@ void VgmLogger::flushWait()
         } else {
             // Longer than one 16-bit wait: leave whole ticks for the short forms when
             // the excess fits in them.
-            const std::uint64_t excess = w - MAX_16BIT_WAIT;
-            std::uint64_t rest = w - MAX_16BIT_WAIT;
+            const std::uint64_t excess = w - max16bitWait;
+            std::uint64_t rest = w - max16bitWait;
             for (std::uint64_t ticks = 1; ticks <= 3; ++ticks) {
                 if (excess <= ticks * frame) {
                     rest = ticks * frame;

@@ -28,7 +28,7 @@ std::unique_ptr<Ym2608Core> Ym2608Core::create(int clock, int adpcmMemorySize)
 void Ym2608Core::reset()
 {
     fm_.reset();
-    timers_.reset();
+    timers.reset();
     ssg_.reset();
     rhythm_.reset();
     adpcmB_.reset();
@@ -77,19 +77,19 @@ void Ym2608Core::writePort0(std::uint8_t address, std::uint8_t value)
     }
     switch (address) {
     case 0x24:
-        timers_.setTimerAHigh(value);
+        timers.setTimerAHigh(value);
         return;
     case 0x25:
-        timers_.setTimerALow(value);
+        timers.setTimerALow(value);
         return;
     case 0x26:
-        timers_.setTimerB(value);
+        timers.setTimerB(value);
         return;
     case 0x27:
         // MM-- ----  channel 3 mode: 00 normal, 01/11 special, 10 CSM
         csmMode = (value >> 6) == 2;
         fm_.setChannel3Mode(value >> 6);
-        timers_.setControl(value);
+        timers.setControl(value);
         return;
     case 0x29:
         // S--I IIII  six FM channels, IRQ enable for ZERO, BRDY, EOS, timer B, timer A
@@ -118,12 +118,12 @@ void Ym2608Core::writePort1(std::uint8_t address, std::uint8_t value)
 void Ym2608Core::writeFlagControl(std::uint8_t value)
 {
     if (value & 0x80) {
-        timers_.clearFlags(timerFlags);
+        timers.clearFlags(timerFlags);
         adpcmB_.clearStatus(adpcmFlags);
         return;
     }
     flagMask = value & 0x1F;
-    timers_.setFlagMask(flagMask & timerFlags);
+    timers.setFlagMask(flagMask & timerFlags);
     adpcmB_.setFlagMask(flagMask & adpcmFlags);
 }
 
@@ -173,12 +173,12 @@ std::uint8_t Ym2608Core::read(unsigned bus)
 
 std::uint8_t Ym2608Core::visibleFlags() const
 {
-    return static_cast<std::uint8_t>(timers_.flags() | (adpcmB_.status() & adpcmFlags));
+    return static_cast<std::uint8_t>(timers.flags() | (adpcmB_.status() & adpcmFlags));
 }
 
 std::uint8_t Ym2608Core::status0() const
 {
-    return static_cast<std::uint8_t>((busyClocks > 0 ? statusBusy : 0) | timers_.flags());
+    return static_cast<std::uint8_t>((busyClocks > 0 ? statusBusy : 0) | timers.flags());
 }
 
 std::uint8_t Ym2608Core::status1() const
@@ -191,7 +191,7 @@ bool Ym2608Core::irq() const { return (visibleFlags() & irqEnable) != 0; }
 
 void Ym2608Core::clockChip(std::int32_t& left, std::int32_t& right)
 {
-    if (timers_.clock() && csmMode) fm_.csmKeyOn();
+    if (timers.clock() && csmMode) fm_.csmKeyOn();
     std::int32_t sumLeft = 0;
     std::int32_t sumRight = 0;
     fm_.clock(sumLeft, sumRight);
@@ -231,7 +231,7 @@ void Ym2608Core::renderFm(std::int32_t* left, std::int32_t* right, int n)
             renderFmSample(left[i], right[i]);
         return;
     }
-    timers_.advance(static_cast<unsigned>(n));
+    timers.advance(static_cast<unsigned>(n));
     std::fill_n(left, n, 0);
     std::fill_n(right, n, 0);
     fm_.render(left, right, n);

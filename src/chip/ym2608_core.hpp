@@ -81,7 +81,7 @@ private:
     std::uint8_t visibleFlags() const;
 
     FmEngine fm_;
-    FmTimers timers_;
+    FmTimers timers;
     SsgEngine ssg_;
     RhythmEngine rhythm_;
     AdpcmBEngine adpcmB_;

@@ -181,7 +181,7 @@ void checkWavRoom(const WavFile& container, std::size_t frames)
 {
     const std::uint64_t bytes = static_cast<std::uint64_t>(container.getImage().size()) + frames * 4u;
     if (bytes - 8 > std::numeric_limits<std::uint32_t>::max())
-        throw io::FileIOError("The WAV file would be larger than 4 GiB.", FileType::Wav);
+        throw io::FileIOError("The WAV file would be larger than 4 GiB.", FileType::WAV);
 }
 
 /// The tracks of the song that make up one track of the standard layout.
@@ -237,7 +237,7 @@ bool HalvorQuintet::exportToWav(WavFile& container, int loopCount, const ExportC
     const auto bufferFrames = static_cast<std::size_t>(std::max<std::uint64_t>(rate * duration / 1000, 1));
     std::vector<std::int16_t> buffer(2 * bufferFrames, 0);
     int loopsLeft = std::max(loopCount, 0);
-    StepLimit limit(*module, currentSongNumber, loopsLeft, FileType::Wav);
+    StepLimit limit(*module, currentSongNumber, loopsLeft, FileType::WAV);
 
     playFromStart();
     std::size_t framesLeft = 0;
@@ -303,7 +303,7 @@ bool HalvorQuintet::exportToVgm(ByteBuffer& out, int target, bool gd3TagEnabled,
     logger->setLoopPoint();
 
     const LoggedRun run = runLogged(*this, *logger, TickFrameCounter(vgmRate, tickFrequency), loop,
-                                    StepLimit(*module, currentSongNumber, 1, FileType::Vgm), cancel);
+                                    StepLimit(*module, currentSongNumber, 1, FileType::VGM), cancel);
     if (!run.finished) return false;
     restore.runNow();
 

@@ -801,7 +801,7 @@ bool HalvorQuintet::assignADPCMSamples()
 
     std::vector<int> samples;
     if (writeOnlyUsedSamples) {
-        for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n)
+        for (int n = 0; n < InstrumentsManager::slotCount; ++n)
             if (!instrumentsManager->getSampleADPCMUsers(n).empty()) samples.push_back(n);
     } else {
         samples = instrumentsManager->getUsedOrEditedSampleADPCMIndices();

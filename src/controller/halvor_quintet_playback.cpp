@@ -218,7 +218,7 @@ void HalvorQuintet::jamKeyOn(JamKey key, bool volumeSet)
 
 void HalvorQuintet::jamKeyOnByMidi(int keyNumber, bool volumeSet)
 {
-    jamKeyOnTrack(JamKey::MidiKey, keyNumber, getCurrentTrackDescriptor(), volumeSet, nullptr);
+    jamKeyOnTrack(JamKey::MIDI_KEY, keyNumber, getCurrentTrackDescriptor(), volumeSet, nullptr);
 }
 
 void HalvorQuintet::jamKeyOnWithInstrument(JamKey key, SoundSource source, bool volumeSet,
@@ -230,14 +230,14 @@ void HalvorQuintet::jamKeyOnWithInstrument(JamKey key, SoundSource source, bool 
 void HalvorQuintet::jamKeyOnByMidiWithInstrument(int keyNumber, SoundSource source, bool volumeSet,
                                                  std::shared_ptr<AbstractInstrument> instrument)
 {
-    jamKeyOnTrack(JamKey::MidiKey, keyNumber, trackOfSource(source), volumeSet, std::move(instrument));
+    jamKeyOnTrack(JamKey::MIDI_KEY, keyNumber, trackOfSource(source), volumeSet, std::move(instrument));
 }
 
 void HalvorQuintet::jamKeyOff(JamKey key) { jamKeyOffTrack(key, keyNumberOf(key), getCurrentTrackDescriptor()); }
 
 void HalvorQuintet::jamKeyOffByMidi(int keyNumber)
 {
-    jamKeyOffTrack(JamKey::MidiKey, keyNumber, getCurrentTrackDescriptor());
+    jamKeyOffTrack(JamKey::MIDI_KEY, keyNumber, getCurrentTrackDescriptor());
 }
 
 void HalvorQuintet::jamKeyOffWithSoundSource(JamKey key, SoundSource source)
@@ -247,7 +247,7 @@ void HalvorQuintet::jamKeyOffWithSoundSource(JamKey key, SoundSource source)
 
 void HalvorQuintet::jamKeyOffByMidiWithSoundSource(int keyNumber, SoundSource source)
 {
-    jamKeyOffTrack(JamKey::MidiKey, keyNumber, trackOfSource(source));
+    jamKeyOffTrack(JamKey::MIDI_KEY, keyNumber, trackOfSource(source));
 }
 
 void HalvorQuintet::jamKeyOnTrack(JamKey key, int keyNumber, const TrackDescriptor& track, bool volumeSet,

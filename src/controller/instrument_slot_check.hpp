@@ -8,6 +8,6 @@
 /// there, and undoing the addition could not bring that one back.
 inline void checkFreeInstrumentSlot(const InstrumentsManager& manager, int number)
 {
-    if (number < 0 || number >= InstrumentsManager::SLOT_COUNT) throw std::out_of_range("Invalid instrument number.");
+    if (number < 0 || number >= InstrumentsManager::slotCount) throw std::out_of_range("Invalid instrument number.");
     if (manager.getInstrumentSharedPtr(number)) throw std::invalid_argument("The instrument number is in use.");
 }

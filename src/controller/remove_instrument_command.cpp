@@ -8,7 +8,7 @@
 RemoveInstrumentCommand::RemoveInstrumentCommand(std::weak_ptr<InstrumentsManager> manager, int number)
     : AbstractCommand(CommandId::REMOVE_INSTRUMENT), manager(std::move(manager)), number(number)
 {
-    if (number < 0 || number >= InstrumentsManager::SLOT_COUNT) throw std::out_of_range("Invalid instrument number.");
+    if (number < 0 || number >= InstrumentsManager::slotCount) throw std::out_of_range("Invalid instrument number.");
     if (!lockCommandTarget(this->manager)->getInstrumentSharedPtr(number))
         throw std::invalid_argument("No instrument to remove.");
 }

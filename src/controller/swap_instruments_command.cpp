@@ -10,7 +10,7 @@ namespace
 {
 void checkInstrumentNumber(int number)
 {
-    if (number < 0 || number >= InstrumentsManager::SLOT_COUNT) throw std::out_of_range("Invalid instrument number.");
+    if (number < 0 || number >= InstrumentsManager::slotCount) throw std::out_of_range("Invalid instrument number.");
 }
 }  // namespace
 

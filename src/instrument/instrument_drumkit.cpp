@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr int DEFAULT_PAN = 3;  // both speakers
+constexpr int defaultPan = 3;  // both speakers
 }  // namespace
 
 InstrumentDrumkit::InstrumentDrumkit(int number, const std::string& name, InstrumentsManager* owner)
@@ -22,7 +22,7 @@ bool InstrumentDrumkit::isAssignedKey(int key) const { return keys.count(key) !=
 void InstrumentDrumkit::setKeyEnabled(int key, bool enabled)
 {
     if (enabled)
-        keys[key] = {0, 0, DEFAULT_PAN};
+        keys[key] = {0, 0, defaultPan};
     else
         keys.erase(key);
 }

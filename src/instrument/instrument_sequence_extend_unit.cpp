@@ -2,9 +2,9 @@
 
 namespace
 {
-constexpr int RATIO_FLAG = 0x10000;
-constexpr int NEGATIVE_SHIFT_FLAG = 0x10000;
-constexpr int SHIFT_FLAG = 0x20000;
+constexpr int ratioFlag = 0x10000;
+constexpr int negativeShiftFlag = 0x10000;
+constexpr int shiftFlag = 0x20000;
 }  // namespace
 
 InstrumentSequenceExtendUnit::InstrumentSequenceExtendUnit()
@@ -27,18 +27,18 @@ InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromRawSubdata(int da
 
 InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromRatioSubdata(int data, int first, int second)
 {
-    return InstrumentSequenceExtendUnit(data, RATIO_SUBDATA, (first << 8) | second | RATIO_FLAG);
+    return InstrumentSequenceExtendUnit(data, RATIO_SUBDATA, (first << 8) | second | ratioFlag);
 }
 
 InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromShiftSubdata(int data, int shift)
 {
-    int encoded = shift > 0 ? (shift | SHIFT_FLAG) : (-shift | SHIFT_FLAG | NEGATIVE_SHIFT_FLAG);
+    int encoded = shift > 0 ? (shift | shiftFlag) : (-shift | shiftFlag | negativeShiftFlag);
     return InstrumentSequenceExtendUnit(data, SHIFT_SUBDATA, encoded);
 }
 
 InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromEncodedSubdata(int data, int subdata)
 {
-    int type = (subdata & SHIFT_FLAG) ? SHIFT_SUBDATA : (subdata & RATIO_FLAG) ? RATIO_SUBDATA : RAW_SUBDATA;
+    int type = (subdata & shiftFlag) ? SHIFT_SUBDATA : (subdata & ratioFlag) ? RATIO_SUBDATA : RAW_SUBDATA;
     return InstrumentSequenceExtendUnit(data, type, subdata);
 }
 
@@ -52,7 +52,7 @@ std::pair<int, int> InstrumentSequenceExtendUnit::readRatioSubdata() const
 int InstrumentSequenceExtendUnit::readShiftSubdata() const
 {
     int magnitude = subdata & 0xffff;
-    return (subdata & NEGATIVE_SHIFT_FLAG) ? -magnitude : magnitude;
+    return (subdata & negativeShiftFlag) ? -magnitude : magnitude;
 }
 
 bool InstrumentSequenceExtendUnit::operator==(const InstrumentSequenceExtendUnit& other) const

@@ -3,10 +3,10 @@
 namespace
 {
 // Nesting deeper than this grows the stack once, then keeps the room.
-constexpr std::size_t kReservedDepth = 8;
+constexpr std::size_t reservedDepth = 8;
 }  // namespace
 
-InstrumentSequenceLoopStack::InstrumentSequenceLoopStack() { entries.reserve(kReservedDepth); }
+InstrumentSequenceLoopStack::InstrumentSequenceLoopStack() { entries.reserve(reservedDepth); }
 
 InstrumentSequenceLoopStack::InstrumentSequenceLoopStack(std::shared_ptr<const InstrumentSequenceLoop> root)
     : InstrumentSequenceLoopStack()

@@ -37,7 +37,7 @@ std::shared_ptr<SampleADPCM> makeSampleADPCM(int n) { return std::make_shared<Sa
 template <class P, class Make>
 void renewUnused(InstrumentsManager::PropertyTable<P>& table, Make makeDefault)
 {
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n) {
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n) {
         if (!table[n]->isUserInstrument()) table[n] = makeDefault(n);
     }
 }
@@ -81,7 +81,7 @@ void InstrumentsManager::clearAll()
     for (auto& slot : instruments)
         slot.reset();
     forEachPropertyTable([](auto& table, auto makeDefault) {
-        for (int n = 0; n < SLOT_COUNT; ++n)
+        for (int n = 0; n < slotCount; ++n)
             table[n] = makeDefault(n);
     });
 }
@@ -188,7 +188,7 @@ void InstrumentsManager::swapInstruments(int a, int b)
 
 std::shared_ptr<AbstractInstrument> InstrumentsManager::getInstrumentSharedPtr(int number) const
 {
-    if (number < 0 || number >= SLOT_COUNT) return nullptr;
+    if (number < 0 || number >= slotCount) return nullptr;
     return instruments[static_cast<std::size_t>(number)];
 }
 
@@ -216,7 +216,7 @@ std::vector<std::string> InstrumentsManager::getInstrumentNameList() const
 std::vector<int> InstrumentsManager::getInstrumentIndices() const
 {
     std::vector<int> numbers;
-    for (int n = 0; n < SLOT_COUNT; ++n) {
+    for (int n = 0; n < slotCount; ++n) {
         if (instruments[n]) numbers.push_back(n);
     }
     return numbers;
@@ -224,7 +224,7 @@ std::vector<int> InstrumentsManager::getInstrumentIndices() const
 
 int InstrumentsManager::findFirstFreeInstrument() const
 {
-    for (int n = 0; n < SLOT_COUNT; ++n) {
+    for (int n = 0; n < slotCount; ++n) {
         if (!instruments[n]) return n;
     }
     return -1;

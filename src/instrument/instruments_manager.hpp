@@ -34,9 +34,9 @@
 class InstrumentsManager
 {
 public:
-    static constexpr int SLOT_COUNT = 128;
+    static constexpr int slotCount = 128;
     template <class P>
-    using PropertyTable = std::array<std::shared_ptr<P>, SLOT_COUNT>;
+    using PropertyTable = std::array<std::shared_ptr<P>, slotCount>;
     using BaseSequence = InstrumentSequenceProperty<InstrumentSequenceBaseUnit>;
     using ExtendSequence = InstrumentSequenceProperty<InstrumentSequenceExtendUnit>;
 
@@ -527,7 +527,7 @@ public:
     void clearUnusedADPCMSamples();
 
 private:
-    std::array<std::shared_ptr<AbstractInstrument>, SLOT_COUNT> instruments;
+    std::array<std::shared_ptr<AbstractInstrument>, slotCount> instruments;
     bool overwriteUnusedUnedited;
     PropertyTable<EnvelopeFM> envFM;
     PropertyTable<LFOFM> lfoFM;

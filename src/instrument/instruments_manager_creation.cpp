@@ -9,7 +9,7 @@
 namespace
 {
 // A full table shares its last property rather than failing the new instrument.
-int orLastNumber(int found) { return found == -1 ? InstrumentsManager::SLOT_COUNT - 1 : found; }
+int orLastNumber(int found) { return found == -1 ? InstrumentsManager::slotCount - 1 : found; }
 
 template <class P>
 int countUnused(const InstrumentsManager::PropertyTable<P>& table)
@@ -45,7 +45,7 @@ bool isKnownType(InstrumentType type)
 
 void InstrumentsManager::createInstrument(int number, InstrumentType type, const std::string& name)
 {
-    if (number < 0 || number >= SLOT_COUNT) return;
+    if (number < 0 || number >= slotCount) return;
     if (!isKnownType(type)) throw std::invalid_argument("invalid instrument type");
     releaseSlot(number);
 

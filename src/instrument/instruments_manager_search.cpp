@@ -25,7 +25,7 @@ template <class P, class Test>
 std::vector<int> numbersWhere(const InstrumentsManager::PropertyTable<P>& table, Test test)
 {
     std::vector<int> numbers;
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n) {
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n) {
         if (test(table[n])) numbers.push_back(n);
     }
     return numbers;
@@ -53,7 +53,7 @@ int InstrumentsManager::findFirstFreeProperty(PropertyTable<P>& table, int start
     else
         taken = IsUsed<P>();
 
-    for (int n = std::max(start, 0); n < SLOT_COUNT; ++n) {
+    for (int n = std::max(start, 0); n < slotCount; ++n) {
         if (taken(table[n])) continue;
         // Under the loose rule an unused but edited property is handed out afresh.
         if (!overwriteUnusedUnedited) table[n]->clearParameters();

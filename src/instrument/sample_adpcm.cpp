@@ -4,13 +4,13 @@
 
 namespace
 {
-constexpr int DEFAULT_ROOT_KEY = 60;          // o5 C
-constexpr int DEFAULT_ROOT_DELTA_N = 0x49CD;  // about 16 kHz at the 8 MHz clock
+constexpr int defaultRootKey = 60;         // o5 C
+constexpr int defaultRootDeltaN = 0x49CD;  // about 16 kHz at the 8 MHz clock
 }  // namespace
 
 SampleADPCM::SampleADPCM(int number)
-    : AbstractInstrumentProperty(number), rootKeyNumber(DEFAULT_ROOT_KEY), rootDeltaN(DEFAULT_ROOT_DELTA_N),
-      repeat(false), startAddress(0), stopAddress(0)
+    : AbstractInstrumentProperty(number), rootKeyNumber(defaultRootKey), rootDeltaN(defaultRootDeltaN), repeat(false),
+      startAddress(0), stopAddress(0)
 {
     clearSample();
 }
@@ -42,14 +42,14 @@ void SampleADPCM::setStopAddress(std::size_t address) { stopAddress = address; }
 
 bool SampleADPCM::isEdited() const
 {
-    return rootKeyNumber != DEFAULT_ROOT_KEY || rootDeltaN != DEFAULT_ROOT_DELTA_N || repeat || rawSample.size() != 1 ||
+    return rootKeyNumber != defaultRootKey || rootDeltaN != defaultRootDeltaN || repeat || rawSample.size() != 1 ||
            rawSample.front() != 0;
 }
 
 void SampleADPCM::clearParameters()
 {
-    rootKeyNumber = DEFAULT_ROOT_KEY;
-    rootDeltaN = DEFAULT_ROOT_DELTA_N;
+    rootKeyNumber = defaultRootKey;
+    rootDeltaN = defaultRootDeltaN;
     repeat = false;
     clearSample();
 }

@@ -5,7 +5,7 @@ namespace
 std::vector<SequenceId> kindsOfSource(SoundSource source)
 {
     std::vector<SequenceId> ids;
-    for (SequenceKind kind : ALL_SEQUENCE_KINDS) {
+    for (SequenceKind kind : allSequenceKinds) {
         if (sourceOf(kind) == source) ids.emplace_back(kind);
     }
     return ids;

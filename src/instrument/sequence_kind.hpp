@@ -24,22 +24,22 @@ enum class SequenceKind : int
     PAN_ADPCM
 };
 
-constexpr std::size_t SEQUENCE_KIND_COUNT = 13;
+constexpr std::size_t sequenceKindCount = 13;
 
 /// Every kind, in the order of the enumeration.
-constexpr std::array<SequenceKind, SEQUENCE_KIND_COUNT> ALL_SEQUENCE_KINDS = {SequenceKind::OPERATOR_SEQUENCE_FM,
-                                                                              SequenceKind::ARPEGGIO_FM,
-                                                                              SequenceKind::PITCH_FM,
-                                                                              SequenceKind::PAN_FM,
-                                                                              SequenceKind::WAVEFORM_SSG,
-                                                                              SequenceKind::TONE_NOISE_SSG,
-                                                                              SequenceKind::ENVELOPE_SSG,
-                                                                              SequenceKind::ARPEGGIO_SSG,
-                                                                              SequenceKind::PITCH_SSG,
-                                                                              SequenceKind::ENVELOPE_ADPCM,
-                                                                              SequenceKind::ARPEGGIO_ADPCM,
-                                                                              SequenceKind::PITCH_ADPCM,
-                                                                              SequenceKind::PAN_ADPCM};
+constexpr std::array<SequenceKind, sequenceKindCount> allSequenceKinds = {SequenceKind::OPERATOR_SEQUENCE_FM,
+                                                                          SequenceKind::ARPEGGIO_FM,
+                                                                          SequenceKind::PITCH_FM,
+                                                                          SequenceKind::PAN_FM,
+                                                                          SequenceKind::WAVEFORM_SSG,
+                                                                          SequenceKind::TONE_NOISE_SSG,
+                                                                          SequenceKind::ENVELOPE_SSG,
+                                                                          SequenceKind::ARPEGGIO_SSG,
+                                                                          SequenceKind::PITCH_SSG,
+                                                                          SequenceKind::ENVELOPE_ADPCM,
+                                                                          SequenceKind::ARPEGGIO_ADPCM,
+                                                                          SequenceKind::PITCH_ADPCM,
+                                                                          SequenceKind::PAN_ADPCM};
 
 /// The SSG waveform and envelope hold extend units (with sub-data); every other kind
 /// holds base units.

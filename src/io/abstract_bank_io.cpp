@@ -12,11 +12,11 @@ AbstractBankIO::~AbstractBankIO() = default;
 
 std::unique_ptr<AbstractBank> AbstractBankIO::load(const ByteBuffer&) const
 {
-    throw FileUnsupportedError(FileType::Bank);
+    throw FileUnsupportedError(FileType::BANK);
 }
 
 void AbstractBankIO::save(ByteBuffer&, std::weak_ptr<InstrumentsManager>, const std::vector<int>&) const
 {
-    throw FileUnsupportedError(FileType::Bank);
+    throw FileUnsupportedError(FileType::BANK);
 }
 }  // namespace io

@@ -15,11 +15,11 @@ AbstractInstrumentIO::~AbstractInstrumentIO() = default;
 std::unique_ptr<AbstractInstrument> AbstractInstrumentIO::load(const ByteBuffer&, const std::string&,
                                                                std::weak_ptr<InstrumentsManager>, int) const
 {
-    throw FileUnsupportedError(FileType::Instrument);
+    throw FileUnsupportedError(FileType::INSTRUMENT);
 }
 
 void AbstractInstrumentIO::save(ByteBuffer&, std::weak_ptr<InstrumentsManager>, int) const
 {
-    throw FileUnsupportedError(FileType::Instrument);
+    throw FileUnsupportedError(FileType::INSTRUMENT);
 }
 }  // namespace io

@@ -12,11 +12,11 @@ AbstractModuleIO::~AbstractModuleIO() = default;
 
 void AbstractModuleIO::load(const ByteBuffer&, std::weak_ptr<Module>, std::weak_ptr<InstrumentsManager>) const
 {
-    throw FileUnsupportedError(FileType::Module);
+    throw FileUnsupportedError(FileType::MODULE);
 }
 
 void AbstractModuleIO::save(ByteBuffer&, std::weak_ptr<Module>, std::weak_ptr<InstrumentsManager>) const
 {
-    throw FileUnsupportedError(FileType::Module);
+    throw FileUnsupportedError(FileType::MODULE);
 }
 }  // namespace io

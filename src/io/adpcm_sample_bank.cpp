@@ -22,7 +22,7 @@ std::unique_ptr<InstrumentADPCM> createAdpcmSampleInstrument(const std::vector<u
 {
     const std::shared_ptr<InstrumentsManager> owner = lockInstrumentsManager(manager);
     const int sample = owner->findFirstFreeSampleADPCM(0);
-    if (sample < 0) throw FileCorruptionError(FileType::Bank, 0);
+    if (sample < 0) throw FileCorruptionError(FileType::BANK, 0);
 
     auto instrument = std::make_unique<InstrumentADPCM>(instNum, "", owner.get());
     instrument->setSampleNumber(sample);

@@ -17,7 +17,7 @@ DatIO::DatIO() : AbstractBankIO("dat", "MUCOM88 voice", true, false) {}
 
 std::unique_ptr<AbstractBank> DatIO::load(const ByteBuffer& container) const
 {
-    const ImportImage file(container, FileType::Bank);
+    const ImportImage file(container, FileType::BANK);
     file.require(file.size() == fileSize, 0);
     return std::make_unique<Mucom88Bank>(readVoiceRecords(file, {recordCount, 1, 26, 6}));
 }
@@ -32,7 +32,7 @@ std::unique_ptr<InstrumentFM> DatIO::loadInstrument(const ByteBuffer& voice, con
                                                     std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                     int instrumentNumber)
 {
-    const ImportImage bytes(voice, FileType::Bank);
+    const ImportImage bytes(voice, FileType::BANK);
     ImportedFMVoice result = readGroupedVoiceCommon(bytes);
     for (int s = 0; s < 4; ++s) {
         auto& p = result.fileBlock(s).parameters;
@@ -44,6 +44,6 @@ std::unique_ptr<InstrumentFM> DatIO::loadInstrument(const ByteBuffer& voice, con
         result.fileBlock(s).amplitudeModulation = (decay & 0x80) != 0;
         result.usesLFO = result.usesLFO || (decay & 0x80) != 0;
     }
-    return buildImportedFMInstrument(result, name, instrumentsManager, instrumentNumber, {FileType::Bank, 0});
+    return buildImportedFMInstrument(result, name, instrumentsManager, instrumentNumber, {FileType::BANK, 0});
 }
 }  // namespace io

@@ -99,7 +99,7 @@ std::unique_ptr<AbstractInstrument> loadFM(const ImportImage& file, const DmpLay
     voice.usesLFO = pms != 0 || ams != 0;
     voice.pms = pms;
     voice.ams = ams;
-    return buildImportedFMInstrument(voice, name, manager, instNum, {FileType::Instrument, layout.dataStart, f + 48});
+    return buildImportedFMInstrument(voice, name, manager, instNum, {FileType::INSTRUMENT, layout.dataStart, f + 48});
 }
 
 // A macro: a length byte, that many signed 32-bit values, then (only when
@@ -195,7 +195,7 @@ std::unique_ptr<AbstractInstrument> DmpIO::load(const ByteBuffer& container, con
                                                 std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                 int instrumentNumber) const
 {
-    const ImportImage file(container, FileType::Instrument);
+    const ImportImage file(container, FileType::INSTRUMENT);
     const DmpLayout layout = readLayout(file);
     if (layout.mode == modeFm) return loadFM(file, layout, instrumentName, instrumentsManager, instrumentNumber);
     return loadStandard(file, layout, instrumentName, instrumentsManager, instrumentNumber);

@@ -17,7 +17,7 @@ FfIO::FfIO() : AbstractBankIO("ff", "PMD FF", true, false) {}
 
 std::unique_ptr<AbstractBank> FfIO::load(const ByteBuffer& container) const
 {
-    const ImportImage file(container, FileType::Bank);
+    const ImportImage file(container, FileType::BANK);
     const size_t size = file.size();
     file.require(size >= recordSize && size <= maxFileSize && size % recordSize == 0, 0);
     return std::make_unique<FfBank>(readVoiceRecords(file, {size / recordSize, 0, 25, 7}));
@@ -31,7 +31,7 @@ std::unique_ptr<InstrumentFM> FfIO::loadInstrument(const ByteBuffer& voice, cons
                                                    std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                    int instrumentNumber)
 {
-    const ImportImage bytes(voice, FileType::Bank);
+    const ImportImage bytes(voice, FileType::BANK);
     ImportedFMVoice result = readGroupedVoiceCommon(bytes);
     for (int s = 0; s < 4; ++s) {
         auto& p = result.fileBlock(s).parameters;
@@ -44,6 +44,6 @@ std::unique_ptr<InstrumentFM> FfIO::loadInstrument(const ByteBuffer& voice, cons
         const int shape = ((totalLevel >> 7) << 2) | ((decay >> 5) & 0x03);
         p[OP_SSGEG] = (detuneMultiple & 0x80) ? shape : -1;
     }
-    return buildImportedFMInstrument(result, name, instrumentsManager, instrumentNumber, {FileType::Bank, 0});
+    return buildImportedFMInstrument(result, name, instrumentsManager, instrumentNumber, {FileType::BANK, 0});
 }
 }  // namespace io

@@ -4,10 +4,10 @@
 // the error messages and dialogs map them to words.
 enum class FileType : int
 {
-    Module = 0,
-    Instrument = 1,
-    Wav = 2,
-    Vgm = 3,
-    Bank = 4,
+    MODULE = 0,
+    INSTRUMENT = 1,
+    WAV = 2,
+    VGM = 3,
+    BANK = 4,
     S98 = 5
 };

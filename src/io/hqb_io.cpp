@@ -20,7 +20,7 @@ namespace
 {
 namespace kind = property_kind;
 
-constexpr FileType bankFile = FileType::Bank;
+constexpr FileType bankFile = FileType::BANK;
 const std::string magic = "HalvorQuintetBnk";
 constexpr size_t instrumentLengthPos = 32;
 

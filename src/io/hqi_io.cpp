@@ -17,7 +17,7 @@ namespace
 {
 namespace kind = property_kind;
 
-constexpr FileType instrumentFile = FileType::Instrument;
+constexpr FileType instrumentFile = FileType::INSTRUMENT;
 const std::string magic = "HalvorQuintetIst";
 constexpr size_t instrumentLengthPos = 32;
 constexpr uint8_t targetOff = 0x80;
@@ -239,7 +239,7 @@ std::vector<Subsection> scanSubsections(BoundedReader props, InstrumentType type
         const int local = counts[kindId]++;
         props.require(local == 0 || kindRepeats(type, kindId, fmTargetIndices), after);
         // More properties of one kind than a manager holds can never be placed.
-        props.require(local < InstrumentsManager::SLOT_COUNT, after);
+        props.require(local < InstrumentsManager::slotCount, after);
         const size_t lengthPos = props.position();
         props.readFramed(kind::lengthFieldWidth(kindId));
         subsections.push_back({kindId, after, lengthPos, local});

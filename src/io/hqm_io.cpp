@@ -18,7 +18,7 @@ namespace io
 {
 namespace
 {
-constexpr FileType moduleFile = FileType::Module;
+constexpr FileType moduleFile = FileType::MODULE;
 const std::string magic = "HalvorQuintetMod";
 constexpr size_t headerSize = 24;
 constexpr size_t sectionIdSize = 8;

@@ -36,7 +36,7 @@ std::unique_ptr<AbstractInstrument> InsIO::load(const ByteBuffer& container, con
                                                 std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                 int instrumentNumber) const
 {
-    const ImportImage file(container, FileType::Instrument);
+    const ImportImage file(container, FileType::INSTRUMENT);
     file.require(file.matches(0, "MVSI"), 0);
     const uint8_t version = file.u8(versionPos);
     file.require(version >= '0' && version <= '9', versionPos);
@@ -62,6 +62,6 @@ std::unique_ptr<AbstractInstrument> InsIO::load(const ByteBuffer& container, con
     voice.algorithm = algorithmFeedback & 0x07;
     voice.feedback = algorithmFeedback >> 3;
     const std::string name = file.zeroEndedText(namePos, nameEnd - namePos);
-    return buildImportedFMInstrument(voice, name, instrumentsManager, instrumentNumber, {FileType::Instrument, p});
+    return buildImportedFMInstrument(voice, name, instrumentsManager, instrumentNumber, {FileType::INSTRUMENT, p});
 }
 }  // namespace io

@@ -55,7 +55,7 @@ int readPropertyNumber(BoundedReader& in)
 {
     const size_t pos = in.position();
     const int n = in.readUint8();
-    in.require(n < InstrumentsManager::SLOT_COUNT, pos);
+    in.require(n < InstrumentsManager::slotCount, pos);
     return n;
 }
 
@@ -267,7 +267,7 @@ void readInstrumentSection(BoundedReader section, InstrumentsManager& manager, c
     for (int i = 0; i < count; ++i) {
         const size_t numberPos = section.position();
         const int number = section.readUint8();
-        section.require(number < InstrumentsManager::SLOT_COUNT, numberPos);
+        section.require(number < InstrumentsManager::slotCount, numberPos);
         BoundedReader record = section.readFramed(4);
         const uint32_t nameLength = record.readUint32();
         const std::string name = record.readString(nameLength);

@@ -15,7 +15,7 @@ std::unique_ptr<AbstractInstrument> OpniIO::load(const ByteBuffer& container, co
 {
     wopn2::InstrumentFile file;
     const int code = wopn2::readInstrument(file, container.data(), container.size());
-    if (code != wopn2::SUCCESS) throwWopnResult(code, FileType::Instrument, container.size());
+    if (code != wopn2::SUCCESS) throwWopnResult(code, FileType::INSTRUMENT, container.size());
     return convertOpniInstrument(file.instrument, std::move(instrumentsManager), instrumentNumber);
 }
 
@@ -50,6 +50,6 @@ std::unique_ptr<InstrumentFM> convertOpniInstrument(const wopn2::InstrumentRecor
     voice.pms = record.lfoSensitivity & 0x07;
     voice.ams = (record.lfoSensitivity >> 4) & 0x03;
     voice.noteOffset = record.noteOffset;
-    return buildImportedFMInstrument(voice, record.name, instrumentsManager, instrumentNumber, {FileType::Bank, 0});
+    return buildImportedFMInstrument(voice, record.name, instrumentsManager, instrumentNumber, {FileType::BANK, 0});
 }
 }  // namespace io

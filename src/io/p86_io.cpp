@@ -8,7 +8,7 @@ namespace io
 {
 namespace
 {
-const std::string SIGNATURE("PCM86 DATA\n\0", 12);
+const std::string signature("PCM86 DATA\n\0", 12);
 constexpr size_t tablePos = 16, entryCount = 256, dataPos = 1552;
 const AdpcmSampleSettings settings = {67, 0x4A0D, std::nullopt};
 }  // namespace
@@ -23,8 +23,8 @@ P86IO::P86IO() : AbstractBankIO("p86", "PMD P86", true, false) {}
 // the packer writes one that differs from the file's size: it is not checked.
 std::unique_ptr<AbstractBank> P86IO::load(const ByteBuffer& container) const
 {
-    const ImportImage file(container, FileType::Bank);
-    file.require(file.matches(0, SIGNATURE), 0);
+    const ImportImage file(container, FileType::BANK);
+    file.require(file.matches(0, signature), 0);
     file.require(file.size() >= dataPos, tablePos);
 
     std::vector<AdpcmBankSample> samples;

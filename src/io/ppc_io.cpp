@@ -7,7 +7,7 @@ namespace io
 {
 namespace
 {
-const std::string SIGNATURE = "ADPCM DATA for  PMD ver.4.4-  ";
+const std::string signature = "ADPCM DATA for  PMD ver.4.4-  ";
 constexpr size_t endAddressPos = 30, tablePos = 32, entryCount = 256, memoryPos = 1056;
 // The file is an image of the chip's memory from address 5 on, so the sample
 // memory after the table begins at block 0x26.
@@ -23,8 +23,8 @@ PpcIO::PpcIO() : AbstractBankIO("ppc", "PMD PPC", true, false) {}
 // memory from block 0x26 on. The file is exactly A - 5 blocks long.
 std::unique_ptr<AbstractBank> PpcIO::load(const ByteBuffer& container) const
 {
-    const ImportImage file(container, FileType::Bank);
-    file.require(file.matches(0, SIGNATURE), 0);
+    const ImportImage file(container, FileType::BANK);
+    file.require(file.matches(0, signature), 0);
     const int64_t endAddress = file.u16le(endAddressPos);
     file.require(static_cast<int64_t>(file.size()) == (endAddress - 5) * blockSize, endAddressPos);
     file.require(file.size() >= memoryPos, tablePos);

@@ -19,7 +19,7 @@ PpsIO::PpsIO() : AbstractBankIO("pps", "PMD PPS", true, false) {}
 // 4-bit samples, the earlier in the high nibble, centred on 8.
 std::unique_ptr<AbstractBank> PpsIO::load(const ByteBuffer& container) const
 {
-    const ImportImage file(container, FileType::Bank);
+    const ImportImage file(container, FileType::BANK);
     file.require(file.size() >= minSize, 0);
 
     std::vector<AdpcmBankSample> samples;

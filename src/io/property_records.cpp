@@ -18,7 +18,7 @@ FMEnvelopeParameter operatorParameter(int firstOfOperator1, int k)
 {
     return static_cast<FMEnvelopeParameter>(firstOfOperator1 + 9 * k);
 }
-constexpr int AR = 2, DR = 3, SR = 4, RR = 5, SL = 6, TL = 7, KS = 8, ML = 9, DT = 10;
+constexpr int ar = 2, dr = 3, sr = 4, rr = 5, sl = 6, tl = 7, ks = 8, ml = 9, dt = 10;
 
 FMEnvelopeParameter ssgegParameter(int k) { return static_cast<FMEnvelopeParameter>(38 + k); }
 
@@ -42,7 +42,7 @@ ExtendUnit readOldWaveformUnit(BoundedReader& in)
     // Old files numbered the waveforms with subdata one lower.
     if (waveform == 3 || waveform == 4) ++waveform;
     if (!takesWaveformSubdata(waveform)) return ExtendUnit::fromData(waveform);
-    in.require(pitchIndex < pitch_tables::kTableSize, indexPos);
+    in.require(pitchIndex < pitch_tables::tableSize, indexPos);
     return ExtendUnit::fromRawSubdata(waveform, pitch_tables::getSSGTonePeriod(pitchIndex, 0) & 0xFFFF);
 }
 
@@ -54,31 +54,31 @@ ExtendUnit readUnit(BoundedReader& in, const StoredSequenceKind& kind, const Pro
         return ExtendUnit::fromData(value);
     };
     switch (kind.layout) {
-    case UnitLayout::OperatorSequence:
+    case UnitLayout::OPERATOR_SEQUENCE:
         return data(rules.operatorSequenceUnitsWide ? 2 : 0);
-    case UnitLayout::ArpeggioPitch:
+    case UnitLayout::ARPEGGIO_PITCH:
         return data(rules.arpeggioPitchUnitsWide ? 2 : 0);
-    case UnitLayout::AdpcmEnvelope:
+    case UnitLayout::ADPCM_ENVELOPE:
         return data(rules.adpcmEnvelopeUnitsWide ? 4 : 0);
-    case UnitLayout::ToneNoise: {
+    case UnitLayout::TONE_NOISE: {
         ExtendUnit unit = data(rules.toneNoiseUnitsWide ? 2 : 0);
         if (rules.toneNoiseReversed) unit.data = reorderToneNoise(unit.data);
         return unit;
     }
-    case UnitLayout::SsgWaveform: {
+    case UnitLayout::SSG_WAVEFORM: {
         if (rules.ssgExtendUnitsOld) return readOldWaveformUnit(in);
         const int waveform = in.readUint16();
         const int32_t subdata = in.readInt32();
         return takesWaveformSubdata(waveform) ? ExtendUnit::fromEncodedSubdata(waveform, subdata)
                                               : ExtendUnit::fromData(waveform);
     }
-    case UnitLayout::SsgEnvelope: {
+    case UnitLayout::SSG_ENVELOPE: {
         const int value = in.readUint16();
         const int32_t subdata = rules.ssgExtendUnitsOld ? in.readUint16() : in.readInt32();
         return takesEnvelopeSubdata(value) ? ExtendUnit::fromEncodedSubdata(value, subdata)
                                            : ExtendUnit::fromData(value);
     }
-    case UnitLayout::Plain:
+    case UnitLayout::PLAIN:
         break;
     }
     return data(0);
@@ -120,18 +120,18 @@ void readTypeByte(BoundedReader& in, InstrumentsManager& manager, const StoredSe
     bool strict = true;
     bool arpeggio = true;
     switch (kind.typeByte) {
-    case TypeByte::None:
-    case TypeByte::Unread:
+    case TypeByte::NONE:
+    case TypeByte::UNREAD:
         return;
-    case TypeByte::Arpeggio:
-    case TypeByte::Pitch:
+    case TypeByte::ARPEGGIO:
+    case TypeByte::PITCH:
         if (!rules.arpeggioPitchTypeByte) return;
         strict = rules.arpeggioPitchTypeStrict;
-        arpeggio = kind.typeByte == TypeByte::Arpeggio;
+        arpeggio = kind.typeByte == TypeByte::ARPEGGIO;
         break;
-    case TypeByte::StrictArpeggio:
+    case TypeByte::STRICT_ARPEGGIO:
         break;
-    case TypeByte::StrictPitch:
+    case TypeByte::STRICT_PITCH:
         arpeggio = false;
         break;
     }
@@ -149,16 +149,16 @@ void writeTypeByte(ByteBuffer& out, const InstrumentsManager& manager, const Sto
 {
     bool arpeggio = true;
     switch (kind.typeByte) {
-    case TypeByte::None:
+    case TypeByte::NONE:
         return;
-    case TypeByte::Unread:
+    case TypeByte::UNREAD:
         out.appendUint8(0);
         return;
-    case TypeByte::Arpeggio:
-    case TypeByte::StrictArpeggio:
+    case TypeByte::ARPEGGIO:
+    case TypeByte::STRICT_ARPEGGIO:
         break;
-    case TypeByte::Pitch:
-    case TypeByte::StrictPitch:
+    case TypeByte::PITCH:
+    case TypeByte::STRICT_PITCH:
         arpeggio = false;
         break;
     }
@@ -191,15 +191,15 @@ void writeEnvelopeFMRecord(ByteBuffer& out, const InstrumentsManager& manager, i
     out.appendUint8(bits(value(FMEnvelopeParameter::AL), 4, 4) | bits(value(FMEnvelopeParameter::FB), 4, 0));
     for (int k = 0; k < 4; ++k) {
         auto op = [&](int first) { return value(operatorParameter(first, k)); };
-        out.appendUint8(bits(manager.getEnvelopeFMOperatorEnabled(n, k) ? 1 : 0, 1, 5) | bits(op(AR), 5, 0));
-        out.appendUint8(bits(op(KS), 3, 5) | bits(op(DR), 5, 0));
-        out.appendUint8(bits(op(DT), 3, 5) | bits(op(SR), 5, 0));
-        out.appendUint8(bits(op(SL), 4, 4) | bits(op(RR), 4, 0));
-        out.appendUint8(bits(op(TL), 8, 0));
+        out.appendUint8(bits(manager.getEnvelopeFMOperatorEnabled(n, k) ? 1 : 0, 1, 5) | bits(op(ar), 5, 0));
+        out.appendUint8(bits(op(ks), 3, 5) | bits(op(dr), 5, 0));
+        out.appendUint8(bits(op(dt), 3, 5) | bits(op(sr), 5, 0));
+        out.appendUint8(bits(op(sl), 4, 4) | bits(op(rr), 4, 0));
+        out.appendUint8(bits(op(tl), 8, 0));
         const int ssgeg = value(ssgegParameter(k));
-        out.appendUint8((ssgeg < 0 ? 0x80 : bits(ssgeg, 3, 4)) | bits(op(ML), 4, 0));
+        out.appendUint8((ssgeg < 0 ? 0x80 : bits(ssgeg, 3, 4)) | bits(op(ml), 4, 0));
     }
-    closeLength(out, lengthPos, 1, FileType::Module);
+    closeLength(out, lengthPos, 1, FileType::MODULE);
 }
 
 void readEnvelopeFMRecord(BoundedReader& in, InstrumentsManager& manager, int n)
@@ -215,20 +215,20 @@ void readEnvelopeFMRecord(BoundedReader& in, InstrumentsManager& manager, int n)
         auto setOp = [&](int first, int v) { set(operatorParameter(first, k), v); };
         const uint8_t attack = record.readUint8();
         manager.setEnvelopeFMOperatorEnabled(n, k, (attack & 0x20) != 0);
-        setOp(AR, attack & 0x1F);
+        setOp(ar, attack & 0x1F);
         const uint8_t decay = record.readUint8();
-        setOp(KS, decay >> 5);
-        setOp(DR, decay & 0x1F);
+        setOp(ks, decay >> 5);
+        setOp(dr, decay & 0x1F);
         const uint8_t sustain = record.readUint8();
-        setOp(DT, sustain >> 5);
-        setOp(SR, sustain & 0x1F);
+        setOp(dt, sustain >> 5);
+        setOp(sr, sustain & 0x1F);
         const uint8_t release = record.readUint8();
-        setOp(SL, release >> 4);
-        setOp(RR, release & 0x0F);
-        setOp(TL, record.readUint8());
+        setOp(sl, release >> 4);
+        setOp(rr, release & 0x0F);
+        setOp(tl, record.readUint8());
         const uint8_t last = record.readUint8();
         set(ssgegParameter(k), (last & 0x80) ? -1 : (last >> 4) & 0x07);
-        setOp(ML, last & 0x0F);
+        setOp(ml, last & 0x0F);
     }
 }
 
@@ -243,7 +243,7 @@ void writeLFOFMRecord(ByteBuffer& out, const InstrumentsManager& manager, int n)
     out.appendUint8(flag(LFOFMParameter::AM4, 7) | flag(LFOFMParameter::AM3, 6) | flag(LFOFMParameter::AM2, 5) |
                     flag(LFOFMParameter::AM1, 4) | static_cast<uint8_t>(value(LFOFMParameter::AMS) & 0x0F));
     out.appendUint8(static_cast<uint8_t>(value(LFOFMParameter::COUNT)));
-    closeLength(out, lengthPos, 1, FileType::Module);
+    closeLength(out, lengthPos, 1, FileType::MODULE);
 }
 
 void readLFOFMRecord(BoundedReader& in, InstrumentsManager& manager, int n)
@@ -271,10 +271,10 @@ void writeSampleADPCMRecord(ByteBuffer& out, const InstrumentsManager& manager, 
     out.appendUint16(static_cast<uint16_t>(manager.getSampleADPCMRootDeltaN(n)));
     out.appendUint8(manager.getSampleADPCMRepeatEnabled(n) ? 1 : 0);
     const std::vector<uint8_t> sample = manager.getSampleADPCMRawSample(n);
-    requireStorable(fitsUint32(sample.size()), "An ADPCM sample is too large to be saved.", FileType::Module);
+    requireStorable(fitsUint32(sample.size()), "An ADPCM sample is too large to be saved.", FileType::MODULE);
     out.appendUint32(static_cast<uint32_t>(sample.size()));
     out.appendVector(sample);
-    closeLength(out, lengthPos, 4, FileType::Module);
+    closeLength(out, lengthPos, 4, FileType::MODULE);
 }
 
 void readSampleADPCMRecord(BoundedReader& in, InstrumentsManager& manager, int n)

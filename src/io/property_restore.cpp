@@ -12,7 +12,7 @@ namespace io
 std::vector<char> storedStateOf(const InstrumentsManager& manager)
 {
     ByteBuffer image;
-    writeInstrumentSection(image, manager, manager.getInstrumentIndices(), FileType::Module);
+    writeInstrumentSection(image, manager, manager.getInstrumentIndices(), FileType::MODULE);
     writePropertySection(image, manager);
     return image.toVector();
 }
@@ -111,8 +111,8 @@ bool sameProperties(const InstrumentsManager& a, const InstrumentsManager& b,
 {
     for (const ManagerWriteLog::Property& property : which) {
         ByteBuffer recordA, recordB;
-        writePropertyRecord(recordA, a, property.kind, property.number, FileType::Module);
-        writePropertyRecord(recordB, b, property.kind, property.number, FileType::Module);
+        writePropertyRecord(recordA, a, property.kind, property.number, FileType::MODULE);
+        writePropertyRecord(recordB, b, property.kind, property.number, FileType::MODULE);
         if (recordA.toVector() != recordB.toVector()) return false;
     }
     return true;

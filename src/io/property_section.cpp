@@ -28,7 +28,7 @@ void writeSubsection(ByteBuffer& out, uint8_t id, const std::vector<int>& number
 void writeSequenceSubsection(ByteBuffer& out, const InstrumentsManager& manager, const StoredSequenceKind& kind)
 {
     writeSubsection(out, kind.id, kind.usedOrEditedIndices(manager),
-                    [&](int n) { writeSequenceRecord(out, manager, kind, n, FileType::Module); });
+                    [&](int n) { writeSequenceRecord(out, manager, kind, n, FileType::MODULE); });
 }
 }  // namespace
 
@@ -49,7 +49,7 @@ void writePropertySection(ByteBuffer& out, const InstrumentsManager& manager)
         if (kind.id > sampleADPCMId) writeSequenceSubsection(out, manager, kind);
     }
 
-    closeLength(out, lengthPos, 4, FileType::Module);
+    closeLength(out, lengthPos, 4, FileType::MODULE);
 }
 
 void readPropertySection(BoundedReader section, InstrumentsManager& manager, const PropertyReadRules& rules)
@@ -63,7 +63,7 @@ void readPropertySection(BoundedReader section, InstrumentsManager& manager, con
         for (int i = 0; i < count; ++i) {
             const size_t numberPos = section.position();
             const int n = section.readUint8();
-            section.require(n < InstrumentsManager::SLOT_COUNT, numberPos);
+            section.require(n < InstrumentsManager::slotCount, numberPos);
             if (sequence)
                 readSequenceRecord(section, manager, *sequence, n, rules);
             else if (id == envelopeFMId)

@@ -19,7 +19,7 @@ PviIO::PviIO() : AbstractBankIO("pvi", "FMP PVI", true, false) {}
 // the format does; entries past the end of the file refuse it.
 std::unique_ptr<AbstractBank> PviIO::load(const ByteBuffer& container) const
 {
-    const ImportImage file(container, FileType::Bank);
+    const ImportImage file(container, FileType::BANK);
     file.require(file.matches(0, "PVI1") || file.matches(0, "PVI2"), 0);
     file.require(file.size() >= memoryPos, tablePos);
     const AdpcmSampleSettings settings = {rootKey, file.u16le(deltaNPos), std::nullopt};

@@ -29,7 +29,7 @@ int PziIO::deltaNFromRate(uint16_t rate)
 // 2336 the sample data. Only a loop over the whole sample is kept, as repeat.
 std::unique_ptr<AbstractBank> PziIO::load(const ByteBuffer& container) const
 {
-    const ImportImage file(container, FileType::Bank);
+    const ImportImage file(container, FileType::BANK);
     file.require(file.matches(0, "PZI0") || file.matches(0, "PZI1"), 0);
     file.require(file.size() >= dataPos, tablePos);
 

@@ -12,7 +12,7 @@ namespace io
 {
 namespace
 {
-constexpr FileType moduleFile = FileType::Module;
+constexpr FileType moduleFile = FileType::MODULE;
 constexpr uint8_t tempoModeFlag = 0x80;
 constexpr int maxGrooveNumber = 0x7F;
 constexpr int maxEffectDisplayWidth = 3;

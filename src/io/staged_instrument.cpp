@@ -335,9 +335,9 @@ std::unique_ptr<AbstractInstrument> StagedInstrument::moveInto(const AbstractIns
         }
         // Numbers taken in this load are ascending, so the search goes on above the last.
         int n = nextCandidate.count(kindId) ? nextCandidate[kindId] : 0;
-        while (n < InstrumentsManager::SLOT_COUNT && unavailable.count(n))
+        while (n < InstrumentsManager::slotCount && unavailable.count(n))
             ++n;
-        if (n >= InstrumentsManager::SLOT_COUNT)
+        if (n >= InstrumentsManager::slotCount)
             throw FileCorruptionError(type_, failurePosition(kindId, stagedNumber, ordinal));
 
         placements.push_back({kindId, stagedNumber, n, !nextCandidate.count(kindId)});

@@ -22,20 +22,20 @@ std::vector<StoredSequenceKind> buildStoredSequenceKinds()
     std::vector<StoredSequenceKind> kinds;
     for (FMEnvelopeParameter param : operatorSequenceParameters()) {
         kinds.push_back(kindOf(static_cast<uint8_t>(0x02 + static_cast<int>(param)), param,
-                               UnitLayout::OperatorSequence, TypeByte::Unread, false));
+                               UnitLayout::OPERATOR_SEQUENCE, TypeByte::UNREAD, false));
     }
-    kinds.push_back(kindOf(0x28, SequenceKind::ARPEGGIO_FM, UnitLayout::ArpeggioPitch, TypeByte::Arpeggio, false));
-    kinds.push_back(kindOf(0x29, SequenceKind::PITCH_FM, UnitLayout::ArpeggioPitch, TypeByte::Pitch, false));
-    kinds.push_back(kindOf(0x2A, SequenceKind::PAN_FM, UnitLayout::Plain, TypeByte::None, false));
-    kinds.push_back(kindOf(0x30, SequenceKind::WAVEFORM_SSG, UnitLayout::SsgWaveform, TypeByte::Unread, false));
-    kinds.push_back(kindOf(0x31, SequenceKind::TONE_NOISE_SSG, UnitLayout::ToneNoise, TypeByte::Unread, false));
-    kinds.push_back(kindOf(0x32, SequenceKind::ENVELOPE_SSG, UnitLayout::SsgEnvelope, TypeByte::Unread, true));
-    kinds.push_back(kindOf(0x33, SequenceKind::ARPEGGIO_SSG, UnitLayout::ArpeggioPitch, TypeByte::Arpeggio, false));
-    kinds.push_back(kindOf(0x34, SequenceKind::PITCH_SSG, UnitLayout::ArpeggioPitch, TypeByte::Pitch, false));
-    kinds.push_back(kindOf(0x41, SequenceKind::ENVELOPE_ADPCM, UnitLayout::AdpcmEnvelope, TypeByte::Unread, true));
-    kinds.push_back(kindOf(0x42, SequenceKind::ARPEGGIO_ADPCM, UnitLayout::Plain, TypeByte::StrictArpeggio, false));
-    kinds.push_back(kindOf(0x43, SequenceKind::PITCH_ADPCM, UnitLayout::Plain, TypeByte::StrictPitch, false));
-    kinds.push_back(kindOf(0x44, SequenceKind::PAN_ADPCM, UnitLayout::Plain, TypeByte::None, false));
+    kinds.push_back(kindOf(0x28, SequenceKind::ARPEGGIO_FM, UnitLayout::ARPEGGIO_PITCH, TypeByte::ARPEGGIO, false));
+    kinds.push_back(kindOf(0x29, SequenceKind::PITCH_FM, UnitLayout::ARPEGGIO_PITCH, TypeByte::PITCH, false));
+    kinds.push_back(kindOf(0x2A, SequenceKind::PAN_FM, UnitLayout::PLAIN, TypeByte::NONE, false));
+    kinds.push_back(kindOf(0x30, SequenceKind::WAVEFORM_SSG, UnitLayout::SSG_WAVEFORM, TypeByte::UNREAD, false));
+    kinds.push_back(kindOf(0x31, SequenceKind::TONE_NOISE_SSG, UnitLayout::TONE_NOISE, TypeByte::UNREAD, false));
+    kinds.push_back(kindOf(0x32, SequenceKind::ENVELOPE_SSG, UnitLayout::SSG_ENVELOPE, TypeByte::UNREAD, true));
+    kinds.push_back(kindOf(0x33, SequenceKind::ARPEGGIO_SSG, UnitLayout::ARPEGGIO_PITCH, TypeByte::ARPEGGIO, false));
+    kinds.push_back(kindOf(0x34, SequenceKind::PITCH_SSG, UnitLayout::ARPEGGIO_PITCH, TypeByte::PITCH, false));
+    kinds.push_back(kindOf(0x41, SequenceKind::ENVELOPE_ADPCM, UnitLayout::ADPCM_ENVELOPE, TypeByte::UNREAD, true));
+    kinds.push_back(kindOf(0x42, SequenceKind::ARPEGGIO_ADPCM, UnitLayout::PLAIN, TypeByte::STRICT_ARPEGGIO, false));
+    kinds.push_back(kindOf(0x43, SequenceKind::PITCH_ADPCM, UnitLayout::PLAIN, TypeByte::STRICT_PITCH, false));
+    kinds.push_back(kindOf(0x44, SequenceKind::PAN_ADPCM, UnitLayout::PLAIN, TypeByte::NONE, false));
     return kinds;
 }
 }  // namespace

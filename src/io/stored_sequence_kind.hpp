@@ -16,24 +16,24 @@ namespace io
 // apply to them.
 enum class UnitLayout
 {
-    Plain,             // uint16 data
-    OperatorSequence,  // uint16 data; 4 bytes in old files
-    ArpeggioPitch,     // FM and SSG arpeggio and pitch; 4 bytes in old files
-    ToneNoise,         // 4 bytes and another value order in old files
-    SsgWaveform,       // uint16 kind + int32 subdata; kind + pitch index in old files
-    SsgEnvelope,       // uint16 data + int32 subdata; data + uint16 raw subdata in old files
-    AdpcmEnvelope      // uint16 data; 6 bytes in old files
+    PLAIN,              // uint16 data
+    OPERATOR_SEQUENCE,  // uint16 data; 4 bytes in old files
+    ARPEGGIO_PITCH,     // FM and SSG arpeggio and pitch; 4 bytes in old files
+    TONE_NOISE,         // 4 bytes and another value order in old files
+    SSG_WAVEFORM,       // uint16 kind + int32 subdata; kind + pitch index in old files
+    SSG_ENVELOPE,       // uint16 data + int32 subdata; data + uint16 raw subdata in old files
+    ADPCM_ENVELOPE      // uint16 data; 6 bytes in old files
 };
 
 // The byte after the release that some kinds carry.
 enum class TypeByte
 {
-    None,            // pan kinds: no byte at all
-    Unread,          // written as 0 and skipped when reading
-    Arpeggio,        // FM and SSG arpeggio: read from 1.0.1, lenient in old files
-    Pitch,           // FM and SSG pitch: the same, without a fixed type
-    StrictArpeggio,  // ADPCM arpeggio: always read, unknown codes refused
-    StrictPitch      // ADPCM pitch: the same, without a fixed type
+    NONE,             // pan kinds: no byte at all
+    UNREAD,           // written as 0 and skipped when reading
+    ARPEGGIO,         // FM and SSG arpeggio: read from 1.0.1, lenient in old files
+    PITCH,            // FM and SSG pitch: the same, without a fixed type
+    STRICT_ARPEGGIO,  // ADPCM arpeggio: always read, unknown codes refused
+    STRICT_PITCH      // ADPCM pitch: the same, without a fixed type
 };
 
 // One kind of instrument sequence property as the files store it: its INSTPROP
@@ -42,8 +42,8 @@ enum class TypeByte
 struct StoredSequenceKind
 {
     uint8_t id = 0;
-    UnitLayout layout = UnitLayout::Plain;
-    TypeByte typeByte = TypeByte::None;
+    UnitLayout layout = UnitLayout::PLAIN;
+    TypeByte typeByte = TypeByte::NONE;
     SequenceId sequence = SequenceKind::ARPEGGIO_FM;
     // The SSG and ADPCM envelopes take fixed, absolute and relative releases;
     // every other kind only a fixed one.

@@ -37,9 +37,9 @@ std::unique_ptr<AbstractInstrument> TfiIO::load(const ByteBuffer& container, con
                                                 std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                 int instrumentNumber) const
 {
-    const ImportImage file(container, FileType::Instrument);
+    const ImportImage file(container, FileType::INSTRUMENT);
     file.require(file.size() == 42, 0);
     return buildImportedFMInstrument(readTfmVoice(file, 2), instrumentName, instrumentsManager, instrumentNumber,
-                                     {FileType::Instrument, 0});
+                                     {FileType::INSTRUMENT, 0});
 }
 }  // namespace io

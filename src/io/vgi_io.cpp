@@ -17,7 +17,7 @@ std::unique_ptr<AbstractInstrument> VgiIO::load(const ByteBuffer& container, con
                                                 std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                 int instrumentNumber) const
 {
-    const ImportImage file(container, FileType::Instrument);
+    const ImportImage file(container, FileType::INSTRUMENT);
     file.require(file.size() == 43, 0);
     ImportedFMVoice voice = readTfmVoice(file, 3);
     const uint8_t panSensitivity = file.u8(2);
@@ -31,6 +31,6 @@ std::unique_ptr<AbstractInstrument> VgiIO::load(const ByteBuffer& container, con
         op.amplitudeModulation = (decay & 0x80) != 0;
     }
     return buildImportedFMInstrument(voice, instrumentName, instrumentsManager, instrumentNumber,
-                                     {FileType::Instrument, 0, 43});
+                                     {FileType::INSTRUMENT, 0, 43});
 }
 }  // namespace io

@@ -18,7 +18,7 @@ constexpr uint32_t extensibleChunkSize = 40;
 constexpr uint8_t standardSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
-[[noreturn]] void corrupt(uint64_t pos) { throw io::FileCorruptionError(FileType::Wav, static_cast<size_t>(pos)); }
+[[noreturn]] void corrupt(uint64_t pos) { throw io::FileCorruptionError(FileType::WAV, static_cast<size_t>(pos)); }
 
 // Reads of the file go through these so a cut-off file is reported where it ends
 // rather than escaping as a range error.
@@ -119,11 +119,11 @@ void WavFile::readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_
         require(file, tail, sizeof(standardSubFormatTail));
         for (size_t i = 0; i < sizeof(standardSubFormatTail); ++i) {
             if (file.readUint8(static_cast<size_t>(tail + i)) != standardSubFormatTail[i]) {
-                throw io::FileUnsupportedError(FileType::Wav);
+                throw io::FileUnsupportedError(FileType::WAV);
             }
         }
     }
-    if (encoding != pcmFormat) throw io::FileUnsupportedError(FileType::Wav);
+    if (encoding != pcmFormat) throw io::FileUnsupportedError(FileType::WAV);
     image_.writeUint16(20, pcmFormat);
 
     channels_ = read16(file, chunkPos + 10);
@@ -142,7 +142,7 @@ void WavFile::readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_
     bitsPerSample_ = read16(file, chunkPos + 22);
     // Each frame holds every channel's sample in whole bytes.
     if (bitsPerSample_ == 0 || blockAlign != (bitsPerSample_ + 7u) / 8 * channels_) corrupt(chunkPos + 22);
-    if (bitsPerSample_ != 16) throw io::FileUnsupportedError(FileType::Wav);
+    if (bitsPerSample_ != 16) throw io::FileUnsupportedError(FileType::WAV);
     image_.writeUint16(34, bitsPerSample_);
 }
 

@@ -59,7 +59,7 @@ std::string readName(const uint8_t* p)
     return std::string(p, end);
 }
 
-size_t recordSize(uint16_t version) { return version >= 2 ? recordSizeWithDelays : RECORD_SIZE; }
+size_t recordSize(uint16_t version) { return version >= 2 ? recordSizeWithDelays : recordSizeWithoutDelays; }
 
 void markBlank(std::vector<BankRecord>& banks)
 {
@@ -104,11 +104,11 @@ int readInstrument(InstrumentFile& file, const uint8_t* data, size_t size)
     Cursor in(data, size);
     uint16_t version = 0;
     if (int code = readSignature(in, instrumentSignature, instrumentSignatureVersioned, version)) return code;
-    if (!in.has(1 + RECORD_SIZE)) return UNEXPECTED_END;
+    if (!in.has(1 + recordSizeWithoutDelays)) return UNEXPECTED_END;
     file.version = version;
     file.percussion = *in.take(1);
     // Instrument files carry no delays, whatever their version.
-    readInstrumentRecord(file.instrument, in.take(RECORD_SIZE), version, false);
+    readInstrumentRecord(file.instrument, in.take(recordSizeWithoutDelays), version, false);
     return SUCCESS;
 }
 

@@ -27,7 +27,7 @@ constexpr uint16_t latestVersion = 2;
 constexpr uint8_t blankFlag = 0x02;
 constexpr size_t nameLength = 32;
 constexpr size_t programsPerBank = 128;
-constexpr size_t RECORD_SIZE = 65;
+constexpr size_t recordSizeWithoutDelays = 65;
 constexpr size_t recordSizeWithDelays = 69;
 constexpr size_t bankHeaderSize = 34;
 
@@ -73,7 +73,7 @@ struct InstrumentFile
     InstrumentRecord instrument;
 };
 
-// Fills `record` from the RECORD_SIZE bytes at `data` (RECORD_SIZE_WITH_DELAYS
+// Fills `record` from the recordSizeWithoutDelays bytes at `data` (recordSizeWithDelays
 // when delays are read: only when `withDelays` and the version is above 1).
 void readInstrumentRecord(InstrumentRecord& record, const uint8_t* data, uint16_t version, bool withDelays);
 // A result code; `file` is filled only on SUCCESS.

@@ -13,7 +13,7 @@ std::unique_ptr<AbstractBank> WopnIO::load(const ByteBuffer& container) const
 {
     int code = wopn2::SUCCESS;
     std::unique_ptr<wopn2::BankFile> bank = wopn2::readBank(container.data(), container.size(), &code);
-    if (!bank) throwWopnResult(code, FileType::Bank, container.size());
+    if (!bank) throwWopnResult(code, FileType::BANK, container.size());
     return std::make_unique<WopnBank>(std::move(bank));
 }
 }  // namespace io

@@ -16,7 +16,7 @@ std::unique_ptr<AbstractInstrument> Y12IO::load(const ByteBuffer& container, con
                                                 std::weak_ptr<InstrumentsManager> instrumentsManager,
                                                 int instrumentNumber) const
 {
-    const ImportImage file(container, FileType::Instrument);
+    const ImportImage file(container, FileType::INSTRUMENT);
     file.require(file.size() == 128, 0);
     ImportedFMVoice voice;
     for (int k = 0; k < 4; ++k) {
@@ -31,6 +31,6 @@ std::unique_ptr<AbstractInstrument> Y12IO::load(const ByteBuffer& container, con
     voice.algorithm = file.u8(64);
     voice.feedback = file.u8(65);
     return buildImportedFMInstrument(voice, instrumentName, instrumentsManager, instrumentNumber,
-                                     {FileType::Instrument, 0});
+                                     {FileType::INSTRUMENT, 0});
 }
 }  // namespace io

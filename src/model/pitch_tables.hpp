@@ -8,12 +8,12 @@
 /// index.
 namespace pitch_tables
 {
-constexpr int kTableSize = 3072;
+constexpr int tableSize = 3072;
 
 /// Register ranges of the SSG periods.
-constexpr int kMinSSGPeriod = 1;
-constexpr int kMaxSSGTonePeriod = 4095;
-constexpr int kMaxSSGEnvelopePeriod = 65535;
+constexpr int minSSGPeriod = 1;
+constexpr int maxSSGTonePeriod = 4095;
+constexpr int maxSSGEnvelopePeriod = 65535;
 
 /// FM block (bits 11 to 13) and F-number (bits 0 to 10). The detune is added in raw
 /// F-number units; the low 16 bits carry the sum (a carry out of the F-number

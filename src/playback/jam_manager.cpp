@@ -93,7 +93,7 @@ std::vector<JamKeyInfo> JamManager::keyOn(JamKey key, int channel, SoundSource s
     // is taken (taking the oldest key's channel instead would leave the first press
     // sounding after the release). MIDI keys are told apart by their note only when
     // released, so each press takes a channel of its own.
-    if (key != JamKey::MidiKey) {
+    if (key != JamKey::MIDI_KEY) {
         const auto same = std::find_if(keyOnTable.begin(), keyOnTable.end(), [&](const JamKeyInfo& info) {
             return info.key == key && info.source == source;
         });
@@ -120,7 +120,7 @@ std::vector<JamKeyInfo> JamManager::keyOn(JamKey key, int channel, SoundSource s
 JamKeyInfo JamManager::keyOff(JamKey key, int keyNumber)
 {
     const auto found = std::find_if(keyOnTable.begin(), keyOnTable.end(), [&](const JamKeyInfo& info) {
-        return key == JamKey::MidiKey ? info.key == JamKey::MidiKey && info.keyNumber == keyNumber : info.key == key;
+        return key == JamKey::MIDI_KEY ? info.key == JamKey::MIDI_KEY && info.keyNumber == keyNumber : info.key == key;
     });
     if (found == keyOnTable.end()) return JamKeyInfo{key, -1, SoundSource::FM, keyNumber};
 
@@ -171,6 +171,6 @@ NotePitch jamKeyToNote(int octave, JamKey key)
 
 NotePitch jamKeyInfoToNote(const JamKeyInfo& info, int octave)
 {
-    if (info.key == JamKey::MidiKey) return noteNumberToNote(info.keyNumber);
+    if (info.key == JamKey::MIDI_KEY) return noteNumberToNote(info.keyNumber);
     return jamKeyToNote(octave, info.key);
 }

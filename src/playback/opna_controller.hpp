@@ -258,7 +258,7 @@ public:
 
 private:
     static constexpr int fmChannelCount = 6;
-    static constexpr int kFMTrackCount = 9;
+    static constexpr int fmTrackSlots = 9;
     static constexpr int fmOperatorSequenceCount = 38;
     static constexpr int ssgChannelCount = 3;
     static constexpr int rhythmChannelCount = 6;
@@ -278,7 +278,7 @@ private:
     std::atomic<bool> historyRingClearPending;
 
     // FM
-    std::array<FMTrackState, kFMTrackCount> fm;
+    std::array<FMTrackState, fmTrackSlots> fm;
     std::array<std::shared_ptr<InstrumentFM>, fmChannelCount> instrumentFM;
     std::array<std::unique_ptr<EnvelopeFM>, fmChannelCount> envelopeMirror;
     std::array<std::uint8_t, fmChannelCount> operatorMask;

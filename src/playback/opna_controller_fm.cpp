@@ -75,7 +75,7 @@ int OPNAController::fmTrackCount() const
     case SongType::STANDARD:
         return fmChannelCount;
     case SongType::FM3CH_EXPANDED:
-        return kFMTrackCount;
+        return fmTrackSlots;
     default:
         return 0;
     }

@@ -365,7 +365,7 @@ void OPNAController::setBrightnessFM(int track, int amount)
     if (algorithm < 0 || algorithm > 7) throw std::invalid_argument("Invalid algorithm.");
 
     // The modulators that feed the carriers directly.
-    static constexpr std::array<std::array<int, 2>, 8> kModulators = {{
+    static constexpr std::array<std::array<int, 2>, 8> modulators = {{
         {3, 0},
         {3, 0},
         {1, 3},
@@ -375,7 +375,7 @@ void OPNAController::setBrightnessFM(int track, int amount)
         {1, 0},
         {0, 0},
     }};
-    for (int op : kModulators[static_cast<std::size_t>(algorithm)]) {
+    for (int op : modulators[static_cast<std::size_t>(algorithm)]) {
         if (op == 0) continue;
         const auto tl = operatorParameter(op, OperatorParameter::TL);
         writeFMEnvelopeParameter(ch, tl, std::clamp(mirror.getParameterValue(tl) + amount, 0, 127));

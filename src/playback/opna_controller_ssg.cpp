@@ -18,8 +18,8 @@ using Unit = InstrumentSequenceExtendUnit;
 
 // Waveform kinds.
 constexpr int noWaveform = -1;
-constexpr int kSquare = 0;
-constexpr int kTriangle = 1;
+constexpr int square = 0;
+constexpr int triangle = 1;
 constexpr int inverseSaw = 3;
 constexpr int squareMaskedTriangle = 4;
 constexpr int squareMaskedInverseSaw = 6;
@@ -29,11 +29,11 @@ constexpr int hardwareEnvelopeLevel = 16;
 
 const Unit noUnit(-1, Unit::NO_SUBDATA, -1);
 
-bool isToneOff(int waveform) { return waveform >= kTriangle && waveform <= inverseSaw; }
+bool isToneOff(int waveform) { return waveform >= triangle && waveform <= inverseSaw; }
 
 bool isSquareMasked(int waveform) { return waveform >= squareMaskedTriangle && waveform <= squareMaskedInverseSaw; }
 
-bool isSquareOrNone(int waveform) { return waveform == noWaveform || waveform == kSquare; }
+bool isSquareOrNone(int waveform) { return waveform == noWaveform || waveform == square; }
 
 // Envelope shape of the waveform kinds 1 to 6: triangle 14, saw 12, inverse saw 8.
 int shapeOf(int waveform)
@@ -114,7 +114,7 @@ void OPNAController::updateVolumeSSG(SSGChannelState& state)
 void OPNAController::setSquareWaveformSSG(SSGChannelState& state)
 {
     const int current = state.waveform.data;
-    if (current == kSquare) {
+    if (current == square) {
         if (state.keyOnInProgress) state.volumeChanged = state.pitchChanged = true;
         return;
     }
@@ -122,15 +122,15 @@ void OPNAController::setSquareWaveformSSG(SSGChannelState& state)
     state.pitchChanged = true;
     state.volumeChanged = true;
     state.maskPeriodPending = false;
-    state.waveform = Unit(kSquare, Unit::NO_SUBDATA, -1);
+    state.waveform = Unit(square, Unit::NO_SUBDATA, -1);
 }
 
 void OPNAController::applyWaveformSSG(SSGChannelState& state)
 {
     if (state.waveformIterator->getPosition() == -1) return;
     const Unit unit = state.waveformIterator->getCurrentUnit();
-    if (unit.data < kSquare || unit.data > squareMaskedInverseSaw) return;
-    if (unit.data == kSquare) {
+    if (unit.data < square || unit.data > squareMaskedInverseSaw) return;
+    if (unit.data == square) {
         setSquareWaveformSSG(state);
         return;
     }
@@ -324,7 +324,7 @@ void OPNAController::writeSSGPitch(SSGChannelState& state)
     const bool isSubdataRatio = state.waveform.subdataType == Unit::RATIO_SUBDATA;
 
     switch (state.waveform.data) {
-    case kSquare: {
+    case square: {
         const int tone = pitch_tables::clampSSGTonePeriod(pitch_tables::getSSGTonePeriod(index, state.fineDetune));
         if (state.pitchChanged) {
             writeSSGTonePeriodRegisters(state.channel, tone);
@@ -338,7 +338,7 @@ void OPNAController::writeSSGPitch(SSGChannelState& state)
     case 2:
     case 3:
         if (state.pitchChanged) {
-            const int period = state.waveform.data == kTriangle
+            const int period = state.waveform.data == triangle
                                    ? pitch_tables::getSSGTriangleEnvelopePeriod(index, state.fineDetune)
                                    : pitch_tables::getSSGSawEnvelopePeriod(index, state.fineDetune);
             writeSSGEnvelopePeriodRegisters(pitch_tables::clampSSGEnvelopePeriod(period));

@@ -9,7 +9,7 @@ namespace
 {
 using Unit = InstrumentSequenceExtendUnit;
 
-constexpr int kMaxSSGVolume = 15;
+constexpr int maxSSGVolume = 15;
 
 bool isSquareOrNone(int waveform) { return waveform == -1 || waveform == 0; }
 }  // namespace
@@ -43,7 +43,7 @@ void OPNAController::updateInstrumentSSG(int instrumentNumber)
 
 void OPNAController::setVolumeSSG(int channel, int volume)
 {
-    if (volume < 0 || volume > kMaxSSGVolume) return;
+    if (volume < 0 || volume > maxSSGVolume) return;
     SSGChannelState& state = ssg[channel];
     state.volume = volume;
     state.temporaryVolume = -1;
@@ -52,7 +52,7 @@ void OPNAController::setVolumeSSG(int channel, int volume)
 
 void OPNAController::setTemporaryVolumeSSG(int channel, int volume)
 {
-    if (volume < 0 || volume > kMaxSSGVolume) return;
+    if (volume < 0 || volume > maxSSGVolume) return;
     SSGChannelState& state = ssg[channel];
     state.temporaryVolume = volume;
     if (state.isKeyOn) updateVolumeSSG(state);
@@ -98,7 +98,7 @@ void OPNAController::retriggerSSG(int channel, int volumeStep)
 {
     SSGChannelState& state = ssg[channel];
     if (!state.isKeyOn || state.isMute) return;
-    if (volumeStep != 0) state.temporaryVolume = steppedVolume(state, volumeStep, kMaxSSGVolume);
+    if (volumeStep != 0) state.temporaryVolume = steppedVolume(state, volumeStep, maxSSGVolume);
     state.keyOnInProgress = true;
     stepSequencesSSG(state, SequenceMove::FRONT);
     state.keyOnInProgress = false;

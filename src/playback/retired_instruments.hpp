@@ -8,14 +8,14 @@
 /// Instruments that a channel let go of on the audio thread while it was their last
 /// holder (the manager had already replaced or removed them, by an undo for example):
 /// they are kept here instead of being destroyed there, so that the audio thread frees
-/// nothing, and go when the GUI thread calls release. Room for kCapacity is made in
+/// nothing, and go when the GUI thread calls release. Room for slotCapacity is made in
 /// advance; beyond it an instrument is destroyed where it is let go, as before.
 class RetiredInstruments
 {
 public:
-    static constexpr std::size_t kCapacity = 256;
+    static constexpr std::size_t slotCapacity = 256;
 
-    RetiredInstruments() { kept.reserve(kCapacity); }
+    RetiredInstruments() { kept.reserve(slotCapacity); }
 
     /// `holder` takes `next`; what it held is kept when nothing else holds it.
     template <class Instrument>

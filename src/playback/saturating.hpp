@@ -7,6 +7,6 @@
 /// The limit lies far beyond anything audible, so clamping never changes a sound.
 inline void saturatingAdd(int& accumulator, int delta)
 {
-    constexpr long long kLimit = 1LL << 24;
-    accumulator = static_cast<int>(std::clamp(static_cast<long long>(accumulator) + delta, -kLimit, kLimit));
+    constexpr long long limit = 1LL << 24;
+    accumulator = static_cast<int>(std::clamp(static_cast<long long>(accumulator) + delta, -limit, limit));
 }

@@ -197,7 +197,7 @@ void SongPlayer::playFromStartLocked()
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
-    startAt(0, 0, kPlaying, true, false);
+    startAt(0, 0, playing, true, false);
 }
 
 void SongPlayer::playSong(int order)
@@ -211,7 +211,7 @@ void SongPlayer::playSongLocked(int order)
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
-    startAt(order, 0, kPlaying, true, true);
+    startAt(order, 0, playing, true, true);
 }
 
 void SongPlayer::playPattern(int order)
@@ -225,7 +225,7 @@ void SongPlayer::playPatternLocked(int order)
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
-    startAt(order, 0, kPlaying | patternLoop, true, true);
+    startAt(order, 0, playing | patternLoop, true, true);
 }
 
 void SongPlayer::playFromPosition(int order, int step)
@@ -239,7 +239,7 @@ void SongPlayer::playFromPositionLocked(int order, int step)
     SessionScope scope(*this);
     if (!scope) return;
     beginPlayback(true, true);
-    startAt(order, step, kPlaying, true, true);
+    startAt(order, step, playing, true, true);
 }
 
 void SongPlayer::playStep(int order, int step)
@@ -278,7 +278,7 @@ void SongPlayer::stopPlaybackUnlocked()
 
 void SongPlayer::fitPlayingStepToPatternSize(int size)
 {
-    if (!hasFlag(kPlaying) || size < 1 || playingStep < size) return;
+    if (!hasFlag(playing) || size < 1 || playingStep < size) return;
     SessionScope scope(*this);
     playingStep = size - 1;
     if (scope) findNextStep();

@@ -100,7 +100,7 @@ public:
     int onStreamTick();
 
     /// Playing the song or one pattern (false during single step).
-    bool isPlaySong() const { return (playFlags.load() & kPlaying) != 0; }
+    bool isPlaySong() const { return (playFlags.load() & playing) != 0; }
     bool isPlayingStep() const { return (playFlags.load() & singleStep) != 0; }
     int getPlayingOrderNumber() const { return playingOrder.load(); }
     int getPlayingStepNumber() const { return playingStep.load(); }
@@ -113,7 +113,7 @@ public:
 
 private:
     static constexpr int maxMissedTicks = 8;
-    static constexpr std::uint8_t kPlaying = 0x01;
+    static constexpr std::uint8_t playing = 0x01;
     static constexpr std::uint8_t firstStepRead = 0x02;
     static constexpr std::uint8_t patternLoop = 0x04;
     static constexpr std::uint8_t singleStep = 0x08;

@@ -12,7 +12,7 @@ using song_player_voice::SongPlayerVoice;
 namespace
 {
 constexpr int highestNote = 95;
-constexpr int kKeyOff = -2;
+constexpr int keyOffNote = -2;
 constexpr int firstEcho = -3;
 constexpr int lastEcho = -6;
 
@@ -63,7 +63,7 @@ void SongPlayer::readStepOf(const Step& step, int ch, bool isDelayedRead)
 
     if (note >= 0 && note <= highestNote) {
         V::keyOn(c, ch, note);
-    } else if (note == kKeyOff) {
+    } else if (note == keyOffNote) {
         V::keyOff(c, ch);
     } else if (isEchoNote(note)) {
         V::keyOnEcho(c, ch, echoIndex(note));

@@ -12,7 +12,7 @@ class OrderBuilder
 public:
     OrderBuilder& skip(int count = 1)
     {
-        codes.insert(codes.end(), static_cast<size_t>(count), T::Skip);
+        codes.insert(codes.end(), static_cast<size_t>(count), T::SKIP);
         return *this;
     }
 

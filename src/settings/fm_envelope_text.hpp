@@ -9,7 +9,7 @@
 /// 32-bit code, because settings files may hold codes outside 0 to 38.
 enum class FMEnvelopeTextType : int32_t
 {
-    Skip = 0,
+    SKIP = 0,
     AL,
     FB,
     AR1,

@@ -151,7 +151,7 @@ TEST_F(MidiInputManagerTest, WithoutAClientEveryOperationFailsWithItsText)
 
     EXPECT_FALSE(manager.openInputPort(0, &error));
     EXPECT_EQ(error, "Not opened input client.");
-    EXPECT_FALSE(manager.openInputPort(MidiInputManager::kVirtualPort, &error));
+    EXPECT_FALSE(manager.openInputPort(MidiInputManager::virtualPort, &error));
     EXPECT_EQ(error, "Not opened input client.");
     EXPECT_FALSE(manager.openInputPortByName("some port", &error));
     EXPECT_EQ(error, "There is no port such the name.");
@@ -400,7 +400,7 @@ TEST_F(MidiInputJackTest, VirtualPortReceivesFromAClientThatConnectsToIt)
         if (sender->isPortOpen()) sender->closePort();
         const std::vector<std::string> before = inputPorts();
         std::string error = "stale";
-        ASSERT_TRUE(manager.openInputPort(MidiInputManager::kVirtualPort, &error)) << error;
+        ASSERT_TRUE(manager.openInputPort(MidiInputManager::virtualPort, &error)) << error;
         EXPECT_EQ(error, "");
 
         const std::vector<std::string> after = inputPorts();

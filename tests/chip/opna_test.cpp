@@ -82,7 +82,7 @@ private:
 class RecordingLogger final : public chip::AbstractRegisterWriteLogger
 {
 public:
-    RecordingLogger() : AbstractRegisterWriteLogger(FM_YM2608) {}
+    RecordingLogger() : AbstractRegisterWriteLogger(fmYm2608) {}
     void setRegister(std::uint32_t address, std::uint8_t value) override
     {
         writes.push_back(fake_real_chip::registerText(address, value));
@@ -136,7 +136,7 @@ TEST_F(OpnaTest, ConstructionStartsAndResetsTheModel)
         EXPECT_EQ(chip->getRate(), 44100u);
         EXPECT_EQ(chip->getDRAMSize(), DRAM_SIZE);
         EXPECT_EQ(chip->getMaxDuration(), 40u);
-        EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::TYPE_NONE);
+        EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::typeNone);
         EXPECT_FALSE(chip->hasConnectedToRealChip());
         probe->calls.clear();
     }
@@ -408,7 +408,7 @@ TEST_F(OpnaTest, LoggerTakesTheWritesInPlaceOfTheModel)
     fake_real_chip::currentManager = &manager;
 
     auto chip = makeChip(44100);
-    ASSERT_TRUE(chip->connectToRealChip(SimpleRealChipInterface::TYPE_SCCI,
+    ASSERT_TRUE(chip->connectToRealChip(SimpleRealChipInterface::typeScci,
                                         RealChipEntry::of(&fake_real_chip::getSoundInterfaceManager)));
     realChipLog.clear();
     probe->calls.clear();
@@ -437,9 +437,9 @@ TEST_F(OpnaTest, RealChipKindsComeAndGo)
     fake_real_chip::currentManager = &manager;
 
     auto chip = makeChip(44100);
-    EXPECT_TRUE(chip->connectToRealChip(SimpleRealChipInterface::TYPE_C86CTL,
+    EXPECT_TRUE(chip->connectToRealChip(SimpleRealChipInterface::typeC86ctl,
                                         RealChipEntry::of(&fake_real_chip::createInstance)));
-    EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::TYPE_C86CTL);
+    EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::typeC86ctl);
     EXPECT_TRUE(chip->hasConnectedToRealChip());
     log.clear();
 
@@ -449,20 +449,20 @@ TEST_F(OpnaTest, RealChipKindsComeAndGo)
     EXPECT_EQ(log, (fake_real_chip::CallLog{"module0.setSSGVolume 38", "chip0.reset", "chip0.out 1A4 22"}));
 
     // The same kind again reconnects through the interface of that kind.
-    EXPECT_TRUE(chip->connectToRealChip(SimpleRealChipInterface::TYPE_C86CTL,
+    EXPECT_TRUE(chip->connectToRealChip(SimpleRealChipInterface::typeC86ctl,
                                         RealChipEntry::of(&fake_real_chip::createInstance)));
     EXPECT_EQ(base.referencesHeld(), 3);
 
     // Another kind replaces the interface; its connection can fail without harm.
-    EXPECT_FALSE(chip->connectToRealChip(SimpleRealChipInterface::TYPE_SCCI,
+    EXPECT_FALSE(chip->connectToRealChip(SimpleRealChipInterface::typeScci,
                                          RealChipEntry::of(&fake_real_chip::getSoundInterfaceManager)));
     EXPECT_EQ(base.referencesHeld(), 0);
-    EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::TYPE_SCCI);
+    EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::typeScci);
     EXPECT_FALSE(chip->hasConnectedToRealChip());
 
     // Kind 0 (or any unknown kind) goes back to no real chip, which always "connects".
     EXPECT_TRUE(chip->connectToRealChip(7, nullptr));
-    EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::TYPE_NONE);
+    EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::typeNone);
     EXPECT_FALSE(chip->hasConnectedToRealChip());
     probe->calls.clear();
     chip->setRegister(0x028, 0x00);

@@ -41,7 +41,7 @@ TEST_F(RealChipTest, BaseInterfaceNeverConnects)
     EXPECT_TRUE(none.createInstance(RealChipEntry::of(fakeGetSoundInterfaceManager)));
     EXPECT_TRUE(none.createInstance(nullptr));
     EXPECT_FALSE(none.hasConnected());
-    EXPECT_EQ(none.getType(), SimpleRealChipInterface::TYPE_NONE);
+    EXPECT_EQ(none.getType(), SimpleRealChipInterface::typeNone);
     none.reset();
     none.setRegister(0x28, 0xF0);
     none.setSSGVolume(0.0);
@@ -53,7 +53,7 @@ TEST_F(RealChipTest, ScciConnectsWritesAndDisconnects)
     fake_real_chip::ScciManager manager(log);
     currentManager = &manager;
     Scci scci;
-    EXPECT_EQ(scci.getType(), SimpleRealChipInterface::TYPE_SCCI);
+    EXPECT_EQ(scci.getType(), SimpleRealChipInterface::typeScci);
     EXPECT_TRUE(scci.createInstance(RealChipEntry::of(fakeGetSoundInterfaceManager)));
     EXPECT_TRUE(scci.hasConnected());
     EXPECT_EQ(takeLog(), (CallLog{"getSoundInterfaceManager", "manager.initializeInstance", "manager.reset",
@@ -113,7 +113,7 @@ TEST_F(RealChipTest, C86ctlConnectsToTheFirstYm2608Module)
     fake_real_chip::C86Base base(log, {0, 1, 1});
     currentBase = &base;
     C86ctl c86;
-    EXPECT_EQ(c86.getType(), SimpleRealChipInterface::TYPE_C86CTL);
+    EXPECT_EQ(c86.getType(), SimpleRealChipInterface::typeC86ctl);
     EXPECT_TRUE(c86.createInstance(RealChipEntry::of(fakeCreateInstance)));
     EXPECT_TRUE(c86.hasConnected());
     EXPECT_EQ(
@@ -205,17 +205,17 @@ std::string takeLibraryLog()
 
 TEST(RealChipLibraryTest, NamesOfTheVendorLibraries)
 {
-    EXPECT_EQ(RealChipLibrary::libraryName(SimpleRealChipInterface::TYPE_SCCI), QStringLiteral("scci"));
-    EXPECT_EQ(RealChipLibrary::libraryName(SimpleRealChipInterface::TYPE_C86CTL), QStringLiteral("c86ctl"));
-    EXPECT_TRUE(RealChipLibrary::libraryName(SimpleRealChipInterface::TYPE_NONE).isEmpty());
-    EXPECT_STREQ(RealChipLibrary::entryName(SimpleRealChipInterface::TYPE_SCCI), "getSoundInterfaceManager");
-    EXPECT_STREQ(RealChipLibrary::entryName(SimpleRealChipInterface::TYPE_C86CTL), "CreateInstance");
-    EXPECT_EQ(RealChipLibrary::entryName(SimpleRealChipInterface::TYPE_NONE), nullptr);
+    EXPECT_EQ(RealChipLibrary::libraryName(SimpleRealChipInterface::typeScci), QStringLiteral("scci"));
+    EXPECT_EQ(RealChipLibrary::libraryName(SimpleRealChipInterface::typeC86ctl), QStringLiteral("c86ctl"));
+    EXPECT_TRUE(RealChipLibrary::libraryName(SimpleRealChipInterface::typeNone).isEmpty());
+    EXPECT_STREQ(RealChipLibrary::entryName(SimpleRealChipInterface::typeScci), "getSoundInterfaceManager");
+    EXPECT_STREQ(RealChipLibrary::entryName(SimpleRealChipInterface::typeC86ctl), "CreateInstance");
+    EXPECT_EQ(RealChipLibrary::entryName(SimpleRealChipInterface::typeNone), nullptr);
 }
 
 TEST(RealChipLibraryTest, ConnectsThroughALoadedLibrary)
 {
-    RealChipLibrary scciLibrary(SimpleRealChipInterface::TYPE_SCCI, QStringLiteral(HQ_FAKE_REAL_CHIP_LIBRARY));
+    RealChipLibrary scciLibrary(SimpleRealChipInterface::typeScci, QStringLiteral(HQ_FAKE_REAL_CHIP_LIBRARY));
     ASSERT_TRUE(scciLibrary.load()) << scciLibrary.errorString().toStdString();
     EXPECT_TRUE(scciLibrary.isLoaded());
     takeLibraryLog();
@@ -228,7 +228,7 @@ TEST(RealChipLibraryTest, ConnectsThroughALoadedLibrary)
                                 "manager.getSoundChip 1 7987200\nchip.setRegister 1A4 22\n"
                                 "manager.releaseSoundChip\nmanager.releaseInstance\nheld 0\n");
 
-    RealChipLibrary c86Library(SimpleRealChipInterface::TYPE_C86CTL, QStringLiteral(HQ_FAKE_REAL_CHIP_LIBRARY));
+    RealChipLibrary c86Library(SimpleRealChipInterface::typeC86ctl, QStringLiteral(HQ_FAKE_REAL_CHIP_LIBRARY));
     ASSERT_TRUE(c86Library.load());
     {
         C86ctl c86;
@@ -249,7 +249,7 @@ TEST(RealChipLibraryTest, ConnectsThroughALoadedLibrary)
 
 TEST(RealChipLibraryTest, MissingLibraryGivesAnEmptyEntry)
 {
-    RealChipLibrary library(SimpleRealChipInterface::TYPE_SCCI, QStringLiteral("/nonexistent/libscci.so"));
+    RealChipLibrary library(SimpleRealChipInterface::typeScci, QStringLiteral("/nonexistent/libscci.so"));
     EXPECT_FALSE(library.load());
     EXPECT_FALSE(library.isLoaded());
     const auto entry = library.makeEntry();
@@ -259,6 +259,6 @@ TEST(RealChipLibraryTest, MissingLibraryGivesAnEmptyEntry)
     EXPECT_FALSE(scci.createInstance(library.makeEntry()));
 
     // A library without the entry point of its type does not load either.
-    RealChipLibrary none(SimpleRealChipInterface::TYPE_NONE, QStringLiteral(HQ_FAKE_REAL_CHIP_LIBRARY));
+    RealChipLibrary none(SimpleRealChipInterface::typeNone, QStringLiteral(HQ_FAKE_REAL_CHIP_LIBRARY));
     EXPECT_FALSE(none.load());
 }

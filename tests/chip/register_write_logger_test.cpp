@@ -13,10 +13,10 @@ using chip::AbstractRegisterWriteLogger;
 using chip::S98Logger;
 using chip::VgmLogger;
 
-constexpr int YM2608 = AbstractRegisterWriteLogger::FM_YM2608;
-constexpr int YM2612 = AbstractRegisterWriteLogger::FM_YM2612;
-constexpr int YM2203 = AbstractRegisterWriteLogger::FM_YM2203;
-constexpr int YM2610B = AbstractRegisterWriteLogger::FM_YM2610B;
+constexpr int YM2608 = AbstractRegisterWriteLogger::fmYm2608;
+constexpr int YM2612 = AbstractRegisterWriteLogger::fmYm2612;
+constexpr int YM2203 = AbstractRegisterWriteLogger::fmYm2203;
+constexpr int YM2610B = AbstractRegisterWriteLogger::fmYm2610b;
 constexpr int AY8910 = AbstractRegisterWriteLogger::ssgAy8910;
 constexpr int YM2149 = AbstractRegisterWriteLogger::ssgYm2149;
 

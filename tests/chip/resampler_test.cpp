@@ -133,10 +133,9 @@ TEST(LinearResamplerTest, EmptyAndOversizedRequests)
     EXPECT_TRUE(out.empty());
 
     // A request past the buffer is cut to it; nothing is written or read beyond.
-    std::vector<std::int32_t> big(LinearResampler::BUFFER_SIZE + 10);
+    std::vector<std::int32_t> big(LinearResampler::bufferSize + 10);
     std::iota(big.begin(), big.end(), 0);
     resampler.init(1, 1, 0);
     const auto channels = resampler.interpolate({big.data(), big.data()}, big.size(), big.size());
-    EXPECT_EQ(channels[0][LinearResampler::BUFFER_SIZE - 1],
-              static_cast<std::int32_t>(LinearResampler::BUFFER_SIZE - 1));
+    EXPECT_EQ(channels[0][LinearResampler::bufferSize - 1], static_cast<std::int32_t>(LinearResampler::bufferSize - 1));
 }

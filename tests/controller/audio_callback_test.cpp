@@ -30,7 +30,7 @@ namespace
 using controller_test::Access;
 
 constexpr std::uint32_t kRate = 48000;
-constexpr std::uint32_t kFrames = 128;  // 800 frames a tick at 60 Hz: six or seven callbacks a tick
+constexpr std::uint32_t frames = 128;  // 800 frames a tick at 60 Hz: six or seven callbacks a tick
 // The whole song (2 orders of 64 steps at 3 ticks a step) and some more.
 constexpr int kCallbacks = 3200;
 constexpr int kWarmUpCallbacks = 16;
@@ -77,16 +77,16 @@ TEST_P(AudioCallbackTest, NoHeapCallAndNoLockWaitAfterTheFirstTick)
     std::atomic<bool> done{false};
     bool warmedUp = false;
     std::thread audio([&] {
-        std::array<int16_t, 2 * kFrames> buffer{};
+        std::array<int16_t, 2 * frames> buffer{};
         // Until the song has left its first step: the edits below may hold the playback
         // lock through many callbacks on a loaded machine, and the first tick (which
         // may allocate) must have run before counting starts.
         for (int i = 0; i < kWarmUpCallbacks || (core->getPlayingStepNumber() < 1 && i < kMaxWarmUpCallbacks); ++i)
-            stream.generate(buffer.data(), kFrames);
+            stream.generate(buffer.data(), frames);
         warmedUp = core->getPlayingStepNumber() >= 1;
         chip::CallbackProbe::startCounting();
         for (int i = 0; i < kCallbacks; ++i)
-            stream.generate(buffer.data(), kFrames);
+            stream.generate(buffer.data(), frames);
         chip::CallbackProbe::stopCounting();
         done = true;
     });

@@ -149,7 +149,7 @@ TEST_F(ControllerInstrumentRegisters, AnEnvelopeEditReachesTheChannelThatSoundsI
 {
     makeCarrierInstrument(0);
     const int envelope = instruments().getInstrumentFMEnvelope(0);
-    core->jamKeyOn(JamKey::LowC, false);
+    core->jamKeyOn(JamKey::LOW_C, false);
     takeWrites();
 
     core->setEnvelopeFMParameter(envelope, FMEnvelopeParameter::ML1, 5);
@@ -164,10 +164,10 @@ TEST_F(ControllerInstrumentRegisters, EditsReachTheSplitThirdChannelsOperatorTra
     selectExpandedSong();
     makeCarrierInstrument(0);
     const int envelope = instruments().getInstrumentFMEnvelope(0);
-    for (JamKey key : {JamKey::LowC, JamKey::LowD, JamKey::LowE})
+    for (JamKey key : {JamKey::LOW_C, JamKey::LOW_D, JamKey::LOW_E})
         core->jamKeyOn(key, false);  // E on 2, 6, 7, 8
-    core->jamKeyOff(JamKey::LowC);
-    core->jamKeyOff(JamKey::LowD);
+    core->jamKeyOff(JamKey::LOW_C);
+    core->jamKeyOff(JamKey::LOW_D);
     takeWrites();
 
     core->setEnvelopeFMParameter(envelope, FMEnvelopeParameter::ML4, 9);
@@ -190,7 +190,7 @@ TEST_F(ControllerInstrumentRegisters, EditsReachTheSplitThirdChannelsOperatorTra
 TEST_F(ControllerInstrumentRegisters, GivingTheSoundingInstrumentAnotherEnvelopeRewritesTheChannel)
 {
     makeCarrierInstrument(0);
-    core->jamKeyOn(JamKey::LowC, false);
+    core->jamKeyOn(JamKey::LOW_C, false);
     const int other = instruments().findFirstFreeEnvelopeFM();
     instruments().setEnvelopeFMParameter(other, FMEnvelopeParameter::ML1, 11);
     takeWrites();
@@ -357,7 +357,7 @@ TEST_F(ControllerTest, ABankPreviewIsBuiltApartFromTheModuleAndReplacedByTheNext
     EXPECT_EQ(core->getInstrumentIndices(), (std::vector<int>{0, 1}));
     EXPECT_EQ(core->getSampleADPCMStopAddress(0), moduleStop);  // the module's record is untouched
 
-    core->jamKeyOnWithInstrument(JamKey::LowC, SoundSource::ADPCM, false, sampled);
+    core->jamKeyOnWithInstrument(JamKey::LOW_C, SoundSource::ADPCM, false, sampled);
     EXPECT_TRUE(opna().isKeyOnADPCM());
 
     // The next entry empties the preview manager while the first still sounds.
@@ -366,7 +366,7 @@ TEST_F(ControllerTest, ABankPreviewIsBuiltApartFromTheModuleAndReplacedByTheNext
     EXPECT_EQ(fm->getName(), "lead");
     EXPECT_EQ(core->getADPCMStoredSize(), 96u);  // an FM entry leaves the memory alone
     ticks(2);
-    core->jamKeyOffWithSoundSource(JamKey::LowC, SoundSource::ADPCM);
+    core->jamKeyOffWithSoundSource(JamKey::LOW_C, SoundSource::ADPCM);
     EXPECT_FALSE(opna().isKeyOnADPCM());
 
     EXPECT_THROW(core->loadBankInstrumentForPreview(*bank, 2), std::out_of_range);

@@ -226,7 +226,7 @@ TEST_F(ControllerTest, AJamKeyDuringSingleStepPlayStopsThePlayer)
 {
     core->playStep();
     ticks(2);
-    core->jamKeyOn(JamKey::LowC, false);
+    core->jamKeyOn(JamKey::LOW_C, false);
     EXPECT_EQ(core->getPlayingOrderNumber(), -1);
     EXPECT_EQ(core->onStreamTick(), -1);
 }
@@ -253,10 +253,10 @@ TEST_P(ControllerJamNote, PlaysTheKeysNoteInTheCurrentOctaveWithinTheChipsRange)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ControllerJamNote,
-                         ::testing::Values(JamNoteCase{4, JamKey::LowA, 4, 9}, JamNoteCase{4, JamKey::HighCS, 5, 1},
-                                           JamNoteCase{4, JamKey::HighHighD, 6, 2},
-                                           JamNoteCase{7, JamKey::HighHighD, 7, 11},
-                                           JamNoteCase{-2, JamKey::LowD, 0, 0}));
+                         ::testing::Values(JamNoteCase{4, JamKey::LOW_A, 4, 9}, JamNoteCase{4, JamKey::HIGH_CS, 5, 1},
+                                           JamNoteCase{4, JamKey::HIGH_HIGH_D, 6, 2},
+                                           JamNoteCase{7, JamKey::HIGH_HIGH_D, 7, 11},
+                                           JamNoteCase{-2, JamKey::LOW_D, 0, 0}));
 
 TEST_F(ControllerTest, AMidiKeyPlaysItsOwnNoteAndAnUnknownKeyIsRefused)
 {
@@ -267,7 +267,7 @@ TEST_F(ControllerTest, AMidiKeyPlaysItsOwnNoteAndAnUnknownKeyIsRefused)
     core->jamKeyOffByMidi(61);
     EXPECT_FALSE(opna().isKeyOnFM(0));
 
-    EXPECT_THROW(core->jamKeyOn(JamKey::MidiKey, false), std::invalid_argument);
+    EXPECT_THROW(core->jamKeyOn(JamKey::MIDI_KEY, false), std::invalid_argument);
 }
 
 TEST_F(ControllerTest, AnInstrumentEditorPreviewPlaysOnATrackOfItsSource)
@@ -275,10 +275,10 @@ TEST_F(ControllerTest, AnInstrumentEditorPreviewPlaysOnATrackOfItsSource)
     instruments().createInstrument(2, InstrumentType::SSG, "ssg");
     auto ssg = instruments().getInstrumentSharedPtr(2);
     core->setCurrentTrack(0);  // FM
-    core->jamKeyOnWithInstrument(JamKey::LowC, SoundSource::SSG, false, ssg);
+    core->jamKeyOnWithInstrument(JamKey::LOW_C, SoundSource::SSG, false, ssg);
     EXPECT_TRUE(opna().isKeyOnSSG(0));
     EXPECT_FALSE(opna().isKeyOnFM(0));
-    core->jamKeyOffWithSoundSource(JamKey::LowC, SoundSource::SSG);
+    core->jamKeyOffWithSoundSource(JamKey::LOW_C, SoundSource::SSG);
     EXPECT_FALSE(opna().isKeyOnSSG(0));
 
     core->setCurrentTrack(8);  // SSG channel 2 itself
@@ -294,14 +294,14 @@ TEST_F(ControllerJamRegisters, ANoteOnTheSplitThirdChannelKeysAllFourOperatorTra
 {
     selectExpandedSong();
     makeCarrierInstrument(0);
-    core->jamKeyOn(JamKey::LowC, false);  // channel 0
-    core->jamKeyOn(JamKey::LowD, false);  // channel 1
+    core->jamKeyOn(JamKey::LOW_C, false);  // channel 0
+    core->jamKeyOn(JamKey::LOW_D, false);  // channel 1
     takeWrites();
 
-    core->jamKeyOn(JamKey::LowE, false);  // channel 2: operator tracks 2, 6, 7 and 8
+    core->jamKeyOn(JamKey::LOW_E, false);  // channel 2: operator tracks 2, 6, 7 and 8
     EXPECT_EQ(takeValues(0x28), (std::vector<int>{0x12, 0x32, 0x72, 0xF2}));
 
-    core->jamKeyOff(JamKey::LowE);
+    core->jamKeyOff(JamKey::LOW_E);
     EXPECT_EQ(takeValues(0x28), (std::vector<int>{0xE2, 0xC2, 0x82, 0x02}));
 }
 
@@ -313,24 +313,24 @@ TEST_F(ControllerJamRegisters, ANoteOnAnOperatorTrackKeysThatOperatorAlone)
     core->setCurrentTrack(3);  // channel 6, the second operator
     takeWrites();
 
-    core->jamKeyOn(JamKey::LowC, false);
+    core->jamKeyOn(JamKey::LOW_C, false);
     EXPECT_EQ(takeValues(0x28), (std::vector<int>{0x22}));
-    core->jamKeyOff(JamKey::LowC);
+    core->jamKeyOff(JamKey::LOW_C);
     EXPECT_EQ(takeValues(0x28), (std::vector<int>{0x02}));
 }
 
 TEST_F(ControllerJamRegisters, ANoteBeyondTheFreeChannelsTakesTheOldestOnesChannel)
 {
     makeCarrierInstrument(0);
-    const JamKey keys[] = {JamKey::LowC, JamKey::LowD, JamKey::LowE, JamKey::LowF, JamKey::LowG, JamKey::LowA};
+    const JamKey keys[] = {JamKey::LOW_C, JamKey::LOW_D, JamKey::LOW_E, JamKey::LOW_F, JamKey::LOW_G, JamKey::LOW_A};
     for (JamKey key : keys)
         core->jamKeyOn(key, false);
     takeWrites();
 
-    core->jamKeyOn(JamKey::LowB, false);
+    core->jamKeyOn(JamKey::LOW_B, false);
     // Channel 0 (register code 0) is keyed off, then on again with the new note.
     EXPECT_EQ(takeValues(0x28), (std::vector<int>{0x00, 0xF0}));
-    core->jamKeyOff(JamKey::LowC);  // no longer sounding
+    core->jamKeyOff(JamKey::LOW_C);  // no longer sounding
     EXPECT_TRUE(takeWrites().empty());
 }
 
@@ -353,7 +353,7 @@ TEST_P(ControllerJamFMVolume, SendsTheCurrentVolumeInTheConfiguredOrder)
     core->setCurrentVolume(c.volume);
     takeWrites();
 
-    core->jamKeyOn(JamKey::LowC, true);
+    core->jamKeyOn(JamKey::LOW_C, true);
     // The last level written to each operator of the first channel (0x40, 0x44,
     // 0x48, 0x4C): the instrument is given before the volume.
     std::map<std::uint32_t, int> levels;
@@ -372,22 +372,22 @@ TEST_F(ControllerJamRegisters, ARhythmNoteKeysItsDrumWithTheVolumeLimited)
 {
     core->setCurrentTrack(11);  // rhythm channel 2
     core->setCurrentVolume(50);
-    core->jamKeyOn(JamKey::LowC, true);
+    core->jamKeyOn(JamKey::LOW_C, true);
     const opna_test::Writes writes = takeWrites(0x10, 0x1D);
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_EQ(writes[0].address, 0x1Au);
     EXPECT_EQ(writes[0].value & 0x1F, 31);
     EXPECT_EQ(writes[1], (opna_test::Write{0x10, 0x04}));
-    EXPECT_FALSE(Access::jam(*core).keyOff(JamKey::LowC, 0).channelInSource >= 0);
+    EXPECT_FALSE(Access::jam(*core).keyOff(JamKey::LOW_C, 0).channelInSource >= 0);
 
-    core->jamKeyOff(JamKey::LowC);
+    core->jamKeyOff(JamKey::LOW_C);
     EXPECT_EQ(takeValues(0x10), (std::vector<int>{0x84}));
 }
 
 TEST_F(ControllerJamRegisters, AnInstrumentOfAnotherSourceIsNotGivenToTheChannel)
 {
     instruments().createInstrument(4, InstrumentType::SSG, "ssg");
-    core->jamKeyOnWithInstrument(JamKey::LowC, SoundSource::FM, false, instruments().getInstrumentSharedPtr(4));
+    core->jamKeyOnWithInstrument(JamKey::LOW_C, SoundSource::FM, false, instruments().getInstrumentSharedPtr(4));
     // No operator register of channel 1 was written, yet the note keyed on.
     EXPECT_TRUE(takeWrites(0x30, 0x9F).empty());
     EXPECT_TRUE(opna().isKeyOnFM(0));
@@ -395,7 +395,7 @@ TEST_F(ControllerJamRegisters, AnInstrumentOfAnotherSourceIsNotGivenToTheChannel
 
 TEST_F(ControllerJamRegisters, ReleasingAKeyThatDoesNotSoundWritesNothing)
 {
-    core->jamKeyOff(JamKey::LowG);
+    core->jamKeyOff(JamKey::LOW_G);
     core->jamKeyOffByMidi(40);
     EXPECT_TRUE(takeWrites().empty());
 }
@@ -422,10 +422,10 @@ TEST_F(ControllerTest, JamAndEditsDuringPlaybackKeepTheAudioThreadSafe)
     });
     const int envelope = instruments().getInstrumentFMEnvelope(0);
     for (int i = 0; i < 200; ++i) {
-        core->jamKeyOn(JamKey::LowC, true);
+        core->jamKeyOn(JamKey::LOW_C, true);
         core->setEnvelopeFMParameter(envelope, FMEnvelopeParameter::TL1, i % 128);
         core->setTrackMuteState(1, i % 2 == 0);
-        core->jamKeyOff(JamKey::LowC);
+        core->jamKeyOff(JamKey::LOW_C);
         (void)core->getCurrentStepNumber();
     }
     done = true;

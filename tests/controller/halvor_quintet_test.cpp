@@ -209,10 +209,10 @@ TEST_F(ControllerLifeCycle, AChangedConfigurationReachesTheEngine)
 /// The loudest sample of a short stretch of a held FM jam note.
 int renderPeak(HalvorQuintet& core)
 {
-    core.jamKeyOn(JamKey::LowA, true);
+    core.jamKeyOn(JamKey::LOW_A, true);
     std::vector<std::int16_t> buffer(2 * 4096);
     core.renderStreamSamples(buffer.data(), buffer.size() / 2);
-    core.jamKeyOff(JamKey::LowA);
+    core.jamKeyOff(JamKey::LOW_A);
     core.killSound();
     int peak = 0;
     for (std::int16_t sample : buffer)

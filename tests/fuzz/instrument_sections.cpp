@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     InstrumentsManager& manager = *reusable.get();
     io::ManagerWriteLog log(manager);
     try {
-        io::BoundedReader section(content, FileType::Module);
+        io::BoundedReader section(content, FileType::MODULE);
         if (instruments)
             io::readInstrumentSection(section, manager, io::InstrumentSectionRules::forModuleVersion(version));
         else

@@ -19,11 +19,11 @@ TEST(FileIOErrorMessageBoxTest, TextsFollowTheOperationAndTheKindOfError)
         FileIOErrorMessageBox box;
         QString text;
     };
-    const io::FileCorruptionError corrupt(FileType::Bank, 1234);
-    const io::FileVersionError newer(FileType::Module);
-    const io::FileNotExistError missing(FileType::Instrument);
-    const io::FileUnsupportedError unsupported(FileType::Bank);
-    const io::FileIOError plain("plain", FileType::Module);
+    const io::FileCorruptionError corrupt(FileType::BANK, 1234);
+    const io::FileVersionError newer(FileType::MODULE);
+    const io::FileNotExistError missing(FileType::INSTRUMENT);
+    const io::FileUnsupportedError unsupported(FileType::BANK);
+    const io::FileIOError plain("plain", FileType::MODULE);
     const Case cases[] = {
         {{path, true, corrupt, nullptr},
          "Failed to load /tmp/songs/a.hqm.\nCould not load the bank. It may be "
@@ -35,9 +35,9 @@ TEST(FileIOErrorMessageBoxTest, TextsFollowTheOperationAndTheKindOfError)
         {{path, true, missing, nullptr}, "Failed to load /tmp/songs/a.hqm.\nPath does not exist."},
         {{path, false, unsupported, nullptr}, "Failed to save the /tmp/songs/a.hqm.\nUnsupported file format."},
         {{path, true, plain, nullptr}, "Failed to load /tmp/songs/a.hqm.\n"},
-        {{path, false, FileType::Wav, "disk full", nullptr}, "Failed to export to /tmp/songs/a.hqm.\ndisk full"},
+        {{path, false, FileType::WAV, "disk full", nullptr}, "Failed to export to /tmp/songs/a.hqm.\ndisk full"},
         {{path, false, FileType::S98, "", nullptr}, "Failed to export to /tmp/songs/a.hqm.\n"},
-        {{path, false, FileType::Instrument, "x", nullptr}, "Failed to save the /tmp/songs/a.hqm.\nx"},
+        {{path, false, FileType::INSTRUMENT, "x", nullptr}, "Failed to save the /tmp/songs/a.hqm.\nx"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.box.text(), c.text);
@@ -55,7 +55,7 @@ TEST(FileIOErrorMessageBoxTest, ShowsOneCriticalPlainTextBox)
         gui_test::saveGrab(box, "file_io_error_box");
         return int(QMessageBox::Ok);
     });
-    FileIOErrorMessageBox::showOpenFailure("<b>x</b>.hqm", true, FileType::Module, nullptr);
+    FileIOErrorMessageBox::showOpenFailure("<b>x</b>.hqm", true, FileType::MODULE, nullptr);
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].title, "Error");
     EXPECT_EQ(dialogs.seen()[0].text, "Failed to load <b>x</b>.hqm.\nCould not open the file.");
@@ -87,7 +87,7 @@ TEST(FileIOErrorMessageBoxTest, AStartingParentHoldsTheBoxUntilItIsOnTheScreen)
     dialogs.answerWith(QMessageBox::Ok);
     dialogs.answerWith(QMessageBox::Ok);
     StartingWindow window;
-    FileIOErrorMessageBox::showOpenFailure("a.hqm", true, FileType::Module, &window);
+    FileIOErrorMessageBox::showOpenFailure("a.hqm", true, FileType::MODULE, &window);
     EXPECT_TRUE(dialogs.seen().empty());
     ASSERT_EQ(window.held.size(), 1u);
 
@@ -95,7 +95,7 @@ TEST(FileIOErrorMessageBoxTest, AStartingParentHoldsTheBoxUntilItIsOnTheScreen)
     window.held.front()();
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].text, "Failed to load a.hqm.\nCould not open the file.");
-    FileIOErrorMessageBox::showOpenFailure("b.hqm", false, FileType::Module, &window);
+    FileIOErrorMessageBox::showOpenFailure("b.hqm", false, FileType::MODULE, &window);
     EXPECT_EQ(dialogs.seen().size(), 2u);  // shown at once
     EXPECT_EQ(window.held.size(), 1u);
     EXPECT_EQ(dialogs.unexpected(), 0);

@@ -21,7 +21,7 @@
 
 namespace busy_song
 {
-constexpr int kOrders = 2;
+constexpr int orders = 2;
 constexpr int kPatternSize = 64;
 constexpr int kFMInstrument = 0;
 constexpr int kSSGInstrument = 1;
@@ -132,13 +132,13 @@ inline void build(HalvorQuintet& core, Module& module)
     Song& song = module.getSong(0);
     song.changeSongType(SongType::FM3CH_EXPANDED);
     song.setDefaultPatternSize(kPatternSize);
-    for (int order = 1; order < kOrders; ++order)
+    for (int order = 1; order < orders; ++order)
         song.insertOrderBelow(order - 1);
     song.setTempo(150);
     song.setSpeed(3);  // 3 ticks a step at 60 Hz: 20 steps a second
 
     for (const TrackDescriptor& track : song.getTrackDescriptors()) {
-        for (int order = 0; order < kOrders; ++order) {
+        for (int order = 0; order < orders; ++order) {
             Pattern& pattern = song.getTrack(track.number).getPatternFromOrder(order);
             for (int index = 0; index < kPatternSize; ++index) {
                 Step& step = pattern.getStep(index);
@@ -183,7 +183,7 @@ inline void editRound(HalvorQuintet& core, int round, bool instrumentEdit)
 {
     constexpr int kLastTrack = 18;
     constexpr int kLastStep = kPatternSize - 1;
-    const int order = round % kOrders;
+    const int order = round % orders;
     NotePitch pitch;
     pitch.octave = 2 + round % 4;
     pitch.note = round % 12;

@@ -34,7 +34,7 @@ inline std::map<std::string, std::multiset<int>> allUsers(const InstrumentsManag
     }
     std::map<std::string, std::multiset<int>> users;
     for (const auto& [name, get] : tables) {
-        for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n) {
+        for (int n = 0; n < InstrumentsManager::slotCount; ++n) {
             auto list = get(n);
             if (!list.empty()) users[name + " " + std::to_string(n)] = list;
         }

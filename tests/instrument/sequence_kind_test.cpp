@@ -14,7 +14,7 @@ TEST(SequenceKindTest, GenericUnitsCarryTheKindsOwnUnits)
 {
     M manager(true);
     const Extend withSubdata = Extend::fromRawSubdata(17, 300);
-    for (SequenceKind kind : ALL_SEQUENCE_KINDS) {
+    for (SequenceKind kind : allSequenceKinds) {
         SCOPED_TRACE(static_cast<int>(kind));
         const SequenceId id = kind == SequenceKind::OPERATOR_SEQUENCE_FM ? SequenceId(FMEnvelopeParameter::ML2) : kind;
         manager.addSequenceData(id, 4, withSubdata);

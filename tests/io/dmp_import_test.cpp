@@ -224,7 +224,7 @@ TEST(DmpImportTest, DamagedPresetsAreRefusedAtTheFieldThatFailed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto manager = freshManager();
-        expectCorruption([&] { load(c.file, manager); }, FileType::Instrument, c.position);
+        expectCorruption([&] { load(c.file, manager); }, FileType::INSTRUMENT, c.position);
         EXPECT_TRUE(manager->getEditedEnvelopeFMIndices().empty());
     }
 }
@@ -233,23 +233,23 @@ TEST(DmpImportTest, FullPropertyTablesAreReportedWhereTheFormatSays)
 {
     auto fm = freshManager();
     useUpEnvelopesFM(*fm);
-    expectCorruption([&] { load(fmPreset(FM_HEADERS[3], 0, 0), fm); }, FileType::Instrument, 3);
+    expectCorruption([&] { load(fmPreset(FM_HEADERS[3], 0, 0), fm); }, FileType::INSTRUMENT, 3);
 
     auto lfo = freshManager();
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n)
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n)
         lfo->setLFOFMParameter(n, LFOFMParameter::FREQ, 1);
-    expectCorruption([&] { load(fmPreset(FM_HEADERS[2], 1, 0), lfo); }, FileType::Instrument, 2 + 48);
+    expectCorruption([&] { load(fmPreset(FM_HEADERS[2], 1, 0), lfo); }, FileType::INSTRUMENT, 2 + 48);
 
     const FileImage standard = standardPreset({1, 2}, -1, {3}, -1, 0);
     auto envelopes = freshManager();
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n)
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n)
         envelopes->addEnvelopeSSGSequenceData(n, {});
-    expectCorruption([&] { load(standard, envelopes); }, FileType::Instrument, 4);
+    expectCorruption([&] { load(standard, envelopes); }, FileType::INSTRUMENT, 4);
 
     auto arpeggios = freshManager();
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n)
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n)
         arpeggios->addArpeggioSSGSequenceData(n, 1);
     // The arpeggio values start after the 3 header bytes, the volume macro
     // (1 + 2 x 4 + 1 bytes) and the arpeggio length.
-    expectCorruption([&] { load(standard, arpeggios); }, FileType::Instrument, 3 + 10 + 1);
+    expectCorruption([&] { load(standard, arpeggios); }, FileType::INSTRUMENT, 3 + 10 + 1);
 }

@@ -7,7 +7,7 @@
 TEST(FileIOErrorTest, EachClassHasItsTextTypeAndPosition)
 {
     for (FileType type :
-         {FileType::Module, FileType::Instrument, FileType::Wav, FileType::Vgm, FileType::Bank, FileType::S98}) {
+         {FileType::MODULE, FileType::INSTRUMENT, FileType::WAV, FileType::VGM, FileType::BANK, FileType::S98}) {
         io::FileCorruptionError corruption(type, 0);
         EXPECT_STREQ(corruption.what(), "File corruption error");
         EXPECT_EQ(corruption.getFileType(), type);
@@ -18,16 +18,16 @@ TEST(FileIOErrorTest, EachClassHasItsTextTypeAndPosition)
     }
 
     try {
-        throw io::FileCorruptionError(FileType::Bank, 1234567);
+        throw io::FileCorruptionError(FileType::BANK, 1234567);
     } catch (const io::FileIOError& e) {
         const auto* corruption = dynamic_cast<const io::FileCorruptionError*>(&e);
         ASSERT_NE(corruption, nullptr);
         io::FileCorruptionError copy = *corruption;
         EXPECT_EQ(copy.getFailedPosition(), 1234567u);
-        EXPECT_EQ(copy.getFileType(), FileType::Bank);
+        EXPECT_EQ(copy.getFileType(), FileType::BANK);
     }
     EXPECT_EQ(static_cast<int>(FileType::S98), 5);
-    EXPECT_EQ(static_cast<int>(FileType::Bank), 4);
+    EXPECT_EQ(static_cast<int>(FileType::BANK), 4);
 }
 
 TEST(VersionTest, PacksEachPartAsDecimalDigits)

@@ -97,15 +97,15 @@ TEST(FmImportConventionsTest, AFullPropertyTableFailsWithoutTouchingTheManager)
     FileImage vgi(43);
     vgi.u8(0, 2).u8(1, 6).u8(2, 0x35);
     auto manager = freshManager();
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n)
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n)
         manager->setLFOFMParameter(n, LFOFMParameter::FREQ, 5);
     const int freeEnvelope = manager->findFirstFreeEnvelopeFM();
 
-    expectCorruption([&] { io::VgiIO().load(vgi.buffer(), "voice", manager, 0); }, FileType::Instrument, 43);
+    expectCorruption([&] { io::VgiIO().load(vgi.buffer(), "voice", manager, 0); }, FileType::INSTRUMENT, 43);
     EXPECT_TRUE(manager->getEditedEnvelopeFMIndices().empty());
     EXPECT_EQ(manager->findFirstFreeEnvelopeFM(), freeEnvelope);
 
     useUpEnvelopesFM(*manager);
-    expectCorruption([&] { io::VgiIO().load(vgi.buffer(), "voice", manager, 0); }, FileType::Instrument, 0);
+    expectCorruption([&] { io::VgiIO().load(vgi.buffer(), "voice", manager, 0); }, FileType::INSTRUMENT, 0);
     EXPECT_TRUE(manager->getInstrumentIndices().empty());
 }

@@ -199,7 +199,7 @@ TEST(FmInstrumentImportTest, DamagedFilesAreRefusedAtTheFieldThatFailed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto manager = freshManager();
-        expectCorruption([&] { c.format.load(c.file.buffer(), "x", manager, 0); }, FileType::Instrument, c.position);
+        expectCorruption([&] { c.format.load(c.file.buffer(), "x", manager, 0); }, FileType::INSTRUMENT, c.position);
         EXPECT_TRUE(manager->getEditedEnvelopeFMIndices().empty());
     }
 }

@@ -84,7 +84,7 @@ TEST(FormatRegistryTest, MissingOperationsAreUnsupportedForTheirFileType)
         instrument.load(buffer, "name", {}, 0);
         ADD_FAILURE();
     } catch (const io::FileUnsupportedError& e) {
-        EXPECT_EQ(e.getFileType(), FileType::Instrument);
+        EXPECT_EQ(e.getFileType(), FileType::INSTRUMENT);
     }
     EXPECT_THROW(instrument.save(buffer, {}, 0), io::FileUnsupportedError);
 
@@ -93,14 +93,14 @@ TEST(FormatRegistryTest, MissingOperationsAreUnsupportedForTheirFileType)
         bank.save(buffer, {}, {1, 2});
         ADD_FAILURE();
     } catch (const io::FileUnsupportedError& e) {
-        EXPECT_EQ(e.getFileType(), FileType::Bank);
+        EXPECT_EQ(e.getFileType(), FileType::BANK);
     }
     io::AbstractModuleIO module("m", "M", true, true);
     try {
         module.load(buffer, {}, {});
         ADD_FAILURE();
     } catch (const io::FileUnsupportedError& e) {
-        EXPECT_EQ(e.getFileType(), FileType::Module);
+        EXPECT_EQ(e.getFileType(), FileType::MODULE);
     }
 }
 
@@ -148,6 +148,6 @@ TEST(FormatRegistryTest, ManagersRefuseExtensionsNobodyRegistered)
         InstrumentIOManager::getInstance().loadInstrument(buffer, "dir/song.HQI", manager, 0);
         ADD_FAILURE();
     } catch (const io::FileIOError& e) {
-        EXPECT_EQ(e.getFileType(), FileType::Instrument);
+        EXPECT_EQ(e.getFileType(), FileType::INSTRUMENT);
     }
 }

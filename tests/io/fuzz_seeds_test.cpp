@@ -69,7 +69,7 @@ void checkSectionSeed(uint8_t first, const ByteBuffer& rest, const std::string&)
     InstrumentsManager manager(true);
     io::ManagerWriteLog log(manager);
     const uint32_t version = fuzz_support::sectionVersionOf(first);
-    io::BoundedReader section(rest, FileType::Module);
+    io::BoundedReader section(rest, FileType::MODULE);
     if (fuzz_support::isInstrumentSection(first)) {
         io::readInstrumentSection(section, manager, io::InstrumentSectionRules::forModuleVersion(version));
         EXPECT_FALSE(manager.getInstrumentIndices().empty()) << "the section holds no instrument";

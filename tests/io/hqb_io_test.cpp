@@ -289,7 +289,7 @@ TEST(HqbIO, RefusesDamagedBanksAtTheirPosition)
          {std::pair{size_t{5}, uint64_t{0}}, {size_t{27}, uint64_t{24}}, {propertyId + 2, uint64_t{propertyId}}}) {
         ByteBuffer damaged = image;
         damaged.writeUint8(pos, '!');
-        EXPECT_EQ(corruptionAt([&] { loadBank(damaged); }, FileType::Bank), expected) << pos;
+        EXPECT_EQ(corruptionAt([&] { loadBank(damaged); }, FileType::BANK), expected) << pos;
     }
 
     // A type above 3 is found when the instrument is imported, in its record.
@@ -298,7 +298,7 @@ TEST(HqbIO, RefusesDamagedBanksAtTheirPosition)
     badType.writeUint8(typePos, 4);
     const std::unique_ptr<AbstractBank> bank = loadBank(badType);
     const Manager target = newManager();
-    EXPECT_EQ(corruptionAt([&] { bank->loadInstrument(0, target, 0); }, FileType::Bank), typePos - 37 + 1);
+    EXPECT_EQ(corruptionAt([&] { bank->loadInstrument(0, target, 0); }, FileType::BANK), typePos - 37 + 1);
 }
 
 TEST(HqbIO, AnImportWithoutFreePropertiesFailsAtTheReferenceAndChangesNothing)
@@ -313,21 +313,21 @@ TEST(HqbIO, AnImportWithoutFreePropertiesFailsAtTheReferenceAndChangesNothing)
     // Every LFO in use; then every pitch; then every sample but one, so the kit's
     // first sample finds one and its second none.
     const Manager noLFO = newManager(false);
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n) {
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n) {
         auto fm = std::make_unique<InstrumentFM>(n, "", noLFO.get());
         fm->setLFOEnabled(true);
         fm->setLFONumber(n);
         noLFO->adoptInstrument(std::move(fm));
     }
     const Manager noPitch = newManager(false);
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n) {
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n) {
         auto fm = std::make_unique<InstrumentFM>(n, "", noPitch.get());
         fm->setPitchEnabled(FMOperatorTarget::OP4, true);
         fm->setPitchNumber(FMOperatorTarget::OP4, n);
         noPitch->adoptInstrument(std::move(fm));
     }
     const Manager oneSample = newManager(false);
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT - 1; ++n) {
+    for (int n = 0; n < InstrumentsManager::slotCount - 1; ++n) {
         auto adpcm = std::make_unique<InstrumentADPCM>(n, "", oneSample.get());
         adpcm->setSampleNumber(n);
         oneSample->adoptInstrument(std::move(adpcm));
@@ -348,7 +348,7 @@ TEST(HqbIO, AnImportWithoutFreePropertiesFailsAtTheReferenceAndChangesNothing)
         c.manager->setEnvelopeFMParameter(1, FMEnvelopeParameter::AL, 3);
         c.manager->storeSampleADPCMRawSample(127, {1});
         const std::vector<char> before = stateOf(*c.manager);
-        EXPECT_EQ(corruptionAt([&] { bank->loadInstrument(c.index, c.manager, 127); }, FileType::Bank), c.position);
+        EXPECT_EQ(corruptionAt([&] { bank->loadInstrument(c.index, c.manager, 127); }, FileType::BANK), c.position);
         EXPECT_EQ(stateOf(*c.manager), before);
     }
 }
@@ -386,7 +386,7 @@ TEST(HqbIO, AKitSettingTheRecordsCannotHoldFailsTheExportAsABankError)
         io::HqbIO().save(untouched, source, {4});
         ADD_FAILURE() << "saved";
     } catch (const io::FileIOError& e) {
-        EXPECT_EQ(e.getFileType(), FileType::Bank);
+        EXPECT_EQ(e.getFileType(), FileType::BANK);
         EXPECT_EQ(dynamic_cast<const io::FileCorruptionError*>(&e), nullptr);
     }
     EXPECT_EQ(untouched.size(), 1u);

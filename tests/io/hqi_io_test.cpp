@@ -97,10 +97,10 @@ ByteBuffer fmWithArpeggio(uint32_t version, const std::vector<int>& units, int u
 // Takes every number of the FM arpeggio (or pitch) table with instruments 0 to 25.
 void useEveryFMSequence(InstrumentsManager& m, bool pitch)
 {
-    for (int i = 0; i * 5 < InstrumentsManager::SLOT_COUNT; ++i) {
+    for (int i = 0; i * 5 < InstrumentsManager::slotCount; ++i) {
         auto fm = std::make_unique<InstrumentFM>(i, "", &m);
         for (FMOperatorTarget target : fmOperatorTargets()) {
-            const int n = std::min(5 * i + static_cast<int>(target), InstrumentsManager::SLOT_COUNT - 1);
+            const int n = std::min(5 * i + static_cast<int>(target), InstrumentsManager::slotCount - 1);
             if (pitch) {
                 fm->setPitchEnabled(target, true);
                 fm->setPitchNumber(target, n);
@@ -260,7 +260,7 @@ TEST(HqiIO, ReadsEveryVersionGate)
     auto lenient = std::dynamic_pointer_cast<InstrumentFM>(loadAndAdopt(fmWithArpeggio(0x10202, {50}, 2, 5), m, 1));
     EXPECT_EQ(m->getArpeggioFMType(lenient->getArpeggioNumber(FMOperatorTarget::ALL)), ABSOLUTE_SEQUENCE);
     const ByteBuffer strict = fmWithArpeggio(0x10500, {50}, 2, 5);
-    EXPECT_EQ(corruptionAt([&] { loadHqi(strict, m, 2); }, FileType::Instrument), strict.size());
+    EXPECT_EQ(corruptionAt([&] { loadHqi(strict, m, 2); }, FileType::INSTRUMENT), strict.size());
 
     // Tone/noise values run backwards in each group of 32 before 1.2.2.
     for (auto [version, expected] : {std::pair{0x10201u, 32}, {0x10202u, 1}}) {
@@ -405,7 +405,7 @@ TEST_P(HqiDamage, IsRefusedAtItsPositionLeavingTheManagerAsItWas)
     const Manager m = newManager(false);
     occupyLowNumbers(*m);
     const std::vector<char> before = stateOf(*m);
-    EXPECT_EQ(corruptionAt([&] { loadHqi(file, m, 0); }, FileType::Instrument), GetParam().position(file));
+    EXPECT_EQ(corruptionAt([&] { loadHqi(file, m, 0); }, FileType::INSTRUMENT), GetParam().position(file));
     EXPECT_EQ(stateOf(*m), before);
 }
 
@@ -424,7 +424,7 @@ TEST(HqiIO, AFileNeedingMorePropertiesThanAreFreeFailsBeforeAnyChange)
     const Manager source = newManager();
     addFM(*source, 0);
     const ByteBuffer image = saveHqi(source, 0);
-    const uint64_t position = corruptionAt([&] { loadHqi(image, m, 126); }, FileType::Instrument);
+    const uint64_t position = corruptionAt([&] { loadHqi(image, m, 126); }, FileType::INSTRUMENT);
     EXPECT_EQ(stateOf(*m), before);
     // The failure names the kind id of the (first) pitch subsection.
     EXPECT_EQ(image.readUint8(position - 1), 0x29);
@@ -432,7 +432,7 @@ TEST(HqiIO, AFileNeedingMorePropertiesThanAreFreeFailsBeforeAnyChange)
 
     const Manager noArpeggios = newManager();
     useEveryFMSequence(*noArpeggios, false);
-    const uint64_t arpeggioFailure = corruptionAt([&] { loadHqi(image, noArpeggios, 126); }, FileType::Instrument);
+    const uint64_t arpeggioFailure = corruptionAt([&] { loadHqi(image, noArpeggios, 126); }, FileType::INSTRUMENT);
     EXPECT_EQ(image.readUint8(arpeggioFailure - 1), 0x28);
 }
 

@@ -118,7 +118,7 @@ uint64_t corruptionPosition(const ByteBuffer& image)
     try {
         load(image);
     } catch (const io::FileCorruptionError& e) {
-        EXPECT_EQ(e.getFileType(), FileType::Module);
+        EXPECT_EQ(e.getFileType(), FileType::MODULE);
         return e.getFailedPosition();
     } catch (const std::exception& e) {
         ADD_FAILURE() << "not a corruption error: " << e.what();
@@ -579,7 +579,7 @@ void expectSameInstruments(const InstrumentsManager& expected, const Instruments
         EXPECT_EQ(a->getNumber(), n);
         expectSameReferences(*e, *a);
     }
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n) {
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n) {
         SCOPED_TRACE("property " + std::to_string(n));
         for (int p = 0; p < 42; ++p) {
             auto param = static_cast<FMEnvelopeParameter>(p);

@@ -83,7 +83,7 @@ TEST(HqmSaveTest, ValuesTheFieldsCannotHoldFailTheSaveAndLeaveTheContainer)
             io::HqmIO().save(container, loaded.module, loaded.instruments);
             ADD_FAILURE() << "saved";
         } catch (const io::FileIOError& e) {
-            EXPECT_EQ(e.getFileType(), FileType::Module);
+            EXPECT_EQ(e.getFileType(), FileType::MODULE);
             EXPECT_EQ(dynamic_cast<const io::FileCorruptionError*>(&e), nullptr);
             EXPECT_GT(std::string(e.what()).size(), 10u);
         }

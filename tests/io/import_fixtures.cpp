@@ -88,7 +88,7 @@ void expectCorruption(const std::function<void()>& call, FileType type, uint64_t
 
 void useUpEnvelopesFM(InstrumentsManager& manager)
 {
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n)
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n)
         manager.setEnvelopeFMParameter(n, FMEnvelopeParameter::FB, 7);
 }
 }  // namespace import_fixtures

@@ -30,7 +30,7 @@ inline Manager newManager(bool strict = true) { return std::make_shared<Instrume
 inline std::vector<char> stateOf(const InstrumentsManager& manager)
 {
     ByteBuffer image;
-    io::writeInstrumentSection(image, manager, manager.getInstrumentIndices(), FileType::Module);
+    io::writeInstrumentSection(image, manager, manager.getInstrumentIndices(), FileType::MODULE);
     io::writePropertySection(image, manager);
     return image.toVector();
 }

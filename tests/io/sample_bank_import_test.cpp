@@ -369,7 +369,7 @@ TEST(SampleBankImportTest, DamagedFilesAreRefusedAtTheFieldThatFailed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        expectCorruption([&] { c.format.load(c.file.buffer()); }, FileType::Bank, c.position);
+        expectCorruption([&] { c.format.load(c.file.buffer()); }, FileType::BANK, c.position);
     }
     EXPECT_EQ(io::PpcIO().load(ppcFile({}, {}).buffer())->getNumInstruments(), 0u);
 }
@@ -378,11 +378,11 @@ TEST(SampleBankImportTest, NoFreeSampleFailsOnlyWhenOneIsPicked)
 {
     auto bank = io::PpsIO().load(ppsFile({{84, 1}, {84, 1}}, {0x12}).buffer());
     auto manager = freshManager();
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT - 1; ++n)
+    for (int n = 0; n < InstrumentsManager::slotCount - 1; ++n)
         manager->setSampleADPCMRootKeyNumber(n, 1);
     auto first = bank->loadInstrument(0, manager, 0);
     ASSERT_TRUE(first);
     manager->adoptInstrument(std::move(first));
-    expectCorruption([&] { bank->loadInstrument(1, manager, 1); }, FileType::Bank, 0);
+    expectCorruption([&] { bank->loadInstrument(1, manager, 1); }, FileType::BANK, 0);
     EXPECT_EQ(manager->getInstrumentIndices(), std::vector<int>{0});
 }

@@ -170,16 +170,16 @@ TEST(VoiceBankImportTest, Mucom88SpareBitsAreMaskedOffTheirFields)
 TEST(VoiceBankImportTest, WrongSizesAndFullTablesAreRefused)
 {
     for (size_t size : {0, 31, 33, 8192 + 32}) {
-        expectCorruption([&] { io::FfIO().load(FileImage(size).buffer()); }, FileType::Bank, 0);
+        expectCorruption([&] { io::FfIO().load(FileImage(size).buffer()); }, FileType::BANK, 0);
     }
     EXPECT_EQ(io::FfIO().load(FileImage(8192).buffer())->getNumInstruments(), 0u);
     for (size_t size : {0, 8191, 8193}) {
-        expectCorruption([&] { io::DatIO().load(FileImage(size).buffer()); }, FileType::Bank, 0);
+        expectCorruption([&] { io::DatIO().load(FileImage(size).buffer()); }, FileType::BANK, 0);
     }
     auto manager = freshManager();
     useUpEnvelopesFM(*manager);
     auto bank = io::FfIO().load(ffFile(2).buffer());
-    expectCorruption([&] { bank->loadInstrument(0, manager, 0); }, FileType::Bank, 0);
-    expectCorruption([&] { io::FfIO::loadInstrument(FileImage(24).buffer(), "", freshManager(), 0); }, FileType::Bank,
+    expectCorruption([&] { bank->loadInstrument(0, manager, 0); }, FileType::BANK, 0);
+    expectCorruption([&] { io::FfIO::loadInstrument(FileImage(24).buffer(), "", freshManager(), 0); }, FileType::BANK,
                      24);
 }

@@ -85,7 +85,7 @@ uint64_t readFailurePosition(const ByteBuffer& file)
     try {
         WavFile wav(file);
     } catch (const io::FileCorruptionError& e) {
-        EXPECT_EQ(e.getFileType(), FileType::Wav);
+        EXPECT_EQ(e.getFileType(), FileType::WAV);
         return e.getFailedPosition();
     }
     ADD_FAILURE() << "the file was accepted";
@@ -261,7 +261,7 @@ TEST(WavFileTest, OtherEncodingsAreUnsupportedRatherThanDamaged)
             WavFile wav(c.file);
             ADD_FAILURE() << "the file was accepted";
         } catch (const io::FileUnsupportedError& e) {
-            EXPECT_EQ(e.getFileType(), FileType::Wav);
+            EXPECT_EQ(e.getFileType(), FileType::WAV);
         } catch (const io::FileIOError& e) {
             ADD_FAILURE() << "refused as " << e.what();
         }

@@ -260,7 +260,7 @@ TEST(WopnImportTest, DamagedOrNewerFilesAreRefusedWhole)
     };
     for (const Case& c : banks) {
         SCOPED_TRACE(c.what);
-        expectRefusal([&] { io::WopnIO().load(c.file.buffer()); }, FileType::Bank, c.refusal, c.position);
+        expectRefusal([&] { io::WopnIO().load(c.file.buffer()); }, FileType::BANK, c.refusal, c.position);
     }
     const Case instruments[] = {
         {"empty", FileImage(), Refusal::Corrupt},
@@ -271,7 +271,7 @@ TEST(WopnImportTest, DamagedOrNewerFilesAreRefusedWhole)
     };
     for (const Case& c : instruments) {
         SCOPED_TRACE(c.what);
-        expectRefusal([&] { io::OpniIO().load(c.file.buffer(), "", freshManager(), 0); }, FileType::Instrument,
+        expectRefusal([&] { io::OpniIO().load(c.file.buffer(), "", freshManager(), 0); }, FileType::INSTRUMENT,
                       c.refusal, c.position);
     }
 }
@@ -303,9 +303,9 @@ TEST(WopnImportTest, ParserReportsItsResultCodes)
 TEST(WopnImportTest, FullPropertyTablesFailAsBankErrorsEvenForInstrumentFiles)
 {
     auto manager = freshManager();
-    for (int n = 0; n < InstrumentsManager::SLOT_COUNT; ++n)
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n)
         manager->addArpeggioFMSequenceData(n, 1);
-    expectCorruption([&] { io::OpniIO().load(opniFile(1, {"x", 3}).buffer(), "", manager, 0); }, FileType::Bank, 0);
+    expectCorruption([&] { io::OpniIO().load(opniFile(1, {"x", 3}).buffer(), "", manager, 0); }, FileType::BANK, 0);
     EXPECT_TRUE(manager->getEditedEnvelopeFMIndices().empty());
     // Without a note offset the same voice needs no arpeggio.
     EXPECT_TRUE(io::OpniIO().load(opniFile(1, {"x", 0}).buffer(), "", manager, 0));

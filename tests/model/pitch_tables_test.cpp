@@ -75,11 +75,11 @@ TEST(PitchTables, SSGPeriodsAreNearestInFrequencyNotInPeriod)
 
 TEST(PitchTables, EnvelopeTablesAreTheToneTableFourAndFiveOctavesUp)
 {
-    for (int i = 0; i + 1536 < kTableSize; ++i) {
-        if (getSSGTonePeriod(i + 1536, 0) == kMaxSSGTonePeriod) continue;
+    for (int i = 0; i + 1536 < tableSize; ++i) {
+        if (getSSGTonePeriod(i + 1536, 0) == maxSSGTonePeriod) continue;
         ASSERT_EQ(getSSGSawEnvelopePeriod(i, 0), getSSGTonePeriod(i + 1536, 0)) << i;
     }
-    for (int i = 0; i + 1920 < kTableSize; ++i)
+    for (int i = 0; i + 1920 < tableSize; ++i)
         ASSERT_EQ(getSSGTriangleEnvelopePeriod(i, 0), getSSGTonePeriod(i + 1920, 0)) << i;
     EXPECT_EQ(getSSGTriangleEnvelopePeriod(2873, 0), 2);
     EXPECT_EQ(getSSGTriangleEnvelopePeriod(2874, 0), 1);
@@ -89,10 +89,10 @@ TEST(PitchTables, ToneTableClampsOnlyWhereThePitchIsBelowTheRegistersReach)
 {
     // 124800 / 4095 Hz lies between indices 344 and 345.
     for (int i = 0; i <= 344; ++i)
-        ASSERT_EQ(getSSGTonePeriod(i, 0), kMaxSSGTonePeriod) << i;
+        ASSERT_EQ(getSSGTonePeriod(i, 0), maxSSGTonePeriod) << i;
     EXPECT_EQ(getSSGTonePeriod(345, 0), 4094);
-    for (int i = 345; i < kTableSize; ++i) {
-        ASSERT_LT(getSSGTonePeriod(i, 0), kMaxSSGTonePeriod) << i;
+    for (int i = 345; i < tableSize; ++i) {
+        ASSERT_LT(getSSGTonePeriod(i, 0), maxSSGTonePeriod) << i;
         ASSERT_LE(getSSGTonePeriod(i, 0), getSSGTonePeriod(i - 1, 0)) << i;
     }
 }

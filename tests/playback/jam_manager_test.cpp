@@ -16,7 +16,7 @@ namespace
 constexpr SoundSource FM = SoundSource::FM;
 constexpr SoundSource SSG = SoundSource::SSG;
 constexpr SoundSource ADPCM = SoundSource::ADPCM;
-constexpr int kMidi = static_cast<int>(JamKey::MidiKey);
+constexpr int kMidi = static_cast<int>(JamKey::MIDI_KEY);
 
 JamKey key(int k) { return static_cast<JamKey>(k); }
 
@@ -141,7 +141,7 @@ TEST(JamManager, StartsInPolyphonicJamModeAndRefusesRhythm)
     EXPECT_TRUE(jam.isPolyphonic());
     jam.setJamMode(false);
     EXPECT_FALSE(jam.isJamMode());
-    EXPECT_THROW(jam.keyOn(JamKey::LowC, 0, SoundSource::RHYTHM, 0), std::out_of_range);
+    EXPECT_THROW(jam.keyOn(JamKey::LOW_C, 0, SoundSource::RHYTHM, 0), std::out_of_range);
 }
 
 TEST(JamKeyToNote, MapsBothRowsOfTheKeyboard)
@@ -162,16 +162,16 @@ TEST(JamKeyToNote, MapsBothRowsOfTheKeyboard)
         EXPECT_EQ(pitch.fine, 0);
         EXPECT_TRUE(pitch.needsNormalizing);
     }
-    EXPECT_THROW(jamKeyToNote(4, JamKey::MidiKey), std::invalid_argument);
+    EXPECT_THROW(jamKeyToNote(4, JamKey::MIDI_KEY), std::invalid_argument);
     EXPECT_THROW(jamKeyToNote(4, key(-1)), std::invalid_argument);
 }
 
 TEST(JamKeyToNote, MidiKeysPlayTheirOwnNote)
 {
-    const NotePitch midi = jamKeyInfoToNote({JamKey::MidiKey, 0, SoundSource::FM, 62}, 1);
+    const NotePitch midi = jamKeyInfoToNote({JamKey::MIDI_KEY, 0, SoundSource::FM, 62}, 1);
     EXPECT_EQ(midi.octave, 5);
     EXPECT_EQ(midi.note, 2);
-    const NotePitch keyboard = jamKeyInfoToNote({JamKey::HighCS, 0, SoundSource::FM, 62}, 1);
+    const NotePitch keyboard = jamKeyInfoToNote({JamKey::HIGH_CS, 0, SoundSource::FM, 62}, 1);
     EXPECT_EQ(keyboard.octave, 2);
     EXPECT_EQ(keyboard.note, 1);
 }

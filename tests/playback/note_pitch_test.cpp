@@ -6,7 +6,7 @@
 
 namespace
 {
-using pitch_tables::kTableSize;
+using pitch_tables::tableSize;
 
 TEST(NotePitch, NoteNumbersBecomePositions)
 {
@@ -44,7 +44,7 @@ TEST(NotePitch, NormalisingCarriesAndClamps)
         EXPECT_EQ(pitch.note, c.wantNote);
         EXPECT_EQ(pitch.fine, c.wantFine);
         EXPECT_GE(pitch.pitchIndex(), 0);
-        EXPECT_LT(pitch.pitchIndex(), kTableSize);
+        EXPECT_LT(pitch.pitchIndex(), tableSize);
     }
     // A negative fine names the same index as the carried form.
     EXPECT_EQ(normalizeNote(4, 0, -5).pitchIndex(), normalizeNote(3, 11, 27).pitchIndex());

@@ -82,13 +82,13 @@ TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
         {
             // A jam note on and off.
             auto lock = rig.player->lockPlayback();
-            const std::vector<JamKeyInfo> keys = jam.keyOn(JamKey::LowA, 0, SoundSource::SSG, 0);
+            const std::vector<JamKeyInfo> keys = jam.keyOn(JamKey::LOW_A, 0, SoundSource::SSG, 0);
             if (keys.size() > 1) controller->keyOffSSG(keys[1].channelInSource, true);
-            controller->keyOnSSG(keys[0].channelInSource, jamKeyToNote(4, JamKey::LowA), true);
+            controller->keyOnSSG(keys[0].channelInSource, jamKeyToNote(4, JamKey::LOW_A), true);
         }
         {
             auto lock = rig.player->lockPlayback();
-            const JamKeyInfo released = jam.keyOff(JamKey::LowA, 0);
+            const JamKeyInfo released = jam.keyOff(JamKey::LOW_A, 0);
             if (released.channelInSource >= 0) controller->keyOffSSG(released.channelInSource, true);
             controller->setMuteState(SoundSource::RHYTHM, 0, round % 2 == 0);
             rig.tickCounter->setTickRate(round % 2 == 0 ? 60 : 50);

@@ -101,16 +101,16 @@ protected:
         auto shortcuts = c->getKeyboardShortcuts();
         for (auto& [action, text] : shortcuts)
             text = "Ctrl+Shift+F" + std::to_string(static_cast<int>(action) % 12 + 1);
-        shortcuts[ShortcutAction::KeyOff] = ",";
+        shortcuts[ShortcutAction::KEY_OFF] = ",";
         c->setKeyboardShortcuts(shortcuts);
 
         JamKeyLayout custom = builtInKeyboardLayouts().at(KeyboardLayout::AZERTY);
         custom.erase(";");
-        custom.emplace("Num+1", JamKey::LowHighC);
+        custom.emplace("Num+1", JamKey::LOW_HIGH_C);
         c->setCustomLayout(custom);
 
-        c->setFMEnvelopeTexts({{"Mine, with comma", {T::FB, T::AL, T::Skip, T::DT4}},
-                               {"", {T::Skip}},  // an empty order would load as one Skip
+        c->setFMEnvelopeTexts({{"Mine, with comma", {T::FB, T::AL, T::SKIP, T::DT4}},
+                               {"", {T::SKIP}},  // an empty order would load as one Skip
                                {"Größe", {static_cast<T>(77), static_cast<T>(-5)}}});
         return c;
     }
@@ -264,10 +264,10 @@ TEST_F(ConfigurationStoreTest, MissingCustomLayoutKeysTakeTheirQwertyKeys)
     ASSERT_TRUE(load(config));
     JamKeyLayout expected = builtInKeyboardLayouts().at(KeyboardLayout::QWERTY);
     expected.erase("Z");
-    expected.emplace("A", JamKey::LowC);
+    expected.emplace("A", JamKey::LOW_C);
     EXPECT_EQ(config->getCustomLayout(), expected);
-    EXPECT_EQ(lookUpJamKey(Qt::Key_A, config), JamKey::LowC);
-    EXPECT_EQ(lookUpJamKey(Qt::Key_Q, config), JamKey::HighC);
+    EXPECT_EQ(lookUpJamKey(Qt::Key_A, config), JamKey::LOW_C);
+    EXPECT_EQ(lookUpJamKey(Qt::Key_Q, config), JamKey::HIGH_C);
 
     // A file with no custom keys at all gives exactly the QWERTY layout.
     writeIni(configurationFile(), [](QSettings& s) { s.remove("Keys/customLayout_lowC"); });
@@ -288,10 +288,10 @@ TEST_F(ConfigurationStoreTest, ReadsFMEnvelopeTextOrders)
         std::vector<T> expected;
     };
     const Case cases[] = {
-        {"\"1,x,,2\"", {T::AL, T::Skip, T::Skip, T::FB}},
-        {"1,x,,2", {T::AL, T::Skip, T::Skip, T::FB}},  // unquoted, as an editor may leave it
-        {"\"\"", {T::Skip}},
-        {"\"3,99,-1,99999999999\"", {T::AR1, static_cast<T>(99), static_cast<T>(-1), T::Skip}},
+        {"\"1,x,,2\"", {T::AL, T::SKIP, T::SKIP, T::FB}},
+        {"1,x,,2", {T::AL, T::SKIP, T::SKIP, T::FB}},  // unquoted, as an editor may leave it
+        {"\"\"", {T::SKIP}},
+        {"\"3,99,-1,99999999999\"", {T::AR1, static_cast<T>(99), static_cast<T>(-1), T::SKIP}},
     };
     for (const auto& c : cases) {
         writeRawFile(configurationFile(), "[Input]\nfmEnvelopeTextMap\\size=1\nfmEnvelopeTextMap\\1\\type=X\n"
@@ -383,7 +383,7 @@ TEST_F(ConfigurationStoreTest, ValuesTheProgramCannotRunWithTakeTheirDefaults)
     writeIni(configurationFile(), [](QSettings& s) { s.setValue("Keys/noteEntryLayout", 9); });
     auto config = std::make_shared<Configuration>();
     ASSERT_TRUE(load(config));
-    EXPECT_EQ(lookUpJamKey(Qt::Key_Z, config), JamKey::LowC);
+    EXPECT_EQ(lookUpJamKey(Qt::Key_Z, config), JamKey::LOW_C);
 }
 
 TEST_F(ConfigurationStoreTest, SizesKeepTheirLow32Bits)

@@ -92,18 +92,18 @@ TEST(ConfigurationTest, ShortcutsAndLayoutsStartComplete)
     const Configuration c;
     const auto shortcuts = c.getKeyboardShortcuts();
     ASSERT_EQ(shortcuts.size(), 69u);
-    EXPECT_EQ(shortcuts.at(ShortcutAction::KeyOff), "-");
-    EXPECT_EQ(shortcuts.at(ShortcutAction::PlayFromMarker), "Ctrl+F7");
-    EXPECT_EQ(shortcuts.at(ShortcutAction::FocusOnPattern), "F2");
-    EXPECT_EQ(shortcuts.at(ShortcutAction::CoarseIncreaseValues), "Shift+F4");
-    EXPECT_EQ(shortcuts.at(ShortcutAction::Play), "");
-    EXPECT_EQ(shortcuts.at(ShortcutAction::JamVolumeDown), "");
+    EXPECT_EQ(shortcuts.at(ShortcutAction::KEY_OFF), "-");
+    EXPECT_EQ(shortcuts.at(ShortcutAction::PLAY_FROM_MARKER), "Ctrl+F7");
+    EXPECT_EQ(shortcuts.at(ShortcutAction::FOCUS_ON_PATTERN), "F2");
+    EXPECT_EQ(shortcuts.at(ShortcutAction::COARSE_INCREASE_VALUES), "Shift+F4");
+    EXPECT_EQ(shortcuts.at(ShortcutAction::PLAY), "");
+    EXPECT_EQ(shortcuts.at(ShortcutAction::JAM_VOLUME_DOWN), "");
 
     const auto& names = shortcutActionStoredNames();
     EXPECT_EQ(names.size(), 69u);
-    EXPECT_EQ(names.at(ShortcutAction::FocusOnPattern), "ocusOnPattern");
-    EXPECT_EQ(names.at(ShortcutAction::CoarseIncreaseValues), "coarseIncreaseValuse");
-    EXPECT_EQ(names.at(ShortcutAction::DispEffectList), "dispEffectList");
+    EXPECT_EQ(names.at(ShortcutAction::FOCUS_ON_PATTERN), "ocusOnPattern");
+    EXPECT_EQ(names.at(ShortcutAction::COARSE_INCREASE_VALUES), "coarseIncreaseValuse");
+    EXPECT_EQ(names.at(ShortcutAction::DISP_EFFECT_LIST), "dispEffectList");
 
     const auto& layouts = c.getMappingLayouts();
     ASSERT_EQ(layouts.size(), 4u);
@@ -125,7 +125,7 @@ TEST(ConfigurationTest, ValuesAreStoredWithoutValidation)
     EXPECT_EQ(c.getRealChipInterface(), 9);
     EXPECT_EQ(c.getSampleRate(), 0u);
 
-    const JamKeyLayout custom = {{"A", JamKey::LowC}, {"B", JamKey::HighHighD}};
+    const JamKeyLayout custom = {{"A", JamKey::LOW_C}, {"B", JamKey::HIGH_HIGH_D}};
     c.setCustomLayout(custom);
     EXPECT_EQ(c.getCustomLayout(), custom);
     EXPECT_EQ(c.getMappingLayouts().size(), 4u);
@@ -143,13 +143,13 @@ TEST(ConfigurationTest, BuiltInFMEnvelopeTextFormats)
     }
 
     const auto& pmd = texts[0].order;
-    EXPECT_EQ(std::vector<T>(pmd.begin(), pmd.begin() + 4), (std::vector<T>{T::Skip, T::AL, T::FB, T::AR1}));
+    EXPECT_EQ(std::vector<T>(pmd.begin(), pmd.begin() + 4), (std::vector<T>{T::SKIP, T::AL, T::FB, T::AR1}));
     EXPECT_EQ(pmd[11], T::DT1);
-    EXPECT_EQ(pmd[12], T::Skip);
+    EXPECT_EQ(pmd[12], T::SKIP);
     EXPECT_EQ(pmd[13], T::AR2);
     EXPECT_EQ(static_cast<int>(pmd[13]), 12);
     EXPECT_EQ(pmd[41], T::DT4);
-    EXPECT_EQ(pmd[42], T::Skip);
+    EXPECT_EQ(pmd[42], T::SKIP);
 
     const auto& fmp = texts[1].order;
     EXPECT_EQ(fmp[1], T::AR1);
@@ -164,12 +164,12 @@ TEST(ConfigurationTest, BuiltInFMEnvelopeTextFormats)
     EXPECT_EQ(vopm[14], T::AR1);
     EXPECT_EQ(vopm[58], T::DT4);
     const auto& mucom = texts[7].order;
-    EXPECT_EQ(std::vector<T>(mucom.begin(), mucom.begin() + 4), (std::vector<T>{T::Skip, T::FB, T::AL, T::AR1}));
+    EXPECT_EQ(std::vector<T>(mucom.begin(), mucom.begin() + 4), (std::vector<T>{T::SKIP, T::FB, T::AL, T::AR1}));
 
     const auto& mxdrv = texts[5].order;
     EXPECT_EQ(mxdrv[45], T::AL);
     EXPECT_EQ(mxdrv[46], T::FB);
-    EXPECT_EQ(mxdrv[47], T::Skip);
+    EXPECT_EQ(mxdrv[47], T::SKIP);
 
     // Every format names each of the 39 parameters but Skip exactly once.
     for (const auto& text : texts) {

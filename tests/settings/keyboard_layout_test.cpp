@@ -22,24 +22,24 @@ TEST(KeyboardLayoutTest, LooksUpKeysOfEachBuiltInLayout)
         JamKey expected;
     };
     const Case cases[] = {
-        {KeyboardLayout::QWERTY, Qt::Key_Z, JamKey::LowC},
-        {KeyboardLayout::QWERTY, Qt::Key_Q, JamKey::HighC},
-        {KeyboardLayout::QWERTY, Qt::Key_Comma, JamKey::LowHighC},
-        {KeyboardLayout::QWERTY, Qt::Key_9, JamKey::HighHighCS},
-        {KeyboardLayout::QWERTY, Qt::Key_Y, JamKey::HighA},
-        {KeyboardLayout::QWERTZ, Qt::Key_Y, JamKey::LowC},
-        {KeyboardLayout::QWERTZ, Qt::Key_Z, JamKey::HighA},
-        {KeyboardLayout::QWERTZ, Qt::Key_Period, JamKey::LowHighD},
-        {KeyboardLayout::AZERTY, Qt::Key_W, JamKey::LowC},
-        {KeyboardLayout::AZERTY, Qt::Key_Comma, JamKey::LowB},
-        {KeyboardLayout::AZERTY, Qt::Key_Semicolon, JamKey::LowHighC},
-        {KeyboardLayout::AZERTY, Qt::Key_A, JamKey::HighC},
-        {KeyboardLayout::AZERTY, Qt::Key_Eacute, JamKey::HighCS},
-        {KeyboardLayout::AZERTY, Qt::Key_QuoteDbl, JamKey::HighDS},
-        {KeyboardLayout::AZERTY, Qt::Key_ParenLeft, JamKey::HighFS},
-        {KeyboardLayout::AZERTY, Qt::Key_Minus, JamKey::HighGS},
-        {KeyboardLayout::AZERTY, Qt::Key_Egrave, JamKey::HighAS},
-        {KeyboardLayout::AZERTY, Qt::Key_Ccedilla, JamKey::HighHighCS},
+        {KeyboardLayout::QWERTY, Qt::Key_Z, JamKey::LOW_C},
+        {KeyboardLayout::QWERTY, Qt::Key_Q, JamKey::HIGH_C},
+        {KeyboardLayout::QWERTY, Qt::Key_Comma, JamKey::LOW_HIGH_C},
+        {KeyboardLayout::QWERTY, Qt::Key_9, JamKey::HIGH_HIGH_CS},
+        {KeyboardLayout::QWERTY, Qt::Key_Y, JamKey::HIGH_A},
+        {KeyboardLayout::QWERTZ, Qt::Key_Y, JamKey::LOW_C},
+        {KeyboardLayout::QWERTZ, Qt::Key_Z, JamKey::HIGH_A},
+        {KeyboardLayout::QWERTZ, Qt::Key_Period, JamKey::LOW_HIGH_D},
+        {KeyboardLayout::AZERTY, Qt::Key_W, JamKey::LOW_C},
+        {KeyboardLayout::AZERTY, Qt::Key_Comma, JamKey::LOW_B},
+        {KeyboardLayout::AZERTY, Qt::Key_Semicolon, JamKey::LOW_HIGH_C},
+        {KeyboardLayout::AZERTY, Qt::Key_A, JamKey::HIGH_C},
+        {KeyboardLayout::AZERTY, Qt::Key_Eacute, JamKey::HIGH_CS},
+        {KeyboardLayout::AZERTY, Qt::Key_QuoteDbl, JamKey::HIGH_DS},
+        {KeyboardLayout::AZERTY, Qt::Key_ParenLeft, JamKey::HIGH_FS},
+        {KeyboardLayout::AZERTY, Qt::Key_Minus, JamKey::HIGH_GS},
+        {KeyboardLayout::AZERTY, Qt::Key_Egrave, JamKey::HIGH_AS},
+        {KeyboardLayout::AZERTY, Qt::Key_Ccedilla, JamKey::HIGH_HIGH_CS},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(lookUpJamKey(c.key, configurationWithLayout(c.layout)), c.expected)
@@ -64,10 +64,10 @@ TEST(KeyboardLayoutTest, BuiltInLayoutsGiveEveryJamKeyItsOwnText)
         const auto key = static_cast<JamKey>(i);
         if (builtInKeyText(KeyboardLayout::QWERTY, key) != builtInKeyText(KeyboardLayout::QWERTZ, key)) ++differences;
     }
-    EXPECT_EQ(differences, 2);                                                      // only the swapped Y and Z
-    EXPECT_EQ(builtInKeyText(KeyboardLayout::AZERTY, JamKey::HighCS), "\xC3\x89");  // É, two UTF-8 bytes
-    EXPECT_THROW(builtInKeyText(KeyboardLayout::QWERTY, JamKey::MidiKey), std::out_of_range);
-    EXPECT_THROW(builtInKeyText(KeyboardLayout::CUSTOM, JamKey::LowC), std::out_of_range);
+    EXPECT_EQ(differences, 2);                                                       // only the swapped Y and Z
+    EXPECT_EQ(builtInKeyText(KeyboardLayout::AZERTY, JamKey::HIGH_CS), "\xC3\x89");  // É, two UTF-8 bytes
+    EXPECT_THROW(builtInKeyText(KeyboardLayout::QWERTY, JamKey::MIDI_KEY), std::out_of_range);
+    EXPECT_THROW(builtInKeyText(KeyboardLayout::CUSTOM, JamKey::LOW_C), std::out_of_range);
 }
 
 TEST(KeyboardLayoutTest, ReportsUnmappedKeysAndLayouts)
@@ -91,10 +91,10 @@ TEST(KeyboardLayoutTest, ReportsUnmappedKeysAndLayouts)
     // the bare key code the callers pass.
     const auto custom = configurationWithLayout(KeyboardLayout::CUSTOM);
     custom->setCustomLayout(
-        {{"Ctrl+Z", JamKey::LowC}, {"X, C", JamKey::LowD}, {"", JamKey::LowE}, {"M", JamKey::LowB}});
+        {{"Ctrl+Z", JamKey::LOW_C}, {"X, C", JamKey::LOW_D}, {"", JamKey::LOW_E}, {"M", JamKey::LOW_B}});
     expectUnmappedKey(custom, Qt::Key_Z);
     expectUnmappedKey(custom, Qt::Key_X);
-    EXPECT_EQ(lookUpJamKey(Qt::Key_M, custom), JamKey::LowB);
+    EXPECT_EQ(lookUpJamKey(Qt::Key_M, custom), JamKey::LOW_B);
 
     for (int layout : {4, -1}) {
         auto config = std::make_shared<Configuration>();

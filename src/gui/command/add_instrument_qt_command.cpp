@@ -10,15 +10,15 @@ AddInstrumentQtCommand::AddInstrumentQtCommand(QListWidget* list, int number, co
                                                std::weak_ptr<InstrumentFormManager> forms, InstrumentListTarget* target,
                                                bool uploadOnUndo, bool suppressFirstUpload, QUndoCommand* parent)
     : QUndoCommand(parent), list_(list), number_(number), name_(name), type_(type), forms_(std::move(forms)),
-      target_(target), uploadOnUndo_(uploadOnUndo), uploadOnRedo_(!suppressFirstUpload)
+      target_(target), uploadOnUndo_(uploadOnUndo), uploadOnRedo(!suppressFirstUpload)
 {}
 
 void AddInstrumentQtCommand::redo()
 {
     // Every lower number is in use, so the instrument's row is its number.
     list_->insertItem(number_, createInstrumentListItem(number_, type_, name_));
-    if (uploadOnRedo_ && usesADPCMSamples(type_)) target_->assignADPCMSamples();
-    uploadOnRedo_ = true;
+    if (uploadOnRedo && usesADPCMSamples(type_)) target_->assignADPCMSamples();
+    uploadOnRedo = true;
 }
 
 void AddInstrumentQtCommand::undo()

@@ -30,5 +30,5 @@ private:
     std::weak_ptr<InstrumentFormManager> forms_;
     InstrumentListTarget* target_;
     bool uploadOnUndo_;
-    bool uploadOnRedo_;
+    bool uploadOnRedo;
 };

@@ -10,29 +10,29 @@
 SwapInstrumentsQtCommand::SwapInstrumentsQtCommand(QListWidget* list, int row1, int row2, const QString& name1,
                                                    const QString& name2, std::weak_ptr<InstrumentFormManager> forms,
                                                    InstrumentListTarget* target, QUndoCommand* parent)
-    : QUndoCommand(parent), list_(list), target_(target), lowRow_(row1), highRow_(row2), forms_(std::move(forms)),
-      lowName_(name1), highName_(name2)
+    : QUndoCommand(parent), list_(list), target_(target), lowRow(row1), highRow(row2), forms_(std::move(forms)),
+      lowName(name1), highName(name2)
 {
-    if (lowRow_ > highRow_) {
-        std::swap(lowRow_, highRow_);
-        std::swap(lowName_, highName_);
+    if (lowRow > highRow) {
+        std::swap(lowRow, highRow);
+        std::swap(lowName, highName);
     }
 }
 
-void SwapInstrumentsQtCommand::redo() { exchange(highName_, lowName_); }
+void SwapInstrumentsQtCommand::redo() { exchange(highName, lowName); }
 
-void SwapInstrumentsQtCommand::undo() { exchange(lowName_, highName_); }
+void SwapInstrumentsQtCommand::undo() { exchange(lowName, highName); }
 
 int SwapInstrumentsQtCommand::id() const { return CommandId::SWAP_INSTRUMENTS; }
 
 void SwapInstrumentsQtCommand::exchange(const QString& nameForLow, const QString& nameForHigh)
 {
-    QListWidgetItem* high = list_->takeItem(highRow_);
-    QListWidgetItem* low = list_->takeItem(lowRow_);
+    QListWidgetItem* high = list_->takeItem(highRow);
+    QListWidgetItem* low = list_->takeItem(lowRow);
     if (!high || !low) {
         // Not paired with the model any more: put back what was taken and change nothing.
-        if (low) list_->insertItem(lowRow_, low);
-        if (high) list_->insertItem(highRow_, high);
+        if (low) list_->insertItem(lowRow, low);
+        if (high) list_->insertItem(highRow, high);
         return;
     }
     const int highNumber = high->data(Qt::UserRole).toInt();
@@ -41,8 +41,8 @@ void SwapInstrumentsQtCommand::exchange(const QString& nameForLow, const QString
     low->setData(Qt::UserRole, highNumber);
     high->setText(instrumentListItemText(lowNumber, nameForLow));
     high->setData(Qt::UserRole, lowNumber);
-    list_->insertItem(lowRow_, high);
-    list_->insertItem(highRow_, low);
+    list_->insertItem(lowRow, high);
+    list_->insertItem(highRow, low);
 
     if (auto forms = forms_.lock()) {
         forms->swap(lowNumber, highNumber);

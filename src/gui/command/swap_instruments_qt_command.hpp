@@ -25,11 +25,11 @@ public:
 private:
     QListWidget* list_;
     InstrumentListTarget* target_;
-    int lowRow_;
-    int highRow_;
+    int lowRow;
+    int highRow;
     std::weak_ptr<InstrumentFormManager> forms_;
-    QString lowName_;
-    QString highName_;
+    QString lowName;
+    QString highName;
 
     void exchange(const QString& nameForLow, const QString& nameForHigh);
 };

@@ -8,12 +8,12 @@ class ExportTarget
 {
 public:
     using Logger = chip::AbstractRegisterWriteLogger;
-    static constexpr int ym2608 = Logger::FM_YM2608;
-    static constexpr int ym2612 = Logger::FM_YM2612;
-    static constexpr int ym2203 = Logger::FM_YM2203;
-    static constexpr int ym2610b = Logger::FM_YM2610B;  ///< VGM only
-    static constexpr int noFm = Logger::FM_NONE;
-    static constexpr int fmMask = Logger::FM_MASK;
+    static constexpr int ym2608 = Logger::fmYm2608;
+    static constexpr int ym2612 = Logger::fmYm2612;
+    static constexpr int ym2203 = Logger::fmYm2203;
+    static constexpr int ym2610b = Logger::fmYm2610b;  ///< VGM only
+    static constexpr int noFm = Logger::fmNone;
+    static constexpr int fmMask = Logger::fmChips;
     static constexpr int ay8910Ssg = Logger::ssgAy8910;
     static constexpr int ym2149Ssg = Logger::ssgYm2149;
     static constexpr int internalSsg = 0;

@@ -11,7 +11,7 @@ constexpr std::array<int, keyCount> tonics = {0, 1, 1, 2, 3, 3, 4, 4, 5, 5, 6, 6
 
 // English spelling per key, pitch classes 0 (C) to 11 (B). "x" after a letter is a
 // double sharp, an upper-case "B" after a letter a double flat.
-constexpr const char* kEnglish[keyCount][12] = {
+constexpr const char* englishNames[keyCount][12] = {
     {"C", "Db", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"},
     {"B#", "C#", "D", "D#", "E", "E#", "F#", "Fx", "G#", "A", "A#", "B"},
     {"C", "Db", "EB", "Eb", "Fb", "F", "Gb", "G", "Ab", "BB", "Bb", "Cb"},
@@ -51,7 +51,7 @@ NoteNameTables::TableSet makeTableSet(bool german)
     for (int key = 0; key < keyCount; ++key) {
         NoteNameTables::NameRow row;
         for (int pitch = 0; pitch < 12; ++pitch) {
-            const QString name = QString::fromLatin1(kEnglish[key][pitch]);
+            const QString name = QString::fromLatin1(englishNames[key][pitch]);
             row[static_cast<std::size_t>(pitch)] = german ? toGerman(name) : name;
         }
         set.emplace(key, row);

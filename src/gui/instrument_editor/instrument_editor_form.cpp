@@ -62,15 +62,15 @@ std::unique_ptr<AbstractInstrument> InstrumentEditorForm::instrumentCopy() const
 
 std::shared_ptr<HalvorQuintet> InstrumentEditorForm::coreForEdit() const
 {
-    return isIgnoreEvent_ ? nullptr : core_.lock();
+    return isIgnoreEvent ? nullptr : core_.lock();
 }
 
 SequencePage* InstrumentEditorForm::keepSequencePage(const SequencePageTab& tab,
                                                      VisualizedInstrumentMacroEditor* editor,
                                                      SequencePageBinding binding)
 {
-    auto* page = new SequencePage({tab.group, tab.number, tab.users, editor, tab.type}, std::move(binding),
-                                  isIgnoreEvent_, this);
+    auto* page =
+        new SequencePage({tab.group, tab.number, tab.users, editor, tab.type}, std::move(binding), isIgnoreEvent, this);
     page->setInstrumentNumber(instrumentNumber_);
     pages_.push_back({page, editor});
     return page;

@@ -82,7 +82,7 @@ protected:
 
     int instrumentNumber_;
     /// Raised while the window fills its widgets: their signals then write nothing.
-    bool isIgnoreEvent_ = false;
+    bool isIgnoreEvent = false;
     std::weak_ptr<HalvorQuintet> core_;
     std::weak_ptr<Configuration> config_;
 

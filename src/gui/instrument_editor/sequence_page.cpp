@@ -12,27 +12,27 @@
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 
 SequencePage::SequencePage(const Widgets& widgets, SequencePageBinding binding, bool& ignoreFlag, QObject* parent)
-    : QObject(parent), w_(widgets), binding_(std::move(binding)), ignore_(ignoreFlag)
+    : QObject(parent), w(widgets), binding_(std::move(binding)), ignore_(ignoreFlag)
 {
-    w_.editGroupBox->setCheckable(true);
-    w_.editGroupBox->setChecked(false);
-    w_.numSpinBox->setPrefix("#");
-    w_.numSpinBox->setRange(0, 127);
-    w_.numSpinBox->setKeyboardTracking(binding_.keyboardTracking);
-    w_.usersLineEdit->setReadOnly(true);
-    w_.usersLineEdit->setFocusPolicy(Qt::NoFocus);
-    if (w_.typeComboBox && w_.typeComboBox->count() == 0) {
+    w.editGroupBox->setCheckable(true);
+    w.editGroupBox->setChecked(false);
+    w.numSpinBox->setPrefix("#");
+    w.numSpinBox->setRange(0, 127);
+    w.numSpinBox->setKeyboardTracking(binding_.keyboardTracking);
+    w.usersLineEdit->setReadOnly(true);
+    w.usersLineEdit->setFocusPolicy(Qt::NoFocus);
+    if (w.typeComboBox && w.typeComboBox->count() == 0) {
         for (const auto& [text, type] : binding_.typeItems)
-            w_.typeComboBox->addItem(text, type);
+            w.typeComboBox->addItem(text, type);
     }
 
-    connect(w_.numSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, &SequencePage::onNumberChanged);
-    connect(w_.editGroupBox, &QGroupBox::toggled, this, &SequencePage::onEnabledChanged);
-    if (w_.typeComboBox) {
-        connect(w_.typeComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &SequencePage::onTypeChanged);
+    connect(w.numSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, &SequencePage::onNumberChanged);
+    connect(w.editGroupBox, &QGroupBox::toggled, this, &SequencePage::onEnabledChanged);
+    if (w.typeComboBox) {
+        connect(w.typeComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &SequencePage::onTypeChanged);
     }
 
-    VisualizedInstrumentMacroEditor* editor = w_.editor;
+    VisualizedInstrumentMacroEditor* editor = w.editor;
     connect(editor, &VisualizedInstrumentMacroEditor::sequenceDataAdded, this, [this](int row, int col) {
         const SequenceData unit = prepareUnit(row, col);
         edit([&](HalvorQuintet& core, int n) { return core.addSequenceData(sequence(), n, unitOf(unit)), true; });
@@ -63,7 +63,7 @@ SequencePage::SequencePage(const Widgets& widgets, SequencePageBinding binding, 
             });
 }
 
-int SequencePage::propertyNumber() const { return w_.numSpinBox->value(); }
+int SequencePage::propertyNumber() const { return w.numSpinBox->value(); }
 
 SequenceId SequencePage::sequence() const { return binding_.sequence(); }
 
@@ -74,16 +74,16 @@ InstrumentSequenceExtendUnit SequencePage::unitOf(const SequenceData& unit) cons
     return InstrumentSequenceExtendUnit::fromEncodedSubdata(unit.row, unit.subdata);
 }
 
-void SequencePage::setUnitPreparer(std::function<SequenceData(int, int)> preparer) { prepare_ = std::move(preparer); }
+void SequencePage::setUnitPreparer(std::function<SequenceData(int, int)> preparer) { prepare = std::move(preparer); }
 
-void SequencePage::setUnitText(std::function<QString(const SequenceData&)> text) { unitText_ = std::move(text); }
+void SequencePage::setUnitText(std::function<QString(const SequenceData&)> text) { unitText = std::move(text); }
 
 SequenceData SequencePage::prepareUnit(int value, int col)
 {
-    if (!prepare_) return {value, w_.editor->getSequenceSubdataAt(col), {}};
-    const SequenceData unit = prepare_(value, col);
-    w_.editor->setTextAt(col, unit.text);
-    w_.editor->setSubdataAt(col, unit.subdata);
+    if (!prepare) return {value, w.editor->getSequenceSubdataAt(col), {}};
+    const SequenceData unit = prepare(value, col);
+    w.editor->setTextAt(col, unit.text);
+    w.editor->setSubdataAt(col, unit.subdata);
     return unit;
 }
 
@@ -111,12 +111,12 @@ void SequencePage::edit(const std::function<bool(HalvorQuintet&, int)>& change)
 void SequencePage::queueReload()
 {
     // Never inside the editor's own signal sequence: the gesture may emit more.
-    if (reloadQueued_) return;
-    reloadQueued_ = true;
+    if (reloadQueued) return;
+    reloadQueued = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            reloadQueued_ = false;
+            reloadQueued = false;
             load();
         },
         Qt::QueuedConnection);
@@ -147,7 +147,7 @@ void SequencePage::rebind(const std::function<void(HalvorQuintet&)>& change)
 
 void SequencePage::onTypeChanged()
 {
-    const int type = w_.typeComboBox->currentData().toInt();
+    const int type = w.typeComboBox->currentData().toInt();
     if (!ignore_ && hasSequenceType(sequence().kind)) {
         if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
             const int number = propertyNumber();
@@ -156,14 +156,14 @@ void SequencePage::onTypeChanged()
             emit modified();
         }
     }
-    w_.editor->setSequenceType(type);
+    w.editor->setSequenceType(type);
 }
 
 void SequencePage::refreshUsers()
 {
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
     if (!core) return;
-    w_.usersLineEdit->setText(formatUserInstruments(core->getSequenceUsers(sequence(), propertyNumber())));
+    w.usersLineEdit->setText(formatUserInstruments(core->getSequenceUsers(sequence(), propertyNumber())));
 }
 
 void SequencePage::answerParameterChange(int number)
@@ -181,26 +181,26 @@ void SequencePage::load()
     const std::optional<SequencePageSnapshot> snapshot = sequence_pages::read(*instrument, sequence());
     if (!snapshot) return;
 
-    w_.numSpinBox->setValue(snapshot->number);
-    VisualizedInstrumentMacroEditor* editor = w_.editor;
+    w.numSpinBox->setValue(snapshot->number);
+    VisualizedInstrumentMacroEditor* editor = w.editor;
     editor->clearData();
     for (const SequenceData& unit : snapshot->units) {
-        editor->addSequenceData(unit.row, unitText_ ? unitText_(unit) : QString(), unit.subdata);
+        editor->addSequenceData(unit.row, unitText ? unitText(unit) : QString(), unit.subdata);
     }
     for (const InstrumentSequenceLoop& loop : snapshot->loops) {
         editor->addLoop(loop.getBegin(), loop.getEnd(), loop.getTimes());
     }
     editor->setRelease(snapshot->release);
-    if (w_.typeComboBox) {
-        for (int i = 0; i < w_.typeComboBox->count(); ++i) {
-            if (w_.typeComboBox->itemData(i).toInt() == snapshot->type) {
-                w_.typeComboBox->setCurrentIndex(i);
+    if (w.typeComboBox) {
+        for (int i = 0; i < w.typeComboBox->count(); ++i) {
+            if (w.typeComboBox->itemData(i).toInt() == snapshot->type) {
+                w.typeComboBox->setCurrentIndex(i);
                 break;
             }
         }
         // The editor follows the stored type even when the box already showed it.
         editor->setSequenceType(snapshot->type);
     }
-    w_.editGroupBox->setChecked(snapshot->enabled);
+    w.editGroupBox->setChecked(snapshot->enabled);
     if (snapshot->enabled) refreshUsers();
 }

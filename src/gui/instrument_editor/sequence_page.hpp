@@ -122,14 +122,14 @@ signals:
     void modified();
 
 private:
-    Widgets w_;
+    Widgets w;
     SequencePageBinding binding_;
     bool& ignore_;
     std::weak_ptr<HalvorQuintet> core_;
     int instrument_ = 0;
-    bool reloadQueued_ = false;
-    std::function<SequenceData(int, int)> prepare_;
-    std::function<QString(const SequenceData&)> unitText_;
+    bool reloadQueued = false;
+    std::function<SequenceData(int, int)> prepare;
+    std::function<QString(const SequenceData&)> unitText;
 
     void onNumberChanged(int number);
     void onEnabledChanged(bool enabled);

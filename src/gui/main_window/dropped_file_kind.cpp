@@ -8,10 +8,10 @@
 DroppedFileKind droppedFileKindOf(const QString& path)
 {
     const std::string extension = QFileInfo(path).suffix().toLower().toStdString();
-    if (ModuleIOManager::getInstance().testLoadableFormat(extension)) return DroppedFileKind::Module;
-    if (InstrumentIOManager::getInstance().testLoadableFormat(extension)) return DroppedFileKind::Instrument;
-    if (BankIOManager::getInstance().testLoadableFormat(extension)) return DroppedFileKind::Bank;
-    return DroppedFileKind::Other;
+    if (ModuleIOManager::getInstance().testLoadableFormat(extension)) return DroppedFileKind::MODULE;
+    if (InstrumentIOManager::getInstance().testLoadableFormat(extension)) return DroppedFileKind::INSTRUMENT;
+    if (BankIOManager::getInstance().testLoadableFormat(extension)) return DroppedFileKind::BANK;
+    return DroppedFileKind::OTHER;
 }
 
 bool acceptsDroppedFiles(const QList<QUrl>& urls)
@@ -19,12 +19,12 @@ bool acceptsDroppedFiles(const QList<QUrl>& urls)
     if (urls.isEmpty()) return false;
     for (const QUrl& url : urls) {
         switch (droppedFileKindOf(url.toLocalFile())) {
-        case DroppedFileKind::Module:
-        case DroppedFileKind::Bank:
+        case DroppedFileKind::MODULE:
+        case DroppedFileKind::BANK:
             return urls.size() == 1;
-        case DroppedFileKind::Instrument:
+        case DroppedFileKind::INSTRUMENT:
             break;
-        case DroppedFileKind::Other:
+        case DroppedFileKind::OTHER:
             return false;
         }
     }

@@ -8,10 +8,10 @@
 /// format can be read.
 enum class DroppedFileKind
 {
-    Module,
-    Instrument,
-    Bank,
-    Other
+    MODULE,
+    INSTRUMENT,
+    BANK,
+    OTHER
 };
 
 DroppedFileKind droppedFileKindOf(const QString& path);

@@ -186,7 +186,7 @@ void ExportCommands::exportToWav()
         progress.startFile(track < 0 ? caption : tr("Export %1 to WAV").arg(name));
         const QString file = track < 0 ? path : trackFilePath(folder, track);
         WavFile wav(static_cast<uint32_t>(dialog.getSampleRate()), 2, 16);
-        const bool written = writeExport(file, FileType::Wav, progress, [&]() -> const ByteBuffer* {
+        const bool written = writeExport(file, FileType::WAV, progress, [&]() -> const ByteBuffer* {
             const bool finished = track < 0 ? controller->exportToWav(wav, loopCount, cancel)
                                             : controller->exportTrackToWav(wav, track, loopCount, cancel);
             return finished ? &wav.getImage() : nullptr;
@@ -216,7 +216,7 @@ void ExportCommands::exportToVgm()
     VgmExportSettingsDialog dialog(&window);
     if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
     const GD3Tag tag = dialog.getGD3Tag();
-    exportRegisterLog(tr("Export to VGM"), tr("VGM file (*.vgm)"), ".vgm", FileType::Vgm,
+    exportRegisterLog(tr("Export to VGM"), tr("VGM file (*.vgm)"), ".vgm", FileType::VGM,
                       [&](ByteBuffer& image, const std::function<bool()>& cancel) {
                           return controller->exportToVgm(image, dialog.getTarget(), dialog.isGD3Enabled(), tag, cancel);
                       });

@@ -66,16 +66,16 @@ void MainWindow::dropEvent(QDropEvent* event)
     for (const QUrl& url : urls) {
         const QString file = url.toLocalFile();
         switch (droppedFileKindOf(file)) {
-        case DroppedFileKind::Module:
+        case DroppedFileKind::MODULE:
             moduleFiles->openDroppedModule(file);
             return;
-        case DroppedFileKind::Instrument:
+        case DroppedFileKind::INSTRUMENT:
             loadInstrumentFile(file);
             break;
-        case DroppedFileKind::Bank:
+        case DroppedFileKind::BANK:
             importInstrumentsFromBank(file);
             return;
-        case DroppedFileKind::Other:
+        case DroppedFileKind::OTHER:
             break;
         }
     }

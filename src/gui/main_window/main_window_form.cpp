@@ -28,15 +28,15 @@ namespace
 {
 enum Check
 {
-    kPlain,
-    kCheckable,
-    kChecked
+    PLAIN,
+    CHECKABLE,
+    CHECKED
 };
 enum Enabled
 {
-    kDefault,
-    kDisabled,
-    kEnabled
+    DEFAULT,
+    DISABLED,
+    ENABLED
 };
 
 struct ActionEntry
@@ -51,104 +51,104 @@ struct ActionEntry
 
 // Texts are marked for translation in the context "MainWindow".
 #define T(text) QT_TRANSLATE_NOOP("MainWindow", text)
-const ActionEntry kActions[] = {
-    {"actionNew", T("&New..."), "Ctrl+N", "new", kPlain, kEnabled},
-    {"actionOpen", T("&Open..."), "Ctrl+O", "open", kPlain, kEnabled},
-    {"actionSave", T("&Save"), "Ctrl+S", "save", kPlain, kEnabled},
-    {"actionSave_As", T("Save &As..."), "", "", kPlain, kEnabled},
-    {"actionExit", T("E&xit"), "", "", kPlain, kDefault},
-    {"actionUndo", T("&Undo"), "Ctrl+Z", "undo", kPlain, kDisabled},
-    {"actionRedo", T("&Redo"), "Ctrl+Y", "redo", kPlain, kDisabled},
-    {"actionCut", T("Cu&t"), "Ctrl+X", "cut", kPlain, kDefault},
-    {"actionCopy", T("&Copy"), "Ctrl+C", "copy", kPlain, kDefault},
-    {"actionPaste", T("&Paste"), "Ctrl+V", "paste", kPlain, kDefault},
-    {"actionDelete", T("&Delete"), "Del", "", kPlain, kDefault},
-    {"actionAll", T("&All"), "Ctrl+A", "", kPlain, kDefault},
-    {"actionNone", T("&None"), "Esc", "", kPlain, kDefault},
-    {"actionExpand", T("E&xpand"), "", "", kPlain, kDisabled},
-    {"actionShrink", T("S&hrink"), "", "", kPlain, kDisabled},
-    {"actionDecrease_Note", T("&Decrease Note"), "Ctrl+F1", "", kPlain, kDefault},
-    {"actionIncrease_Note", T("&Increase Note"), "Ctrl+F2", "", kPlain, kDefault},
-    {"actionDecrease_Octave", T("D&ecrease Octave"), "Ctrl+F3", "", kPlain, kDefault},
-    {"actionIncrease_Octave", T("I&ncrease Octave"), "Ctrl+F4", "", kPlain, kDefault},
-    {"actionInsert_Order", T("&Insert Order"), "", "insert_order", kPlain, kDefault},
-    {"actionRemove_Order", T("&Remove Order"), "", "remove_order", kPlain, kDefault},
-    {"actionModule_Properties", T("&Module Properties..."), "Ctrl+P", "property", kPlain, kDefault},
-    {"actionNew_Instrument", T("&New Instrument"), "", "add_inst", kPlain, kDefault},
-    {"actionRemove_Instrument", T("&Remove Instrument"), "", "remove_inst", kPlain, kDisabled},
-    {"actionClone_Instrument", T("&Clone Instrument"), "", "clone_inst", kPlain, kDisabled},
-    {"actionDeep_Clone_Instrument", T("&Deep Clone Instrument"), "", "", kPlain, kDisabled},
-    {"actionLoad_From_File", T("&Load From File..."), "", "load_inst", kPlain, kEnabled},
-    {"actionSave_To_File", T("&Save To File..."), "", "save_inst", kPlain, kDisabled},
-    {"actionEdit", T("&Edit..."), "Ctrl+I", "edit_inst", kPlain, kDisabled},
-    {"actionPlay", T("&Play"), "", "play", kPlain, kDefault},
-    {"actionPlay_Pattern", T("Play P&attern"), "F6", "play_pattern", kPlain, kDefault},
-    {"actionPlay_From_Start", T("Play &From Start"), "F5", "", kPlain, kDefault},
-    {"actionPlay_From_Cursor", T("Play From C&ursor"), "F7", "", kPlain, kDefault},
-    {"actionStop", T("&Stop"), "F8", "stop", kPlain, kDefault},
-    {"actionEdit_Mode", T("&Edit Mode"), "Space", "record", kCheckable, kDefault},
-    {"actionToggle_Track", T("To&ggle Track"), "Alt+F9", "", kPlain, kDefault},
-    {"actionSolo_Track", T("S&olo Track"), "Alt+F10", "", kPlain, kDefault},
-    {"actionKill_Sound", T("&Kill Sound"), "F12", "", kPlain, kDefault},
-    {"actionAbout", T("&About..."), "", "", kPlain, kDefault},
-    {"actionFollow_Mode", T("Fo&llow Mode"), "ScrollLock", "", kChecked, kDefault},
-    {"actionGroove_Settings", T("&Groove Settings..."), "", "", kPlain, kDefault},
-    {"actionConfiguration", T("&Configuration..."), "", "config", kPlain, kDefault},
-    {"actionDuplicate_Order", T("&Duplicate Order"), "Ctrl+D", "duplicate_order", kPlain, kDefault},
-    {"actionMove_Order_Up", T("Move Order &Up"), "", "order_up", kPlain, kDefault},
-    {"actionMove_Order_Down", T("Move Order Do&wn"), "", "order_down", kPlain, kDefault},
-    {"actionClone_Patterns", T("&Clone Patterns"), "Alt+D", "", kPlain, kDefault},
-    {"actionClone_Order", T("Clone &Order"), "", "", kPlain, kDefault},
-    {"actionComments", T("&Comments..."), "", "", kPlain, kDefault},
-    {"actionInterpolate", T("&Interpolate"), "Ctrl+G", "", kPlain, kDisabled},
-    {"actionReverse", T("&Reverse"), "Ctrl+R", "", kPlain, kDisabled},
-    {"actionReplace_Instrument", T("R&eplace Instrument"), "Alt+S", "", kPlain, kDisabled},
-    {"actionRow", T("&Row"), "", "", kPlain, kDefault},
-    {"actionColumn", T("&Column"), "", "", kPlain, kDefault},
-    {"actionPattern", T("&Pattern"), "", "", kPlain, kDefault},
-    {"actionOrder", T("&Order"), "", "", kPlain, kDefault},
-    {"actionRemove_Unused_Instruments", T("Remove Unused &Instruments"), "", "", kPlain, kDefault},
-    {"actionRemove_Unused_Patterns", T("Remove Unused &Patterns"), "", "", kPlain, kDefault},
-    {"actionWAV", T("&WAV..."), "", "", kPlain, kDefault},
-    {"actionVGM", T("&VGM..."), "", "", kPlain, kDefault},
-    {"actionMix", T("&Mix"), "Ctrl+M", "", kPlain, kDefault},
-    {"actionOverwrite", T("&Overwrite"), "", "", kPlain, kDefault},
-    {"actionImport_From_Bank_File", T("&Import From Bank File..."), "", "", kPlain, kDefault},
-    {"actionS98", T("&S98..."), "", "", kPlain, kDefault},
-    {"actionClear", T("&Clear"), "", "", kPlain, kDefault},
-    {"action_Effect_List", T("&Effect List..."), "F1", "", kPlain, kDefault},
-    {"actionShortcuts", T("&Shortcuts..."), "", "", kPlain, kDefault},
-    {"actionExport_To_Bank_File", T("E&xport To Bank File..."), "", "", kPlain, kDisabled},
-    {"actionRemove_Duplicate_Instruments", T("Remove &Duplicate Instruments"), "", "", kPlain, kDefault},
-    {"actionRename_Instrument", T("Re&name Instrument"), "", "rename_inst", kPlain, kDisabled},
-    {"action_Bookmark_Manager", T("&Bookmark Manager..."), "", "", kPlain, kDefault},
-    {"actionFine_Decrease_Values", T("Fine &Decrease Values"), "Shift+F1", "", kPlain, kDefault},
-    {"actionFine_Increase_Values", T("Fine &Increase Values"), "Shift+F2", "", kPlain, kDefault},
-    {"actionCoarse_D_ecrease_Values", T("Coarse D&ecrease Values"), "Shift+F3", "", kPlain, kDefault},
-    {"actionCoarse_I_ncrease_Values", T("Coarse I&ncrease Values"), "Shift+F4", "", kPlain, kDefault},
-    {"action_Toggle_Bookmark", T("&Toggle Bookmark"), "Ctrl+K", "", kPlain, kDisabled},
-    {"action_Next_Bookmark", T("&Next Bookmark"), "Ctrl+PgDown", "", kPlain, kDefault},
-    {"action_Previous_Bookmark", T("&Previous Bookmark"), "Ctrl+PgUp", "", kPlain, kDefault},
-    {"action_Instrument_Mask", T("&Instrument Mask"), "", "", kCheckable, kDefault},
-    {"action_Volume_Mask", T("&Volume Mask"), "", "", kCheckable, kDefault},
-    {"actionSet_Ro_w_Marker", T("Set Ro&w Marker"), "Ctrl+B", "", kPlain, kDefault},
-    {"actionPlay_From_Marker", T("Play From &Marker"), "Ctrl+F7", "", kPlain, kDefault},
-    {"action_Go_To", T("&Go To..."), "Alt+G", "", kPlain, kDefault},
-    {"actionRemove_Unused_ADPCM_Samples", T("Remove Unused &ADPCM Samples"), "", "", kPlain, kDefault},
-    {"action_Status_Bar", T("&Status Bar"), "", "", kChecked, kDefault},
-    {"action_Toolbar", T("&Toolbar"), "", "", kChecked, kDefault},
-    {"actionNew_Drumki_t", T("New Drumki&t"), "", "", kPlain, kDisabled},
-    {"action_Wave_View", T("&Wave View"), "", "", kChecked, kDefault},
-    {"action_Transpose_Song", T("&Transpose Song..."), "", "", kPlain, kDefault},
-    {"action_Swap_Tracks", T("&Swap Tracks..."), "", "", kPlain, kDefault},
-    {"action_Insert", T("&Insert"), "", "", kPlain, kDefault},
-    {"action_Cursor", T("&Cursor"), "", "", kCheckable, kDefault},
-    {"action_Selection", T("&Selection"), "", "", kCheckable, kDefault},
-    {"action_Fill", T("&Fill"), "", "", kCheckable, kDefault},
-    {"action_Hide_Tracks", T("&Hide Tracks..."), "", "", kPlain, kDefault},
-    {"action_Estimate_Song_Length", T("&Estimate Song Length..."), "", "", kPlain, kDefault},
-    {"action_Key_Signature_Manager", T("&Key Signature Manager..."), "", "", kPlain, kDefault},
-    {"action_Welcome", T("&Welcome..."), "", "", kPlain, kDefault},
+const ActionEntry actionEntries[] = {
+    {"actionNew", T("&New..."), "Ctrl+N", "new", PLAIN, ENABLED},
+    {"actionOpen", T("&Open..."), "Ctrl+O", "open", PLAIN, ENABLED},
+    {"actionSave", T("&Save"), "Ctrl+S", "save", PLAIN, ENABLED},
+    {"actionSave_As", T("Save &As..."), "", "", PLAIN, ENABLED},
+    {"actionExit", T("E&xit"), "", "", PLAIN, DEFAULT},
+    {"actionUndo", T("&Undo"), "Ctrl+Z", "undo", PLAIN, DISABLED},
+    {"actionRedo", T("&Redo"), "Ctrl+Y", "redo", PLAIN, DISABLED},
+    {"actionCut", T("Cu&t"), "Ctrl+X", "cut", PLAIN, DEFAULT},
+    {"actionCopy", T("&Copy"), "Ctrl+C", "copy", PLAIN, DEFAULT},
+    {"actionPaste", T("&Paste"), "Ctrl+V", "paste", PLAIN, DEFAULT},
+    {"actionDelete", T("&Delete"), "Del", "", PLAIN, DEFAULT},
+    {"actionAll", T("&All"), "Ctrl+A", "", PLAIN, DEFAULT},
+    {"actionNone", T("&None"), "Esc", "", PLAIN, DEFAULT},
+    {"actionExpand", T("E&xpand"), "", "", PLAIN, DISABLED},
+    {"actionShrink", T("S&hrink"), "", "", PLAIN, DISABLED},
+    {"actionDecrease_Note", T("&Decrease Note"), "Ctrl+F1", "", PLAIN, DEFAULT},
+    {"actionIncrease_Note", T("&Increase Note"), "Ctrl+F2", "", PLAIN, DEFAULT},
+    {"actionDecrease_Octave", T("D&ecrease Octave"), "Ctrl+F3", "", PLAIN, DEFAULT},
+    {"actionIncrease_Octave", T("I&ncrease Octave"), "Ctrl+F4", "", PLAIN, DEFAULT},
+    {"actionInsert_Order", T("&Insert Order"), "", "insert_order", PLAIN, DEFAULT},
+    {"actionRemove_Order", T("&Remove Order"), "", "remove_order", PLAIN, DEFAULT},
+    {"actionModule_Properties", T("&Module Properties..."), "Ctrl+P", "property", PLAIN, DEFAULT},
+    {"actionNew_Instrument", T("&New Instrument"), "", "add_inst", PLAIN, DEFAULT},
+    {"actionRemove_Instrument", T("&Remove Instrument"), "", "remove_inst", PLAIN, DISABLED},
+    {"actionClone_Instrument", T("&Clone Instrument"), "", "clone_inst", PLAIN, DISABLED},
+    {"actionDeep_Clone_Instrument", T("&Deep Clone Instrument"), "", "", PLAIN, DISABLED},
+    {"actionLoad_From_File", T("&Load From File..."), "", "load_inst", PLAIN, ENABLED},
+    {"actionSave_To_File", T("&Save To File..."), "", "save_inst", PLAIN, DISABLED},
+    {"actionEdit", T("&Edit..."), "Ctrl+I", "edit_inst", PLAIN, DISABLED},
+    {"actionPlay", T("&Play"), "", "play", PLAIN, DEFAULT},
+    {"actionPlay_Pattern", T("Play P&attern"), "F6", "play_pattern", PLAIN, DEFAULT},
+    {"actionPlay_From_Start", T("Play &From Start"), "F5", "", PLAIN, DEFAULT},
+    {"actionPlay_From_Cursor", T("Play From C&ursor"), "F7", "", PLAIN, DEFAULT},
+    {"actionStop", T("&Stop"), "F8", "stop", PLAIN, DEFAULT},
+    {"actionEdit_Mode", T("&Edit Mode"), "Space", "record", CHECKABLE, DEFAULT},
+    {"actionToggle_Track", T("To&ggle Track"), "Alt+F9", "", PLAIN, DEFAULT},
+    {"actionSolo_Track", T("S&olo Track"), "Alt+F10", "", PLAIN, DEFAULT},
+    {"actionKill_Sound", T("&Kill Sound"), "F12", "", PLAIN, DEFAULT},
+    {"actionAbout", T("&About..."), "", "", PLAIN, DEFAULT},
+    {"actionFollow_Mode", T("Fo&llow Mode"), "ScrollLock", "", CHECKED, DEFAULT},
+    {"actionGroove_Settings", T("&Groove Settings..."), "", "", PLAIN, DEFAULT},
+    {"actionConfiguration", T("&Configuration..."), "", "config", PLAIN, DEFAULT},
+    {"actionDuplicate_Order", T("&Duplicate Order"), "Ctrl+D", "duplicate_order", PLAIN, DEFAULT},
+    {"actionMove_Order_Up", T("Move Order &Up"), "", "order_up", PLAIN, DEFAULT},
+    {"actionMove_Order_Down", T("Move Order Do&wn"), "", "order_down", PLAIN, DEFAULT},
+    {"actionClone_Patterns", T("&Clone Patterns"), "Alt+D", "", PLAIN, DEFAULT},
+    {"actionClone_Order", T("Clone &Order"), "", "", PLAIN, DEFAULT},
+    {"actionComments", T("&Comments..."), "", "", PLAIN, DEFAULT},
+    {"actionInterpolate", T("&Interpolate"), "Ctrl+G", "", PLAIN, DISABLED},
+    {"actionReverse", T("&Reverse"), "Ctrl+R", "", PLAIN, DISABLED},
+    {"actionReplace_Instrument", T("R&eplace Instrument"), "Alt+S", "", PLAIN, DISABLED},
+    {"actionRow", T("&Row"), "", "", PLAIN, DEFAULT},
+    {"actionColumn", T("&Column"), "", "", PLAIN, DEFAULT},
+    {"actionPattern", T("&Pattern"), "", "", PLAIN, DEFAULT},
+    {"actionOrder", T("&Order"), "", "", PLAIN, DEFAULT},
+    {"actionRemove_Unused_Instruments", T("Remove Unused &Instruments"), "", "", PLAIN, DEFAULT},
+    {"actionRemove_Unused_Patterns", T("Remove Unused &Patterns"), "", "", PLAIN, DEFAULT},
+    {"actionWAV", T("&WAV..."), "", "", PLAIN, DEFAULT},
+    {"actionVGM", T("&VGM..."), "", "", PLAIN, DEFAULT},
+    {"actionMix", T("&Mix"), "Ctrl+M", "", PLAIN, DEFAULT},
+    {"actionOverwrite", T("&Overwrite"), "", "", PLAIN, DEFAULT},
+    {"actionImport_From_Bank_File", T("&Import From Bank File..."), "", "", PLAIN, DEFAULT},
+    {"actionS98", T("&S98..."), "", "", PLAIN, DEFAULT},
+    {"actionClear", T("&Clear"), "", "", PLAIN, DEFAULT},
+    {"action_Effect_List", T("&Effect List..."), "F1", "", PLAIN, DEFAULT},
+    {"actionShortcuts", T("&Shortcuts..."), "", "", PLAIN, DEFAULT},
+    {"actionExport_To_Bank_File", T("E&xport To Bank File..."), "", "", PLAIN, DISABLED},
+    {"actionRemove_Duplicate_Instruments", T("Remove &Duplicate Instruments"), "", "", PLAIN, DEFAULT},
+    {"actionRename_Instrument", T("Re&name Instrument"), "", "rename_inst", PLAIN, DISABLED},
+    {"action_Bookmark_Manager", T("&Bookmark Manager..."), "", "", PLAIN, DEFAULT},
+    {"actionFine_Decrease_Values", T("Fine &Decrease Values"), "Shift+F1", "", PLAIN, DEFAULT},
+    {"actionFine_Increase_Values", T("Fine &Increase Values"), "Shift+F2", "", PLAIN, DEFAULT},
+    {"actionCoarse_D_ecrease_Values", T("Coarse D&ecrease Values"), "Shift+F3", "", PLAIN, DEFAULT},
+    {"actionCoarse_I_ncrease_Values", T("Coarse I&ncrease Values"), "Shift+F4", "", PLAIN, DEFAULT},
+    {"action_Toggle_Bookmark", T("&Toggle Bookmark"), "Ctrl+K", "", PLAIN, DISABLED},
+    {"action_Next_Bookmark", T("&Next Bookmark"), "Ctrl+PgDown", "", PLAIN, DEFAULT},
+    {"action_Previous_Bookmark", T("&Previous Bookmark"), "Ctrl+PgUp", "", PLAIN, DEFAULT},
+    {"action_Instrument_Mask", T("&Instrument Mask"), "", "", CHECKABLE, DEFAULT},
+    {"action_Volume_Mask", T("&Volume Mask"), "", "", CHECKABLE, DEFAULT},
+    {"actionSet_Ro_w_Marker", T("Set Ro&w Marker"), "Ctrl+B", "", PLAIN, DEFAULT},
+    {"actionPlay_From_Marker", T("Play From &Marker"), "Ctrl+F7", "", PLAIN, DEFAULT},
+    {"action_Go_To", T("&Go To..."), "Alt+G", "", PLAIN, DEFAULT},
+    {"actionRemove_Unused_ADPCM_Samples", T("Remove Unused &ADPCM Samples"), "", "", PLAIN, DEFAULT},
+    {"action_Status_Bar", T("&Status Bar"), "", "", CHECKED, DEFAULT},
+    {"action_Toolbar", T("&Toolbar"), "", "", CHECKED, DEFAULT},
+    {"actionNew_Drumki_t", T("New Drumki&t"), "", "", PLAIN, DISABLED},
+    {"action_Wave_View", T("&Wave View"), "", "", CHECKED, DEFAULT},
+    {"action_Transpose_Song", T("&Transpose Song..."), "", "", PLAIN, DEFAULT},
+    {"action_Swap_Tracks", T("&Swap Tracks..."), "", "", PLAIN, DEFAULT},
+    {"action_Insert", T("&Insert"), "", "", PLAIN, DEFAULT},
+    {"action_Cursor", T("&Cursor"), "", "", CHECKABLE, DEFAULT},
+    {"action_Selection", T("&Selection"), "", "", CHECKABLE, DEFAULT},
+    {"action_Fill", T("&Fill"), "", "", CHECKABLE, DEFAULT},
+    {"action_Hide_Tracks", T("&Hide Tracks..."), "", "", PLAIN, DEFAULT},
+    {"action_Estimate_Song_Length", T("&Estimate Song Length..."), "", "", PLAIN, DEFAULT},
+    {"action_Key_Signature_Manager", T("&Key Signature Manager..."), "", "", PLAIN, DEFAULT},
+    {"action_Welcome", T("&Welcome..."), "", "", PLAIN, DEFAULT},
 };
 
 struct MenuEntry
@@ -160,7 +160,7 @@ struct MenuEntry
 };
 
 // The menu bar's menus first, in order; then the sub-menus.
-const MenuEntry kMenus[] = {
+const MenuEntry menus[] = {
     {"menuFile",
      T("&File"),
      {"actionNew", "actionOpen", "actionSave", "actionSave_As", "-", "menuExport", "-", "actionConfiguration", "-",
@@ -215,9 +215,9 @@ const MenuEntry kMenus[] = {
      {"actionRemove_Unused_Instruments", "actionRemove_Unused_Patterns", "actionRemove_Duplicate_Instruments",
       "actionRemove_Unused_ADPCM_Samples"}},
 };
-constexpr int kMenuBarMenus = 9;
+constexpr int menuBarMenus = 9;
 
-const std::vector<const char*> kMainToolBar = {
+const std::vector<const char*> mainToolBarActions = {
     "actionNew",
     "actionOpen",
     "actionSave",
@@ -250,7 +250,7 @@ struct LabelEntry
     const char* name;
     const char* text;
 };
-const LabelEntry kLabels[] = {
+const LabelEntry labelEntries[] = {
     {"tempoLabel", T("Tempo")},
     {"speedLabel", T("Speed")},
     {"patternSizeLabel", T("Pattern size")},
@@ -289,12 +289,12 @@ void MainWindowForm::setupUi(QMainWindow* window)
     actionsByName[#name] = name;
     HQ_MAIN_WINDOW_ACTIONS(HQ_MAKE_ACTION)
 #undef HQ_MAKE_ACTION
-    for (const ActionEntry& item : kActions) {
+    for (const ActionEntry& item : actionEntries) {
         QAction* action = actionsByName.at(item.name);
         if (*item.icon) action->setIcon(QIcon(QString(":/icon/") + item.icon));
-        action->setCheckable(item.check != kPlain);
-        action->setChecked(item.check == kChecked);
-        if (item.enabled != kDefault) action->setEnabled(item.enabled == kEnabled);
+        action->setCheckable(item.check != PLAIN);
+        action->setChecked(item.check == CHECKED);
+        if (item.enabled != DEFAULT) action->setEnabled(item.enabled == ENABLED);
     }
 
     // Main panel
@@ -338,13 +338,13 @@ void MainWindowForm::setupUi(QMainWindow* window)
         labels.push_back(label);
         grid->addWidget(label, row, 0);
     };
-    addLabel(songGrid, songSettingsGroupBox, kLabels[0], 0);
+    addLabel(songGrid, songSettingsGroupBox, labelEntries[0], 0);
     tempoSpinBox = makeSpinBox(songSettingsGroupBox, "tempoSpinBox", 32, 255, 150);
     songGrid->addWidget(tempoSpinBox, 0, 1);
-    addLabel(songGrid, songSettingsGroupBox, kLabels[1], 1);
+    addLabel(songGrid, songSettingsGroupBox, labelEntries[1], 1);
     speedSpinBox = makeSpinBox(songSettingsGroupBox, "speedSpinBox", 1, 31, 6);
     songGrid->addWidget(speedSpinBox, 1, 1);
-    addLabel(songGrid, songSettingsGroupBox, kLabels[2], 2);
+    addLabel(songGrid, songSettingsGroupBox, labelEntries[2], 2);
     patternSizeSpinBox = makeSpinBox(songSettingsGroupBox, "patternSizeSpinBox", 1, 256, 64);
     songGrid->addWidget(patternSizeSpinBox, 2, 1);
     grooveCheckBox = new QCheckBox(songSettingsGroupBox);
@@ -360,7 +360,7 @@ void MainWindowForm::setupUi(QMainWindow* window)
     auto* editGrid = new QGridLayout(editSettingsGroupBox);
     editGrid->setSpacing(6);
     editGrid->setContentsMargins(6, 6, 6, 6);
-    addLabel(editGrid, editSettingsGroupBox, kLabels[3], 0);
+    addLabel(editGrid, editSettingsGroupBox, labelEntries[3], 0);
     editableStepSpinBox = makeSpinBox(editSettingsGroupBox, "editableStepSpinBox", 0, 256, 1);
     editGrid->addWidget(editableStepSpinBox, 0, 1);
     keyRepeatCheckBox = new QCheckBox(editSettingsGroupBox);
@@ -440,9 +440,9 @@ void MainWindowForm::setupUi(QMainWindow* window)
     menusByName[#name] = name;
     HQ_MAIN_WINDOW_MENUS(HQ_MAKE_MENU)
 #undef HQ_MAKE_MENU
-    for (int i = 0; i < kMenuBarMenus; ++i)
-        menuBar->addAction(menusByName.at(kMenus[i].name)->menuAction());
-    for (const MenuEntry& item : kMenus) {
+    for (int i = 0; i < menuBarMenus; ++i)
+        menuBar->addAction(menusByName.at(menus[i].name)->menuAction());
+    for (const MenuEntry& item : menus) {
         QMenu* menu = menusByName.at(item.name);
         for (const char* entry : item.entries) {
             const QString name(entry);
@@ -459,7 +459,7 @@ void MainWindowForm::setupUi(QMainWindow* window)
     mainToolBar = new QToolBar(window);
     mainToolBar->setObjectName("mainToolBar");
     mainToolBar->setIconSize(QSize(16, 16));
-    for (const char* entry : kMainToolBar) {
+    for (const char* entry : mainToolBarActions) {
         if (QString(entry) == "-")
             mainToolBar->addSeparator();
         else
@@ -482,13 +482,13 @@ void MainWindowForm::retranslateUi(QMainWindow* window)
 {
     const auto tr = [](const char* text) { return QCoreApplication::translate("MainWindow", text); };
     window->setWindowTitle("HalvorQuintet");
-    for (const ActionEntry& item : kActions) {
+    for (const ActionEntry& item : actionEntries) {
         QAction* action = window->findChild<QAction*>(item.name, Qt::FindDirectChildrenOnly);
         action->setText(tr(item.text));
         if (*item.key) action->setShortcut(QKeySequence(QString(item.key)));
     }
     action_Effect_List->setToolTip(tr("Effect List"));
-    for (const MenuEntry& item : kMenus)
+    for (const MenuEntry& item : menus)
         menuBar->findChild<QMenu*>(item.name)->setTitle(tr(item.title));
     mainToolBar->setWindowTitle(tr("Main toolbar"));
     subToolBar->setWindowTitle(tr("Secondary toolbar"));

@@ -89,7 +89,7 @@ void reportingFileErrors(QWidget* parent, const QString& file, bool isLoad, File
 
 void MainWindow::showInstrumentLimitMessage(const QString& path)
 {
-    FileIOErrorMessageBox(path, true, FileType::Instrument,
+    FileIOErrorMessageBox(path, true, FileType::INSTRUMENT,
                           tr("The number of instruments has reached the upper limit."), this)
         .exec();
 }
@@ -115,10 +115,10 @@ void MainWindow::loadInstrumentFile(const QString& path)
     }
     const std::optional<ByteBuffer> bytes = io::readWholeFile(path.toStdString());
     if (!bytes) {
-        FileIOErrorMessageBox::showOpenFailure(path, true, FileType::Instrument, this);
+        FileIOErrorMessageBox::showOpenFailure(path, true, FileType::INSTRUMENT, this);
         return;
     }
-    reportingFileErrors(this, path, true, FileType::Instrument, [&] {
+    reportingFileErrors(this, path, true, FileType::INSTRUMENT, [&] {
         controller->loadInstrument(*bytes, path.toStdString(), number);
         instrumentListCommands->pushAddedInstrument(number, false);
         // Every smaller number has an item, so the new one sits at the row of its number.
@@ -149,10 +149,10 @@ void MainWindow::saveInstrumentFile()
     // The dialog asked about the name as typed, not about the one with the extension.
     if (file != chosen && QFileInfo::exists(file) && !confirmReplacing(this, tr("Save instrument"), file)) return;
 
-    reportingFileErrors(this, file, false, FileType::Instrument, [&] {
+    reportingFileErrors(this, file, false, FileType::INSTRUMENT, [&] {
         ByteBuffer image;
         controller->saveInstrument(image, number);
-        if (writeImage(this, file, image, FileType::Instrument))
+        if (writeImage(this, file, image, FileType::INSTRUMENT))
             configuration->setWorkingDirectory(directoryOf(file).toStdString());
     });
 }
@@ -174,11 +174,11 @@ void MainWindow::importInstrumentsFromBank(const QString& path)
     stopPlaySong();
     const std::optional<ByteBuffer> bytes = io::readWholeFile(path.toStdString());
     if (!bytes) {
-        FileIOErrorMessageBox::showOpenFailure(path, true, FileType::Bank, this);
+        FileIOErrorMessageBox::showOpenFailure(path, true, FileType::BANK, this);
         return;
     }
     std::unique_ptr<AbstractBank> bank;
-    reportingFileErrors(this, path, true, FileType::Bank, [&] {
+    reportingFileErrors(this, path, true, FileType::BANK, [&] {
         bank = BankIOManager::getInstance().loadBank(*bytes, path.toStdString());
         lockedConfig()->setWorkingDirectory(directoryOf(path).toStdString());
     });
@@ -195,7 +195,7 @@ void MainWindow::importInstrumentsFromBank(const QString& path)
 
     int row = ui->instrumentList->currentRow();
     bool hasADPCM = false;
-    reportingFileErrors(this, path, true, FileType::Bank, [&] {
+    reportingFileErrors(this, path, true, FileType::BANK, [&] {
         for (const std::size_t index : *chosen) {
             const int number = controller->findFirstFreeInstrumentNumber();
             if (number == -1) {
@@ -286,10 +286,10 @@ void MainWindow::on_actionExport_To_Bank_File_triggered()
     if (chosen.empty()) return;
 
     // Written under exactly the name chosen: the user may keep a name without extension.
-    reportingFileErrors(this, file, false, FileType::Bank, [&] {
+    reportingFileErrors(this, file, false, FileType::BANK, [&] {
         ByteBuffer image;
         controller->exportInstrumentsToBankFile(image, chosen);
-        if (writeImage(this, file, image, FileType::Bank))
+        if (writeImage(this, file, image, FileType::BANK))
             lockedConfig()->setWorkingDirectory(directoryOf(file).toStdString());
     });
 }

@@ -21,7 +21,7 @@
 namespace
 {
 // Tool-bar position settings: 0 top, 1 bottom, 2 left, 3 right; 4 is floating.
-constexpr int kFloating = 4;
+constexpr int floating = 4;
 const std::unordered_map<int, Qt::ToolBarArea> toolbarPositionToArea = {
     {0, Qt::TopToolBarArea}, {1, Qt::BottomToolBarArea}, {2, Qt::LeftToolBarArea}, {3, Qt::RightToolBarArea}};
 
@@ -70,11 +70,11 @@ void MainWindow::placeToolBars()
     const auto configuration = lockedConfig();
     const int mainPosition = configuration->getMainToolbarPosition();
     const int subPosition = configuration->getSubToolbarPosition();
-    if (mainPosition == kFloating)
+    if (mainPosition == floating)
         makeFloating(*ui->mainToolBar, configuration->getMainToolbarX(), configuration->getMainToolbarY());
     else
         addToolBar(toolbarPositionToArea.at(mainPosition), ui->mainToolBar);
-    if (subPosition == kFloating) {
+    if (subPosition == floating) {
         makeFloating(*ui->subToolBar, configuration->getSubToolbarX(), configuration->getSubToolbarY());
         return;
     }
@@ -98,7 +98,7 @@ void MainWindow::storeToolBarLayout()
     const Qt::ToolBarArea mainArea = toolBarArea(&main);
     const Qt::ToolBarArea subArea = toolBarArea(&sub);
     if (main.isFloating()) {
-        configuration->setMainToolbarPosition(kFloating);
+        configuration->setMainToolbarPosition(floating);
         configuration->setMainToolbarX(main.x());
         configuration->setMainToolbarY(main.y());
     } else {
@@ -107,7 +107,7 @@ void MainWindow::storeToolBarLayout()
         configuration->setHasBreakBeforeMainToolbar(false);
     }
     if (sub.isFloating()) {
-        configuration->setSubToolbarPosition(kFloating);
+        configuration->setSubToolbarPosition(floating);
         configuration->setSubToolbarX(sub.x());
         configuration->setSubToolbarY(sub.y());
     } else {

@@ -44,10 +44,10 @@ void MainWindow::onNewTickSignaledRealChip() { onNewTickSignaled(controller->onS
 
 void MainWindow::updateVisuals()
 {
-    constexpr size_t kFrames = 1024;
-    std::array<int16_t, 2 * kFrames> history;
+    constexpr size_t frames = 1024;
+    std::array<int16_t, 2 * frames> history;
     controller->getOutputHistory(history.data());
-    ui->waveVisual->setStereoSamples(history.data(), kFrames);
+    ui->waveVisual->setStereoSamples(history.data(), frames);
 }
 
 void MainWindow::on_action_Wave_View_triggered(bool checked)

@@ -189,12 +189,12 @@ void ModuleFileCommands::openModule(const QString& path)
             updateFileHistoryMenu(path);
             opened = true;
         } else {
-            FileIOErrorMessageBox::showOpenFailure(path, true, FileType::Module, &window);
+            FileIOErrorMessageBox::showOpenFailure(path, true, FileType::MODULE, &window);
         }
     } catch (const io::FileIOError& error) {
         FileIOErrorMessageBox(path, true, error, &window).exec();
     } catch (const std::exception& error) {
-        FileIOErrorMessageBox(path, true, FileType::Module, QString::fromStdString(error.what()), &window).exec();
+        FileIOErrorMessageBox(path, true, FileType::MODULE, QString::fromStdString(error.what()), &window).exec();
     }
     if (!opened) {
         // What was there before is gone: the window goes on with a new module.
@@ -257,11 +257,11 @@ bool ModuleFileCommands::writeModuleFile(const QString& path)
         controller.saveModule(image);
         std::string reason;
         if (io::writeFileAtomically(path.toStdString(), image, &reason)) return true;
-        FileIOErrorMessageBox(path, false, FileType::Module, QString::fromStdString(reason), &window).exec();
+        FileIOErrorMessageBox(path, false, FileType::MODULE, QString::fromStdString(reason), &window).exec();
     } catch (const io::FileIOError& error) {
         FileIOErrorMessageBox(path, false, error, &window).exec();
     } catch (const std::exception& error) {
-        FileIOErrorMessageBox(path, false, FileType::Module, QString::fromStdString(error.what()), &window).exec();
+        FileIOErrorMessageBox(path, false, FileType::MODULE, QString::fromStdString(error.what()), &window).exec();
     }
     return false;
 }

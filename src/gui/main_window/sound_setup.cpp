@@ -18,8 +18,8 @@
 SoundSetup::SoundSetup(std::shared_ptr<HalvorQuintet> controller, std::weak_ptr<Configuration> config, QWidget& window,
                        WindowHooks hooks)
     : controller(std::move(controller)), config(std::move(config)), window(window), hooks(std::move(hooks)),
-      scciLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::TYPE_SCCI)),
-      c86ctlLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::TYPE_C86CTL))
+      scciLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::typeScci)),
+      c86ctlLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::typeC86ctl))
 {}
 
 SoundSetup::~SoundSetup() = default;
@@ -117,7 +117,7 @@ void SoundSetup::openAtStartUp(bool isFirstLaunch)
     else
         followStreamRate();
 
-    if (configuration->getRealChipInterface() != SimpleRealChipInterface::TYPE_NONE) {
+    if (configuration->getRealChipInterface() != SimpleRealChipInterface::typeNone) {
         makeTickTimer();
         setRealChipInterface(configuration->getRealChipInterface());
         tickTimer->start();
@@ -171,7 +171,7 @@ void SoundSetup::makeTickTimer()
 bool SoundSetup::applyTickSource()
 {
     const int kind = lockedConfig()->getRealChipInterface();
-    if (kind != SimpleRealChipInterface::TYPE_NONE) {
+    if (kind != SimpleRealChipInterface::typeNone) {
         stream->stop();
         if (tickTimer)
             tickTimer->stop();
@@ -182,7 +182,7 @@ bool SoundSetup::applyTickSource()
         return false;
     }
     tickTimer.reset();
-    controller->connectToRealChip(SimpleRealChipInterface::TYPE_NONE, nullptr);
+    controller->connectToRealChip(SimpleRealChipInterface::typeNone, nullptr);
     return reopenStream();
 }
 
@@ -196,9 +196,9 @@ void SoundSetup::setRealChipInterface(int kind)
         if (answer == QMessageBox::Yes && hooks.saveAs) hooks.saveAs();
     }
     RealChipLibrary* library = nullptr;
-    if (kind == SimpleRealChipInterface::TYPE_SCCI)
+    if (kind == SimpleRealChipInterface::typeScci)
         library = scciLibrary.get();
-    else if (kind == SimpleRealChipInterface::TYPE_C86CTL)
+    else if (kind == SimpleRealChipInterface::typeC86ctl)
         library = c86ctlLibrary.get();
     else
         throw std::out_of_range("Unknown real chip interface");
@@ -208,7 +208,7 @@ void SoundSetup::setRealChipInterface(int kind)
     } else {
         // The user chose a real chip: say why it is not used, then go on with the emulator.
         showRealChipLibraryErrorBox(&window, library->errorString());
-        controller->connectToRealChip(SimpleRealChipInterface::TYPE_NONE, nullptr);
+        controller->connectToRealChip(SimpleRealChipInterface::typeNone, nullptr);
     }
     controller->assignADPCMSamples();
     if (hooks.sampleMemoryRewritten) hooks.sampleMemoryRewritten();
@@ -248,7 +248,7 @@ void SoundSetup::setMidiConfiguration()
         configuration->setMidiEnabled(false);
         return;
     } else {
-        opened = midi.openInputPort(MidiInputManager::kVirtualPort, &error);
+        opened = midi.openInputPort(MidiInputManager::virtualPort, &error);
     }
     if (!opened) {
         showMidiInitErrorBox(&window, QString::fromStdString(error));

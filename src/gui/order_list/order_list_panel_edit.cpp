@@ -134,13 +134,13 @@ std::unique_ptr<QMenu> OrderListPanel::buildContextMenu(const OrderListCell& pos
     add(tr("&Remove Order"), ":/icon/remove_order", state.remove, [this] { deleteOrder(); });
     QAction* duplicate =
         add(tr("&Duplicate Order"), ":/icon/duplicate_order", state.duplicate, [this] { onDuplicatePressed(); });
-    duplicate->setShortcut(keyOf(ShortcutAction::DuplicateOrder));
+    duplicate->setShortcut(keyOf(ShortcutAction::DUPLICATE_ORDER));
     duplicate->setShortcutVisibleInContextMenu(true);
     QAction* clone = add(tr("&Clone Patterns"), nullptr, state.clonePatterns, [this, pos] { clonePatterns(pos); });
-    clone->setShortcut(keyOf(ShortcutAction::ClonePatterns));
+    clone->setShortcut(keyOf(ShortcutAction::CLONE_PATTERNS));
     clone->setShortcutVisibleInContextMenu(true);
     QAction* cloneOrder = add(tr("Clone &Order"), nullptr, true, [this] { onCloneOrderPressed(); });
-    cloneOrder->setShortcut(keyOf(ShortcutAction::CloneOrder));
+    cloneOrder->setShortcut(keyOf(ShortcutAction::CLONE_ORDER));
     cloneOrder->setShortcutVisibleInContextMenu(false);
     menu->addSeparator();
     add(tr("Move Order &Up"), ":/icon/order_up", state.moveUp, [this] { onMoveOrderPressed(true); });

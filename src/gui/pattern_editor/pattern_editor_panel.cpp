@@ -28,12 +28,12 @@ struct PatternEditorPanel::NavigationShortcuts
 
 PatternEditorPanel::PatternEditorPanel(QWidget* parent)
     : QWidget(parent), config_(std::make_shared<Configuration>()), rowFont_("Monospace", 10),
-      headerFont_(QApplication::font()), shortcuts_(std::make_unique<NavigationShortcuts>())
+      headerFont(QApplication::font()), shortcuts_(std::make_unique<NavigationShortcuts>())
 {
     rowFont_.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
-    headerFont_.setPointSize(10);
-    songLayout_.tracks = {TrackDescriptor{0, SoundSource::FM, 0}};
-    metrics_ = PatternEditorMetrics::measure(rowFont_, headerFont_, config_->getShowRowNumberInHex());
+    headerFont.setPointSize(10);
+    songLayout.tracks = {TrackDescriptor{0, SoundSource::FM, 0}};
+    metrics_ = PatternEditorMetrics::measure(rowFont_, headerFont, config_->getShowRowNumberInHex());
     updateDrawnTracksWidth();
     createShortcuts();
     createEntryShortcuts();
@@ -56,11 +56,11 @@ void PatternEditorPanel::createShortcuts()
         // Shortcuts pass the frame's event filter; a frozen panel drops them itself.
         connect(shortcut, &QShortcut::activated, this, [this, action] {
             const SizeScope scope(*this);
-            if (!inputFrozen_) action();
+            if (!inputFrozen) action();
         });
         return shortcut;
     };
-    const auto stepMove = [this] { return editableStep_ == 0 ? 1 : editableStep_; };
+    const auto stepMove = [this] { return editableStep == 0 ? 1 : editableStep; };
     const auto pageMove = [this] { return static_cast<int>(config_->getPageJumpLength()); };
     add(Qt::Key_Up, [=] { verticalKey(-stepMove(), false); });
     add(Qt::Key_Down, [=] { verticalKey(stepMove(), false); });
@@ -70,8 +70,8 @@ void PatternEditorPanel::createShortcuts()
     add(Qt::Key_PageDown, [=] { verticalKey(pageMove(), false); });
     add(Qt::SHIFT | Qt::Key_PageUp, [=] { verticalKey(-pageMove(), true); });
     add(Qt::SHIFT | Qt::Key_PageDown, [=] { verticalKey(pageMove(), true); });
-    const auto toFirst = [this] { return -cursorCell_.step; };
-    const auto toLast = [this] { return patternSize(cursorCell_.order) - 1 - cursorCell_.step; };
+    const auto toFirst = [this] { return -cursorCell.step; };
+    const auto toLast = [this] { return patternSize(cursorCell.order) - 1 - cursorCell.step; };
     add(Qt::Key_Home, [=] { verticalKey(toFirst(), false); });
     add(Qt::Key_End, [=] { verticalKey(toLast(), false); });
     add(Qt::SHIFT | Qt::Key_Home, [=] { verticalKey(toFirst(), true); });
@@ -79,12 +79,12 @@ void PatternEditorPanel::createShortcuts()
     const auto previousHighlight = [this] {
         const PatternSizeCache sizes = patternSizes();
         return PatternCursorWalk(extraEffectColumns_, sizes)
-            .previousHighlightMove({cursorCell_.order, cursorCell_.step}, highlight1Interval_);
+            .previousHighlightMove({cursorCell.order, cursorCell.step}, highlight1Interval);
     };
     const auto nextHighlight = [this] {
         const PatternSizeCache sizes = patternSizes();
         return PatternCursorWalk(extraEffectColumns_, sizes)
-            .nextHighlightMove({cursorCell_.order, cursorCell_.step}, highlight1Interval_);
+            .nextHighlightMove({cursorCell.order, cursorCell.step}, highlight1Interval);
     };
     shortcuts_->previousHighlighted = add({}, [=] { verticalKey(previousHighlight(), false); });
     shortcuts_->previousHighlightedSelect = add({}, [=] { verticalKey(previousHighlight(), true); });
@@ -94,8 +94,8 @@ void PatternEditorPanel::createShortcuts()
     add(Qt::Key_Right, [this] { horizontalKey(1, false); });
     add(Qt::SHIFT | Qt::Key_Left, [this] { horizontalKey(-1, true); });
     add(Qt::SHIFT | Qt::Key_Right, [this] { horizontalKey(1, true); });
-    shortcuts_->expandEffect = add({}, [this] { onExpandEffectColumnPressed(cursorCell_.track); });
-    shortcuts_->shrinkEffect = add({}, [this] { onShrinkEffectColumnPressed(cursorCell_.track); });
+    shortcuts_->expandEffect = add({}, [this] { onExpandEffectColumnPressed(cursorCell.track); });
+    shortcuts_->shrinkEffect = add({}, [this] { onShrinkEffectColumnPressed(cursorCell.track); });
 }
 
 void PatternEditorPanel::onShortcutUpdated()
@@ -106,20 +106,20 @@ void PatternEditorPanel::onShortcutUpdated()
         return found == keys.end() ? std::string() : found->second;
     };
     const auto shifted = [](const std::string& key) { return key.empty() ? key : "Shift+" + key; };
-    const std::string previous = text(ShortcutAction::PrevHighlightedStep);
-    const std::string next = text(ShortcutAction::NextHighlightedStep);
+    const std::string previous = text(ShortcutAction::PREV_HIGHLIGHTED_STEP);
+    const std::string next = text(ShortcutAction::NEXT_HIGHLIGHTED_STEP);
     shortcuts_->previousHighlighted->setKey(toKeySequence(previous));
     shortcuts_->previousHighlightedSelect->setKey(toKeySequence(shifted(previous)));
     shortcuts_->nextHighlighted->setKey(toKeySequence(next));
     shortcuts_->nextHighlightedSelect->setKey(toKeySequence(shifted(next)));
-    shortcuts_->expandEffect->setKey(toKeySequence(text(ShortcutAction::ExpandEffect)));
-    shortcuts_->shrinkEffect->setKey(toKeySequence(text(ShortcutAction::ShrinkEffect)));
+    shortcuts_->expandEffect->setKey(toKeySequence(text(ShortcutAction::EXPAND_EFFECT)));
+    shortcuts_->shrinkEffect->setKey(toKeySequence(text(ShortcutAction::SHRINK_EFFECT)));
     updateEntryShortcuts();
 }
 
 void PatternEditorPanel::setCore(std::shared_ptr<HalvorQuintet> core) { core_ = std::move(core); }
 
-void PatternEditorPanel::setCommandStack(std::weak_ptr<QUndoStack> stack) { commandStack_ = std::move(stack); }
+void PatternEditorPanel::setCommandStack(std::weak_ptr<QUndoStack> stack) { commandStack = std::move(stack); }
 
 void PatternEditorPanel::setConfiguration(std::shared_ptr<Configuration> config)
 {
@@ -130,40 +130,40 @@ void PatternEditorPanel::setColorPalette(std::shared_ptr<ColorPalette> palette) 
 
 void PatternEditorPanel::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize)
 {
-    headerFont_ = QFont(headerFamily, headerSize);
+    headerFont = QFont(headerFamily, headerSize);
     rowFont_ = QFont(rowsFamily, rowsSize);
-    metrics_ = PatternEditorMetrics::measure(rowFont_, headerFont_, config_->getShowRowNumberInHex());
+    metrics_ = PatternEditorMetrics::measure(rowFont_, headerFont, config_->getShowRowNumberInHex());
     updateDrawnTracksWidth();
     setUpView();
     markDirty(ALL_LAYERS);
     showChanges();
 }
 
-QString PatternEditorPanel::getHeaderFont() const { return QFontInfo(headerFont_).family(); }
+QString PatternEditorPanel::getHeaderFont() const { return QFontInfo(headerFont).family(); }
 
 QString PatternEditorPanel::getRowsFont() const { return QFontInfo(rowFont_).family(); }
 
 void PatternEditorPanel::setVisibleTracks(std::vector<int> tracks)
 {
     const SizeScope scope(*this);
-    const int trackCount = static_cast<int>(songLayout_.tracks.size());
+    const int trackCount = static_cast<int>(songLayout.tracks.size());
     tracks.erase(std::remove_if(tracks.begin(), tracks.end(), [&](int t) { return t < 0 || t >= trackCount; }),
                  tracks.end());
     // A file may hide every track; a grid without columns could hold no cursor.
     if (tracks.empty())
         for (int t = 0; t < trackCount; ++t)
             tracks.push_back(t);
-    shownTracks_ = std::move(tracks);
+    shownTracks = std::move(tracks);
     readEffectColumns();
-    const bool cursorMoved = cursorCell_.track >= static_cast<int>(shownTracks_.size());
+    const bool cursorMoved = cursorCell.track >= static_cast<int>(shownTracks.size());
     if (cursorMoved) {
-        cursorCell_.track = static_cast<int>(shownTracks_.size()) - 1;
-        cursorCell_.column = std::min(cursorCell_.column, 4 + 2 * extraEffectColumns_.back());
+        cursorCell.track = static_cast<int>(shownTracks.size()) - 1;
+        cursorCell.column = std::min(cursorCell.column, 4 + 2 * extraEffectColumns_.back());
     }
-    leftShownIndex_ = std::min(cursorCell_.track, leftShownIndex_);
+    leftShownIndex_ = std::min(cursorCell.track, leftShownIndex_);
     updateDrawnTracksWidth();
-    if (core_) core_->setCurrentTrack(shownTracks_.at(static_cast<size_t>(cursorCell_.track)));
-    emit currentTrackChanged(cursorCell_.track);
+    if (core_) core_->setCurrentTrack(shownTracks.at(static_cast<size_t>(cursorCell.track)));
+    emit currentTrackChanged(cursorCell.track);
     if (cursorMoved) {
         emit hScrollBarChangeRequested(config_->getMoveCursorByHScroll() ? cursorColumnIndex() : leftShownIndex_);
     }
@@ -173,10 +173,10 @@ void PatternEditorPanel::setVisibleTracks(std::vector<int> tracks)
 
 void PatternEditorPanel::readEffectColumns()
 {
-    extraEffectColumns_.assign(shownTracks_.size(), 0);
+    extraEffectColumns_.assign(shownTracks.size(), 0);
     if (!core_) return;
-    for (size_t i = 0; i < shownTracks_.size(); ++i) {
-        const std::size_t width = core_->getEffectDisplayWidth(songNumber_, shownTracks_[i]);
+    for (size_t i = 0; i < shownTracks.size(); ++i) {
+        const std::size_t width = core_->getEffectDisplayWidth(songNumber, shownTracks[i]);
         extraEffectColumns_[i] = static_cast<int>(std::min<std::size_t>(width, 3));
     }
 }
@@ -184,31 +184,31 @@ void PatternEditorPanel::readEffectColumns()
 void PatternEditorPanel::onSongLoaded()
 {
     // The sizes are the loaded song's: the song shown before may be gone.
-    songNumber_ = core_->getCurrentSongNumber();
+    songNumber = core_->getCurrentSongNumber();
     const SizeScope scope(*this);
-    songReady_ = true;
-    const SongType oldType = songLayout_.type;
-    songLayout_ = core_->getSongLayout(songNumber_);
-    std::vector<int> tracks = adaptVisibleTracks(shownTracks_, oldType, songLayout_.type);
-    const int trackCount = static_cast<int>(songLayout_.tracks.size());
+    songReady = true;
+    const SongType oldType = songLayout.type;
+    songLayout = core_->getSongLayout(songNumber);
+    std::vector<int> tracks = adaptVisibleTracks(shownTracks, oldType, songLayout.type);
+    const int trackCount = static_cast<int>(songLayout.tracks.size());
     tracks.erase(std::remove_if(tracks.begin(), tracks.end(), [&](int t) { return t < 0 || t >= trackCount; }),
                  tracks.end());
     if (tracks.empty())
         for (int t = 0; t < trackCount; ++t)
             tracks.push_back(t);
-    shownTracks_ = std::move(tracks);
+    shownTracks = std::move(tracks);
     readEffectColumns();
-    cursorCell_ = {0, 0, core_->getCurrentOrderNumber(), core_->getCurrentStepNumber()};
+    cursorCell = {0, 0, core_->getCurrentOrderNumber(), core_->getCurrentStepNumber()};
     keepCursorInPattern();
-    if (core_->getCurrentTrackDescriptor().number != shownTracks_.front()) core_->setCurrentTrack(shownTracks_.front());
+    if (core_->getCurrentTrackDescriptor().number != shownTracks.front()) core_->setCurrentTrack(shownTracks.front());
     leftShownIndex_ = 0;
     updateDrawnTracksWidth();
     clearMousePositions();
     selection_.clear();
-    shiftAnchor_ = PatternCell::none();
-    markerRow_ = PatternCell::none();
-    entryCount_ = 0;
-    selectAllPhase_ = -1;
+    shiftAnchor = PatternCell::none();
+    markerRow = PatternCell::none();
+    entryCount = 0;
+    selectAllPhase = -1;
     emit selected(false);
     markDirty(ALL_LAYERS);
     showChanges();
@@ -216,18 +216,18 @@ void PatternEditorPanel::onSongLoaded()
 
 void PatternEditorPanel::clearMousePositions()
 {
-    hoverCell_ = PatternCell::none();
-    pressCell_ = PatternCell::none();
-    releaseCell_ = PatternCell::none();
+    hoverCell = PatternCell::none();
+    pressCell = PatternCell::none();
+    releaseCell = PatternCell::none();
 }
 
 // ---- Redraw requests ----
 
 void PatternEditorPanel::markDirty(unsigned layers)
 {
-    dirty_ |= layers;
+    dirty |= layers;
     // Rows flagged for another reason than the follow step are drawn in full.
-    if (layers & ROW_LAYERS) pendingScrollRows_ = 0;
+    if (layers & ROW_LAYERS) pendingScrollRows = 0;
 }
 
 void PatternEditorPanel::redrawForPatternChange(bool patternSizeChanged)
@@ -246,11 +246,11 @@ void PatternEditorPanel::redrawRowLayers()
 
 void PatternEditorPanel::redrawForFocusChange()
 {
-    if (focusSeenOnce_) {
-        focusDirty_ = true;
+    if (focusSeenOnce) {
+        focusDirty = true;
     } else {
         markDirty(ALL_LAYERS);
-        focusSeenOnce_ = true;
+        focusSeenOnce = true;
     }
     showChanges();
 }
@@ -269,22 +269,22 @@ void PatternEditorPanel::refreshEditMode()
 
 void PatternEditorPanel::updateMarker()
 {
-    markerRow_.order = core_->getMarkerOrder();
-    markerRow_.step = core_->getMarkerStep();
+    markerRow.order = core_->getMarkerOrder();
+    markerRow.step = core_->getMarkerStep();
     markDirty(BACKGROUND);
     showChanges();
 }
 
 void PatternEditorPanel::setPatternHighlight1Count(int count)
 {
-    highlight1Interval_ = count;
+    highlight1Interval = count;
     markDirty(BACKGROUND | TEXT);
     showChanges();
 }
 
 void PatternEditorPanel::setPatternHighlight2Count(int count)
 {
-    highlight2Interval_ = count;
+    highlight2Interval = count;
     markDirty(BACKGROUND | TEXT);
     showChanges();
 }
@@ -292,55 +292,55 @@ void PatternEditorPanel::setPatternHighlight2Count(int count)
 void PatternEditorPanel::onDefaultPatternSizeChanged()
 {
     patternsChanged();
-    const int size = patternSize(cursorCell_.order);
-    if (size > 0) cursorCell_.step = std::min(cursorCell_.step, size - 1);
+    const int size = patternSize(cursorCell.order);
+    if (size > 0) cursorCell.step = std::min(cursorCell.step, size - 1);
     markDirty(ROW_LAYERS);
     showChanges();
 }
 
-void PatternEditorPanel::setEditableStep(int n) { editableStep_ = n; }
+void PatternEditorPanel::setEditableStep(int n) { editableStep = n; }
 
 void PatternEditorPanel::waitForPaints()
 {
-    while (paintsInProgress_ != 0)
+    while (paintsInProgress != 0)
         QThread::msleep(10);
-    cursorCell_ = {0, 0, 0, 0};
+    cursorCell = {0, 0, 0, 0};
 }
 
 // ---- Helpers ----
 
 PatternEditorPanel::SizeScope::SizeScope(const PatternEditorPanel& panel, SizeLifetime lifetime) : panel_(panel)
 {
-    if (panel_.sizeScopeDepth_++ != 0) return;
+    if (panel_.sizeScopeDepth++ != 0) return;
     if (lifetime == SizeLifetime::FOLLOW_STEPS) {
-        if (!panel_.followSizes_.isValid()) panel_.followSizes_ = panel_.freshPatternSizes();
-        panel_.scopedSizes_ = panel_.followSizes_;
+        if (!panel_.followSizes.isValid()) panel_.followSizes = panel_.freshPatternSizes();
+        panel_.scopedSizes = panel_.followSizes;
     } else {
-        panel_.followSizes_ = PatternSizeCache();
-        panel_.scopedSizes_ = panel_.freshPatternSizes();
+        panel_.followSizes = PatternSizeCache();
+        panel_.scopedSizes = panel_.freshPatternSizes();
     }
 }
 
 PatternEditorPanel::SizeScope::~SizeScope()
 {
-    if (--panel_.sizeScopeDepth_ == 0) panel_.scopedSizes_ = PatternSizeCache();
+    if (--panel_.sizeScopeDepth == 0) panel_.scopedSizes = PatternSizeCache();
 }
 
 PatternSizeCache PatternEditorPanel::patternSizes() const
 {
-    return sizeScopeDepth_ > 0 ? scopedSizes_ : freshPatternSizes();
+    return sizeScopeDepth > 0 ? scopedSizes : freshPatternSizes();
 }
 
 void PatternEditorPanel::patternsChanged()
 {
-    followSizes_ = PatternSizeCache();
-    if (sizeScopeDepth_ > 0) scopedSizes_ = freshPatternSizes();
+    followSizes = PatternSizeCache();
+    if (sizeScopeDepth > 0) scopedSizes = freshPatternSizes();
 }
 
 PatternSizeCache PatternEditorPanel::freshPatternSizes() const
 {
     if (!core_) return {};
-    const int song = songNumber_;
+    const int song = songNumber;
     HalvorQuintet* core = core_.get();
     return PatternSizeCache([core, song](int order) { return core->getPatternSizeFromOrderNumber(song, order); },
                             static_cast<int>(core->getOrderSize(song)));
@@ -356,16 +356,16 @@ void PatternEditorPanel::keepCursorInPattern()
     const PatternSizeCache sizes = patternSizes();
     const int orders = sizes.orderCount();
     if (orders <= 0) return;
-    if (cursorCell_.order >= orders || cursorCell_.order < 0) {
-        cursorCell_.order = orders - 1;
-        cursorCell_.step = 0;
-        core_->setCurrentOrderNumber(cursorCell_.order);
+    if (cursorCell.order >= orders || cursorCell.order < 0) {
+        cursorCell.order = orders - 1;
+        cursorCell.step = 0;
+        core_->setCurrentOrderNumber(cursorCell.order);
         core_->setCurrentStepNumber(0);
     }
-    const int size = sizes.size(cursorCell_.order);
-    if (cursorCell_.step >= size || cursorCell_.step < 0) {
-        cursorCell_.step = std::clamp(cursorCell_.step, 0, std::max(size - 1, 0));
-        core_->setCurrentStepNumber(cursorCell_.step);
+    const int size = sizes.size(cursorCell.order);
+    if (cursorCell.step >= size || cursorCell.step < 0) {
+        cursorCell.step = std::clamp(cursorCell.step, 0, std::max(size - 1, 0));
+        core_->setCurrentStepNumber(cursorCell.step);
     }
 }
 
@@ -381,13 +381,13 @@ int PatternEditorPanel::trackLeft(int visIdx) const { return tracksSpanWidth(lef
 
 void PatternEditorPanel::updateDrawnTracksWidth()
 {
-    drawnTracksWidth_ = tracksSpanWidth(leftShownIndex_, static_cast<int>(shownTracks_.size()) - 1);
+    drawnTracksWidth = tracksSpanWidth(leftShownIndex_, static_cast<int>(shownTracks.size()) - 1);
 }
 
 int PatternEditorPanel::cursorColumnIndex() const
 {
     const PatternSizeCache sizes;
-    return PatternCursorWalk(extraEffectColumns_, sizes).columnIndex(cursorCell_.track, cursorCell_.column);
+    return PatternCursorWalk(extraEffectColumns_, sizes).columnIndex(cursorCell.track, cursorCell.column);
 }
 
 int PatternEditorPanel::columnDistance(int track1, int column1, int track2, int column2, bool allColumns) const
@@ -410,7 +410,7 @@ int PatternEditorPanel::lastColumnIndex() const
 
 int PatternEditorPanel::lastLeftIndex() const
 {
-    const int last = static_cast<int>(shownTracks_.size()) - 1;
+    const int last = static_cast<int>(shownTracks.size()) - 1;
     for (int left = 0; left < last; ++left)
         if (tracksSpanWidth(left, last) <= width()) return left;
     return std::max(last, 0);
@@ -420,33 +420,33 @@ int PatternEditorPanel::lastLeftIndex() const
 
 void PatternEditorPanel::toggleTrack(int visIdx)
 {
-    const int track = shownTracks_.at(static_cast<size_t>(visIdx));
+    const int track = shownTracks.at(static_cast<size_t>(visIdx));
     core_->setTrackMuteState(track, !core_->isMute(track));
-    soloing_ = false;
+    soloing = false;
     markDirty(OVERLAY | HEADER);
     showChanges();
 }
 
 void PatternEditorPanel::soloTrack(int visIdx)
 {
-    const int track = shownTracks_.at(static_cast<size_t>(visIdx));
-    const bool muteOthers = !soloing_ || core_->isMute(track);
-    soloing_ = muteOthers;
-    for (const TrackDescriptor& descriptor : songLayout_.tracks)
+    const int track = shownTracks.at(static_cast<size_t>(visIdx));
+    const bool muteOthers = !soloing || core_->isMute(track);
+    soloing = muteOthers;
+    for (const TrackDescriptor& descriptor : songLayout.tracks)
         core_->setTrackMuteState(descriptor.number, muteOthers && descriptor.number != track);
     markDirty(OVERLAY | HEADER);
     showChanges();
 }
 
-void PatternEditorPanel::onToggleTrackPressed() { toggleTrack(cursorCell_.track); }
+void PatternEditorPanel::onToggleTrackPressed() { toggleTrack(cursorCell.track); }
 
-void PatternEditorPanel::onSoloTrackPressed() { soloTrack(cursorCell_.track); }
+void PatternEditorPanel::onSoloTrackPressed() { soloTrack(cursorCell.track); }
 
 void PatternEditorPanel::onUnmuteAllPressed()
 {
-    for (const TrackDescriptor& descriptor : songLayout_.tracks)
+    for (const TrackDescriptor& descriptor : songLayout.tracks)
         core_->setTrackMuteState(descriptor.number, false);
-    soloing_ = false;
+    soloing = false;
     markDirty(OVERLAY | HEADER);
     showChanges();
 }
@@ -462,10 +462,10 @@ void PatternEditorPanel::changeEffectColumns(int trackVisIdx, int delta)
     int& extra = extraEffectColumns_.at(static_cast<size_t>(trackVisIdx));
     if (extra + delta < 0 || extra + delta > 3) return;
     extra += delta;
-    core_->setEffectDisplayWidth(songNumber_, shownTracks_.at(static_cast<size_t>(trackVisIdx)),
+    core_->setEffectDisplayWidth(songNumber, shownTracks.at(static_cast<size_t>(trackVisIdx)),
                                  static_cast<std::size_t>(extra));
     // The cursor may have stood in a column that went away.
-    if (trackVisIdx == cursorCell_.track) cursorCell_.column = std::min(cursorCell_.column, 4 + 2 * extra);
+    if (trackVisIdx == cursorCell.track) cursorCell.column = std::min(cursorCell.column, 4 + 2 * extra);
     updateDrawnTracksWidth();
     if (config_->getMoveCursorByHScroll())
         emit effectColsCompanded(cursorColumnIndex(), lastColumnIndex());

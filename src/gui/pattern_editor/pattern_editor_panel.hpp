@@ -57,7 +57,7 @@ public:
     QString getHeaderFont() const;
     QString getRowsFont() const;
 
-    std::vector<int> getVisibleTracks() const { return shownTracks_; }
+    std::vector<int> getVisibleTracks() const { return shownTracks; }
     /// An empty list shows every track of the song.
     void setVisibleTracks(std::vector<int> tracks);
 
@@ -72,7 +72,7 @@ public:
     /// Waits for a paint that is still rendering, then puts the cursor at the start.
     void waitForPaints();
     /// While frozen the panel's own shortcuts do nothing (the frame filters the rest).
-    void setInputFrozen(bool frozen) { inputFrozen_ = frozen; }
+    void setInputFrozen(bool frozen) { inputFrozen = frozen; }
 
     // Cursor and view.
     void moveCursorColumns(int n);
@@ -92,7 +92,7 @@ public:
     QPoint cursorCellOrigin() const;
 
     // What tests and the frame read.
-    const PatternCell& getCursorCell() const { return cursorCell_; }
+    const PatternCell& getCursorCell() const { return cursorCell; }
     const PatternSelection& getSelection() const { return selection_; }
     int getLeftShownIndex() const { return leftShownIndex_; }
     const std::vector<int>& getExtraEffectColumns() const { return extraEffectColumns_; }
@@ -104,8 +104,8 @@ public:
     /// below the cursor row; column -2 is the row number.
     QRect cellRect(int visIdx, int column, int rowsFromCursor) const;
     /// How many paints drew the rows in full and how many scrolled them.
-    int getFullRowDrawCount() const { return fullRowDraws_; }
-    int getScrolledRowDrawCount() const { return scrolledRowDraws_; }
+    int getFullRowDrawCount() const { return fullRowDraws; }
+    int getScrolledRowDrawCount() const { return scrolledRowDraws; }
 
 signals:
     void hScrollBarChangeRequested(int num);
@@ -167,8 +167,8 @@ public:
     void transposeNote(const PatternCell& begin, const PatternCell& end, int seminotes);
     void changeValues(const PatternCell& begin, const PatternCell& end, int value);
     /// The next typed character starts a new value (an entry's undo calls it).
-    void resetEntryCount() override { entryCount_ = 0; }
-    int getEntryCount() const { return entryCount_; }
+    void resetEntryCount() override { entryCount = 0; }
+    int getEntryCount() const { return entryCount; }
     /// The context menus as they would be shown for a position; their entries act on it.
     std::unique_ptr<QMenu> createPatternContextMenu(const PatternCell& position);
     std::unique_ptr<QMenu> createHeaderContextMenu(const PatternCell& position);
@@ -218,76 +218,76 @@ private:
     };
 
     // Layers and composition.
-    QImage rowsLayer_;  // backgrounds and texts of the rows
-    QPixmap overlayLayer_;
-    QPixmap headerLayer_;
-    CellTextCache cellTexts_;
-    std::vector<QRect> overlayRects_;  // the mask rectangles last drawn on the overlay layer
-    QRgb overlayColor_ = 0;
-    bool overlayDrawn_ = false;
+    QImage rowsLayer;  // backgrounds and texts of the rows
+    QPixmap overlayLayer;
+    QPixmap headerLayer;
+    CellTextCache cellTexts;
+    std::vector<QRect> overlayRects;  // the mask rectangles last drawn on the overlay layer
+    QRgb overlayColor = 0;
+    bool overlayDrawn = false;
 
     std::shared_ptr<HalvorQuintet> core_;
-    std::weak_ptr<QUndoStack> commandStack_;
+    std::weak_ptr<QUndoStack> commandStack;
     std::shared_ptr<Configuration> config_;
     std::shared_ptr<ColorPalette> palette_;
 
     QFont rowFont_;
-    QFont headerFont_;
+    QFont headerFont;
     PatternEditorMetrics metrics_;
-    int drawnTracksWidth_ = 0;
+    int drawnTracksWidth = 0;
 
-    std::vector<int> shownTracks_{0};
+    std::vector<int> shownTracks{0};
     std::vector<int> extraEffectColumns_ = std::vector<int>(16, 0);
     int leftShownIndex_ = 0;
-    SongLayout songLayout_;
-    int songNumber_ = 0;
+    SongLayout songLayout;
+    int songNumber = 0;
 
-    PatternCell cursorCell_{0, 0, 0, 0};
-    PatternCell hoverCell_;
-    PatternCell pressCell_;
-    PatternCell releaseCell_;
+    PatternCell cursorCell{0, 0, 0, 0};
+    PatternCell hoverCell;
+    PatternCell pressCell;
+    PatternCell releaseCell;
     PatternSelection selection_;
-    PatternCell shiftAnchor_;
-    PatternCell doubleClickCell_;
-    PatternCell markerRow_;
-    bool inputFrozen_ = false;
-    bool suppressScrollBarSync_ = false;
-    bool suppressOrderListSync_ = false;
-    bool plusPressed_ = false;
-    bool minusPressed_ = false;
-    int entryCount_ = 0;
-    int selectAllPhase_ = -1;
-    bool soloing_ = false;
-    int highlight1Interval_ = 4;
-    int highlight2Interval_ = 16;
-    int editableStep_ = 1;
+    PatternCell shiftAnchor;
+    PatternCell doubleClickCell;
+    PatternCell markerRow;
+    bool inputFrozen = false;
+    bool suppressScrollBarSync = false;
+    bool suppressOrderListSync = false;
+    bool plusPressed = false;
+    bool minusPressed = false;
+    int entryCount = 0;
+    int selectAllPhase = -1;
+    bool soloing = false;
+    int highlight1Interval = 4;
+    int highlight2Interval = 16;
+    int editableStep = 1;
 
-    int layerRowCount_ = 1;
-    int rowAreaHeight_ = 0;
-    int layerHeight_ = 0;
-    int layerOffsetY_ = 0;
-    int cursorRowTop_ = 0;
-    int cursorRowBaseline_ = 0;
-    qreal layerRatio_ = 0;
+    int layerRowCount = 1;
+    int rowAreaHeight = 0;
+    int layerHeight = 0;
+    int layerOffsetY = 0;
+    int cursorRowTop = 0;
+    int cursorRowBaseline = 0;
+    qreal layerRatio = 0;
     // The rows layer holds its rows in a ring: logical row i (top
     // i * rowHeight, as laid out on screen) lies in slot (i + ringRows_) mod the row
     // count, so a scroll turns the ring instead of moving pixels.
-    int ringRows_ = 0;
-    QSize viewSize_;       // the size the layers were laid out for
-    int shownWidth_ = -1;  // the drawn width and the focus of what is on screen
-    bool shownFocus_ = false;
-    PatternRow drawnCursorRow_{0, 0};
+    int ringRows = 0;
+    QSize viewSize;       // the size the layers were laid out for
+    int shownWidth = -1;  // the drawn width and the focus of what is on screen
+    bool shownFocus = false;
+    PatternRow drawnCursorRow{0, 0};
 
-    unsigned dirty_ = 0;
-    bool focusDirty_ = false;
-    bool followModeDirty_ = false;
-    bool focusSeenOnce_ = false;
-    int pendingScrollRows_ = 0;
-    std::atomic_bool paintAllowed_{true};
-    std::atomic_int paintsInProgress_{0};
-    std::atomic_bool songReady_{false};
-    int fullRowDraws_ = 0;
-    int scrolledRowDraws_ = 0;
+    unsigned dirty = 0;
+    bool focusDirty = false;
+    bool followModeDirty = false;
+    bool focusSeenOnce = false;
+    int pendingScrollRows = 0;
+    std::atomic_bool paintAllowed{true};
+    std::atomic_int paintsInProgress{0};
+    std::atomic_bool songReady{false};
+    int fullRowDraws = 0;
+    int scrolledRowDraws = 0;
 
     struct NavigationShortcuts;
     std::unique_ptr<NavigationShortcuts> shortcuts_;
@@ -314,9 +314,9 @@ private:
     private:
         const PatternEditorPanel& panel_;
     };
-    mutable PatternSizeCache scopedSizes_;
-    mutable PatternSizeCache followSizes_;
-    mutable int sizeScopeDepth_ = 0;
+    mutable PatternSizeCache scopedSizes;
+    mutable PatternSizeCache followSizes;
+    mutable int sizeScopeDepth = 0;
 
     // Construction and state (pattern_editor_panel.cpp).
     void createShortcuts();
@@ -398,9 +398,9 @@ private:
     bool isOnPlusMinus(QPoint point, int visIdx) const;
 
     // Entry (pattern_editor_panel_entry.cpp).
-    QShortcut* keyOffShortcut_ = nullptr;
-    QShortcut* echoBufferShortcut_ = nullptr;
-    int midiKeyEventMethod_ = -1;
+    QShortcut* keyOffShortcut = nullptr;
+    QShortcut* echoBufferShortcut = nullptr;
+    int midiKeyEventMethod = -1;
     void createEntryShortcuts();
     void updateEntryShortcuts();
     void installMidiHandler();

@@ -13,7 +13,7 @@ using namespace gui_command_impl;
 
 namespace
 {
-constexpr int kColumnsPerTrack = 11;
+constexpr int columnsPerTrack = 11;
 }
 
 void PatternEditorPanel::copySelectedCells()
@@ -25,7 +25,7 @@ void PatternEditorPanel::copySelectedCells()
     const int rightTrack = trackNumber(bottomRight.track);
     // Tracks between the corners count with all their columns, shown or not.
     const int width =
-        (rightTrack * kColumnsPerTrack + bottomRight.column) - (leftTrack * kColumnsPerTrack + topLeft.column) + 1;
+        (rightTrack * columnsPerTrack + bottomRight.column) - (leftTrack * columnsPerTrack + topLeft.column) + 1;
     const int rows = bottomRight.step - topLeft.step + 1;
     QStringList cells;
     for (int step = topLeft.step; step <= bottomRight.step; ++step) {
@@ -34,17 +34,17 @@ void PatternEditorPanel::copySelectedCells()
         for (int i = 0; i < width; ++i) {
             const int order = topLeft.order;
             if (column == 0)
-                cells << QString::number(core_->getStepNoteNumber(songNumber_, track, order, step));
+                cells << QString::number(core_->getStepNoteNumber(songNumber, track, order, step));
             else if (column == 1)
-                cells << QString::number(core_->getStepInstrument(songNumber_, track, order, step));
+                cells << QString::number(core_->getStepInstrument(songNumber, track, order, step));
             else if (column == 2)
-                cells << QString::number(core_->getStepVolume(songNumber_, track, order, step));
+                cells << QString::number(core_->getStepVolume(songNumber, track, order, step));
             else if (column % 2 == 1)
                 cells << QString::fromStdString(
-                    core_->getStepEffectID(songNumber_, track, order, step, (column - 3) / 2));
+                    core_->getStepEffectID(songNumber, track, order, step, (column - 3) / 2));
             else
-                cells << QString::number(core_->getStepEffectValue(songNumber_, track, order, step, (column - 4) / 2));
-            if (++column == kColumnsPerTrack) {
+                cells << QString::number(core_->getStepEffectValue(songNumber, track, order, step, (column - 4) / 2));
+            if (++column == columnsPerTrack) {
                 column = 0;
                 ++track;
             }
@@ -68,7 +68,7 @@ void PatternEditorPanel::eraseSelectedCells()
     const PatternCell topLeft = selection_.topLeft();
     const PatternCell bottomRight = selection_.bottomRight();
     runEdit<EraseCellsInPatternQtCommand>([&] {
-        core_->eraseSelectedCells(songNumber_, trackNumber(topLeft.track), topLeft.column, topLeft.order, topLeft.step,
+        core_->eraseSelectedCells(songNumber, trackNumber(topLeft.track), topLeft.column, topLeft.order, topLeft.step,
                                   trackNumber(bottomRight.track), bottomRight.column, bottomRight.step);
     });
 }
@@ -85,7 +85,7 @@ PatternCell PatternEditorPanel::pastePosition(int startColumn, const PatternCell
 template <class Mirror, class Paste>
 void PatternEditorPanel::pasteCells(const PatternCell& position, Paste paste)
 {
-    if (!core_ || !songReady_ || !position.isOnCell()) return;
+    if (!core_ || !songReady || !position.isOnCell()) return;
     pattern_clipboard_text::DecodedCells decoded =
         pattern_clipboard_text::decodeCells(ClipboardSeam::instance().text());
     if (decoded.cells.empty()) return;
@@ -94,13 +94,13 @@ void PatternEditorPanel::pasteCells(const PatternCell& position, Paste paste)
     if (config_->getPasteMode() == 2 && selection_.exists()) {
         const PatternCell& bottomRight = selection_.bottomRight();
         // Widths count track numbers, as a copy does: hidden tracks in between are filled.
-        const int fillWidth = (trackNumber(bottomRight.track) * kColumnsPerTrack + bottomRight.column) -
-                              (trackNumber(at.track) * kColumnsPerTrack + at.column) + 1;
+        const int fillWidth = (trackNumber(bottomRight.track) * columnsPerTrack + bottomRight.column) -
+                              (trackNumber(at.track) * columnsPerTrack + at.column) + 1;
         const int fillRows = stepDistance(at.order, at.step, bottomRight.order, bottomRight.step) + 1;
         decoded.cells = pattern_clipboard_text::fillCells(decoded.cells, at.column, fillWidth, fillRows);
     }
     const int track = trackNumber(at.track);
-    runEdit<Mirror>([&] { (core_.get()->*paste)(songNumber_, track, at.column, at.order, at.step, decoded.cells); });
+    runEdit<Mirror>([&] { (core_.get()->*paste)(songNumber, track, at.column, at.order, at.step, decoded.cells); });
 }
 
 void PatternEditorPanel::pasteCopiedCells(const PatternCell& position)
@@ -125,20 +125,20 @@ void PatternEditorPanel::pasteInsertCopiedCells(const PatternCell& position)
 
 void PatternEditorPanel::onPastePressed()
 {
-    if (core_ && !core_->isJamMode()) pasteCopiedCells(cursorCell_);
+    if (core_ && !core_->isJamMode()) pasteCopiedCells(cursorCell);
 }
 
 void PatternEditorPanel::onPasteMixPressed()
 {
-    if (core_ && !core_->isJamMode()) pasteMixCopiedCells(cursorCell_);
+    if (core_ && !core_->isJamMode()) pasteMixCopiedCells(cursorCell);
 }
 
 void PatternEditorPanel::onPasteOverwritePressed()
 {
-    if (core_ && !core_->isJamMode()) pasteOverwriteCopiedCells(cursorCell_);
+    if (core_ && !core_->isJamMode()) pasteOverwriteCopiedCells(cursorCell);
 }
 
 void PatternEditorPanel::onPasteInsertPressed()
 {
-    if (core_ && !core_->isJamMode()) pasteInsertCopiedCells(cursorCell_);
+    if (core_ && !core_->isJamMode()) pasteInsertCopiedCells(cursorCell);
 }

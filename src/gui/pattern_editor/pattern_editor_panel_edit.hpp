@@ -12,7 +12,7 @@
 template <class Mirror, class Edit>
 bool PatternEditorPanel::runEdit(Edit&& edit)
 {
-    return gui_command_impl::runMirroredEdit(*core_, commandStack_, std::forward<Edit>(edit),
+    return gui_command_impl::runMirroredEdit(*core_, commandStack, std::forward<Edit>(edit),
                                              [this] { return new Mirror(this); });
 }
 
@@ -21,6 +21,6 @@ bool PatternEditorPanel::runEntryEdit(Edit&& edit, const PatternCell& position)
 {
     // A mirror is pushed only for a new entry of the history, which is then the first
     // character of its value as far as the undo stack is concerned.
-    return gui_command_impl::runMirroredEdit(*core_, commandStack_, std::forward<Edit>(edit),
+    return gui_command_impl::runMirroredEdit(*core_, commandStack, std::forward<Edit>(edit),
                                              [this, &position] { return new Mirror(this, position, false); });
 }

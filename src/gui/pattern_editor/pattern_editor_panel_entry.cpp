@@ -28,12 +28,12 @@ void PatternEditorPanel::createEntryShortcuts()
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, action] {
-            if (!inputFrozen_ && core_ && songReady_) action();
+            if (!inputFrozen && core_ && songReady) action();
         });
         return shortcut;
     };
-    keyOffShortcut_ = add({}, [this] { setStepKeyOff(); });
-    echoBufferShortcut_ = add({}, [this] { setStepEchoBuffer(); });
+    keyOffShortcut = add({}, [this] { setStepKeyOff(); });
+    echoBufferShortcut = add({}, [this] { setStepEchoBuffer(); });
     add(Qt::ALT | Qt::Key_Down, [this] {
         if (core_->isJamMode() || isPlayingInFollowMode()) return;
         if (insertStep()) moveCursorSteps(1);
@@ -51,31 +51,31 @@ void PatternEditorPanel::updateEntryShortcuts()
         const auto found = keys.find(action);
         return found == keys.end() ? std::string() : found->second;
     };
-    keyOffShortcut_->setKey(toKeySequence(text(ShortcutAction::KeyOff)));
-    echoBufferShortcut_->setKey(toKeySequence(text(ShortcutAction::EchoBuffer)));
+    keyOffShortcut->setKey(toKeySequence(text(ShortcutAction::KEY_OFF)));
+    echoBufferShortcut->setKey(toKeySequence(text(ShortcutAction::ECHO_BUFFER)));
 }
 
 // ---- Running edits ----
 
-int PatternEditorPanel::trackNumber(int visIdx) const { return shownTracks_.at(static_cast<size_t>(visIdx)); }
+int PatternEditorPanel::trackNumber(int visIdx) const { return shownTracks.at(static_cast<size_t>(visIdx)); }
 
 SoundSource PatternEditorPanel::trackSource(int visIdx) const
 {
     const int number = trackNumber(visIdx);
-    for (const TrackDescriptor& track : songLayout_.tracks)
+    for (const TrackDescriptor& track : songLayout.tracks)
         if (track.number == number) return track.source;
     return SoundSource::FM;
 }
 
 void PatternEditorPanel::advanceAfterEntry()
 {
-    if (!isPlayingInFollowMode() && editableStep_ != 0) moveCursorSteps(editableStep_);
+    if (!isPlayingInFollowMode() && editableStep != 0) moveCursorSteps(editableStep);
 }
 
 bool PatternEditorPanel::countEntryCharacter()
 {
-    entryCount_ = (entryCount_ + 1) % 2;
-    return entryCount_ == 0;
+    entryCount = (entryCount + 1) % 2;
+    return entryCount == 0;
 }
 
 // ---- Keys ----
@@ -92,7 +92,7 @@ bool PatternEditorPanel::enterStepEditKey(QKeyEvent* event)
         deletePreviousStep();
         return true;
     case Qt::Key_Menu:
-        showPatternContextMenu(cursorCell_, cursorCellOrigin() + QPoint(24, -16));
+        showPatternContextMenu(cursorCell, cursorCellOrigin() + QPoint(24, -16));
         return true;
     default:
         return false;
@@ -101,7 +101,7 @@ bool PatternEditorPanel::enterStepEditKey(QKeyEvent* event)
 
 bool PatternEditorPanel::enterKeyIntoCell(QKeyEvent* event)
 {
-    const int column = cursorCell_.column;
+    const int column = cursorCell.column;
     if (column == 0) return enterToneData(event);
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers != Qt::NoModifier && !(modifiers & Qt::KeypadModifier)) return false;
@@ -138,9 +138,9 @@ bool PatternEditorPanel::enterToneData(QKeyEvent* event)
 
 void PatternEditorPanel::setStepKeyOn(const NotePitch& note)
 {
-    const PatternCell c = cursorCell_;
+    const PatternCell c = cursorCell;
     const bool done = runEdit<SetKeyOnToStepQtCommand>([&] {
-        core_->setStepNote(songNumber_, trackNumber(c.track), c.order, c.step, note, config_->getInstrumentMask(),
+        core_->setStepNote(songNumber, trackNumber(c.track), c.order, c.step, note, config_->getInstrumentMask(),
                            config_->getVolumeMask());
     });
     if (done) advanceAfterEntry();
@@ -187,22 +187,22 @@ bool PatternEditorPanel::enterEffectID(int key)
 
 void PatternEditorPanel::setStepInstrument(int digit)
 {
-    const PatternCell c = cursorCell_;
-    const bool second = entryCount_ == 1;
+    const PatternCell c = cursorCell;
+    const bool second = entryCount == 1;
     const bool done = runEntryEdit<SetInstrumentToStepQtCommand>(
-        [&] { core_->setInstrumentInStep(songNumber_, trackNumber(c.track), c.order, c.step, digit, second); }, c);
+        [&] { core_->setInstrumentInStep(songNumber, trackNumber(c.track), c.order, c.step, digit, second); }, c);
     if (!done) return;
-    emit instrumentEntered(core_->getStepInstrument(songNumber_, trackNumber(c.track), c.order, c.step));
+    emit instrumentEntered(core_->getStepInstrument(songNumber, trackNumber(c.track), c.order, c.step));
     if (!isPlayingInFollowMode() && countEntryCharacter()) advanceAfterEntry();
 }
 
 void PatternEditorPanel::setStepVolume(int digit)
 {
-    const PatternCell c = cursorCell_;
-    const bool second = entryCount_ == 1;
+    const PatternCell c = cursorCell;
+    const bool second = entryCount == 1;
     int volume = -1;
     const bool done = runEntryEdit<SetVolumeToStepQtCommand>(
-        [&] { volume = core_->setStepVolume(songNumber_, trackNumber(c.track), c.order, c.step, digit, second); }, c);
+        [&] { volume = core_->setStepVolume(songNumber, trackNumber(c.track), c.order, c.step, digit, second); }, c);
     if (!done) return;
     if (!isPlayingInFollowMode() && countEntryCharacter()) advanceAfterEntry();
     emit volumeEntered(volume);
@@ -210,21 +210,21 @@ void PatternEditorPanel::setStepVolume(int digit)
 
 void PatternEditorPanel::setStepEffectValue(int digit)
 {
-    const PatternCell c = cursorCell_;
+    const PatternCell c = cursorCell;
     const int n = (c.column - 4) / 2;
     const int track = trackNumber(c.track);
     const SoundSource source = trackSource(c.track);
     const EffectKind kind =
-        StepEffect::toEffectKind(source, core_->getStepEffectID(songNumber_, track, c.order, c.step, n));
+        StepEffect::toEffectKind(source, core_->getStepEffectID(songNumber, track, c.order, c.step, n));
     const bool reversed = config_->getReverseFMVolumeOrder();
     int reverseMode = 0;
     if (kind == EffectKind::VOLUME_DELAY && source == SoundSource::FM && reversed)
         reverseMode = 1;
     else if (kind == EffectKind::BRIGHTNESS && reversed)
         reverseMode = 2;
-    const bool second = entryCount_ == 1;
+    const bool second = entryCount == 1;
     const bool done = runEntryEdit<SetEffectValueToStepQtCommand>(
-        [&] { core_->setEffectValueInStep(songNumber_, track, c.order, c.step, n, digit, reverseMode, second); }, c);
+        [&] { core_->setEffectValueInStep(songNumber, track, c.order, c.step, n, digit, reverseMode, second); }, c);
     if (!done || isPlayingInFollowMode() || !countEntryCharacter()) return;
     if (config_->getMoveCursorToRight())
         moveCursorColumns(1);
@@ -234,13 +234,13 @@ void PatternEditorPanel::setStepEffectValue(int digit)
 
 void PatternEditorPanel::setStepEffectID(const QString& character)
 {
-    const PatternCell c = cursorCell_;
+    const PatternCell c = cursorCell;
     const int n = (c.column - 3) / 2;
     const int track = trackNumber(c.track);
-    const bool second = entryCount_ == 1;
+    const bool second = entryCount == 1;
     const bool done = runEntryEdit<SetEffectIDToStepQtCommand>(
         [&] {
-            core_->setEffectIDInStep(songNumber_, track, c.order, c.step, n, character.toStdString(),
+            core_->setEffectIDInStep(songNumber, track, c.order, c.step, n, character.toStdString(),
                                      config_->getFill00ToEffectValue(), second);
         },
         c);
@@ -251,7 +251,7 @@ void PatternEditorPanel::setStepEffectID(const QString& character)
         else
             advanceAfterEntry();
     }
-    const std::string id = core_->getStepEffectID(songNumber_, track, c.order, c.step, n);
+    const std::string id = core_->getStepEffectID(songNumber, track, c.order, c.step, n);
     emit effectEntered(
         EffectDescription::getEffectFormatAndDescription(StepEffect::toEffectKind(trackSource(c.track), id)));
 }
@@ -260,63 +260,63 @@ void PatternEditorPanel::setStepEffectID(const QString& character)
 
 void PatternEditorPanel::setStepKeyOff()
 {
-    if (core_->isJamMode() || cursorCell_.column != 0) return;
-    const PatternCell c = cursorCell_;
+    if (core_->isJamMode() || cursorCell.column != 0) return;
+    const PatternCell c = cursorCell;
     if (runEdit<SetKeyOffToStepQtCommand>(
-            [&] { core_->setKeyOffToStep(songNumber_, trackNumber(c.track), c.order, c.step); }))
+            [&] { core_->setKeyOffToStep(songNumber, trackNumber(c.track), c.order, c.step); }))
         advanceAfterEntry();
 }
 
 void PatternEditorPanel::setStepEchoBuffer()
 {
-    if (core_->isJamMode() || cursorCell_.column != 0) return;
-    const PatternCell c = cursorCell_;
+    if (core_->isJamMode() || cursorCell.column != 0) return;
+    const PatternCell c = cursorCell;
     const int buffer = std::min(core_->getCurrentOctave(), 3);
     if (runEdit<SetEchoBufferAccessQtCommand>(
-            [&] { core_->setEchoBufferAccess(songNumber_, trackNumber(c.track), c.order, c.step, buffer); }))
+            [&] { core_->setEchoBufferAccess(songNumber, trackNumber(c.track), c.order, c.step, buffer); }))
         advanceAfterEntry();
 }
 
 bool PatternEditorPanel::insertStep()
 {
-    const PatternCell c = cursorCell_;
-    return runEdit<InsertStepQtCommand>([&] { core_->insertStep(songNumber_, trackNumber(c.track), c.order, c.step); });
+    const PatternCell c = cursorCell;
+    return runEdit<InsertStepQtCommand>([&] { core_->insertStep(songNumber, trackNumber(c.track), c.order, c.step); });
 }
 
 bool PatternEditorPanel::deletePreviousStep()
 {
-    const PatternCell c = cursorCell_;
+    const PatternCell c = cursorCell;
     if (c.step == 0) return false;
     const bool done = runEdit<DeletePreviousStepQtCommand>(
-        [&] { core_->deletePreviousStep(songNumber_, trackNumber(c.track), c.order, c.step); });
+        [&] { core_->deletePreviousStep(songNumber, trackNumber(c.track), c.order, c.step); });
     if (done && !isPlayingInFollowMode()) moveCursorSteps(-1);
     return done;
 }
 
 void PatternEditorPanel::onDeletePressed()
 {
-    if (!core_ || !songReady_ || core_->isJamMode()) return;
+    if (!core_ || !songReady || core_->isJamMode()) return;
     if (selection_.exists()) {
         eraseSelectedCells();
         return;
     }
-    const PatternCell c = cursorCell_;
+    const PatternCell c = cursorCell;
     const int track = trackNumber(c.track);
     bool done = false;
     if (c.column == 0) {
-        done = runEdit<EraseStepQtCommand>([&] { core_->eraseStep(songNumber_, track, c.order, c.step); });
+        done = runEdit<EraseStepQtCommand>([&] { core_->eraseStep(songNumber, track, c.order, c.step); });
     } else if (c.column == 1) {
         done = runEdit<EraseInstrumentInStepQtCommand>(
-            [&] { core_->eraseInstrumentInStep(songNumber_, track, c.order, c.step); });
+            [&] { core_->eraseInstrumentInStep(songNumber, track, c.order, c.step); });
     } else if (c.column == 2) {
         done =
-            runEdit<EraseVolumeInStepQtCommand>([&] { core_->eraseVolumeInStep(songNumber_, track, c.order, c.step); });
+            runEdit<EraseVolumeInStepQtCommand>([&] { core_->eraseVolumeInStep(songNumber, track, c.order, c.step); });
     } else if (c.column % 2 == 1) {
         done = runEdit<EraseEffectInStepQtCommand>(
-            [&] { core_->eraseEffectInStep(songNumber_, track, c.order, c.step, (c.column - 3) / 2); });
+            [&] { core_->eraseEffectInStep(songNumber, track, c.order, c.step, (c.column - 3) / 2); });
     } else {
         done = runEdit<EraseEffectValueInStepQtCommand>(
-            [&] { core_->eraseEffectValueInStep(songNumber_, track, c.order, c.step, (c.column - 4) / 2); });
+            [&] { core_->eraseEffectValueInStep(songNumber, track, c.order, c.step, (c.column - 4) / 2); });
     }
     if (done) advanceAfterEntry();
 }
@@ -325,7 +325,7 @@ void PatternEditorPanel::onDeletePressed()
 
 void PatternEditorPanel::installMidiHandler()
 {
-    midiKeyEventMethod_ = metaObject()->indexOfMethod("midiKeyEvent(uchar,uchar,uchar)");
+    midiKeyEventMethod = metaObject()->indexOfMethod("midiKeyEvent(uchar,uchar,uchar)");
     MidiInputManager::getInstance().installInputHandler(&PatternEditorPanel::midiInputCallback, this);
 }
 
@@ -340,14 +340,14 @@ void PatternEditorPanel::midiInputCallback(double, const uint8_t* message, size_
     if (!midi.isNote()) return;
     auto* panel = static_cast<PatternEditorPanel*>(userData);
     panel->metaObject()
-        ->method(panel->midiKeyEventMethod_)
+        ->method(panel->midiKeyEventMethod)
         .invoke(panel, Qt::QueuedConnection, Q_ARG(uchar, midi.at(0)), Q_ARG(uchar, midi.at(1)),
                 Q_ARG(uchar, midi.at(2)));
 }
 
 void PatternEditorPanel::midiKeyEvent(uchar status, uchar key, uchar velocity)
 {
-    if (!core_ || !songReady_ || core_->isJamMode()) return;
+    if (!core_ || !songReady || core_->isJamMode()) return;
     if ((status & 0xF0) == 0x80 || velocity == 0) return;
     setStepKeyOn(noteNumberToNote(static_cast<int>(key) - 12));
 }

@@ -16,17 +16,17 @@ PatternCell PatternEditorPanel::cellAt(QPoint point) const
     view.extraEffectColumns = &extraEffectColumns_;
     view.leftShownIndex = leftShownIndex_;
     view.cursorRowScreenTop = getCursorRowScreenTop();
-    view.cursor = {cursorCell_.order, cursorCell_.step};
+    view.cursor = {cursorCell.order, cursorCell.step};
     const PatternSizeCache sizes = patternSizes();
     return PatternHitTest(view, sizes).cellAt(point);
 }
 
 void PatternEditorPanel::updateHover(QPoint point)
 {
-    if (!core_ || !songReady_) return;
+    if (!core_ || !songReady) return;
     const PatternCell cell = cellAt(point);
-    if (cell == hoverCell_) return;
-    hoverCell_ = cell;
+    if (cell == hoverCell) return;
+    hoverCell = cell;
     markDirty(BACKGROUND | HEADER);
     showChanges();
 }
@@ -34,7 +34,7 @@ void PatternEditorPanel::updateHover(QPoint point)
 void PatternEditorPanel::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    hoverCell_ = PatternCell::none();
+    hoverCell = PatternCell::none();
 }
 
 bool PatternEditorPanel::isOnPlusMinus(QPoint point, int visIdx) const
@@ -46,21 +46,21 @@ bool PatternEditorPanel::isOnPlusMinus(QPoint point, int visIdx) const
 
 void PatternEditorPanel::mousePressEvent(QMouseEvent* event)
 {
-    if (!core_ || !songReady_) return;
+    if (!core_ || !songReady) return;
     const QPoint point = event->position().toPoint();
     updateHover(point);
-    pressCell_ = doubleClickCell_ = hoverCell_;
-    releaseCell_ = PatternCell::none();
-    plusPressed_ = minusPressed_ = false;
+    pressCell = doubleClickCell = hoverCell;
+    releaseCell = PatternCell::none();
+    plusPressed = minusPressed = false;
     if (event->button() != Qt::LeftButton) return;
-    if (hoverCell_.isOnHeader() && hoverCell_.track >= 0 && isOnPlusMinus(point, hoverCell_.track)) {
+    if (hoverCell.isOnHeader() && hoverCell.track >= 0 && isOnPlusMinus(point, hoverCell.track)) {
         if (point.y() < metrics_.headerHeight / 2)
-            plusPressed_ = true;
+            plusPressed = true;
         else
-            minusPressed_ = true;
+            minusPressed = true;
     }
     selection_.clear();
-    selectAllPhase_ = -1;
+    selectAllPhase = -1;
     emit selected(false);
     markDirty(BACKGROUND);
     showChanges();
@@ -68,10 +68,10 @@ void PatternEditorPanel::mousePressEvent(QMouseEvent* event)
 
 void PatternEditorPanel::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!core_ || !songReady_ || !(event->buttons() & Qt::LeftButton) || !pressCell_.isOnCell()) return;
+    if (!core_ || !songReady || !(event->buttons() & Qt::LeftButton) || !pressCell.isOnCell()) return;
     const QPoint point = event->position().toPoint();
     updateHover(point);
-    if (hoverCell_.isOnCell()) setSelectionArea(pressCell_, hoverCell_);
+    if (hoverCell.isOnCell()) setSelectionArea(pressCell, hoverCell);
 
     const bool moveByColumn = config_->getMoveCursorByHScroll();
     if (point.x() < metrics_.rowNumberWidth && leftShownIndex_ > 0) {
@@ -79,7 +79,7 @@ void PatternEditorPanel::mouseMoveEvent(QMouseEvent* event)
             moveCursorColumns(-(5 + 2 * extraEffectColumns_.at(static_cast<size_t>(leftShownIndex_ - 1))));
         else
             scrollViewTracks(-1);
-    } else if (point.x() > width() - metrics_.rowNumberWidth && hoverCell_.track >= 0) {
+    } else if (point.x() > width() - metrics_.rowNumberWidth && hoverCell.track >= 0) {
         if (moveByColumn)
             moveCursorColumns(5 + 2 * extraEffectColumns_.at(static_cast<size_t>(leftShownIndex_)));
         else
@@ -94,18 +94,18 @@ void PatternEditorPanel::mouseMoveEvent(QMouseEvent* event)
 
 void PatternEditorPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!core_ || !songReady_) return;
+    if (!core_ || !songReady) return;
     updateHover(event->position().toPoint());
-    releaseCell_ = hoverCell_;
+    releaseCell = hoverCell;
     switch (event->button()) {
     case Qt::LeftButton:
-        if (releaseCell_ == pressCell_) releaseLeftButton();
+        if (releaseCell == pressCell) releaseLeftButton();
         break;
     case Qt::RightButton:
-        if (pressCell_.isOnHeader())
-            openHeaderContextMenu(pressCell_, event->position().toPoint());
+        if (pressCell.isOnHeader())
+            openHeaderContextMenu(pressCell, event->position().toPoint());
         else
-            openPatternContextMenu(pressCell_, event->position().toPoint());
+            openPatternContextMenu(pressCell, event->position().toPoint());
         break;
     case Qt::BackButton:
         goToNeighbourOrder(false);
@@ -116,24 +116,24 @@ void PatternEditorPanel::mouseReleaseEvent(QMouseEvent* event)
     default:
         break;
     }
-    pressCell_ = releaseCell_ = PatternCell::none();
+    pressCell = releaseCell = PatternCell::none();
 }
 
 void PatternEditorPanel::releaseLeftButton()
 {
-    const PatternCell cell = releaseCell_;
+    const PatternCell cell = releaseCell;
     if (cell.isOnHeader()) {
         if (cell.track < 0) return;
-        if (plusPressed_) {
+        if (plusPressed) {
             onExpandEffectColumnPressed(cell.track);
-        } else if (minusPressed_) {
+        } else if (minusPressed) {
             onShrinkEffectColumnPressed(cell.track);
         } else {
             toggleTrack(cell.track);
-            moveCursorColumns(columnDistance(cursorCell_.track, cursorCell_.column, cell.track, 0, false));
+            moveCursorColumns(columnDistance(cursorCell.track, cursorCell.column, cell.track, 0, false));
         }
     } else if (cell.isOnCell()) {
-        moveCursorColumns(columnDistance(cursorCell_.track, cursorCell_.column, cell.track, cell.column, false));
+        moveCursorColumns(columnDistance(cursorCell.track, cursorCell.column, cell.track, cell.column, false));
         // Straight to the row, also one of a neighbouring order.
         if (!isPlayingInFollowMode()) moveCursorToRow(cell.order, cell.step);
     } else if (cell.isOnRowNumber()) {
@@ -144,18 +144,18 @@ void PatternEditorPanel::releaseLeftButton()
 void PatternEditorPanel::goToNeighbourOrder(bool next)
 {
     if (isPlayingInFollowMode()) return;
-    const int orders = static_cast<int>(core_->getOrderSize(songNumber_));
+    const int orders = static_cast<int>(core_->getOrderSize(songNumber));
     if (orders <= 0) return;
-    const int order = next ? (cursorCell_.order + 1) % orders : (cursorCell_.order + orders - 1) % orders;
-    moveCursorToRow(order, cursorCell_.step);
+    const int order = next ? (cursorCell.order + 1) % orders : (cursorCell.order + orders - 1) % orders;
+    moveCursorToRow(order, cursorCell.step);
 }
 
 void PatternEditorPanel::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (!core_ || !songReady_) return;
+    if (!core_ || !songReady) return;
     const QPoint point = event->position().toPoint();
     updateHover(point);
-    const PatternCell cell = hoverCell_;
+    const PatternCell cell = hoverCell;
     if (event->button() == Qt::LeftButton) {
         if (cell.isOnCell()) {
             if (!config_->getDontSelectOnDoubleClick()) onSelectPressed(4);
@@ -166,9 +166,9 @@ void PatternEditorPanel::mouseDoubleClickEvent(QMouseEvent* event)
             return;
         }
         if (cell.isOnHeader() && cell.track >= 0 && !isOnPlusMinus(point, cell.track)) {
-            const int track = shownTracks_.at(static_cast<size_t>(cell.track));
+            const int track = shownTracks.at(static_cast<size_t>(cell.track));
             bool othersMuted = true;
-            for (const TrackDescriptor& descriptor : songLayout_.tracks)
+            for (const TrackDescriptor& descriptor : songLayout.tracks)
                 if (descriptor.number != track && !core_->isMute(descriptor.number)) othersMuted = false;
             if (othersMuted)
                 onUnmuteAllPressed();
@@ -182,7 +182,7 @@ void PatternEditorPanel::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PatternEditorPanel::wheelEvent(QWheelEvent* event)
 {
-    if (!core_ || !songReady_ || isPlayingInFollowMode()) return;
+    if (!core_ || !songReady || isPlayingInFollowMode()) return;
     const int k = event->angleDelta().y() / 120;
     if (k == 0) return;
     if (event->modifiers() & Qt::ControlModifier)

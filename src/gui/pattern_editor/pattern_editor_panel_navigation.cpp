@@ -28,7 +28,7 @@ bool PatternEditorPanel::event(QEvent* event)
 
 bool PatternEditorPanel::keyPressed(QKeyEvent* event)
 {
-    if (!core_ || !songReady_) return false;
+    if (!core_ || !songReady) return false;
     switch (event->key()) {
     case Qt::Key_Tab:
         moveByTab(true);
@@ -37,7 +37,7 @@ bool PatternEditorPanel::keyPressed(QKeyEvent* event)
         moveByTab(false);
         return true;
     case Qt::Key_Shift:
-        shiftAnchor_ = cursorCell_;
+        shiftAnchor = cursorCell;
         return true;
     default:
         break;
@@ -51,20 +51,20 @@ bool PatternEditorPanel::keyPressed(QKeyEvent* event)
 bool PatternEditorPanel::keyReleased(QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Shift) return false;
-    shiftAnchor_ = PatternCell::none();
+    shiftAnchor = PatternCell::none();
     return true;
 }
 
 void PatternEditorPanel::moveByTab(bool forward)
 {
-    const int last = static_cast<int>(shownTracks_.size()) - 1;
-    const int track = cursorCell_.track;
+    const int last = static_cast<int>(shownTracks.size()) - 1;
+    const int track = cursorCell.track;
     int target = forward ? track + 1 : track - 1;
     if (target > last || target < 0) {
         if (!config_->getWarpCursor()) return;
         target = forward ? 0 : last;
     }
-    moveCursorColumns(columnDistance(track, cursorCell_.column, target, 0, false));
+    moveCursorColumns(columnDistance(track, cursorCell.column, target, 0, false));
 }
 
 // ---- Keyboard moves and selection ----
@@ -72,12 +72,12 @@ void PatternEditorPanel::moveByTab(bool forward)
 void PatternEditorPanel::anchorBeforeShiftMove(bool select)
 {
     // A Shift press that went to another widget leaves no anchor: the cursor is one.
-    if (select && (shiftAnchor_.track < 0 || shiftAnchor_.order < 0)) shiftAnchor_ = cursorCell_;
+    if (select && (shiftAnchor.track < 0 || shiftAnchor.order < 0)) shiftAnchor = cursorCell;
 }
 
 void PatternEditorPanel::verticalKey(int steps, bool select)
 {
-    if (!core_ || !songReady_ || isPlayingInFollowMode()) return;
+    if (!core_ || !songReady || isPlayingInFollowMode()) return;
     anchorBeforeShiftMove(select);
     moveCursorSteps(steps);
     if (select)
@@ -88,7 +88,7 @@ void PatternEditorPanel::verticalKey(int steps, bool select)
 
 void PatternEditorPanel::horizontalKey(int columns, bool select)
 {
-    if (!core_ || !songReady_) return;
+    if (!core_ || !songReady) return;
     anchorBeforeShiftMove(select);
     moveCursorColumns(columns);
     if (select)
@@ -99,22 +99,22 @@ void PatternEditorPanel::horizontalKey(int columns, bool select)
 
 void PatternEditorPanel::deselect() { onSelectPressed(0); }
 
-void PatternEditorPanel::selectFromAnchor() { setSelectionArea(shiftAnchor_, cursorCell_); }
+void PatternEditorPanel::selectFromAnchor() { setSelectionArea(shiftAnchor, cursorCell); }
 
 // ---- Horizontal moves ----
 
 void PatternEditorPanel::setControllerTrack(int visIdx)
 {
-    core_->setCurrentTrack(shownTracks_.at(static_cast<size_t>(visIdx)));
+    core_->setCurrentTrack(shownTracks.at(static_cast<size_t>(visIdx)));
 }
 
 void PatternEditorPanel::followLeftShownIndex(int oldTrack)
 {
-    if (cursorCell_.track > oldTrack) {
-        while (leftShownIndex_ < cursorCell_.track && tracksSpanWidth(leftShownIndex_, cursorCell_.track) > width())
+    if (cursorCell.track > oldTrack) {
+        while (leftShownIndex_ < cursorCell.track && tracksSpanWidth(leftShownIndex_, cursorCell.track) > width())
             ++leftShownIndex_;
-    } else if (cursorCell_.track < leftShownIndex_) {
-        leftShownIndex_ = cursorCell_.track;
+    } else if (cursorCell.track < leftShownIndex_) {
+        leftShownIndex_ = cursorCell.track;
     }
     updateDrawnTracksWidth();
 }
@@ -122,36 +122,36 @@ void PatternEditorPanel::followLeftShownIndex(int oldTrack)
 void PatternEditorPanel::moveCursorColumns(int n)
 {
     const SizeScope scope(*this);
-    const int oldTrack = cursorCell_.track;
+    const int oldTrack = cursorCell.track;
     const int oldLeft = leftShownIndex_;
     const PatternSizeCache sizes;
     const PatternCursorWalk walk(extraEffectColumns_, sizes);
     const PatternCursorWalk::Column to =
-        walk.moveColumns({cursorCell_.track, cursorCell_.column}, n, config_->getWarpCursor());
-    cursorCell_.track = to.track;
-    cursorCell_.column = to.column;
+        walk.moveColumns({cursorCell.track, cursorCell.column}, n, config_->getWarpCursor());
+    cursorCell.track = to.track;
+    cursorCell.column = to.column;
     followLeftShownIndex(oldTrack);
-    entryCount_ = 0;
-    const bool trackChanged = cursorCell_.track != oldTrack;
-    if (trackChanged) setControllerTrack(cursorCell_.track);
-    if (!suppressScrollBarSync_) {
+    entryCount = 0;
+    const bool trackChanged = cursorCell.track != oldTrack;
+    if (trackChanged) setControllerTrack(cursorCell.track);
+    if (!suppressScrollBarSync) {
         if (config_->getMoveCursorByHScroll())
             emit hScrollBarChangeRequested(cursorColumnIndex());
         else if (trackChanged)
             emit hScrollBarChangeRequested(leftShownIndex_);
     }
-    if (trackChanged && !suppressOrderListSync_) emit currentTrackChanged(cursorCell_.track);
+    if (trackChanged && !suppressOrderListSync) emit currentTrackChanged(cursorCell.track);
     markDirty(leftShownIndex_ != oldLeft ? ALL_LAYERS : BACKGROUND);
     showChanges();
 }
 
 void PatternEditorPanel::scrollViewTracks(int n)
 {
-    const int last = static_cast<int>(shownTracks_.size()) - 1;
+    const int last = static_cast<int>(shownTracks.size()) - 1;
     leftShownIndex_ = std::clamp(leftShownIndex_ + n, 0, std::max(last, 0));
     updateDrawnTracksWidth();
-    int target = std::clamp(cursorCell_.track + n, 0, last);
-    int column = std::min(cursorCell_.column, 4 + 2 * extraEffectColumns_.at(static_cast<size_t>(target)));
+    int target = std::clamp(cursorCell.track + n, 0, last);
+    int column = std::min(cursorCell.column, 4 + 2 * extraEffectColumns_.at(static_cast<size_t>(target)));
     if (target >= leftShownIndex_) {
         int span = metrics_.rowNumberWidth;
         for (int t = leftShownIndex_; t <= target; ++t) {
@@ -164,7 +164,7 @@ void PatternEditorPanel::scrollViewTracks(int n)
         }
     }
     markDirty(TEXT | OVERLAY | HEADER);
-    moveCursorColumns(columnDistance(cursorCell_.track, cursorCell_.column, target, column, false));
+    moveCursorColumns(columnDistance(cursorCell.track, cursorCell.column, target, column, false));
 }
 
 // ---- Vertical moves ----
@@ -173,39 +173,39 @@ void PatternEditorPanel::moveCursorSteps(int n)
 {
     const SizeScope scope(*this);
     keepCursorInPattern();
-    const int oldOrder = cursorCell_.order;
+    const int oldOrder = cursorCell.order;
     const PatternSizeCache sizes = patternSizes();
     const PatternRow to = PatternCursorWalk(extraEffectColumns_, sizes)
-                              .moveSteps({cursorCell_.order, cursorCell_.step}, n, config_->getWarpAcrossOrders());
-    cursorCell_.order = to.order;
-    cursorCell_.step = to.step;
+                              .moveSteps({cursorCell.order, cursorCell.step}, n, config_->getWarpAcrossOrders());
+    cursorCell.order = to.order;
+    cursorCell.step = to.step;
     afterVerticalMove(oldOrder, sizes);
 }
 
 void PatternEditorPanel::moveCursorToRow(int order, int step)
 {
     const SizeScope scope(*this);
-    const int oldOrder = cursorCell_.order;
+    const int oldOrder = cursorCell.order;
     const PatternSizeCache sizes = patternSizes();
-    cursorCell_.order = std::clamp(order, 0, std::max(sizes.lastOrder(), 0));
-    cursorCell_.step = std::clamp(step, 0, std::max(sizes.size(cursorCell_.order) - 1, 0));
+    cursorCell.order = std::clamp(order, 0, std::max(sizes.lastOrder(), 0));
+    cursorCell.step = std::clamp(step, 0, std::max(sizes.size(cursorCell.order) - 1, 0));
     afterVerticalMove(oldOrder, sizes);
 }
 
 void PatternEditorPanel::afterVerticalMove(int oldOrder, const PatternSizeCache& sizes)
 {
-    const bool orderChanged = cursorCell_.order != oldOrder;
-    if (orderChanged) core_->setCurrentOrderNumber(cursorCell_.order);
-    core_->setCurrentStepNumber(cursorCell_.step);
-    entryCount_ = 0;
-    if (!suppressScrollBarSync_) emit vScrollBarChangeRequested(cursorCell_.step, sizes.size(cursorCell_.order) - 1);
-    if (orderChanged && !suppressOrderListSync_) emit currentOrderChanged(cursorCell_.order, sizes.lastOrder());
+    const bool orderChanged = cursorCell.order != oldOrder;
+    if (orderChanged) core_->setCurrentOrderNumber(cursorCell.order);
+    core_->setCurrentStepNumber(cursorCell.step);
+    entryCount = 0;
+    if (!suppressScrollBarSync) emit vScrollBarChangeRequested(cursorCell.step, sizes.size(cursorCell.order) - 1);
+    if (orderChanged && !suppressOrderListSync) emit currentOrderChanged(cursorCell.order, sizes.lastOrder());
     // While playing, the playing row may have moved since the last paint: drawn in full.
     int scrollRows = 0;
     if (config_->getShowPreviousNextOrders() && !core_->isPlaySong()) {
         const int d = PatternCursorWalk(extraEffectColumns_, sizes)
-                          .stepDistance(drawnCursorRow_, {cursorCell_.order, cursorCell_.step});
-        if (d != 0 && std::abs(d) < layerRowCount_ / 2) scrollRows = d;
+                          .stepDistance(drawnCursorRow, {cursorCell.order, cursorCell.step});
+        if (d != 0 && std::abs(d) < layerRowCount / 2) scrollRows = d;
     }
     markRowsForMove(scrollRows);
     showChanges();
@@ -213,9 +213,9 @@ void PatternEditorPanel::afterVerticalMove(int oldOrder, const PatternSizeCache&
 
 void PatternEditorPanel::markRowsForMove(int scrollRows)
 {
-    const bool onlyMoves = pendingScrollRows_ != 0 || (dirty_ & ROW_LAYERS) == 0;
+    const bool onlyMoves = pendingScrollRows != 0 || (dirty & ROW_LAYERS) == 0;
     markDirty(ROW_LAYERS);
-    if (scrollRows != 0 && onlyMoves) pendingScrollRows_ = scrollRows;
+    if (scrollRows != 0 && onlyMoves) pendingScrollRows = scrollRows;
 }
 
 // ---- Following the controller ----
@@ -223,9 +223,9 @@ void PatternEditorPanel::markRowsForMove(int scrollRows)
 int PatternEditorPanel::nearestShownTrack(int trackNumber) const
 {
     int best = 0;
-    for (size_t i = 0; i < shownTracks_.size(); ++i) {
-        const int distance = std::abs(shownTracks_[i] - trackNumber);
-        if (distance < std::abs(shownTracks_[static_cast<size_t>(best)] - trackNumber)) best = static_cast<int>(i);
+    for (size_t i = 0; i < shownTracks.size(); ++i) {
+        const int distance = std::abs(shownTracks[i] - trackNumber);
+        if (distance < std::abs(shownTracks[static_cast<size_t>(best)] - trackNumber)) best = static_cast<int>(i);
     }
     return best;
 }
@@ -233,7 +233,7 @@ int PatternEditorPanel::nearestShownTrack(int trackNumber) const
 void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool ignoreFollowMode, bool trackChanged)
 {
     const SizeScope scope(*this, ignoreFollowMode ? SizeLifetime::EVENT : SizeLifetime::FOLLOW_STEPS);
-    if (!core_ || !songReady_) return;
+    if (!core_ || !songReady) return;
     if (!ignoreFollowMode && !config_->getFollowMode()) {
         markDirty(BACKGROUND);
         showChanges();
@@ -243,23 +243,23 @@ void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool 
         const int controllerTrack = core_->getCurrentTrackDescriptor().number;
         const int visIdx = nearestShownTrack(controllerTrack);
         // A hidden track is shown by its nearest neighbour, and the controller told so.
-        if (shownTracks_[static_cast<size_t>(visIdx)] != controllerTrack) setControllerTrack(visIdx);
-        const int oldTrack = cursorCell_.track;
+        if (shownTracks[static_cast<size_t>(visIdx)] != controllerTrack) setControllerTrack(visIdx);
+        const int oldTrack = cursorCell.track;
         const int oldLeft = leftShownIndex_;
-        cursorCell_.track = visIdx;
-        cursorCell_.column = 0;
+        cursorCell.track = visIdx;
+        cursorCell.column = 0;
         followLeftShownIndex(oldTrack);
         if (leftShownIndex_ != oldLeft) markDirty(HEADER);
-        if (!suppressScrollBarSync_)
+        if (!suppressScrollBarSync)
             emit hScrollBarChangeRequested(config_->getMoveCursorByHScroll() ? cursorColumnIndex() : leftShownIndex_);
     }
     const PatternSizeCache sizes = patternSizes();
-    const PatternRow old = drawnCursorRow_;
-    const PatternRow oldCursor{cursorCell_.order, cursorCell_.step};
-    cursorCell_.order = core_->getCurrentOrderNumber();
-    cursorCell_.step = core_->getCurrentStepNumber();
+    const PatternRow old = drawnCursorRow;
+    const PatternRow oldCursor{cursorCell.order, cursorCell.step};
+    cursorCell.order = core_->getCurrentOrderNumber();
+    cursorCell.step = core_->getCurrentStepNumber();
     keepCursorInPattern();
-    const PatternRow now{cursorCell_.order, cursorCell_.step};
+    const PatternRow now{cursorCell.order, cursorCell.step};
     int scrollRows = 0;
     if (now < oldCursor) {
         emit vScrollBarChangeRequested(now.step, sizes.size(now.order) - 1);
@@ -267,7 +267,7 @@ void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool 
         emit vScrollBarChangeRequested(now.step, sizes.size(now.order) - 1);
         if (!afterPlaybackStart && config_->getShowPreviousNextOrders() && !(now < old)) {
             const int d = PatternCursorWalk(extraEffectColumns_, sizes).stepDistance(old, now);
-            if (d > 0 && d < layerRowCount_ / 2) scrollRows = d;
+            if (d > 0 && d < layerRowCount / 2) scrollRows = d;
         }
     } else if (afterPlaybackStart) {
         emit vScrollBarChangeRequested(now.step, sizes.size(now.order) - 1);
@@ -275,7 +275,7 @@ void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool 
         return;
     }
     markRowsForMove(scrollRows);
-    entryCount_ = 0;
+    entryCount = 0;
     showChanges();
 }
 
@@ -297,17 +297,17 @@ bool PatternEditorPanel::isCellSelected(int track, int column, int order, int st
 void PatternEditorPanel::onSelectPressed(int type)
 {
     const SizeScope scope(*this);
-    if (!core_ || !songReady_) return;
-    const int last = static_cast<int>(shownTracks_.size()) - 1;
-    const int order = cursorCell_.order;
+    if (!core_ || !songReady) return;
+    const int last = static_cast<int>(shownTracks.size()) - 1;
+    const int order = cursorCell.order;
     const int lastStep = patternSize(order) - 1;
-    const int track = cursorCell_.track;
+    const int track = cursorCell.track;
     switch (type) {
     case 0: {
         // Every cursor move deselects: without a selection no row changes.
         const bool hadSelection = selection_.exists();
         selection_.clear();
-        selectAllPhase_ = -1;
+        selectAllPhase = -1;
         emit selected(false);
         if (hadSelection) {
             markDirty(BACKGROUND);
@@ -316,17 +316,17 @@ void PatternEditorPanel::onSelectPressed(int type)
         return;
     }
     case 1:
-        selectAllPhase_ = (selectAllPhase_ + 1) % 2;
-        if (selectAllPhase_ == 0)
+        selectAllPhase = (selectAllPhase + 1) % 2;
+        if (selectAllPhase == 0)
             setSelectionArea({track, 0, order, 0}, {track, 10, order, lastStep});
         else
             setSelectionArea({0, 0, order, 0}, {last, 10, order, lastStep});
         return;
     case 2:
-        setSelectionArea({0, 0, order, cursorCell_.step}, {last, 10, order, cursorCell_.step});
+        setSelectionArea({0, 0, order, cursorCell.step}, {last, 10, order, cursorCell.step});
         break;
     case 3:
-        setSelectionArea({track, cursorCell_.column, order, 0}, {track, cursorCell_.column, order, lastStep});
+        setSelectionArea({track, cursorCell.column, order, 0}, {track, cursorCell.column, order, lastStep});
         break;
     case 4:
         setSelectionArea({track, 0, order, 0}, {track, 10, order, lastStep});
@@ -337,15 +337,15 @@ void PatternEditorPanel::onSelectPressed(int type)
     default:
         return;
     }
-    selectAllPhase_ = -1;
+    selectAllPhase = -1;
 }
 
 // ---- Slots of the scroll bars and the order list ----
 
 void PatternEditorPanel::onHScrollBarChanged(int num)
 {
-    if (!core_ || !songReady_) return;
-    EventGuard guard(suppressScrollBarSync_);
+    if (!core_ || !songReady) return;
+    EventGuard guard(suppressScrollBarSync);
     if (config_->getMoveCursorByHScroll()) {
         const int index = cursorColumnIndex();
         if (num != index) moveCursorColumns(num - index);
@@ -357,26 +357,26 @@ void PatternEditorPanel::onHScrollBarChanged(int num)
 void PatternEditorPanel::onVScrollBarChanged(int num)
 {
     const SizeScope scope(*this);
-    if (!core_ || !songReady_) return;
-    EventGuard guard(suppressScrollBarSync_);
-    if (num != cursorCell_.step) moveCursorSteps(num - cursorCell_.step);
+    if (!core_ || !songReady) return;
+    EventGuard guard(suppressScrollBarSync);
+    if (num != cursorCell.step) moveCursorSteps(num - cursorCell.step);
 }
 
 void PatternEditorPanel::onOrderListCurrentTrackChanged(int idx)
 {
-    if (!core_ || !songReady_) return;
-    EventGuard guard(suppressOrderListSync_);
-    moveCursorColumns(columnDistance(cursorCell_.track, cursorCell_.column, idx, 0, false));
+    if (!core_ || !songReady) return;
+    EventGuard guard(suppressOrderListSync);
+    moveCursorColumns(columnDistance(cursorCell.track, cursorCell.column, idx, 0, false));
 }
 
 void PatternEditorPanel::onOrderListCurrentOrderChanged(int num)
 {
     const SizeScope scope(*this);
-    if (!core_ || !songReady_) return;
-    EventGuard guard(suppressOrderListSync_);
+    if (!core_ || !songReady) return;
+    EventGuard guard(suppressOrderListSync);
     // Straight to that order: a walk by steps would wrap inside the pattern when the
     // cursor does not warp across orders.
-    moveCursorToRow(num, cursorCell_.step);
+    moveCursorToRow(num, cursorCell.step);
 }
 
 void PatternEditorPanel::onOrderListEdited()
@@ -384,8 +384,8 @@ void PatternEditorPanel::onOrderListEdited()
     patternsChanged();
     clearMousePositions();
     selection_.clear();
-    shiftAnchor_ = PatternCell::none();
-    selectAllPhase_ = -1;
+    shiftAnchor = PatternCell::none();
+    selectAllPhase = -1;
     emit selected(false);
     markDirty(ROW_LAYERS);
     showChanges();
@@ -394,13 +394,13 @@ void PatternEditorPanel::onOrderListEdited()
 void PatternEditorPanel::onFollowModeChanged()
 {
     const SizeScope scope(*this);
-    if (!core_ || !songReady_) return;
-    cursorCell_.order = core_->getCurrentOrderNumber();
-    cursorCell_.step = core_->getCurrentStepNumber();
+    if (!core_ || !songReady) return;
+    cursorCell.order = core_->getCurrentOrderNumber();
+    cursorCell.step = core_->getCurrentStepNumber();
     keepCursorInPattern();
-    emit vScrollBarChangeRequested(cursorCell_.step, patternSize(cursorCell_.order) - 1);
+    emit vScrollBarChangeRequested(cursorCell.step, patternSize(cursorCell.order) - 1);
     markDirty(ROW_LAYERS);
-    followModeDirty_ = true;
+    followModeDirty = true;
     showChanges();
 }
 

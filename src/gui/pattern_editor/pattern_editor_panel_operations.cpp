@@ -8,11 +8,11 @@ using namespace gui_command_impl;
 
 void PatternEditorPanel::onNoteTransposePressed(int seminotes)
 {
-    if (!core_ || !songReady_ || core_->isJamMode()) return;
+    if (!core_ || !songReady || core_->isJamMode()) return;
     if (selection_.exists())
         transposeNote(selection_.topLeft(), selection_.bottomRight(), seminotes);
     else
-        transposeNote(cursorCell_, cursorCell_, seminotes);
+        transposeNote(cursorCell, cursorCell, seminotes);
 }
 
 void PatternEditorPanel::transposeNote(const PatternCell& begin, const PatternCell& end, int seminotes)
@@ -21,25 +21,25 @@ void PatternEditorPanel::transposeNote(const PatternCell& begin, const PatternCe
     const int first = begin.column == 0 ? begin.track : begin.track + 1;
     if (end.track < first) return;
     runEdit<TransposeNoteInPatternQtCommand>([&] {
-        core_->transposeNoteInPattern(songNumber_, trackNumber(first), begin.order, begin.step, trackNumber(end.track),
+        core_->transposeNoteInPattern(songNumber, trackNumber(first), begin.order, begin.step, trackNumber(end.track),
                                       end.step, seminotes);
     });
 }
 
 void PatternEditorPanel::onChangeValuesPressed(int value)
 {
-    if (!core_ || !songReady_ || core_->isJamMode()) return;
+    if (!core_ || !songReady || core_->isJamMode()) return;
     if (selection_.exists())
         changeValues(selection_.topLeft(), selection_.bottomRight(), value);
     else
-        changeValues(cursorCell_, cursorCell_, value);
+        changeValues(cursorCell, cursorCell, value);
 }
 
 void PatternEditorPanel::changeValues(const PatternCell& begin, const PatternCell& end, int value)
 {
     if (begin.track > end.track || (begin.track == end.track && end.column < begin.column)) return;
     runEdit<ChangeValuesInPatternQtCommand>([&] {
-        core_->changeValuesInPattern(songNumber_, trackNumber(begin.track), begin.column, begin.order, begin.step,
+        core_->changeValuesInPattern(songNumber, trackNumber(begin.track), begin.column, begin.order, begin.step,
                                      trackNumber(end.track), end.column, end.step, value);
     });
 }
@@ -47,11 +47,11 @@ void PatternEditorPanel::changeValues(const PatternCell& begin, const PatternCel
 template <class Mirror>
 void PatternEditorPanel::runSelectionOperation(SelectionOperation operation)
 {
-    if (!core_ || !songReady_ || !selection_.exists()) return;
+    if (!core_ || !songReady || !selection_.exists()) return;
     const PatternCell b = selection_.topLeft();
     const PatternCell e = selection_.bottomRight();
     runEdit<Mirror>([&] {
-        (core_.get()->*operation)(songNumber_, trackNumber(b.track), b.column, b.order, b.step, trackNumber(e.track),
+        (core_.get()->*operation)(songNumber, trackNumber(b.track), b.column, b.order, b.step, trackNumber(e.track),
                                   e.column, e.step);
     });
 }
@@ -78,7 +78,7 @@ void PatternEditorPanel::onReversePressed()
 
 void PatternEditorPanel::onReplaceInstrumentPressed()
 {
-    if (!core_ || !songReady_ || !selection_.exists()) return;
+    if (!core_ || !songReady || !selection_.exists()) return;
     const int instrument = core_->getCurrentInstrumentNumber();
     if (instrument == -1) return;
     const PatternCell b = selection_.topLeft();
@@ -88,7 +88,7 @@ void PatternEditorPanel::onReplaceInstrumentPressed()
     const int last = e.column == 0 ? e.track - 1 : e.track;
     if (first > last) return;
     runEdit<ReplaceInstrumentInPatternQtCommand>([&] {
-        core_->replaceInstrumentInPattern(songNumber_, trackNumber(first), b.order, b.step, trackNumber(last), e.step,
+        core_->replaceInstrumentInPattern(songNumber, trackNumber(first), b.order, b.step, trackNumber(last), e.step,
                                           instrument);
     });
 }

@@ -92,17 +92,17 @@ struct PatternEditorPanel::RowPaint
 
 // ---- Vertical layout ----
 
-int PatternEditorPanel::getCursorRowScreenTop() const { return metrics_.headerHeight + cursorRowTop_ - layerOffsetY_; }
+int PatternEditorPanel::getCursorRowScreenTop() const { return metrics_.headerHeight + cursorRowTop - layerOffsetY; }
 
 int PatternEditorPanel::layerSlotTop(int logicalTop) const
 {
-    const int slot = (logicalTop + ringRows_ * metrics_.rowHeight) % layerHeight_;
-    return slot < 0 ? slot + layerHeight_ : slot;
+    const int slot = (logicalTop + ringRows * metrics_.rowHeight) % layerHeight;
+    return slot < 0 ? slot + layerHeight : slot;
 }
 
 QPoint PatternEditorPanel::cursorCellOrigin() const
 {
-    const int x = trackLeft(cursorCell_.track) + metrics_.cellLeft(cursorCell_.column);
+    const int x = trackLeft(cursorCell.track) + metrics_.cellLeft(cursorCell.column);
     return {x, getCursorRowScreenTop()};
 }
 
@@ -134,31 +134,31 @@ void PatternEditorPanel::rebuildLayers()
     const int h = metrics_.rowHeight;
     int area = height() - metrics_.headerHeight;
     if (area < h) {
-        rowAreaHeight_ = h;
-        layerRowCount_ = 3;
+        rowAreaHeight = h;
+        layerRowCount = 3;
     } else {
-        rowAreaHeight_ = area;
+        rowAreaHeight = area;
         const int q = area / h;
-        layerRowCount_ = q + (q & 1) + 1;
+        layerRowCount = q + (q & 1) + 1;
     }
-    area = rowAreaHeight_;
-    layerHeight_ = h * layerRowCount_;
-    cursorRowTop_ = (layerHeight_ - h) / 2;
-    layerOffsetY_ = (layerHeight_ - area) / 2;
-    cursorRowBaseline_ = cursorRowTop_ + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
-    layerRatio_ = devicePixelRatioF();
-    ringRows_ = 0;
-    viewSize_ = size();
-    shownWidth_ = -1;
-    overlayRects_.clear();
-    overlayDrawn_ = false;
-    rowsLayer_ =
-        QImage(qMax(1, qCeil(width() * layerRatio_)), qMax(1, qCeil(layerHeight_ * layerRatio_)), QImage::Format_RGB32);
-    rowsLayer_.setDevicePixelRatio(layerRatio_);
-    rowsLayer_.fill(baseColor());
-    overlayLayer_ = makeLayer(width(), layerHeight_, layerRatio_);
-    headerLayer_ = makeLayer(width(), metrics_.headerHeight, layerRatio_);
-    cellTexts_.reset(rowFont_, metrics_.rowHeight, cursorRowBaseline_ - cursorRowTop_, layerRatio_);
+    area = rowAreaHeight;
+    layerHeight = h * layerRowCount;
+    cursorRowTop = (layerHeight - h) / 2;
+    layerOffsetY = (layerHeight - area) / 2;
+    cursorRowBaseline = cursorRowTop + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
+    layerRatio = devicePixelRatioF();
+    ringRows = 0;
+    viewSize = size();
+    shownWidth = -1;
+    overlayRects.clear();
+    overlayDrawn = false;
+    rowsLayer =
+        QImage(qMax(1, qCeil(width() * layerRatio)), qMax(1, qCeil(layerHeight * layerRatio)), QImage::Format_RGB32);
+    rowsLayer.setDevicePixelRatio(layerRatio);
+    rowsLayer.fill(baseColor());
+    overlayLayer = makeLayer(width(), layerHeight, layerRatio);
+    headerLayer = makeLayer(width(), metrics_.headerHeight, layerRatio);
+    cellTexts.reset(rowFont_, metrics_.rowHeight, cursorRowBaseline - cursorRowTop, layerRatio);
 }
 
 template <class Text>
@@ -167,7 +167,7 @@ void PatternEditorPanel::drawCellText(RowPaint& paint, int x, int rowTop, int ba
 {
     // Texts are put left to right; `inkRight` keeps the ink of those before out of the
     // cells copied whole.
-    const int inkEnd = cellTexts_.put(*paint.rows, rowsLayer_, x, rowTop, text, pen, ground, paint.inkRight);
+    const int inkEnd = cellTexts.put(*paint.rows, rowsLayer, x, rowTop, text, pen, ground, paint.inkRight);
     if (inkEnd >= 0) {
         paint.inkRight = inkEnd;
         return;
@@ -190,7 +190,7 @@ void PatternEditorPanel::resizeEvent(QResizeEvent* event)
 void PatternEditorPanel::showChanges()
 {
     // Hidden or frozen, the flags wait for the next paint, which renders them.
-    if (!isVisible() || !updatesEnabled() || !core_ || !songReady_ || !palette_) return;
+    if (!isVisible() || !updatesEnabled() || !core_ || !songReady || !palette_) return;
     const SizeScope scope(*this);  // shared with the paint it causes
     keepCursorInPattern();
     const ScreenChange change = paintPattern(true);
@@ -209,7 +209,7 @@ void PatternEditorPanel::showChanges()
 void PatternEditorPanel::paintEvent(QPaintEvent* event)
 {
     // The panel covers every pixel itself (an opaque paint event).
-    if (!core_ || !songReady_ || !palette_) {
+    if (!core_ || !songReady || !palette_) {
         QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
         return;
     }
@@ -218,10 +218,10 @@ void PatternEditorPanel::paintEvent(QPaintEvent* event)
     // of the screen, or go elsewhere (a grab), so the rest is painted again later.
     const ScreenChange change = paintPattern(false);
     QPainter screen(this);
-    if (shownWidth_ < 0) {  // never rendered: frozen since it was shown
+    if (shownWidth < 0) {  // never rendered: frozen since it was shown
         screen.fillRect(rect(), baseColor());
-    } else if (!isWholeRatio(layerRatio_)) {
-        composeAll(screen, shownWidth_);
+    } else if (!isWholeRatio(layerRatio)) {
+        composeAll(screen, shownWidth);
     } else {
         const int areaTop = metrics_.headerHeight;
         const int areaBottom = areaTop + rowsAreaHeight();
@@ -229,7 +229,7 @@ void PatternEditorPanel::paintEvent(QPaintEvent* event)
         for (const QRect& rect : event->region()) {
             const int from = std::max(rect.top(), areaTop);
             const int to = std::min(rect.bottom() + 1, areaBottom);
-            if (from < to) composeRowBand(screen, from, to - from, shownWidth_);
+            if (from < to) composeRowBand(screen, from, to - from, shownWidth);
         }
     }
     if (change.whole)
@@ -240,29 +240,29 @@ void PatternEditorPanel::paintEvent(QPaintEvent* event)
 
 int PatternEditorPanel::rowsAreaHeight() const
 {
-    return std::max(0, std::min(rowAreaHeight_, height() - metrics_.headerHeight));
+    return std::max(0, std::min(rowAreaHeight, height() - metrics_.headerHeight));
 }
 
 PatternEditorPanel::ScreenChange PatternEditorPanel::paintPattern(bool mayScroll)
 {
-    if (!paintAllowed_) return {};
-    paintAllowed_ = false;
-    ++paintsInProgress_;
+    if (!paintAllowed) return {};
+    paintAllowed = false;
+    ++paintsInProgress;
     // A throw while rendering must not leave the panel unable to paint, or a freeze
     // waiting for ever.
     ScopeGuard restore([this] {
-        --paintsInProgress_;
-        paintAllowed_ = true;
+        --paintsInProgress;
+        paintAllowed = true;
     });
     const bool viewChanged =
-        overlayLayer_.isNull() || viewSize_ != size() || !qFuzzyCompare(layerRatio_, devicePixelRatioF());
+        overlayLayer.isNull() || viewSize != size() || !qFuzzyCompare(layerRatio, devicePixelRatioF());
     if (viewChanged) {
         setUpView();
         markDirty(ALL_LAYERS);
-    } else if (dirty_ == 0 && !focusDirty_ && !followModeDirty_ && pendingScrollRows_ == 0) {
+    } else if (dirty == 0 && !focusDirty && !followModeDirty && pendingScrollRows == 0) {
         return {};
     }
-    return renderLayers(std::min(width(), drawnTracksWidth_), mayScroll && !viewChanged);
+    return renderLayers(std::min(width(), drawnTracksWidth), mayScroll && !viewChanged);
 }
 
 PatternEditorPanel::ScreenChange PatternEditorPanel::renderLayers(int maxWidth, bool mayScroll)
@@ -280,58 +280,58 @@ PatternEditorPanel::ScreenChange PatternEditorPanel::renderLayers(int maxWidth, 
         paint.playing = {core_->getPlayingOrderNumber(), core_->getPlayingStepNumber()};
         paint.reverseFMVolume = config_->getReverseFMVolumeOrder();
         paint.showNeighbourOrders = config_->getShowPreviousNextOrders();
-        for (int track : shownTracks_) {
-            paint.sources.push_back(songLayout_.tracks.at(static_cast<size_t>(track)).source);
+        for (int track : shownTracks) {
+            paint.sources.push_back(songLayout.tracks.at(static_cast<size_t>(track)).source);
             paint.muted.push_back(core_->isMute(track));
         }
         // The rows layer scrolls by whole rows of whole device pixels only; at a ratio
         // such as 1.5 the rows are drawn in full. The rows drawn last must lead to the
         // cursor by the pending distance, or something moved the cursor since.
-        const int d = pendingScrollRows_;
-        const PatternRow cursor{cursorCell_.order, cursorCell_.step};
-        const bool scrollable = mayScroll && d != 0 && std::abs(d) < layerRowCount_ / 2 && !followModeDirty_ &&
-                                isWholeRatio(layerRatio_) && paint.showNeighbourOrders &&
-                                paint.walk.rowAfterSteps(drawnCursorRow_, d) == cursor;
-        const bool sameLook = !focusDirty_ && shownWidth_ == maxWidth && shownFocus_ == hasFocus();
-        if (followModeDirty_) dirty_ |= ROW_LAYERS;
+        const int d = pendingScrollRows;
+        const PatternRow cursor{cursorCell.order, cursorCell.step};
+        const bool scrollable = mayScroll && d != 0 && std::abs(d) < layerRowCount / 2 && !followModeDirty &&
+                                isWholeRatio(layerRatio) && paint.showNeighbourOrders &&
+                                paint.walk.rowAfterSteps(drawnCursorRow, d) == cursor;
+        const bool sameLook = !focusDirty && shownWidth == maxWidth && shownFocus == hasFocus();
+        if (followModeDirty) dirty |= ROW_LAYERS;
         if (scrollable) {
             const OverlayChange overlay = scrollDrawRows(paint, maxWidth, redrawnTops);
-            ++scrolledRowDraws_;
+            ++scrolledRowDraws;
             // What is on screen scrolls along unless more than rows changed on it.
             change.whole = overlay.whole || !sameLook || rowsAreaHeight() <= std::abs(d) * h;
             redrawnTops.insert(redrawnTops.end(), overlay.rowTops.begin(), overlay.rowTops.end());
             if (!change.whole) change.scrolledRows = d;
-        } else if (dirty_ & ROW_LAYERS) {
+        } else if (dirty & ROW_LAYERS) {
             // Rows of fractional device pixels may leave a line between them.
-            if (!isWholeRatio(layerRatio_)) rowsLayer_.fill(baseColor());
+            if (!isWholeRatio(layerRatio)) rowsLayer.fill(baseColor());
             drawAllRows(paint, maxWidth);
-            ++fullRowDraws_;
+            ++fullRowDraws;
         } else if (sameLook) {
             change.whole = false;  // the header alone, if anything
         }
-        if (dirty_ & HEADER) drawTrackHeaders(maxWidth);
+        if (dirty & HEADER) drawTrackHeaders(maxWidth);
     }
 
     if (!change.whole) {
         const int areaTop = metrics_.headerHeight;
         const QRect area(0, areaTop, width(), rowsAreaHeight());
         for (int top : redrawnTops)
-            change.region += QRect(0, areaTop + top - layerOffsetY_, width(), h) & area;
-        if (dirty_ & HEADER) change.region += QRect(0, 0, width(), areaTop);
+            change.region += QRect(0, areaTop + top - layerOffsetY, width(), h) & area;
+        if (dirty & HEADER) change.region += QRect(0, 0, width(), areaTop);
     }
-    shownWidth_ = maxWidth;
-    shownFocus_ = hasFocus();
+    shownWidth = maxWidth;
+    shownFocus = hasFocus();
 
-    dirty_ = 0;
-    focusDirty_ = false;
-    followModeDirty_ = false;
-    pendingScrollRows_ = 0;
+    dirty = 0;
+    focusDirty = false;
+    followModeDirty = false;
+    pendingScrollRows = 0;
     return change;
 }
 
 void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
 {
-    const qreal r = layerRatio_;
+    const qreal r = layerRatio;
     if (isWholeRatio(r)) {
         composeHeaderBand(composer);
         composeRowBand(composer, metrics_.headerHeight, rowsAreaHeight(), maxWidth);
@@ -339,11 +339,11 @@ void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
     }
     // Layers of fractional device pixels; they never scroll, so their rows lie in order.
     composer.fillRect(0, 0, width(), height(), baseColor());
-    const QRectF source(0, layerOffsetY_ * r, maxWidth * r, rowAreaHeight_ * r);
+    const QRectF source(0, layerOffsetY * r, maxWidth * r, rowAreaHeight * r);
     const QPointF target(0, metrics_.headerHeight);
-    composer.drawImage(target, rowsLayer_, source);
-    composer.drawPixmap(target, overlayLayer_, source);
-    composer.drawPixmap(QPoint(0, 0), headerLayer_);
+    composer.drawImage(target, rowsLayer, source);
+    composer.drawPixmap(target, overlayLayer, source);
+    composer.drawPixmap(QPoint(0, 0), headerLayer);
     if (!hasFocus()) drawFocusShade(composer);
 }
 
@@ -351,28 +351,27 @@ void PatternEditorPanel::composeHeaderBand(QPainter& composer)
 {
     const QRect band(0, 0, width(), metrics_.headerHeight);
     composer.fillRect(band, baseColor());
-    composer.drawPixmap(QPoint(0, 0), headerLayer_);
+    composer.drawPixmap(QPoint(0, 0), headerLayer);
     if (!hasFocus()) composer.fillRect(band, palette_->patternEditor.unfocusedShadow);
 }
 
 void PatternEditorPanel::composeRowBand(QPainter& composer, int screenTop, int bandHeight, int maxWidth)
 {
     // Whole device pixels: the integer overloads take the painter's fast path.
-    const int r = qRound(layerRatio_);
+    const int r = qRound(layerRatio);
     const QRect band(0, screenTop, width(), bandHeight);
     // The rows layer is opaque: only the part right of the tracks needs a fill.
     if (maxWidth < width()) composer.fillRect(maxWidth, screenTop, width() - maxWidth, bandHeight, baseColor());
-    const int logicalTop = screenTop - metrics_.headerHeight + layerOffsetY_;
+    const int logicalTop = screenTop - metrics_.headerHeight + layerOffsetY;
     // The rows lie in a ring: the band may wrap to the layer's top.
     const int slot = layerSlotTop(logicalTop);
-    const int first = std::min(bandHeight, layerHeight_ - slot);
-    composer.drawImage(QPoint(0, screenTop), rowsLayer_, QRect(0, slot * r, maxWidth * r, first * r));
+    const int first = std::min(bandHeight, layerHeight - slot);
+    composer.drawImage(QPoint(0, screenTop), rowsLayer, QRect(0, slot * r, maxWidth * r, first * r));
     if (first < bandHeight)
-        composer.drawImage(QPoint(0, screenTop + first), rowsLayer_,
+        composer.drawImage(QPoint(0, screenTop + first), rowsLayer,
                            QRect(0, 0, maxWidth * r, (bandHeight - first) * r));
-    if (!overlayRects_.empty())
-        composer.drawPixmap(QPoint(0, screenTop), overlayLayer_,
-                            QRect(0, logicalTop * r, maxWidth * r, bandHeight * r));
+    if (!overlayRects.empty())
+        composer.drawPixmap(QPoint(0, screenTop), overlayLayer, QRect(0, logicalTop * r, maxWidth * r, bandHeight * r));
     if (!hasFocus()) composer.fillRect(band, palette_->patternEditor.unfocusedShadow);
 }
 
@@ -385,20 +384,20 @@ void PatternEditorPanel::drawFocusShade(QPainter& painter)
 
 void PatternEditorPanel::drawAllRows(RowPaint& paint, int maxWidth)
 {
-    QPainter rows(&rowsLayer_);
+    QPainter rows(&rowsLayer);
     rows.setFont(rowFont_);
     paint.rows = &rows;
-    drawnCursorRow_ = {cursorCell_.order, cursorCell_.step};
-    const int half = layerRowCount_ / 2;
+    drawnCursorRow = {cursorCell.order, cursorCell.step};
+    const int half = layerRowCount / 2;
     for (int n = -half; n <= half; ++n)
         drawSlot(paint, n, maxWidth);
-    if (dirty_ & OVERLAY) drawOverlay(paint, maxWidth, 0);
+    if (dirty & OVERLAY) drawOverlay(paint, maxWidth, 0);
 }
 
 void PatternEditorPanel::drawSlot(RowPaint& paint, int rowsFromCursor, int maxWidth)
 {
-    const int slot = layerSlotTop(cursorRowTop_ + rowsFromCursor * metrics_.rowHeight);
-    const PatternRow cursor{cursorCell_.order, cursorCell_.step};
+    const int slot = layerSlotTop(cursorRowTop + rowsFromCursor * metrics_.rowHeight);
+    const PatternRow cursor{cursorCell.order, cursorCell.step};
     const PatternRow row = paint.walk.rowAfterSteps(cursor, rowsFromCursor);
     const int h = metrics_.rowHeight;
     // Every pixel of the slot is drawn: a row covers the tracks, the rest is plain.
@@ -415,18 +414,18 @@ PatternEditorPanel::OverlayChange PatternEditorPanel::scrollDrawRows(RowPaint& p
                                                                      std::vector<int>& redrawnTops)
 {
     const int h = metrics_.rowHeight;
-    const int d = pendingScrollRows_;
+    const int d = pendingScrollRows;
     // Scrolling turns the ring: every row keeps its pixels, the rows that left at one
     // edge make room for those coming in at the other.
-    ringRows_ = ((ringRows_ + d) % layerRowCount_ + layerRowCount_) % layerRowCount_;
+    ringRows = ((ringRows + d) % layerRowCount + layerRowCount) % layerRowCount;
 
-    QPainter rows(&rowsLayer_);
+    QPainter rows(&rowsLayer);
     rows.setFont(rowFont_);
     paint.rows = &rows;
-    const int half = layerRowCount_ / 2;
+    const int half = layerRowCount / 2;
     const auto redraw = [&](int rowsFromCursor) {
-        const int top = cursorRowTop_ + rowsFromCursor * h;
-        if (top < 0 || top >= layerHeight_) return;
+        const int top = cursorRowTop + rowsFromCursor * h;
+        if (top < 0 || top >= layerHeight) return;
         redrawnTops.push_back(top);
         drawSlot(paint, rowsFromCursor, maxWidth);
     };
@@ -439,7 +438,7 @@ PatternEditorPanel::OverlayChange PatternEditorPanel::scrollDrawRows(RowPaint& p
         for (int n = -half; n <= std::min(-half - d - 1, -1); ++n)
             redraw(n);
     }
-    drawnCursorRow_ = {cursorCell_.order, cursorCell_.step};
+    drawnCursorRow = {cursorCell.order, cursorCell.step};
     return drawOverlay(paint, maxWidth, d);
 }
 
@@ -447,7 +446,7 @@ void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, in
 {
     const ColorPalette::PatternEditorColors& colors = paint.colors;
     const int h = metrics_.rowHeight;
-    const bool cursorRow = row.order == cursorCell_.order && row.step == cursorCell_.step;
+    const bool cursorRow = row.order == cursorCell.order && row.step == cursorCell.step;
     const int baseline = rowTop + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
     QPainter& rows = *paint.rows;
 
@@ -457,19 +456,19 @@ void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, in
         rowColor = paint.jamMode ? colors.currentStepBackground : colors.currentEditingStepBackground;
     else if (paint.playingRowShown && row == paint.playing)
         rowColor = colors.currentPlayingStepBackground;
-    else if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
+    else if (highlight2Interval > 0 && row.step % highlight2Interval == 0)
         rowColor = colors.highlightedStep2Background;
-    else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
+    else if (highlight1Interval > 0 && row.step % highlight1Interval == 0)
         rowColor = colors.highlightedStep1Background;
     // A translucent row colour lies over the grid's background, never over what the
     // slot held before.
     if (rowColor.alpha() != 255) rows.fillRect(0, rowTop, maxWidth, h, baseColor());
     rows.fillRect(0, rowTop, maxWidth, h, rowColor);
-    if (row.order == markerRow_.order && row.step == markerRow_.step)
+    if (row.order == markerRow.order && row.step == markerRow.step)
         rows.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.marker);
-    if (hoverCell_.track == -2 && row.order == hoverCell_.order && row.step == hoverCell_.step)
+    if (hoverCell.track == -2 && row.order == hoverCell.order && row.step == hoverCell.step)
         rows.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.hoveredCellBackground);
-    const int shownCount = static_cast<int>(shownTracks_.size());
+    const int shownCount = static_cast<int>(shownTracks.size());
     int x = metrics_.rowNumberWidth;
     for (int visIdx = leftShownIndex_; visIdx < shownCount && x < maxWidth; ++visIdx) {
         drawStepBackground(paint, visIdx, row, x, rowTop);
@@ -480,9 +479,9 @@ void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, in
     // Clipped to its row, so that a row redrawn alone matches one drawn with the rest.
     rows.setClipRect(QRect(0, rowTop, maxWidth, h));
     QColor numberColor = colors.defaultStepNumber;
-    if (highlight2Interval_ > 0 && row.step % highlight2Interval_ == 0)
+    if (highlight2Interval > 0 && row.step % highlight2Interval == 0)
         numberColor = colors.highlightedStep2Number;
-    else if (highlight1Interval_ > 0 && row.step % highlight1Interval_ == 0)
+    else if (highlight1Interval > 0 && row.step % highlight1Interval == 0)
         numberColor = colors.highlightedStep1Number;
     rows.setPen(numberColor);
     const QString number =
@@ -508,13 +507,13 @@ void PatternEditorPanel::drawStepBackground(RowPaint& paint, int visIdx, Pattern
     const int columns = 5 + 2 * extra;
     for (int column = 0; column < columns; ++column) {
         const QRect cell(x + metrics_.cellLeft(column), rowTop, metrics_.cellWidth(column), h);
-        const bool onRow = row.order == cursorCell_.order && row.step == cursorCell_.step;
-        if (onRow && visIdx == cursorCell_.track && column == cursorCell_.column)
+        const bool onRow = row.order == cursorCell.order && row.step == cursorCell.step;
+        if (onRow && visIdx == cursorCell.track && column == cursorCell.column)
             rows.fillRect(cell, colors.currentCellBackground);
-        const bool hovered = (hoverCell_.track == visIdx && hoverCell_.column == column &&
-                              hoverCell_.order == row.order && hoverCell_.step == row.step) ||
-                             (hoverCell_.order == -2 && hoverCell_.track == visIdx) ||
-                             (hoverCell_.track == -2 && hoverCell_.order == row.order && hoverCell_.step == row.step);
+        const bool hovered = (hoverCell.track == visIdx && hoverCell.column == column && hoverCell.order == row.order &&
+                              hoverCell.step == row.step) ||
+                             (hoverCell.order == -2 && hoverCell.track == visIdx) ||
+                             (hoverCell.track == -2 && hoverCell.order == row.order && hoverCell.step == row.step);
         if (hovered) rows.fillRect(cell, colors.hoveredCellBackground);
         if (selection_.contains(visIdx, column, row.order, row.step)) rows.fillRect(cell, colors.selectionBackground);
     }
@@ -527,7 +526,7 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
     QPainter& text = *paint.rows;
     const int h = metrics_.rowHeight;
     const int extra = extraEffectColumns_.at(static_cast<size_t>(visIdx));
-    const int track = shownTracks_[static_cast<size_t>(visIdx)];
+    const int track = shownTracks[static_cast<size_t>(visIdx)];
     const SoundSource source = paint.sources.at(static_cast<size_t>(visIdx));
     const QColor& plain = cursorRow ? colors.currentStepText : colors.defaultStepText;
     const int w = metrics_.charWidth;
@@ -538,9 +537,9 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
         drawCellText(paint, x + metrics_.textLeft(column), rowTop, baseline, pen, value, ground);
     };
 
-    const int note = core_->getStepNoteNumber(songNumber_, track, row.order, row.step);
+    const int note = core_->getStepNoteNumber(songNumber, track, row.order, row.step);
     if (note >= 0) {
-        const int key = core_->searchKeySignatureAt(songNumber_, row.order, row.step);
+        const int key = core_->searchKeySignatureAt(songNumber, row.order, row.step);
         put(0, colors.noteText, QStringView(NoteNameTables::getManager().getNoteString(note, key)));
     } else if (note == -1) {
         put(0, plain, QLatin1String("---"));
@@ -551,7 +550,7 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
         put(0, colors.noteText, QStringView(echo));
     }
 
-    const int instrument = core_->getStepInstrument(songNumber_, track, row.order, row.step);
+    const int instrument = core_->getStepInstrument(songNumber, track, row.order, row.step);
     if (instrument < 0) {
         put(1, plain, QLatin1String("--"));
     } else {
@@ -568,7 +567,7 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
             QStringView(hex2(instrument)));
     }
 
-    const int volume = core_->getStepVolume(songNumber_, track, row.order, row.step);
+    const int volume = core_->getStepVolume(songNumber, track, row.order, row.step);
     if (volume < 0) {
         put(2, plain, QLatin1String("--"));
     } else if (volume < stepVolumeLimit(source)) {
@@ -579,10 +578,10 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
     }
 
     for (int k = 0; k <= extra; ++k) {
-        const std::string id = core_->getStepEffectID(songNumber_, track, row.order, row.step, k);
+        const std::string id = core_->getStepEffectID(songNumber, track, row.order, row.step, k);
         const bool empty = id == "--";
         put(3 + 2 * k, empty ? plain : colors.effectText, QLatin1String(id.data(), static_cast<int>(id.size())));
-        int value = core_->getStepEffectValue(songNumber_, track, row.order, row.step, k);
+        int value = core_->getStepEffectValue(songNumber, track, row.order, row.step, k);
         if (value < 0) {
             put(4 + 2 * k, plain, QLatin1String("--"));
             continue;
@@ -601,8 +600,8 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
 
 int PatternEditorPanel::rowsDrawnFromCursor(RowPaint& paint, int direction) const
 {
-    const PatternRow cursor{cursorCell_.order, cursorCell_.step};
-    const int half = layerRowCount_ / 2;
+    const PatternRow cursor{cursorCell.order, cursorCell.step};
+    const int half = layerRowCount / 2;
     int n = 0;
     while (n < half) {
         const PatternRow row = paint.walk.rowAfterSteps(cursor, direction * (n + 1));
@@ -617,13 +616,12 @@ PatternEditorPanel::OverlayChange PatternEditorPanel::drawOverlay(RowPaint& pain
     const int h = metrics_.rowHeight;
     const int above = rowsDrawnFromCursor(paint, -1);
     const int below = rowsDrawnFromCursor(paint, 1);
-    const int top = cursorRowTop_ - above * h;
-    const int bottom = cursorRowTop_ + (below + 1) * h;
+    const int top = cursorRowTop - above * h;
+    const int bottom = cursorRowTop + (below + 1) * h;
     // Rows of the orders before and after the cursor's, as far as they are drawn.
-    const int orderTop = std::max(top, cursorRowTop_ - cursorCell_.step * h);
-    const int orderBottom =
-        std::min(bottom, cursorRowTop_ + (paint.sizes.size(cursorCell_.order) - cursorCell_.step) * h);
-    const QRect bounds(0, 0, maxWidth, layerHeight_);
+    const int orderTop = std::max(top, cursorRowTop - cursorCell.step * h);
+    const int orderBottom = std::min(bottom, cursorRowTop + (paint.sizes.size(cursorCell.order) - cursorCell.step) * h);
+    const QRect bounds(0, 0, maxWidth, layerHeight);
     std::vector<QRect> rects;
     const auto add = [&](const QRect& rect) {
         const QRect inside = rect & bounds;
@@ -632,18 +630,18 @@ PatternEditorPanel::OverlayChange PatternEditorPanel::drawOverlay(RowPaint& pain
     if (top < orderTop) add({0, top, maxWidth, orderTop - top});
     if (bottom > orderBottom) add({0, orderBottom, maxWidth, bottom - orderBottom});
     int x = metrics_.rowNumberWidth;
-    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()) && x < maxWidth; ++visIdx) {
+    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks.size()) && x < maxWidth; ++visIdx) {
         const int width = metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
         if (paint.muted[static_cast<size_t>(visIdx)]) add({x, top, width, bottom - top});
         x += width;
     }
     const QColor& mask = paint.colors.mask;
     // Mid-pattern follow steps leave the masks where they were.
-    if (overlayDrawn_ && rects == overlayRects_ && mask.rgba() == overlayColor_) return {};
+    if (overlayDrawn && rects == overlayRects && mask.rgba() == overlayColor) return {};
 
-    QPainter overlay(&overlayLayer_);
+    QPainter overlay(&overlayLayer);
     overlay.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : overlayRects_)
+    for (const QRect& rect : overlayRects)
         overlay.fillRect(rect, Qt::transparent);
     overlay.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const QRect& rect : rects)
@@ -651,15 +649,15 @@ PatternEditorPanel::OverlayChange PatternEditorPanel::drawOverlay(RowPaint& pain
 
     // The rows whose masks differ from those that scrolled there.
     OverlayChange change;
-    change.whole = !overlayDrawn_ || mask.rgba() != overlayColor_;
+    change.whole = !overlayDrawn || mask.rgba() != overlayColor;
     if (!change.whole) {
-        for (int rowTop = 0; rowTop < layerHeight_; rowTop += h)
-            if (coverageOfRow(rects, rowTop) != coverageOfRow(overlayRects_, rowTop + scrolledRows * h))
+        for (int rowTop = 0; rowTop < layerHeight; rowTop += h)
+            if (coverageOfRow(rects, rowTop) != coverageOfRow(overlayRects, rowTop + scrolledRows * h))
                 change.rowTops.push_back(rowTop);
     }
-    overlayRects_ = std::move(rects);
-    overlayColor_ = mask.rgba();
-    overlayDrawn_ = true;
+    overlayRects = std::move(rects);
+    overlayColor = mask.rgba();
+    overlayDrawn = true;
     return change;
 }
 
@@ -668,7 +666,7 @@ void PatternEditorPanel::drawColumnBorders(QPainter& painter, int top, int heigh
     const QColor& border = palette_->patternEditor.border;
     painter.fillRect(metrics_.rowNumberWidth, top, 1, height, border);
     int x = metrics_.rowNumberWidth;
-    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()); ++visIdx) {
+    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks.size()); ++visIdx) {
         x += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
         if (x > maxWidth) break;
         painter.fillRect(x, top, 1, height, border);
@@ -680,22 +678,22 @@ void PatternEditorPanel::drawTrackHeaders(int maxWidth)
     const ColorPalette::PatternEditorColors& colors = palette_->patternEditor;
     const PatternEditorMetrics& m = metrics_;
     const int w = m.charWidth;
-    headerLayer_.fill(Qt::transparent);
-    QPainter header(&headerLayer_);
-    header.setFont(headerFont_);
+    headerLayer.fill(Qt::transparent);
+    QPainter header(&headerLayer);
+    header.setFont(headerFont);
     header.fillRect(0, 0, width(), m.headerHeight, colors.headerBackground);
     header.fillRect(0, m.headerHeight - 1, width(), 1, colors.headerBorder);
     int x = m.rowNumberWidth;
-    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks_.size()) && x < maxWidth; ++visIdx) {
+    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks.size()) && x < maxWidth; ++visIdx) {
         const int trackWidth = m.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
-        const int track = shownTracks_[static_cast<size_t>(visIdx)];
-        const TrackDescriptor& descriptor = songLayout_.tracks.at(static_cast<size_t>(track));
+        const int track = shownTracks[static_cast<size_t>(visIdx)];
+        const TrackDescriptor& descriptor = songLayout.tracks.at(static_cast<size_t>(track));
         header.fillRect(x, 0, 1, m.headerHeight, colors.headerBorder);
-        if (hoverCell_.order == -2 && hoverCell_.track == visIdx)
+        if (hoverCell.order == -2 && hoverCell.track == visIdx)
             header.fillRect(x, 0, trackWidth, m.headerHeight, colors.hoveredCellBackground);
         header.setPen(colors.headerText);
         header.drawText(x + w / 2, m.headerBaseline,
-                        getTrackName(songLayout_.type, descriptor.source, descriptor.channelInSource));
+                        getTrackName(songLayout.type, descriptor.source, descriptor.channelInSource));
         header.fillRect(x + w / 2, m.headerHeight - 4, m.muteBarWidth, 2,
                         core_->isMute(track) ? colors.mute : colors.unmute);
         const int markX = x + w / 2 + m.muteBarWidth + w / 2;

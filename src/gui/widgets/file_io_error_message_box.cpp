@@ -10,11 +10,11 @@
 namespace
 {
 const std::unordered_map<FileType, const char*> fileTypeNames = {
-    {FileType::Module, QT_TRANSLATE_NOOP("FileType", "module")},
-    {FileType::Instrument, QT_TRANSLATE_NOOP("FileType", "instrument")},
-    {FileType::Wav, QT_TRANSLATE_NOOP("FileType", "wav")},
-    {FileType::Vgm, QT_TRANSLATE_NOOP("FileType", "vgm")},
-    {FileType::Bank, QT_TRANSLATE_NOOP("FileType", "bank")},
+    {FileType::MODULE, QT_TRANSLATE_NOOP("FileType", "module")},
+    {FileType::INSTRUMENT, QT_TRANSLATE_NOOP("FileType", "instrument")},
+    {FileType::WAV, QT_TRANSLATE_NOOP("FileType", "wav")},
+    {FileType::VGM, QT_TRANSLATE_NOOP("FileType", "vgm")},
+    {FileType::BANK, QT_TRANSLATE_NOOP("FileType", "bank")},
     {FileType::S98, QT_TRANSLATE_NOOP("FileType", "s98")},
 };
 }  // namespace
@@ -48,7 +48,7 @@ FileIOErrorMessageBox::FileIOErrorMessageBox(const QString& path, bool isLoad, c
 QString FileIOErrorMessageBox::makeHeadline(const QString& path, bool isLoad, FileType type)
 {
     if (isLoad) return tr("Failed to load %1.").arg(path);
-    if (type == FileType::Wav || type == FileType::Vgm || type == FileType::S98)
+    if (type == FileType::WAV || type == FileType::VGM || type == FileType::S98)
         return tr("Failed to export to %1.").arg(path);
     return tr("Failed to save the %1.").arg(path);
 }

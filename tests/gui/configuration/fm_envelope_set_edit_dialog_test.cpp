@@ -60,13 +60,13 @@ TEST(FMEnvelopeTextTypeNameTest, NamesEveryCode)
 
 TEST_F(FMEnvelopeSetEditDialogTest, ShowsTheGivenCodesAndReturnsThemUnchanged)
 {
-    open({T::Skip, T::AR1, T::DT4, static_cast<T>(99)});
+    open({T::SKIP, T::AR1, T::DT4, static_cast<T>(99)});
     EXPECT_EQ(dialog->windowTitle(), "Edit FM envelope set");
     EXPECT_EQ(shown(), (QStringList{"0 Skip", "1 AR1", "2 DT4", "3 Skip"}));
     EXPECT_TRUE(rowButtonsEnabled(false));
     gui_test::saveGrab(*dialog, "fm_envelope_set_edit_dialog");
     EXPECT_EQ(shown().front(), "0 Skip");
-    EXPECT_EQ(dialog->getSet(), (std::vector<T>{T::Skip, T::AR1, T::DT4, T::Skip}));
+    EXPECT_EQ(dialog->getSet(), (std::vector<T>{T::SKIP, T::AR1, T::DT4, T::SKIP}));
 }
 
 TEST_F(FMEnvelopeSetEditDialogTest, AddMoveAndRemoveKeepTheNumbersInOrder)

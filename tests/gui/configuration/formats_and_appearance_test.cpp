@@ -128,7 +128,7 @@ TEST_F(FormatsPageTest, EditRunsTheSetEditorOnTheFormatAndKeepsItsResultOnlyWhen
     world.press(QDialogButtonBox::Ok);
     const auto stored = world.config->getFMEnvelopeTexts();
     ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(stored[0], (FMEnvelopeText{"Empty", {FMEnvelopeTextType::Skip, FMEnvelopeTextType::DT4}}));
+    EXPECT_EQ(stored[0], (FMEnvelopeText{"Empty", {FMEnvelopeTextType::SKIP, FMEnvelopeTextType::DT4}}));
     EXPECT_EQ(stored[1], (FMEnvelopeText{"PMD", {FMEnvelopeTextType::AL}}));
 }
 

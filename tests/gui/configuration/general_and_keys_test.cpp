@@ -123,7 +123,7 @@ TEST_F(ConfigurationDialogTest, GermanRelabelsTheKeysWhileTheProgramKeepsTheConf
 
 TEST_F(ConfigurationDialogTest, KeysPageClearsWritesDisabledKeysAndResetsToQwerty)
 {
-    JamKeyLayout custom{{"1", JamKey::LowC}, {"2", JamKey::LowD}};
+    JamKeyLayout custom{{"1", JamKey::LOW_C}, {"2", JamKey::LOW_D}};
     world.config->setCustomLayout(custom);
     world.config->setNoteEntryLayout(static_cast<int>(KeyboardLayout::QWERTZ));
     world.open();
@@ -146,14 +146,14 @@ TEST_F(ConfigurationDialogTest, KeysPageClearsWritesDisabledKeysAndResetsToQwert
     gui_test::saveGrab(*world.dialog, "configuration_keys_page_disabled");
     world.press(QDialogButtonBox::Apply);
     KeyboardShortcuts expectedShortcuts = defaultKeyboardShortcuts();
-    expectedShortcuts[ShortcutAction::KeyOff] = "";
+    expectedShortcuts[ShortcutAction::KEY_OFF] = "";
     EXPECT_EQ(world.config->getKeyboardShortcuts(), expectedShortcuts);
     EXPECT_EQ(world.config->getNoteEntryLayout(), 2);
     // The 28 empty editors collapse into one entry with the empty text.
     JamKeyLayout stored = world.config->getCustomLayout();
     EXPECT_EQ(stored.size(), 3u);
-    EXPECT_EQ(stored.at("1"), JamKey::LowC);
-    EXPECT_EQ(stored.at("2"), JamKey::LowD);
+    EXPECT_EQ(stored.at("1"), JamKey::LOW_C);
+    EXPECT_EQ(stored.at("2"), JamKey::LOW_D);
     EXPECT_EQ(stored.count(""), 1u);
 
     auto* type = world.child<QComboBox>("keyboardTypeComboBox");
@@ -181,7 +181,7 @@ TEST_F(ConfigurationDialogTest, TwoCustomKeysOfOneTextMakeOneEntry)
     world.press(QDialogButtonBox::Ok);
     const JamKeyLayout stored = world.config->getCustomLayout();
     EXPECT_EQ(stored.size(), 29u);
-    EXPECT_EQ(stored.at("Z"), JamKey::LowD);
+    EXPECT_EQ(stored.at("Z"), JamKey::LOW_D);
     EXPECT_EQ(stored.count("X"), 0u);
 }
 

@@ -56,14 +56,14 @@ TEST(ColorTreeItemsTest, SchemeFilesEndInLowerCaseIni)
 
 TEST(KeyMapsTest, OneEntryPerKeyTextAndTheLastKeyKeepsIt)
 {
-    const JamKeyLayout layout = customLayoutFromKeys({{JamKey::LowC, QKeySequence("Z")},
-                                                      {JamKey::LowD, QKeySequence("Z")},
-                                                      {JamKey::LowE, QKeySequence()},
-                                                      {JamKey::LowF, QKeySequence()},
-                                                      {JamKey::HighC, QKeySequence("Ctrl+Q")}});
-    EXPECT_EQ(layout, (JamKeyLayout{{"Z", JamKey::LowD}, {"", JamKey::LowF}, {"Ctrl+Q", JamKey::HighC}}));
-    EXPECT_STREQ(shortcutActionCaption(ShortcutAction::FocusOnPattern), "Focus on pattern editor");
-    EXPECT_STREQ(shortcutActionCaption(ShortcutAction::JamVolumeDown), "Jam volume down");
+    const JamKeyLayout layout = customLayoutFromKeys({{JamKey::LOW_C, QKeySequence("Z")},
+                                                      {JamKey::LOW_D, QKeySequence("Z")},
+                                                      {JamKey::LOW_E, QKeySequence()},
+                                                      {JamKey::LOW_F, QKeySequence()},
+                                                      {JamKey::HIGH_C, QKeySequence("Ctrl+Q")}});
+    EXPECT_EQ(layout, (JamKeyLayout{{"Z", JamKey::LOW_D}, {"", JamKey::LOW_F}, {"Ctrl+Q", JamKey::HIGH_C}}));
+    EXPECT_STREQ(shortcutActionCaption(ShortcutAction::FOCUS_ON_PATTERN), "Focus on pattern editor");
+    EXPECT_STREQ(shortcutActionCaption(ShortcutAction::JAM_VOLUME_DOWN), "Jam volume down");
     EXPECT_THROW(shortcutActionCaption(static_cast<ShortcutAction>(shortcutActionCount)), std::out_of_range);
 }
 }  // namespace

@@ -276,7 +276,7 @@ TEST(SequencePageSoundTest, EditChangesTheNextTicksOfAHeldJamNote)
         }
         return periods;
     };
-    core->jamKeyOnWithInstrument(JamKey::LowC, SoundSource::SSG, false, nullptr);
+    core->jamKeyOnWithInstrument(JamKey::LOW_C, SoundSource::SSG, false, nullptr);
     const std::set<int> before = periodsOverTicks(6);
     EXPECT_EQ(before.size(), 2u) << "the loop alternates two notes";
     // Column 1 (+12) becomes +7: the top displayed row of the arpeggio editor.
@@ -285,5 +285,5 @@ TEST(SequencePageSoundTest, EditChangesTheNextTicksOfAHeldJamNote)
     const std::set<int> after = periodsOverTicks(6);
     EXPECT_EQ(after.size(), 2u);
     EXPECT_NE(after, before);
-    core->jamKeyOffWithSoundSource(JamKey::LowC, SoundSource::SSG);
+    core->jamKeyOffWithSoundSource(JamKey::LOW_C, SoundSource::SSG);
 }

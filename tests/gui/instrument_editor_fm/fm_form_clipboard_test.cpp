@@ -29,7 +29,7 @@ std::array<int, 42> envelopeOf(InstrumentFM& fm)
 /// Every operator's nine types in order, then AL and FB (39 types with the leading Skip).
 std::vector<T> voiceFormat()
 {
-    std::vector<T> order{T::Skip};
+    std::vector<T> order{T::SKIP};
     for (int op = 0; op < 4; ++op)
         for (int f = 0; f < 9; ++f)
             order.push_back(static_cast<T>(3 + 9 * op + f));
@@ -150,7 +150,7 @@ TEST_F(FMFormTest, EnvelopeTextFormatsApplyAllOrNothing)
 {
     std::vector<T> tooLong = voiceFormat();
     while (tooLong.size() < 43)
-        tooLong.push_back(T::Skip);
+        tooLong.push_back(T::SKIP);
     std::vector<T> detune = {T::DT1, T::DT2, T::DT3, T::DT4};
     std::vector<T> ranged = {T::AR1, T::DR1, T::SR1, T::RR1, T::KS2, T::TL3};
     config->setFMEnvelopeTexts({{"<b>Voice</b> & co", tooLong},
@@ -197,7 +197,7 @@ TEST_F(FMFormTest, EnvelopeTextFormatsApplyAllOrNothing)
     config->setFMEnvelopeTexts({{"Voice",
                                  [] {
                                      auto order = voiceFormat();
-                                     order.insert(order.begin(), 2, T::Skip);  // "ch3", "voice3"
+                                     order.insert(order.begin(), 2, T::SKIP);  // "ch3", "voice3"
                                      return order;
                                  }()},
                                 {"DT", detune},

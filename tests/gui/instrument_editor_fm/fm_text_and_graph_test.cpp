@@ -162,7 +162,7 @@ TEST(FMEnvelopeTextPaste, CountMismatchAndEmptyFormat)
     auto r = FMEnvelopeTextPaste::read("just 1", {});
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failingPosition, -1);
-    std::vector<T> order(43, T::Skip);
+    std::vector<T> order(43, T::SKIP);
     QStringList numbers;
     for (int i = 0; i < 42; ++i)
         numbers << QString::number(i % 4);
@@ -188,7 +188,7 @@ TEST(FMEnvelopeTextPaste, ValuesAndRanges)
         {T::AR3, 32, false, 0}, {T::RR4, 15, true, 15}, {T::AL, 8, false, 0},   {T::FB, 7, true, 7},
     };
     for (const Case& c : cases) {
-        const auto r = FMEnvelopeTextPaste::read("voice 12: " + QString::number(c.value), {T::Skip, c.type});
+        const auto r = FMEnvelopeTextPaste::read("voice 12: " + QString::number(c.value), {T::SKIP, c.type});
         EXPECT_EQ(r.ok, c.ok) << FMEnvelopeTextPaste::name(c.type).toStdString() << " " << c.value;
         if (c.ok) {
             ASSERT_EQ(r.values.size(), 1u);
@@ -210,14 +210,14 @@ TEST(FMEnvelopeTextPaste, AllOrNothingAndEmbeddedNumbers)
 
     // A channel name ending in a digit is a number too; skip accepts anything; codes
     // outside 0 to 38 from a settings file count as skip.
-    r = FMEnvelopeTextPaste::read("@12 FM3 = -500 { 31, 7 }", {T::Skip, T::Skip, static_cast<T>(77), T::AR4, T::FB});
+    r = FMEnvelopeTextPaste::read("@12 FM3 = -500 { 31, 7 }", {T::SKIP, T::SKIP, static_cast<T>(77), T::AR4, T::FB});
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.values, (std::vector<FMEnvelopeTextPaste::Value>{{T::AR4, 31}, {T::FB, 7}}));
 }
 
 TEST(FMEnvelopeTextPaste, TypeNames)
 {
-    EXPECT_EQ(FMEnvelopeTextPaste::name(T::Skip), "Skip");
+    EXPECT_EQ(FMEnvelopeTextPaste::name(T::SKIP), "Skip");
     EXPECT_EQ(FMEnvelopeTextPaste::name(T::FB), "FB");
     EXPECT_EQ(FMEnvelopeTextPaste::name(T::AR1), "AR1");
     EXPECT_EQ(FMEnvelopeTextPaste::name(T::TL3), "TL3");

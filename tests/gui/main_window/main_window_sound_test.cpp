@@ -86,7 +86,7 @@ TEST_F(MainWindowTest, StoppedTicksReenableTheSongSelectorOnlyAfterPlayback)
 
 TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)
 {
-    config->setRealChipInterface(SimpleRealChipInterface::TYPE_SCCI);
+    config->setRealChipInterface(SimpleRealChipInterface::typeScci);
     answerOkAndGrab("real_chip_library_box");
     MainWindow& w = open();
     EXPECT_TRUE(dialogs.seen().empty());  // the box waits for the window to show
@@ -100,12 +100,12 @@ TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)
     QTRY_COMPARE_WITH_TIMEOUT(w.tempoLabel()->text(), QString("75.00 BPM"), 5000);
 
     // C86CTL is missing too; then back to the emulator, which starts the stream.
-    config->setRealChipInterface(SimpleRealChipInterface::TYPE_C86CTL);
+    config->setRealChipInterface(SimpleRealChipInterface::typeC86ctl);
     dialogs.answerWith(QMessageBox::Ok);
     w.changeConfiguration();
     EXPECT_EQ(dialogs.seen().size(), 2u);
     EXPECT_TRUE(w.hasTickTimer());
-    config->setRealChipInterface(SimpleRealChipInterface::TYPE_NONE);
+    config->setRealChipInterface(SimpleRealChipInterface::typeNone);
     w.changeConfiguration();
     EXPECT_FALSE(w.hasTickTimer());
     EXPECT_EQ(dialogs.unexpected(), 0);

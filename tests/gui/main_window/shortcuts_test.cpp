@@ -34,9 +34,9 @@ TEST_F(MainWindowTest, ConfiguredKeysReachTheirActions)
     EXPECT_EQ(ui().actionUndo->shortcut(), QKeySequence("Ctrl+Z"));  // fixed, not configured
 
     KeyboardShortcuts keys = config->getKeyboardShortcuts();
-    keys[ShortcutAction::SelectColumn] = "Alt+1";
-    keys[ShortcutAction::SelectPattern] = "Alt+2";
-    keys[ShortcutAction::Reverse] = "Ctrl+Shift+R";
+    keys[ShortcutAction::SELECT_COLUMN] = "Alt+1";
+    keys[ShortcutAction::SELECT_PATTERN] = "Alt+2";
+    keys[ShortcutAction::REVERSE] = "Ctrl+Shift+R";
     config->setKeyboardShortcuts(keys);
     w.changeConfiguration();
     EXPECT_EQ(ui().actionColumn->shortcut(), QKeySequence("Alt+1"));
@@ -48,7 +48,7 @@ TEST_F(MainWindowTest, ConfiguredKeysReachTheirActions)
 TEST_F(MainWindowTest, PlayKeyActsInTheEditorsAndTheListButNotInASpinBox)
 {
     KeyboardShortcuts keys = config->getKeyboardShortcuts();
-    keys[ShortcutAction::PlayAndStop] = "F9";
+    keys[ShortcutAction::PLAY_AND_STOP] = "F9";
     config->setKeyboardShortcuts(keys);
     MainWindow& w = openShown();
     HalvorQuintet& core = *w.core();
@@ -69,8 +69,8 @@ TEST_F(MainWindowTest, PlayKeyActsInTheEditorsAndTheListButNotInASpinBox)
 TEST_F(MainWindowTest, EditorKeysActOnlyInsideTheEditorsAndFocusKeysAnywhere)
 {
     KeyboardShortcuts keys = config->getKeyboardShortcuts();
-    keys[ShortcutAction::IncPtnSize] = "Alt+P";
-    keys[ShortcutAction::NextInstrument] = "Alt+Right";
+    keys[ShortcutAction::INC_PTN_SIZE] = "Alt+P";
+    keys[ShortcutAction::NEXT_INSTRUMENT] = "Alt+Right";
     config->setKeyboardShortcuts(keys);
     MainWindow& w = openShown();
     HalvorQuintet& core = *w.core();
@@ -108,12 +108,12 @@ TEST_F(MainWindowTest, EditorKeysActOnlyInsideTheEditorsAndFocusKeysAnywhere)
 TEST_F(MainWindowTest, SongVolumeStepAndInstrumentKeysStepTheirFieldsFromTheEditors)
 {
     KeyboardShortcuts keys = config->getKeyboardShortcuts();
-    keys[ShortcutAction::PrevSong] = "Ctrl+Alt+1";
-    keys[ShortcutAction::NextSong] = "Ctrl+Alt+2";
-    keys[ShortcutAction::JamVolumeDown] = "Ctrl+Alt+3";
-    keys[ShortcutAction::JamVolumeUp] = "Ctrl+Alt+4";
-    keys[ShortcutAction::DecEditStep] = "Ctrl+Alt+5";
-    keys[ShortcutAction::IncEditStep] = "Ctrl+Alt+6";
+    keys[ShortcutAction::PREV_SONG] = "Ctrl+Alt+1";
+    keys[ShortcutAction::NEXT_SONG] = "Ctrl+Alt+2";
+    keys[ShortcutAction::JAM_VOLUME_DOWN] = "Ctrl+Alt+3";
+    keys[ShortcutAction::JAM_VOLUME_UP] = "Ctrl+Alt+4";
+    keys[ShortcutAction::DEC_EDIT_STEP] = "Ctrl+Alt+5";
+    keys[ShortcutAction::INC_EDIT_STEP] = "Ctrl+Alt+6";
     config->setKeyboardShortcuts(keys);
     MainWindow& w = openShown();
     HalvorQuintet& core = *w.core();

@@ -120,13 +120,13 @@ TEST_F(SoundSetupTest, MidiNotesAndProgramChangesReachTheWindowsSlotsQueuedAndNo
 TEST_F(SoundSetupTest, ARealChipWithoutItsLibraryFallsBackToTheEmulatorAndTicksOnTheGuiThread)
 {
     SoundSetup& setup = makeSetup();
-    config->setRealChipInterface(SimpleRealChipInterface::TYPE_SCCI);
+    config->setRealChipInterface(SimpleRealChipInterface::typeScci);
     dialogs.answerWith(QMessageBox::Ok);
     EXPECT_FALSE(setup.applyTickSource());  // the stream is not opened for a real chip
     ASSERT_EQ(dialogs.seen().size(), 1u);   // no start-up queue on this window: at once
     EXPECT_EQ(dialogs.seen()[0].title, "Warning");
     EXPECT_TRUE(dialogs.seen()[0].text.startsWith("Could not load the library of the real chip."));
-    EXPECT_EQ(controller->getRealChipInterface(), SimpleRealChipInterface::TYPE_NONE);
+    EXPECT_EQ(controller->getRealChipInterface(), SimpleRealChipInterface::typeNone);
     EXPECT_EQ(events, std::vector<std::string>({"samples"}));
     EXPECT_TRUE(setup.hasTickTimer());
     EXPECT_TRUE(QTest::qWaitFor([this] { return window.realChipTicks >= 3; }, 5000));
@@ -136,7 +136,7 @@ TEST_F(SoundSetupTest, ARealChipWithoutItsLibraryFallsBackToTheEmulatorAndTicksO
     window.setWindowModified(true);
     dialogs.answerWith(QMessageBox::No);
     dialogs.answerWith(QMessageBox::Ok);
-    setup.setRealChipInterface(SimpleRealChipInterface::TYPE_C86CTL);
+    setup.setRealChipInterface(SimpleRealChipInterface::typeC86ctl);
     ASSERT_EQ(dialogs.seen().size(), 3u);
     EXPECT_EQ(dialogs.seen()[1].text, "The module has been changed. Do you want to save it?");
     EXPECT_TRUE(dialogs.seen()[2].text.startsWith("Could not load the library of the real chip."));
@@ -145,7 +145,7 @@ TEST_F(SoundSetupTest, ARealChipWithoutItsLibraryFallsBackToTheEmulatorAndTicksO
     // and Yes runs Save As before it.
     dialogs.answerWith(QMessageBox::Yes);
     dialogs.answerWith(QMessageBox::Ok);
-    setup.setRealChipInterface(SimpleRealChipInterface::TYPE_SCCI);
+    setup.setRealChipInterface(SimpleRealChipInterface::typeScci);
     ASSERT_EQ(dialogs.seen().size(), 5u);
     EXPECT_EQ(dialogs.seen()[3].text, "The module has been changed. Do you want to save it?");
     EXPECT_EQ(events, std::vector<std::string>({"samples", "samples", "saveAs", "samples"}));
@@ -177,7 +177,7 @@ TEST_F(SoundSetupTest, AStreamThatStopsByItselfSilencesTheTicksUntilItOpensAgain
     EXPECT_TRUE(setup.hasLostStream());
 
     // With a real chip the stream is not in use: its loss is not news, and no ticks stop.
-    config->setRealChipInterface(SimpleRealChipInterface::TYPE_SCCI);
+    config->setRealChipInterface(SimpleRealChipInterface::typeScci);
     dialogs.answerWith(QMessageBox::Ok);
     setup.applyTickSource();
     EXPECT_FALSE(setup.hasLostStream());

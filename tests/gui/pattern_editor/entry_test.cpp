@@ -234,8 +234,8 @@ TEST_F(PatternEntryTest, JamModeLeavesEveryKeyToTheWindow)
 TEST_F(PatternEntryTest, StepKeysInsertDeleteKeyOffAndEcho)
 {
     KeyboardShortcuts keys = config->getKeyboardShortcuts();
-    keys[ShortcutAction::KeyOff] = "-";
-    keys[ShortcutAction::EchoBuffer] = "^";
+    keys[ShortcutAction::KEY_OFF] = "-";
+    keys[ShortcutAction::ECHO_BUFFER] = "^";
     config->setKeyboardShortcuts(keys);
     show();
     editor->onShortcutUpdated();

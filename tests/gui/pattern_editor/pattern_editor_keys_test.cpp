@@ -48,8 +48,8 @@ TEST_F(PatternEditorKeysTest, VerticalKeysMoveTheCursorAndTheController)
         {"next highlight at the end", 1, true, 1, 29, Qt::Key_PageDown, Qt::ControlModifier, 2, 0},
     };
     KeyboardShortcuts keys = config->getKeyboardShortcuts();
-    keys[ShortcutAction::PrevHighlightedStep] = "Ctrl+PgUp";
-    keys[ShortcutAction::NextHighlightedStep] = "Ctrl+PgDown";
+    keys[ShortcutAction::PREV_HIGHLIGHTED_STEP] = "Ctrl+PgUp";
+    keys[ShortcutAction::NEXT_HIGHLIGHTED_STEP] = "Ctrl+PgDown";
     config->setKeyboardShortcuts(keys);
     show();
     editor->onShortcutUpdated();

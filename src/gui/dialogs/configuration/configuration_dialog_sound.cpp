@@ -58,9 +58,9 @@ void ConfigurationDialog::fillSoundPage(const Configuration& config)
     connect(audioApiComboBox, &QComboBox::currentIndexChanged, this,
             [this] { on_audioApiComboBox_currentIndexChanged(audioApiComboBox->currentText()); });
 
-    realChipComboBox->addItem(tr("None"), SimpleRealChipInterface::TYPE_NONE);
-    realChipComboBox->addItem("SCCI", SimpleRealChipInterface::TYPE_SCCI);
-    realChipComboBox->addItem("C86CTL", SimpleRealChipInterface::TYPE_C86CTL);
+    realChipComboBox->addItem(tr("None"), SimpleRealChipInterface::typeNone);
+    realChipComboBox->addItem("SCCI", SimpleRealChipInterface::typeScci);
+    realChipComboBox->addItem("C86CTL", SimpleRealChipInterface::typeC86ctl);
     selectByData(*realChipComboBox, config.getRealChipInterface(), 0);
 
     {

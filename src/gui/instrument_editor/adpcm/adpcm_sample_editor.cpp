@@ -44,11 +44,11 @@
 
 namespace
 {
-constexpr int kDrawOff = 0;
-constexpr int kDrawSample = 1;
-constexpr int kDirectDraw = 2;
-constexpr uint32_t kMinImportRate = 2000;
-constexpr uint32_t kMaxImportRate = 55466;
+constexpr int drawOff = 0;
+constexpr int drawSample = 1;
+constexpr int directDraw = 2;
+constexpr uint32_t minImportRate = 2000;
+constexpr uint32_t maxImportRate = 55466;
 
 QAction* makeAction(QWidget* owner, const QString& text, const QString& name, const QString& icon, bool checkable)
 {
@@ -291,19 +291,19 @@ void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats,
     // taken first, so the store's announcement no longer names the sample on view and the
     // embedding form does not load its sample again in the middle of this load.
     // A reload of the drawn sample that the store sets off keeps the drawing on view.
-    bool keepDrawing = drawMode_ == kDrawSample;
-    if (keepDrawing && drawnSampleNumber_ != sampNum) {
-        const int drawnOn = drawnSampleNumber_;
-        drawnSampleNumber_ = sampNum;
+    bool keepDrawing = drawMode == drawSample;
+    if (keepDrawing && drawnSampleNumber != sampNum) {
+        const int drawnOn = drawnSampleNumber;
+        drawnSampleNumber = sampNum;
         keepDrawing = false;
         {
-            EventGuard guard(isIgnoreEvent_);
+            EventGuard guard(isIgnoreEvent);
             ui_->sampleNumSpinBox->setValue(sampNum);
         }
         storeEditedSample(drawnOn);
     }
 
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     ui_->sampleNumSpinBox->setValue(sampNum);
     updateUsersView();
     ui_->repeatCheckBox->setChecked(repeats);
@@ -311,8 +311,8 @@ void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats,
     ui_->rootKeyComboBox->setCurrentIndex(note);
     ui_->rootKeySpinBox->setValue(octave);
     ui_->rootRateSpinBox->setValue(rdeltan);
-    addrStart_ = start;
-    addrStop_ = stop;
+    addrStart = start;
+    addrStop = stop;
     updateSampleMemoryBar();
     if (!keepDrawing) {
         sample_ = io::decodeADPCMB(sample);
@@ -326,8 +326,8 @@ void ADPCMSampleEditor::onSampleNumberChanged() { updateUsersView(); }
 
 void ADPCMSampleEditor::onSampleMemoryUpdated(size_t start, size_t stop)
 {
-    addrStart_ = start;
-    addrStop_ = stop;
+    addrStart = start;
+    addrStop = stop;
     updateSampleMemoryBar();
 }
 
@@ -347,20 +347,20 @@ void ADPCMSampleEditor::updateUsersView()
 
 void ADPCMSampleEditor::updateSampleMemoryBar()
 {
-    if (memoryPixmap_.isNull() || !palette_) return;
+    if (memoryPixmap.isNull() || !palette_) return;
     auto core = core_.lock();
-    memoryPixmap_.fill(palette_->sampleMemoryBackground);
+    memoryPixmap.fill(palette_->sampleMemoryBackground);
     if (core) {
-        QPainter painter(&memoryPixmap_);
-        const double w = memoryPixmap_.width();
-        const double h = memoryPixmap_.height();
+        QPainter painter(&memoryPixmap);
+        const double w = memoryPixmap.width();
+        const double h = memoryPixmap.height();
         const double total = static_cast<double>(core->getADPCMMemorySize() / 32);
         const double stored = static_cast<double>(core->getADPCMStoredSize() / 32);
         if (total > 0) {
             painter.fillRect(QRectF(0, 0, std::max(1.0, w * stored / total), h), palette_->sampleMemoryFilled);
-            if (addrStart_ || addrStop_) {
-                const double start = static_cast<double>(addrStart_);
-                const double stop = static_cast<double>(addrStop_);
+            if (addrStart || addrStop) {
+                const double start = static_cast<double>(addrStart);
+                const double stop = static_cast<double>(addrStop);
                 painter.fillRect(QRectF(w * start / total, 0, std::max(1.0, w * (stop - start) / total), h),
                                  palette_->sampleMemoryCurrentSample);
             }
@@ -371,27 +371,27 @@ void ADPCMSampleEditor::updateSampleMemoryBar()
 
 void ADPCMSampleEditor::updateSampleView()
 {
-    if (samplePixmap_.isNull() || !palette_) return;
-    const int w = samplePixmap_.width();
-    const int h = samplePixmap_.height();
-    samplePixmap_.fill(palette_->sampleViewBackground);
-    const int count = viewedSampleLen_;
+    if (samplePixmap.isNull() || !palette_) return;
+    const int w = samplePixmap.width();
+    const int h = samplePixmap.height();
+    samplePixmap.fill(palette_->sampleViewBackground);
+    const int count = viewedSampleLen;
     const int64_t size = static_cast<int64_t>(sample_.size());
-    if (tooSmall(samplePixmap_.size()) || count < 2 || size < 2) {
+    if (tooSmall(samplePixmap.size()) || count < 2 || size < 2) {
         ui_->sampleViewWidget->update();
         return;
     }
 
-    QPainter painter(&samplePixmap_);
+    QPainter painter(&samplePixmap);
     const int h2 = h / 2;
     painter.setPen(palette_->sampleViewCenterLine);
     painter.drawLine(0, h2, w, h2);
 
-    const QColor waveColor = drawMode_ == kDrawSample   ? palette_->sampleViewDrawWave
-                             : drawMode_ == kDirectDraw ? palette_->sampleViewDirectDrawWave
-                                                        : palette_->sampleViewWave;
+    const QColor waveColor = drawMode == drawSample   ? palette_->sampleViewDrawWave
+                             : drawMode == directDraw ? palette_->sampleViewDirectDrawWave
+                                                      : palette_->sampleViewWave;
     const bool grid = ui_->action_Grid_View->isChecked();
-    const int64_t interval = std::max(gridIntr_, 1);
+    const int64_t interval = std::max(gridIntr, 1);
     const int scroll = ui_->horizontalScrollBar->value();
     auto valueAt = [&](int64_t index) { return sample_[static_cast<size_t>(std::clamp<int64_t>(index, 0, size - 1))]; };
 
@@ -445,20 +445,20 @@ void ADPCMSampleEditor::updateSampleView()
 void ADPCMSampleEditor::updateSampleCursor(int x, int y)
 {
     const QSize size = ui_->sampleViewWidget->size();
-    if (tooSmall(size) || viewedSampleLen_ < 2 || sample_.size() < 2) return;
+    if (tooSmall(size) || viewedSampleLen < 2 || sample_.size() < 2) return;
     const int index = static_cast<int>(
-        sample_view_maths::cursorIndex(x, size.width(), ui_->horizontalScrollBar->value(), viewedSampleLen_));
+        sample_view_maths::cursorIndex(x, size.width(), ui_->horizontalScrollBar->value(), viewedSampleLen));
     if (index >= 0) cursorIndex_ = index;
     const int h2 = size.height() / 2;
     const double value = std::trunc(32767.0 * (h2 - y) / h2);
-    cursorValue_ = static_cast<int>(std::clamp(value, -32768.0, 32767.0));
+    cursorValue = static_cast<int>(std::clamp(value, -32768.0, 32767.0));
     updateDetailView();
 }
 
 void ADPCMSampleEditor::updateDetailView()
 {
     ui_->detailLabel->setText(
-        QString("(%1, %2), %3, x%4").arg(cursorIndex_).arg(cursorValue_).arg(sample_.size()).arg(zoom_ + 1));
+        QString("(%1, %2), %3, x%4").arg(cursorIndex_).arg(cursorValue).arg(sample_.size()).arg(zoom_ + 1));
 }
 
 void ADPCMSampleEditor::refitView()
@@ -470,7 +470,7 @@ void ADPCMSampleEditor::refitView()
 void ADPCMSampleEditor::applyViewFit(int zoom, int count, int scrollMaximum)
 {
     zoom_ = zoom;
-    viewedSampleLen_ = count;
+    viewedSampleLen = count;
     ui_->horizontalScrollBar->setMaximum(std::max(scrollMaximum, 0));
 }
 
@@ -479,18 +479,18 @@ bool ADPCMSampleEditor::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui_->memoryWidget) {
         if (event->type() == QEvent::Paint) {
-            QPainter(ui_->memoryWidget).drawPixmap(0, 0, memoryPixmap_);
+            QPainter(ui_->memoryWidget).drawPixmap(0, 0, memoryPixmap);
         } else if (event->type() == QEvent::Resize) {
-            memoryPixmap_ = QPixmap(ui_->memoryWidget->size());
+            memoryPixmap = QPixmap(ui_->memoryWidget->size());
             updateSampleMemoryBar();
         }
     } else if (watched == ui_->sampleViewWidget) {
         switch (event->type()) {
         case QEvent::Paint:
-            QPainter(ui_->sampleViewWidget).drawPixmap(0, 0, samplePixmap_);
+            QPainter(ui_->sampleViewWidget).drawPixmap(0, 0, samplePixmap);
             break;
         case QEvent::Resize:
-            samplePixmap_ = QPixmap(ui_->sampleViewWidget->size());
+            samplePixmap = QPixmap(ui_->sampleViewWidget->size());
             updateSampleView();
             break;
         case QEvent::Wheel:
@@ -499,14 +499,14 @@ bool ADPCMSampleEditor::eventFilter(QObject* watched, QEvent* event)
         case QEvent::HoverMove: {
             const QPointF pos = static_cast<QHoverEvent*>(event)->position();
             updateSampleCursor(static_cast<int>(pos.x()), static_cast<int>(pos.y()));
-            if (prevPressIndex_ != -1) drawStroke();
+            if (prevPressIndex != -1) drawStroke();
             break;
         }
         case QEvent::MouseButtonPress:
             pressOnView();
             break;
         case QEvent::MouseButtonRelease:
-            prevPressIndex_ = -1;
+            prevPressIndex = -1;
             break;
         default:
             break;
@@ -535,12 +535,12 @@ void ADPCMSampleEditor::wheelOverView(QWheelEvent* event)
 /********** Drawing **********/
 void ADPCMSampleEditor::pressOnView()
 {
-    if (drawMode_ == kDrawOff) return;
+    if (drawMode == drawOff) return;
     // The cursor comes from the last pointer move; a load may have shortened the copy since.
     if (tooSmall(ui_->sampleViewWidget->size()) || sample_.size() < 2 || cursorIndex_ < 0 ||
         static_cast<size_t>(cursorIndex_) >= sample_.size())
         return;
-    sample_[static_cast<size_t>(cursorIndex_)] = static_cast<int16_t>(cursorValue_);
+    sample_[static_cast<size_t>(cursorIndex_)] = static_cast<int16_t>(cursorValue);
     finishStrokeStep();
 }
 
@@ -550,10 +550,10 @@ void ADPCMSampleEditor::drawStroke()
     auto put = [&](int64_t index, int64_t value) {
         if (index >= 0 && index < size) sample_[static_cast<size_t>(index)] = static_cast<int16_t>(value);
     };
-    const int64_t px = prevPressIndex_;
-    const int64_t py = prevPressValue_;
+    const int64_t px = prevPressIndex;
+    const int64_t py = prevPressValue;
     const int64_t cx = cursorIndex_;
-    const int64_t cy = cursorValue_;
+    const int64_t cy = cursorValue;
     if (cx == px) {
         put(px, cy);
     } else if (cx < px) {
@@ -570,9 +570,9 @@ void ADPCMSampleEditor::drawStroke()
 /// reload that follows repaints), Draw Sample only shows it.
 void ADPCMSampleEditor::finishStrokeStep()
 {
-    prevPressIndex_ = cursorIndex_;
-    prevPressValue_ = cursorValue_;
-    if (drawMode_ == kDirectDraw)
+    prevPressIndex = cursorIndex_;
+    prevPressValue = cursorValue;
+    if (drawMode == directDraw)
         storeEditedSample();
     else
         updateSampleView();
@@ -596,7 +596,7 @@ void ADPCMSampleEditor::storeEditedSample(int sampNum)
 /********** Controls **********/
 void ADPCMSampleEditor::on_sampleNumSpinBox_valueChanged(int arg1)
 {
-    if (!isIgnoreEvent_) emit sampleNumberChanged(arg1);
+    if (!isIgnoreEvent) emit sampleNumberChanged(arg1);
     updateUsersView();
     updateSampleMemoryBar();
     updateSampleView();
@@ -604,7 +604,7 @@ void ADPCMSampleEditor::on_sampleNumSpinBox_valueChanged(int arg1)
 
 void ADPCMSampleEditor::storeParameter(const std::function<void(HalvorQuintet&, int)>& store)
 {
-    if (isIgnoreEvent_) return;
+    if (isIgnoreEvent) return;
     if (auto core = core_.lock()) {
         store(*core, getSampleNumber());
         emit sampleParameterChanged(getSampleNumber());
@@ -656,8 +656,8 @@ void ADPCMSampleEditor::on_actionRe_verse_triggered()
 
 void ADPCMSampleEditor::on_actionZoom_In_triggered()
 {
-    const auto fit = sample_view_maths::zoomIn({zoom_, viewedSampleLen_, 0}, static_cast<int>(sample_.size()));
-    if (fit.count == viewedSampleLen_ && fit.zoom == zoom_) return;
+    const auto fit = sample_view_maths::zoomIn({zoom_, viewedSampleLen, 0}, static_cast<int>(sample_.size()));
+    if (fit.count == viewedSampleLen && fit.zoom == zoom_) return;
     applyViewFit(fit.zoom, fit.count, fit.scrollMaximum);
     updateSampleView();
     updateDetailView();
@@ -666,7 +666,7 @@ void ADPCMSampleEditor::on_actionZoom_In_triggered()
 void ADPCMSampleEditor::on_actionZoom_Out_triggered()
 {
     if (zoom_ <= 0) return;
-    const auto fit = sample_view_maths::zoomOut({zoom_, viewedSampleLen_, 0}, static_cast<int>(sample_.size()));
+    const auto fit = sample_view_maths::zoomOut({zoom_, viewedSampleLen, 0}, static_cast<int>(sample_.size()));
     applyViewFit(fit.zoom, fit.count, fit.scrollMaximum);
     updateSampleView();
     updateDetailView();
@@ -694,9 +694,9 @@ void ADPCMSampleEditor::on_action_Grid_View_triggered() { updateSampleView(); }
 
 void ADPCMSampleEditor::on_actionG_rid_Settings_triggered()
 {
-    GridSettingsDialog dialog(gridIntr_, this);
+    GridSettingsDialog dialog(gridIntr, this);
     if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
-    gridIntr_ = dialog.getInterval();
+    gridIntr = dialog.getInterval();
     updateSampleView();
 }
 
@@ -704,12 +704,12 @@ void ADPCMSampleEditor::on_action_Draw_Sample_triggered(bool checked)
 {
     if (checked) {
         ui_->actionDirec_t_Draw->setChecked(false);
-        drawMode_ = kDrawSample;
-        drawnSampleNumber_ = getSampleNumber();
+        drawMode = drawSample;
+        drawnSampleNumber = getSampleNumber();
     } else {
-        if (drawMode_ == kDrawSample) drawMode_ = kDrawOff;
-        storeEditedSample(drawnSampleNumber_ >= 0 ? drawnSampleNumber_ : getSampleNumber());
-        drawnSampleNumber_ = -1;
+        if (drawMode == drawSample) drawMode = drawOff;
+        storeEditedSample(drawnSampleNumber >= 0 ? drawnSampleNumber : getSampleNumber());
+        drawnSampleNumber = -1;
     }
     updateSampleView();
 }
@@ -718,11 +718,11 @@ void ADPCMSampleEditor::on_actionDirec_t_Draw_triggered(bool checked)
 {
     if (checked) {
         ui_->action_Draw_Sample->setChecked(false);
-        if (drawMode_ == kDrawSample) storeEditedSample(drawnSampleNumber_);
-        drawnSampleNumber_ = -1;
-        drawMode_ = kDirectDraw;
-    } else if (drawMode_ == kDirectDraw) {
-        drawMode_ = kDrawOff;
+        if (drawMode == drawSample) storeEditedSample(drawnSampleNumber);
+        drawnSampleNumber = -1;
+        drawMode = directDraw;
+    } else if (drawMode == directDraw) {
+        drawMode = drawOff;
     }
     updateSampleView();
 }
@@ -755,7 +755,7 @@ void ADPCMSampleEditor::on_action_Import_triggered()
 
 void ADPCMSampleEditor::importSampleFrom(const QString& path)
 {
-    auto report = [&](const QString& detail) { FileIOErrorMessageBox(path, true, FileType::Wav, detail, this).exec(); };
+    auto report = [&](const QString& detail) { FileIOErrorMessageBox(path, true, FileType::WAV, detail, this).exec(); };
 
     const auto file = io::readWholeFile(path.toStdString());
     if (!file) {
@@ -774,7 +774,7 @@ void ADPCMSampleEditor::importSampleFrom(const QString& path)
     }
 
     const uint32_t rate = wav->getSampleRate();
-    if (rate < kMinImportRate || rate > kMaxImportRate) {
+    if (rate < minImportRate || rate > maxImportRate) {
         report(tr("Supported sample rate is 2kHz-55.5kHz, but the rate of selected sample is %1.").arg(rate));
         return;
     }
@@ -787,7 +787,7 @@ void ADPCMSampleEditor::importSampleFrom(const QString& path)
     const size_t count = data.size() / 2;
     if (count == 0) {
         // Nothing to upload or show: a sample needs at least one byte.
-        FileIOErrorMessageBox(path, true, io::FileCorruptionError(FileType::Wav, file->size()), this).exec();
+        FileIOErrorMessageBox(path, true, io::FileCorruptionError(FileType::WAV, file->size()), this).exec();
         return;
     }
     std::vector<int16_t> samples(count);

@@ -89,27 +89,27 @@ private slots:
 private:
     struct Ui;
     std::unique_ptr<Ui> ui_;
-    bool isIgnoreEvent_ = false;
+    bool isIgnoreEvent = false;
     std::weak_ptr<HalvorQuintet> core_;
     std::weak_ptr<Configuration> config_;
     std::shared_ptr<ColorPalette> palette_;
 
-    QPixmap memoryPixmap_;
-    QPixmap samplePixmap_;
+    QPixmap memoryPixmap;
+    QPixmap samplePixmap;
 
     int zoom_ = 0;
-    int viewedSampleLen_ = 2;
-    int gridIntr_ = 1;
+    int viewedSampleLen = 2;
+    int gridIntr = 1;
     int cursorIndex_ = 0;
-    int cursorValue_ = 0;
-    int prevPressIndex_ = -1;
-    int prevPressValue_ = -1;
-    size_t addrStart_ = 0;
-    size_t addrStop_ = 0;
+    int cursorValue = 0;
+    int prevPressIndex = -1;
+    int prevPressValue = -1;
+    size_t addrStart = 0;
+    size_t addrStop = 0;
     std::vector<int16_t> sample_;
-    int drawMode_ = 0;
+    int drawMode = 0;
     /// The sample the drawn copy belongs to (Draw Sample), or -1.
-    int drawnSampleNumber_ = -1;
+    int drawnSampleNumber = -1;
 
     void buildWidgets();
     void onRootKeyChanged();

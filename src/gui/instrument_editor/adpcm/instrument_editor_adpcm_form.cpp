@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr const char* kContext = "InstrumentEditorADPCMForm";
+constexpr const char* context = "InstrumentEditorADPCMForm";
 }  // namespace
 
 InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidget* parent)
@@ -43,40 +43,40 @@ InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidg
     sample_form_signals::forwardEditor(*sampleEditor_, *this, &InstrumentEditorADPCMForm::onSampleEditorNumberChanged);
 
     // Envelope
-    envEditor_ = new VisualizedInstrumentMacroEditor;
-    envEditor_->setMaximumDisplayedRowCount(64);
-    envEditor_->setDefaultRow(255);
-    envEditor_->setLabelsOmitted(true);
+    envEditor = new VisualizedInstrumentMacroEditor;
+    envEditor->setMaximumDisplayedRowCount(64);
+    envEditor->setDefaultRow(255);
+    envEditor->setLabelsOmitted(true);
     for (int i = 0; i < 256; ++i)
-        envEditor_->addRow(QString::number(i), false);
-    envEditor_->updateLabelWidth();
-    envEditor_->setUpperRow(255);
-    envEditor_->setMultipleReleaseState(true);
-    envEditor_->setPermittedReleaseTypes(0b111);
-    const SequencePageTab env = addSequencePageTab(tabWidget_, "env", tr("Envelope"), envEditor_, false, kContext);
+        envEditor->addRow(QString::number(i), false);
+    envEditor->updateLabelWidth();
+    envEditor->setUpperRow(255);
+    envEditor->setMultipleReleaseState(true);
+    envEditor->setPermittedReleaseTypes(0b111);
+    const SequencePageTab env = addSequencePageTab(tabWidget_, "env", tr("Envelope"), envEditor, false, context);
 
     // Arpeggio
-    arpEditor_ = new ArpeggioMacroEditor;
-    const SequencePageTab arp = addSequencePageTab(tabWidget_, "arp", tr("Arpeggio"), arpEditor_, true, kContext);
+    arpEditor = new ArpeggioMacroEditor;
+    const SequencePageTab arp = addSequencePageTab(tabWidget_, "arp", tr("Arpeggio"), arpEditor, true, context);
 
     // Pitch
-    ptEditor_ = new VisualizedInstrumentMacroEditor;
-    setUpPitchEditor(*ptEditor_);
-    const SequencePageTab pt = addSequencePageTab(tabWidget_, "pt", tr("Pitch"), ptEditor_, true, kContext);
+    ptEditor = new VisualizedInstrumentMacroEditor;
+    setUpPitchEditor(*ptEditor);
+    const SequencePageTab pt = addSequencePageTab(tabWidget_, "pt", tr("Pitch"), ptEditor, true, context);
 
     // Panning
-    panEditor_ = new PanMacroEditor;
-    const SequencePageTab pan = addSequencePageTab(tabWidget_, "pan", tr("Panning"), panEditor_, false, kContext);
+    panEditor = new PanMacroEditor;
+    const SequencePageTab pan = addSequencePageTab(tabWidget_, "pan", tr("Panning"), panEditor, false, context);
 
     using F = InstrumentEditorADPCMForm;
-    envPage_ = addSequencePage(env, envEditor_, sequence_pages::adpcmEnvelope(), &F::envelopeNumberChanged,
-                               &F::envelopeParameterChanged);
-    arpPage_ = addSequencePage(arp, arpEditor_, sequence_pages::adpcmArpeggio(), &F::arpeggioNumberChanged,
-                               &F::arpeggioParameterChanged);
-    ptPage_ =
-        addSequencePage(pt, ptEditor_, sequence_pages::adpcmPitch(), &F::pitchNumberChanged, &F::pitchParameterChanged);
-    panPage_ =
-        addSequencePage(pan, panEditor_, sequence_pages::adpcmPan(), &F::panNumberChanged, &F::panParameterChanged);
+    envPage = addSequencePage(env, envEditor, sequence_pages::adpcmEnvelope(), &F::envelopeNumberChanged,
+                              &F::envelopeParameterChanged);
+    arpPage = addSequencePage(arp, arpEditor, sequence_pages::adpcmArpeggio(), &F::arpeggioNumberChanged,
+                              &F::arpeggioParameterChanged);
+    ptPage =
+        addSequencePage(pt, ptEditor, sequence_pages::adpcmPitch(), &F::pitchNumberChanged, &F::pitchParameterChanged);
+    panPage =
+        addSequencePage(pan, panEditor, sequence_pages::adpcmPan(), &F::panNumberChanged, &F::panParameterChanged);
 
     setTabOrder(tabWidget_, env.group);
     QWidget* order[] = {env.group, env.number, arp.group, arp.number, arp.type,
@@ -100,12 +100,12 @@ void InstrumentEditorADPCMForm::shareColorPalette(const std::shared_ptr<ColorPal
 void InstrumentEditorADPCMForm::updateConfigurationForDisplay()
 {
     sampleEditor_->onNoteNamesUpdated();
-    arpEditor_->onNoteNamesUpdated();
+    arpEditor->onNoteNamesUpdated();
 }
 
 void InstrumentEditorADPCMForm::updateInstrumentParameters()
 {
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     const std::unique_ptr<AbstractInstrument> instrument = instrumentCopy();
     if (!instrument) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
@@ -144,11 +144,11 @@ void InstrumentEditorADPCMForm::onSampleMemoryUpdated()
         sampleEditor_->onSampleMemoryUpdated(adpcm->getSampleStartAddress(), adpcm->getSampleStopAddress());
 }
 
-void InstrumentEditorADPCMForm::onEnvelopeNumberChanged() { envPage_->refreshUsers(); }
-void InstrumentEditorADPCMForm::onEnvelopeParameterChanged(int envNum) { envPage_->answerParameterChange(envNum); }
-void InstrumentEditorADPCMForm::onArpeggioNumberChanged() { arpPage_->refreshUsers(); }
-void InstrumentEditorADPCMForm::onArpeggioParameterChanged(int arpNum) { arpPage_->answerParameterChange(arpNum); }
-void InstrumentEditorADPCMForm::onPitchNumberChanged() { ptPage_->refreshUsers(); }
-void InstrumentEditorADPCMForm::onPitchParameterChanged(int ptNum) { ptPage_->answerParameterChange(ptNum); }
-void InstrumentEditorADPCMForm::onPanNumberChanged() { panPage_->refreshUsers(); }
-void InstrumentEditorADPCMForm::onPanParameterChanged(int panNum) { panPage_->answerParameterChange(panNum); }
+void InstrumentEditorADPCMForm::onEnvelopeNumberChanged() { envPage->refreshUsers(); }
+void InstrumentEditorADPCMForm::onEnvelopeParameterChanged(int envNum) { envPage->answerParameterChange(envNum); }
+void InstrumentEditorADPCMForm::onArpeggioNumberChanged() { arpPage->refreshUsers(); }
+void InstrumentEditorADPCMForm::onArpeggioParameterChanged(int arpNum) { arpPage->answerParameterChange(arpNum); }
+void InstrumentEditorADPCMForm::onPitchNumberChanged() { ptPage->refreshUsers(); }
+void InstrumentEditorADPCMForm::onPitchParameterChanged(int ptNum) { ptPage->answerParameterChange(ptNum); }
+void InstrumentEditorADPCMForm::onPanNumberChanged() { panPage->refreshUsers(); }
+void InstrumentEditorADPCMForm::onPanParameterChanged(int panNum) { panPage->answerParameterChange(panNum); }

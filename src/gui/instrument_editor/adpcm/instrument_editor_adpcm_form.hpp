@@ -50,15 +50,15 @@ public slots:
 private:
     QTabWidget* tabWidget_;
     ADPCMSampleEditor* sampleEditor_;
-    VisualizedInstrumentMacroEditor* envEditor_;
-    ArpeggioMacroEditor* arpEditor_;
-    VisualizedInstrumentMacroEditor* ptEditor_;
-    PanMacroEditor* panEditor_;
+    VisualizedInstrumentMacroEditor* envEditor;
+    ArpeggioMacroEditor* arpEditor;
+    VisualizedInstrumentMacroEditor* ptEditor;
+    PanMacroEditor* panEditor;
 
-    SequencePage* envPage_;
-    SequencePage* arpPage_;
-    SequencePage* ptPage_;
-    SequencePage* panPage_;
+    SequencePage* envPage;
+    SequencePage* arpPage;
+    SequencePage* ptPage;
+    SequencePage* panPage;
 
     void updateInstrumentParameters() override;
     void shareCore(const std::weak_ptr<HalvorQuintet>& core) override;

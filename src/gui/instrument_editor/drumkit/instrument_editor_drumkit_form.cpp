@@ -26,38 +26,38 @@ namespace drumkit_pan
 {
 namespace
 {
-constexpr std::array<int, 3> kCodes = {2, 3, 1};  // Left, Center, Right
-constexpr int kCenter = 1;
+constexpr std::array<int, 3> codes = {2, 3, 1};  // Left, Center, Right
+constexpr int center = 1;
 }  // namespace
 
 int positionOfCode(int code)
 {
-    for (int position = 0; position < static_cast<int>(kCodes.size()); ++position)
-        if (kCodes[static_cast<std::size_t>(position)] == code) return position;
-    return kCenter;
+    for (int position = 0; position < static_cast<int>(codes.size()); ++position)
+        if (codes[static_cast<std::size_t>(position)] == code) return position;
+    return center;
 }
 
-int codeOfPosition(int position) { return kCodes.at(static_cast<std::size_t>(position)); }
+int codeOfPosition(int position) { return codes.at(static_cast<std::size_t>(position)); }
 
 QString textOfPosition(int position)
 {
     static const char* const texts[] = {QT_TRANSLATE_NOOP("Panning", "Left"), QT_TRANSLATE_NOOP("Panning", "Center"),
                                         QT_TRANSLATE_NOOP("Panning", "Right")};
-    return QCoreApplication::translate("Panning", texts[position < 0 || position > 2 ? kCenter : position]);
+    return QCoreApplication::translate("Panning", texts[position < 0 || position > 2 ? center : position]);
 }
 }  // namespace drumkit_pan
 
 namespace
 {
-constexpr int kKeyCount = 96;
-constexpr int kFirstShownKey = 48;
-constexpr int kSampleColumn = 1;
-constexpr int kPitchColumn = 2;
-constexpr int kPanColumn = 3;
+constexpr int keyCount = 96;
+constexpr int firstShownKey = 48;
+constexpr int sampleColumn = 1;
+constexpr int pitchColumn = 2;
+constexpr int panColumn = 3;
 }  // namespace
 
 InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, QWidget* parent)
-    : InstrumentEditorForm(instrumentNumber, parent), panSliderStyle_(std::make_unique<SliderStyle>())
+    : InstrumentEditorForm(instrumentNumber, parent), panSliderStyle(std::make_unique<SliderStyle>())
 {
     setObjectName("InstrumentEditorDrumkitForm");
     resize(620, 450);
@@ -128,17 +128,17 @@ InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, Q
     setTabOrder(panHorizontalSlider_, sampleGroupBox_);
 
     const NoteNameTables& names = NoteNameTables::getManager();
-    for (int key = 0; key < kKeyCount; ++key) {
+    for (int key = 0; key < keyCount; ++key) {
         auto* item = new QTreeWidgetItem(keyTreeWidget_);
         item->setText(0, names.getNoteString(key, 6));
-        item->setText(kSampleColumn, "-");
-        item->setText(kPitchColumn, "-");
+        item->setText(sampleColumn, "-");
+        item->setText(pitchColumn, "-");
     }
 
     sample_form_signals::forwardEditor(*sampleEditor_, *this,
                                        &InstrumentEditorDrumkitForm::onSampleEditorNumberChanged);
 
-    panHorizontalSlider_->setStyle(panSliderStyle_.get());
+    panHorizontalSlider_->setStyle(panSliderStyle.get());
     panHorizontalSlider_->installEventFilter(this);
     panPosLabel_->setText(drumkit_pan::textOfPosition(panHorizontalSlider_->value()));
 
@@ -165,7 +165,7 @@ void InstrumentEditorDrumkitForm::shareColorPalette(const std::shared_ptr<ColorP
 
 void InstrumentEditorDrumkitForm::updateInstrumentParameters()
 {
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     if (!kit) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, kit->getName()));
@@ -176,7 +176,7 @@ void InstrumentEditorDrumkitForm::updateInstrumentParameters()
 void InstrumentEditorDrumkitForm::updateSampleParameters(int key)
 {
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
-    if (!core || key < 0 || key >= kKeyCount) return;
+    if (!core || key < 0 || key >= keyCount) return;
     const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     if (!kit) return;
     QTreeWidgetItem* item = keyTreeWidget_->topLevelItem(key);
@@ -185,15 +185,15 @@ void InstrumentEditorDrumkitForm::updateSampleParameters(int key)
                                                      kit->getSampleRootKeyNumber(key), kit->getSampleRootDeltaN(key),
                                                      kit->getSampleStartAddress(key), kit->getSampleStopAddress(key),
                                                      kit->getRawSample(key));
-        item->setText(kSampleColumn, QString::number(kit->getSampleNumber(key)));
-        item->setText(kPitchColumn, QString::number(kit->getPitch(key)));
-        item->setText(kPanColumn, drumkit_pan::textOfPosition(drumkit_pan::positionOfCode(kit->getPan(key))));
+        item->setText(sampleColumn, QString::number(kit->getSampleNumber(key)));
+        item->setText(pitchColumn, QString::number(kit->getPitch(key)));
+        item->setText(panColumn, drumkit_pan::textOfPosition(drumkit_pan::positionOfCode(kit->getPan(key))));
     } else {
         sampleEditor_->setInstrumentSampleParameters(
             0, core->getSampleADPCMRepeatEnabled(0), core->getSampleADPCMRootKeyNumber(0),
             core->getSampleADPCMRootDeltaN(0), core->getSampleADPCMStartAddress(0), core->getSampleADPCMStopAddress(0),
             core->getSampleADPCMRawSample(0));
-        for (int column : {kSampleColumn, kPitchColumn, kPanColumn})
+        for (int column : {sampleColumn, pitchColumn, panColumn})
             item->setText(column, "-");
     }
 }
@@ -215,7 +215,7 @@ void InstrumentEditorDrumkitForm::on_keyTreeWidget_currentItemChanged(QTreeWidge
 {
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
     if (!core || !current) return;
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     const int key = keyTreeWidget_->indexOfTopLevelItem(current);
     const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     const bool assigned = kit && kit->isAssignedKey(key);
@@ -231,7 +231,7 @@ void InstrumentEditorDrumkitForm::on_sampleGroupBox_clicked(bool checked)
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
     const int key = currentKey();
     if (!core || key < 0) return;
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     core->setInstrumentDrumkitSampleEnabled(instrumentNumber_, key, checked);
     if (checked) {
         pitchSpinBox_->setValue(0);
@@ -263,7 +263,7 @@ void InstrumentEditorDrumkitForm::on_pitchSpinBox_valueChanged(int value)
     const int key = currentKey();
     if (!core || !isAssigned(key)) return;
     core->setInstrumentDrumkitPitch(instrumentNumber_, key, value);
-    keyTreeWidget_->topLevelItem(key)->setText(kPitchColumn, QString::number(value));
+    keyTreeWidget_->topLevelItem(key)->setText(pitchColumn, QString::number(value));
     emit modified();
 }
 
@@ -275,7 +275,7 @@ void InstrumentEditorDrumkitForm::on_panHorizontalSlider_valueChanged(int positi
     const int key = currentKey();
     if (!core || !isAssigned(key)) return;
     core->setInstrumentDrumkitPan(instrumentNumber_, key, drumkit_pan::codeOfPosition(position));
-    keyTreeWidget_->topLevelItem(key)->setText(kPanColumn, text);
+    keyTreeWidget_->topLevelItem(key)->setText(panColumn, text);
     emit modified();
 }
 
@@ -317,8 +317,8 @@ bool InstrumentEditorDrumkitForm::eventFilter(QObject* watched, QEvent* event)
 
 void InstrumentEditorDrumkitForm::showEvent(QShowEvent*)
 {
-    if (hasShown_) return;
-    QTreeWidgetItem* first = keyTreeWidget_->topLevelItem(kFirstShownKey);
+    if (hasShown) return;
+    QTreeWidgetItem* first = keyTreeWidget_->topLevelItem(firstShownKey);
     keyTreeWidget_->setCurrentItem(first);
     keyTreeWidget_->scrollToItem(first, QAbstractItemView::PositionAtTop);
     if (const std::shared_ptr<Configuration> config = config_.lock()) {
@@ -328,5 +328,5 @@ void InstrumentEditorDrumkitForm::showEvent(QShowEvent*)
         else
             splitter_->setSizes({split, splitter_->width() - splitter_->handleWidth() - split});
     }
-    hasShown_ = true;
+    hasShown = true;
 }

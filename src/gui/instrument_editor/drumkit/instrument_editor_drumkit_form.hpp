@@ -57,14 +57,14 @@ private slots:
     void on_sampleGroupBox_clicked(bool checked);
 
 private:
-    bool hasShown_ = false;
+    bool hasShown = false;
 
     QSplitter* splitter_;
     QTreeWidget* keyTreeWidget_;
     QSpinBox* pitchSpinBox_;
     QLabel* panPosLabel_;
     QSlider* panHorizontalSlider_;
-    std::unique_ptr<SliderStyle> panSliderStyle_;
+    std::unique_ptr<SliderStyle> panSliderStyle;
     QGroupBox* sampleGroupBox_;
     ADPCMSampleEditor* sampleEditor_;
 

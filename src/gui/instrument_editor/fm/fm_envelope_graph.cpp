@@ -15,72 +15,72 @@ FMEnvelopeGraph::FMEnvelopeGraph(const Rates& r)
 {
     if (r.ar == 0 || r.tl == 127) return;  // silent: everything collapses to the bottom-left corner
 
-    hP_ = 127 - r.tl;
-    xA_ = (r.ar == 31) ? 0.0 : phaseTime(hP_, r.ar, 31, 50, 30);
+    hP = 127 - r.tl;
+    xA = (r.ar == 31) ? 0.0 : phaseTime(hP, r.ar, 31, 50, 30);
     auto sustainTime = [&](double h) { return phaseTime(h * 0.5, r.sr, 31, 400, 30); };
-    const double slLevel = (1.0 - r.sl / 15.0) * hP_;
+    const double slLevel = (1.0 - r.sl / 15.0) * hP;
 
     if (r.dr == 0) {
-        hS_ = hP_;
+        hS = hP;
         if (r.sl != 0) {
-            hE_ = hP_;
-            xD_ = xS_ = xA_ + 100;
+            hE = hP;
+            xD = xS = xA + 100;
         } else if (r.sr == 0) {
-            hE_ = hP_;
-            xD_ = xA_;
-            xS_ = xA_ + 100;
+            hE = hP;
+            xD = xA;
+            xS = xA + 100;
         } else {
-            hE_ = hP_ / 2;
-            xD_ = xA_;
-            xS_ = (r.sr == 31) ? xA_ : xA_ + sustainTime(hE_);
+            hE = hP / 2;
+            xD = xA;
+            xS = (r.sr == 31) ? xA : xA + sustainTime(hE);
         }
     } else if (r.dr == 31) {
-        xD_ = xA_;
+        xD = xA;
         if (r.sl == 15) {
-            hS_ = hE_ = 0;
-            xS_ = xA_;
+            hS = hE = 0;
+            xS = xA;
         } else {
-            hS_ = slLevel;
+            hS = slLevel;
             if (r.sr == 0) {
-                hE_ = hS_;
-                xS_ = xA_ + 100;
+                hE = hS;
+                xS = xA + 100;
             } else {
-                hE_ = hS_ / 2;
-                xS_ = (r.sr == 31) ? xA_ : xA_ + sustainTime(hE_);
+                hE = hS / 2;
+                xS = (r.sr == 31) ? xA : xA + sustainTime(hE);
             }
         }
     } else {
-        hS_ = slLevel;
-        xD_ = xA_ + phaseTime(hP_ - hS_, r.dr, 31, 150, 30);
+        hS = slLevel;
+        xD = xA + phaseTime(hP - hS, r.dr, 31, 150, 30);
         if (r.sr == 0) {
-            hE_ = hS_;
-            xS_ = (r.sl == 15) ? xD_ : xD_ + 100;
+            hE = hS;
+            xS = (r.sl == 15) ? xD : xD + 100;
         } else {
-            hE_ = hS_ / 2;
-            xS_ = (r.sr == 31) ? xD_ : xD_ + sustainTime(hE_);
+            hE = hS / 2;
+            xS = (r.sr == 31) ? xD : xD + sustainTime(hE);
         }
     }
 
     if (r.rr == 0) {
-        xR_ = 200;
-        hR_ = hE_;
+        xR = 200;
+        hR = hE;
     } else {
-        hR_ = 0;
-        xR_ = xS_ + phaseTime(hE_, r.rr, 15, 50, 14);
+        hR = 0;
+        xR = xS + phaseTime(hE, r.rr, 15, 50, 14);
     }
 }
 
 std::vector<FMEnvelopeGraph::Segment> FMEnvelopeGraph::envelopeSegments(double scale) const
 {
     auto y = [scale](double h) { return (127 - h) * scale; };
-    const Point start{0, y(0)}, peak{xA_, y(hP_)}, decay{xD_, y(hS_)}, sustain{xS_, y(hE_)};
+    const Point start{0, y(0)}, peak{xA, y(hP)}, decay{xD, y(hS)}, sustain{xS, y(hE)};
     return {{start, peak}, {peak, decay}, {decay, sustain}};
 }
 
 FMEnvelopeGraph::Segment FMEnvelopeGraph::releaseSegment(double scale) const
 {
     auto y = [scale](double h) { return (127 - h) * scale; };
-    return {{xS_, y(hE_)}, {xR_, y(hR_)}};
+    return {{xS, y(hE)}, {xR, y(hR)}};
 }
 
 std::vector<FMEnvelopeGraph::Segment> FMEnvelopeGraph::ssgegSegments(int type, double t, double b)

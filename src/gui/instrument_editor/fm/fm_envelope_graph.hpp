@@ -25,15 +25,15 @@ public:
     explicit FMEnvelopeGraph(const Rates& rates);
 
     /// Phase ends: attack, decay, sustain and release.
-    double attackEnd() const { return xA_; }
-    double decayEnd() const { return xD_; }
-    double sustainEnd() const { return xS_; }
-    double releaseEnd() const { return xR_; }
+    double attackEnd() const { return xA; }
+    double decayEnd() const { return xD; }
+    double sustainEnd() const { return xS; }
+    double releaseEnd() const { return xR; }
     /// Heights: peak, sustain level, end of the sustain phase, end of the release.
-    double peakHeight() const { return hP_; }
-    double sustainHeight() const { return hS_; }
-    double sustainEndHeight() const { return hE_; }
-    double releaseEndHeight() const { return hR_; }
+    double peakHeight() const { return hP; }
+    double sustainHeight() const { return hS; }
+    double sustainEndHeight() const { return hE; }
+    double releaseEndHeight() const { return hR; }
 
     /// The envelope from key-on to the end of the sustain phase (three segments) and the
     /// release (one segment), with heights scaled into y = (127 - h) * scale, so that the
@@ -45,6 +45,6 @@ public:
     static std::vector<Segment> ssgegSegments(int type, double top, double bottom);
 
 private:
-    double xA_ = 0, xD_ = 0, xS_ = 0, xR_ = 0;
-    double hP_ = 0, hS_ = 0, hE_ = 0, hR_ = 0;
+    double xA = 0, xD = 0, xS = 0, xR = 0;
+    double hP = 0, hS = 0, hE = 0, hR = 0;
 };

@@ -17,9 +17,9 @@ FMEnvelopeResetControls::FMEnvelopeResetControls(QWidget* parent)
     group_ = new QGroupBox(tr("Envelope reset"), parent);
     group_->setObjectName("envResetGroupBox");
     auto* column = new QVBoxLayout(group_);
-    all_ = new QCheckBox(tr("Reset envelope before key on"), group_);
-    all_->setObjectName("envResetCheckBox");
-    column->addWidget(all_);
+    all = new QCheckBox(tr("Reset envelope before key on"), group_);
+    all->setObjectName("envResetCheckBox");
+    column->addWidget(all);
     auto* fm3 = new QGroupBox(tr("FM 3ch"), group_);
     fm3->setObjectName("envResetFm3GroupBox");
     auto* fm3Grid = new QGridLayout(fm3);
@@ -27,7 +27,7 @@ FMEnvelopeResetControls::FMEnvelopeResetControls(QWidget* parent)
         auto* box = new QCheckBox(tr("Operator %1").arg(op + 1), fm3);
         box->setObjectName(QString("envResetOp%1CheckBox").arg(op + 1));
         fm3Grid->addWidget(box, op / 2, op % 2);
-        operators_[static_cast<std::size_t>(op)] = box;
+        operators[static_cast<std::size_t>(op)] = box;
     }
     column->addWidget(fm3);
     column->addStretch();
@@ -35,16 +35,16 @@ FMEnvelopeResetControls::FMEnvelopeResetControls(QWidget* parent)
 
 void FMEnvelopeResetControls::connectEdits(QObject* context, const std::function<void(FMOperatorTarget, int)>& change)
 {
-    QObject::connect(all_, &QCheckBox::stateChanged, context,
+    QObject::connect(all, &QCheckBox::stateChanged, context,
                      [change](int state) { change(FMOperatorTarget::ALL, state); });
     for (int op = 0; op < 4; ++op)
-        QObject::connect(operators_[static_cast<std::size_t>(op)], &QCheckBox::stateChanged, context,
+        QObject::connect(operators[static_cast<std::size_t>(op)], &QCheckBox::stateChanged, context,
                          [change, target = targetOf(op)](int state) { change(target, state); });
 }
 
 void FMEnvelopeResetControls::load(const InstrumentFM& fm)
 {
-    all_->setChecked(fm.getEnvelopeResetEnabled(FMOperatorTarget::ALL));
+    all->setChecked(fm.getEnvelopeResetEnabled(FMOperatorTarget::ALL));
     for (int op = 0; op < 4; ++op)
-        operators_[static_cast<std::size_t>(op)]->setChecked(fm.getEnvelopeResetEnabled(targetOf(op)));
+        operators[static_cast<std::size_t>(op)]->setChecked(fm.getEnvelopeResetEnabled(targetOf(op)));
 }

@@ -28,6 +28,6 @@ public:
 
 private:
     QGroupBox* group_;
-    QCheckBox* all_;
-    std::array<QCheckBox*, 4> operators_{};
+    QCheckBox* all;
+    std::array<QCheckBox*, 4> operators{};
 };

@@ -148,7 +148,7 @@ void FMEnvelopeSetEditDialog::on_addPushButton_clicked()
 {
     const int current = treeWidget->indexOfTopLevelItem(treeWidget->currentItem());
     const int row = current < 0 ? 0 : current;
-    insertRow(row, FMEnvelopeTextType::Skip);
+    insertRow(row, FMEnvelopeTextType::SKIP);
     treeWidget->setCurrentItem(treeWidget->topLevelItem(row));
     setRowButtonsEnabled(true);
 }

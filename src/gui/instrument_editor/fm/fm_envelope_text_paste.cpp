@@ -4,29 +4,29 @@
 
 namespace
 {
-constexpr int kLastCode = static_cast<int>(FMEnvelopeTextType::DT4);
-constexpr int kFirstOperatorCode = static_cast<int>(FMEnvelopeTextType::AR1);
+constexpr int lastCode = static_cast<int>(FMEnvelopeTextType::DT4);
+constexpr int firstOperatorCode = static_cast<int>(FMEnvelopeTextType::AR1);
 // AR, DR, SR, RR, SL, TL, KS, ML, DT
-constexpr int kFieldMaximum[9] = {31, 31, 31, 15, 15, 127, 3, 15, 7};
-const char* const kFieldNames[9] = {"AR", "DR", "SR", "RR", "SL", "TL", "KS", "ML", "DT"};
+constexpr int fieldMaximum[9] = {31, 31, 31, 15, 15, 127, 3, 15, 7};
+const char* const fieldNames[9] = {"AR", "DR", "SR", "RR", "SL", "TL", "KS", "ML", "DT"};
 }  // namespace
 
 FMEnvelopeTextType FMEnvelopeTextPaste::normalized(FMEnvelopeTextType type)
 {
     const int code = static_cast<int>(type);
-    return (code < 0 || code > kLastCode) ? FMEnvelopeTextType::Skip : type;
+    return (code < 0 || code > lastCode) ? FMEnvelopeTextType::SKIP : type;
 }
 
 int FMEnvelopeTextPaste::operatorIndex(FMEnvelopeTextType type)
 {
     const int code = static_cast<int>(normalized(type));
-    return code < kFirstOperatorCode ? -1 : (code - kFirstOperatorCode) / 9;
+    return code < firstOperatorCode ? -1 : (code - firstOperatorCode) / 9;
 }
 
 int FMEnvelopeTextPaste::fieldIndex(FMEnvelopeTextType type)
 {
     const int code = static_cast<int>(normalized(type));
-    return code < kFirstOperatorCode ? -1 : (code - kFirstOperatorCode) % 9;
+    return code < firstOperatorCode ? -1 : (code - firstOperatorCode) % 9;
 }
 
 bool FMEnvelopeTextPaste::isDetune(FMEnvelopeTextType type) { return fieldIndex(type) == 8; }
@@ -34,27 +34,27 @@ bool FMEnvelopeTextPaste::isDetune(FMEnvelopeTextType type) { return fieldIndex(
 int FMEnvelopeTextPaste::maximum(FMEnvelopeTextType type)
 {
     switch (normalized(type)) {
-    case FMEnvelopeTextType::Skip:
+    case FMEnvelopeTextType::SKIP:
         return 0;
     case FMEnvelopeTextType::AL:
     case FMEnvelopeTextType::FB:
         return 7;
     default:
-        return kFieldMaximum[fieldIndex(type)];
+        return fieldMaximum[fieldIndex(type)];
     }
 }
 
 QString FMEnvelopeTextPaste::name(FMEnvelopeTextType type)
 {
     switch (normalized(type)) {
-    case FMEnvelopeTextType::Skip:
+    case FMEnvelopeTextType::SKIP:
         return "Skip";
     case FMEnvelopeTextType::AL:
         return "AL";
     case FMEnvelopeTextType::FB:
         return "FB";
     default:
-        return kFieldNames[fieldIndex(type)] + QString::number(operatorIndex(type) + 1);
+        return fieldNames[fieldIndex(type)] + QString::number(operatorIndex(type) + 1);
     }
 }
 
@@ -70,7 +70,7 @@ FMEnvelopeTextPaste::Result FMEnvelopeTextPaste::read(const QString& text, const
 
     for (int i = 0; i < numbers.size(); ++i) {
         const FMEnvelopeTextType type = normalized(order[i]);
-        if (type == FMEnvelopeTextType::Skip) continue;
+        if (type == FMEnvelopeTextType::SKIP) continue;
         bool ok = false;
         int value = numbers[i].toInt(&ok);
         if (!ok) value = 0;  // more digits than an int holds

@@ -44,9 +44,9 @@ FMLFOControls::FMLFOControls(QWidget* parent)
         int maximum;
     };
     const SliderEntry sliders[] = {
-        {freq_, "lfoFreqSlider", tr("Freq"), 7},
-        {pms_, "pmsSlider", "PMS", 7},
-        {ams_, "amsSlider", "AMS", 3},
+        {freq, "lfoFreqSlider", tr("Freq"), 7},
+        {pms, "pmsSlider", "PMS", 7},
+        {ams, "amsSlider", "AMS", 3},
     };
     int column = 0;
     for (const SliderEntry& entry : sliders) {
@@ -72,7 +72,7 @@ FMLFOControls::FMLFOControls(QWidget* parent)
         auto* box = new QCheckBox(tr("Operator %1").arg(op + 1), amOps);
         box->setObjectName(QString("amOp%1CheckBox").arg(op + 1));
         amColumn->addWidget(box);
-        amOperators_[static_cast<std::size_t>(op)] = box;
+        amOperators[static_cast<std::size_t>(op)] = box;
     }
     grid->addWidget(amOps, 3, 3);
 }
@@ -80,12 +80,12 @@ FMLFOControls::FMLFOControls(QWidget* parent)
 void FMLFOControls::connectEdits(QObject* context, const std::function<void(LFOFMParameter, int)>& change)
 {
     const std::pair<LabeledVerticalSlider*, LFOFMParameter> sliders[] = {
-        {freq_, LFOFMParameter::FREQ}, {pms_, LFOFMParameter::PMS}, {ams_, LFOFMParameter::AMS}};
+        {freq, LFOFMParameter::FREQ}, {pms, LFOFMParameter::PMS}, {ams, LFOFMParameter::AMS}};
     for (const auto& [slider, param] : sliders)
         QObject::connect(slider, &LabeledSlider::valueChanged, context,
                          [change, param = param](int v) { change(param, v); });
     for (int op = 0; op < 4; ++op)
-        QObject::connect(amOperators_[static_cast<std::size_t>(op)], &QCheckBox::stateChanged, context,
+        QObject::connect(amOperators[static_cast<std::size_t>(op)], &QCheckBox::stateChanged, context,
                          [change, param = amParameter(op)](int state) { change(param, state == Qt::Checked ? 1 : 0); });
     QObject::connect(start_, qOverload<int>(&QSpinBox::valueChanged), context,
                      [change](int v) { change(LFOFMParameter::COUNT, v); });
@@ -94,26 +94,26 @@ void FMLFOControls::connectEdits(QObject* context, const std::function<void(LFOF
 void FMLFOControls::load(const InstrumentFM& fm)
 {
     number_->setValue(fm.getLFONumber());
-    freq_->setValue(fm.getLFOParameter(LFOFMParameter::FREQ));
-    pms_->setValue(fm.getLFOParameter(LFOFMParameter::PMS));
-    ams_->setValue(fm.getLFOParameter(LFOFMParameter::AMS));
+    freq->setValue(fm.getLFOParameter(LFOFMParameter::FREQ));
+    pms->setValue(fm.getLFOParameter(LFOFMParameter::PMS));
+    ams->setValue(fm.getLFOParameter(LFOFMParameter::AMS));
     for (int op = 0; op < 4; ++op)
-        amOperators_[static_cast<std::size_t>(op)]->setChecked(fm.getLFOParameter(amParameter(op)) != 0);
+        amOperators[static_cast<std::size_t>(op)]->setChecked(fm.getLFOParameter(amParameter(op)) != 0);
     start_->setValue(fm.getLFOParameter(LFOFMParameter::COUNT));
 }
 
 FMClipboardText::LFO FMLFOControls::values() const
 {
-    const auto am = [this](std::size_t op) { return amOperators_[op]->isChecked() ? 1 : 0; };
-    return {freq_->value(), pms_->value(), ams_->value(), start_->value(), am(0), am(1), am(2), am(3)};
+    const auto am = [this](std::size_t op) { return amOperators[op]->isChecked() ? 1 : 0; };
+    return {freq->value(), pms->value(), ams->value(), start_->value(), am(0), am(1), am(2), am(3)};
 }
 
 void FMLFOControls::setValues(const FMClipboardText::LFO& values)
 {
-    freq_->setValue(values[0]);
-    pms_->setValue(values[1]);
-    ams_->setValue(values[2]);
+    freq->setValue(values[0]);
+    pms->setValue(values[1]);
+    ams->setValue(values[2]);
     start_->setValue(values[3]);
     for (std::size_t op = 0; op < 4; ++op)
-        amOperators_[op]->setChecked(values[4 + op] == 1);
+        amOperators[op]->setChecked(values[4 + op] == 1);
 }

@@ -44,9 +44,9 @@ private:
     QGroupBox* group_;
     QSpinBox* number_;
     QLineEdit* users_;
-    LabeledVerticalSlider* freq_;
-    LabeledVerticalSlider* pms_;
-    LabeledVerticalSlider* ams_;
+    LabeledVerticalSlider* freq;
+    LabeledVerticalSlider* pms;
+    LabeledVerticalSlider* ams;
     QSpinBox* start_;
-    std::array<QCheckBox*, 4> amOperators_{};
+    std::array<QCheckBox*, 4> amOperators{};
 };

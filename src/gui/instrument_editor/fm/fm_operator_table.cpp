@@ -27,7 +27,7 @@ struct SliderEntry
     const char* caption;
     int maximum;
 };
-constexpr SliderEntry kSliders[9] = {
+constexpr SliderEntry sliders[9] = {
     {Param::AR, "arSlider", "AR", 31}, {Param::DR, "drSlider", "DR", 31}, {Param::SR, "srSlider", "SR", 31},
     {Param::RR, "rrSlider", "RR", 15}, {Param::SL, "slSlider", "SL", 15}, {Param::TL, "tlSlider", "TL", 127},
     {Param::KS, "ksSlider", "KS", 3},  {Param::ML, "mlSlider", "ML", 15}, {Param::DT, "dtSlider", "DT", 7},
@@ -63,7 +63,7 @@ FMOperatorTable::FMOperatorTable(QWidget* parent) : QFrame(parent)
     inner->addLayout(grid, 6);
 
     int column = 0;
-    for (const SliderEntry& item : kSliders) {
+    for (const SliderEntry& item : sliders) {
         auto slider = new LabeledVerticalSlider(item.caption, "", "", groupBox_);
         slider->setObjectName(item.name);
         slider->setMinimumWidth(31);
@@ -107,15 +107,15 @@ FMOperatorTable::~FMOperatorTable() = default;
 
 void FMOperatorTable::setOperatorNumber(int n)
 {
-    number_ = n;
+    number = n;
     groupBox_->setTitle(tr("Operator %1").arg(n + 1));
 }
 
 void FMOperatorTable::onSliderChanged(Param param, int value)
 {
     repaintGraph();
-    if (isIgnoreEvent_) return;
-    if (param == Param::DT && dtSigned_) value = fm_detune::signedToCode(value);
+    if (isIgnoreEvent) return;
+    if (param == Param::DT && dtSigned) value = fm_detune::signedToCode(value);
     emit operatorValueChanged(param, value);
 }
 
@@ -123,13 +123,13 @@ void FMOperatorTable::on_ssgegCheckBox_stateChanged(int state)
 {
     const bool on = (state == Qt::Checked);
     ssgegSlider_->setEnabled(on);
-    if (!isIgnoreEvent_) emit operatorValueChanged(Param::SSGEG, on ? ssgegSlider_->value() : -1);
+    if (!isIgnoreEvent) emit operatorValueChanged(Param::SSGEG, on ? ssgegSlider_->value() : -1);
     repaintGraph();
 }
 
 void FMOperatorTable::on_groupBox_toggled(bool checked)
 {
-    if (!isIgnoreEvent_) emit operatorEnableChanged(checked);
+    if (!isIgnoreEvent) emit operatorEnableChanged(checked);
 }
 
 void FMOperatorTable::setValue(Param param, int value)
@@ -143,23 +143,23 @@ void FMOperatorTable::setValue(Param param, int value)
         }
         return;
     }
-    if (param == Param::DT && dtSigned_) value = fm_detune::codeToSigned(value);
+    if (param == Param::DT && dtSigned) value = fm_detune::codeToSigned(value);
     sliders_.at(param)->setValue(value);
 }
 
 void FMOperatorTable::setGroupChecked(bool checked)
 {
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     groupBox_->setChecked(checked);
 }
 
 void FMOperatorTable::setDTDisplayType(bool isSigned)
 {
-    if (isSigned == dtSigned_) return;
-    EventGuard guard(isIgnoreEvent_);
+    if (isSigned == dtSigned) return;
+    EventGuard guard(isIgnoreEvent);
     LabeledVerticalSlider* dt = sliders_.at(Param::DT);
     const int current = dt->value();
-    dtSigned_ = isSigned;
+    dtSigned = isSigned;
     if (isSigned) {
         const int shown = fm_detune::codeToSigned(current);
         dt->setMinimum(-3);
@@ -178,7 +178,7 @@ void FMOperatorTable::setDTDisplayType(bool isSigned)
 int FMOperatorTable::rawDT() const
 {
     const int v = sliders_.at(Param::DT)->value();
-    return dtSigned_ ? fm_detune::signedToCode(v) : v;
+    return dtSigned ? fm_detune::signedToCode(v) : v;
 }
 
 int FMOperatorTable::ssgegValue() const { return ssgegCheckBox_->isChecked() ? ssgegSlider_->value() : -1; }
@@ -205,10 +205,10 @@ std::unique_ptr<QMenu> FMOperatorTable::createContextMenu()
                 [this, i] { emit pasteEnvelopeFromPressed(i); });
     menu->addSeparator();
     connect(menu->addAction(tr("Copy operator")), &QAction::triggered, this,
-            [this] { emit copyOperatorPressed(number_); });
+            [this] { emit copyOperatorPressed(number); });
     QAction* pasteOp = menu->addAction(tr("Paste operator"));
     pasteOp->setEnabled(clip.startsWith(FMClipboardText::operatorPrefix));
-    connect(pasteOp, &QAction::triggered, this, [this] { emit pasteOperatorPressed(number_); });
+    connect(pasteOp, &QAction::triggered, this, [this] { emit pasteOperatorPressed(number); });
     return menu;
 }
 
@@ -244,8 +244,8 @@ void FMOperatorTable::showEvent(QShowEvent*)
 void FMOperatorTable::resizeGraph()
 {
     graph_ = QPixmap(envFrame_->size());
-    xScale_ = (graph_.width() - 6) / 200.0;
-    yScale_ = (graph_.height() - 6) / 127.0;
+    xScale = (graph_.width() - 6) / 200.0;
+    yScale = (graph_.height() - 6) / 127.0;
 }
 
 void FMOperatorTable::repaintGraph()
@@ -259,7 +259,7 @@ void FMOperatorTable::repaintGraph()
     const double bottom = ssgeg ? 92 : 127;
 
     const auto px = [this](const FMEnvelopeGraph::Point& p) {
-        return QPoint(static_cast<int>(p.x * xScale_ + 3), static_cast<int>(p.y * yScale_ + 3));
+        return QPoint(static_cast<int>(p.x * xScale + 3), static_cast<int>(p.y * yScale + 3));
     };
     const auto draw = [&](QPainter& painter, const FMEnvelopeGraph::Segment& s) {
         painter.drawLine(px(s.from), px(s.to));

@@ -43,7 +43,7 @@ public:
     ~FMOperatorTable() override;
 
     void setOperatorNumber(int n);
-    int getOperatorNumber() const { return number_; }
+    int getOperatorNumber() const { return number; }
     void setColorPalette(std::shared_ptr<ColorPalette> palette) { palette_ = std::move(palette); }
     /// Shows one value as a change the user made (reported unless it equals the shown one).
     /// DT is a raw code; SSG-EG is -1 (off) or the type. Throws std::out_of_range for a
@@ -87,10 +87,10 @@ private:
     std::shared_ptr<ColorPalette> palette_;
     QStringList envelopeSetNames_;
     QPixmap graph_;
-    double xScale_ = 1, yScale_ = 1;
-    int number_ = 0;
-    bool dtSigned_ = false;
-    bool isIgnoreEvent_ = false;
+    double xScale = 1, yScale = 1;
+    int number = 0;
+    bool dtSigned = false;
+    bool isIgnoreEvent = false;
 
     void onSliderChanged(Ui::FMOperatorParameter param, int value);
     void resizeGraph();

@@ -28,24 +28,24 @@ InstrumentEditorFMForm::InstrumentEditorFMForm(int instrumentNumber, QWidget* pa
     setObjectName("InstrumentEditorFMForm");
     setWindowTitle("Form");
     resize(570, 750);
-    tabWidget_ = scrolledTabWidget(*this);
+    tabWidget = scrolledTabWidget(*this);
 
     buildEnvelopeTab();
     buildLFOTab();
     buildArpeggioPitchTab();
     buildPanTab();
-    tabWidget_->setCurrentIndex(0);
+    tabWidget->setCurrentIndex(0);
     clipboard_ = std::make_unique<FMFormClipboard>(*envelope_, *lfo_);
 
-    connect(envNumSpinBox_, qOverload<int>(&QSpinBox::valueChanged), this,
+    connect(envNumSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &InstrumentEditorFMForm::on_envNumSpinBox_valueChanged);
-    connect(envGroupBox_, &QWidget::customContextMenuRequested, this,
+    connect(envGroupBox, &QWidget::customContextMenuRequested, this,
             &InstrumentEditorFMForm::on_envGroupBox_customContextMenuRequested);
-    connect(lfoGroupBox_, &QWidget::customContextMenuRequested, this,
+    connect(lfoGroupBox, &QWidget::customContextMenuRequested, this,
             &InstrumentEditorFMForm::on_lfoGroupBox_customContextMenuRequested);
-    connect(lfoNumSpinBox_, qOverload<int>(&QSpinBox::valueChanged), this,
+    connect(lfoNumSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &InstrumentEditorFMForm::on_lfoNumSpinBox_valueChanged);
-    connect(lfoGroupBox_, &QGroupBox::toggled, this, &InstrumentEditorFMForm::on_lfoGroupBox_toggled);
+    connect(lfoGroupBox, &QGroupBox::toggled, this, &InstrumentEditorFMForm::on_lfoGroupBox_toggled);
 }
 
 void InstrumentEditorFMForm::buildEnvelopeTab()
@@ -53,10 +53,10 @@ void InstrumentEditorFMForm::buildEnvelopeTab()
     auto* tab = new QWidget;
     tab->setObjectName("tab_1");
     envelope_ = std::make_unique<FMEnvelopeControls>(tab);
-    envGroupBox_ = envelope_->group();
-    (new QVBoxLayout(tab))->addWidget(envGroupBox_);
-    envNumSpinBox_ = envelope_->numberSpinBox();
-    envUsersLineEdit_ = envelope_->usersLineEdit();
+    envGroupBox = envelope_->group();
+    (new QVBoxLayout(tab))->addWidget(envGroupBox);
+    envNumSpinBox = envelope_->numberSpinBox();
+    envUsersLineEdit = envelope_->usersLineEdit();
 
     connect(envelope_->alSlider(), &LabeledSlider::valueChanged, this, [this](int v) {
         changeEnvelopeParameter(FMEnvelopeParameter::AL, v);
@@ -71,7 +71,7 @@ void InstrumentEditorFMForm::buildEnvelopeTab()
         [this](int op, bool enabled) {
             const std::shared_ptr<HalvorQuintet> core = coreForEdit();
             if (!core) return;
-            const int env = envNumSpinBox_->value();
+            const int env = envNumSpinBox->value();
             core->setEnvelopeFMOperatorEnabled(env, op, enabled);
             emit envelopeParameterChanged(env, instrumentNumber_);
             emit modified();
@@ -84,7 +84,7 @@ void InstrumentEditorFMForm::buildEnvelopeTab()
         connect(table, &FMOperatorTable::pasteOperatorPressed, this, &InstrumentEditorFMForm::pasteOperator);
         connect(table, &FMOperatorTable::pasteEnvelopeFromPressed, this, &InstrumentEditorFMForm::pasteEnvelopeFrom);
     }
-    tabWidget_->addTab(tab, tr("Envelope"));
+    tabWidget->addTab(tab, tr("Envelope"));
 }
 
 void InstrumentEditorFMForm::buildLFOTab()
@@ -95,39 +95,39 @@ void InstrumentEditorFMForm::buildLFOTab()
 
     // LFO
     lfo_ = std::make_unique<FMLFOControls>(tab);
-    lfoGroupBox_ = lfo_->group();
-    lfoNumSpinBox_ = lfo_->numberSpinBox();
-    lfoUsersLineEdit_ = lfo_->usersLineEdit();
+    lfoGroupBox = lfo_->group();
+    lfoNumSpinBox = lfo_->numberSpinBox();
+    lfoUsersLineEdit = lfo_->usersLineEdit();
     lfo_->connectEdits(this, [this](LFOFMParameter param, int value) { changeLFOParameter(param, value); });
-    grid->addWidget(lfoGroupBox_, 0, 0);
+    grid->addWidget(lfoGroupBox, 0, 0);
 
-    envReset_ = std::make_unique<FMEnvelopeResetControls>(tab);
-    envReset_->connectEdits(this, [this](FMOperatorTarget target, int state) { changeEnvelopeReset(target, state); });
-    grid->addWidget(envReset_->group(), 0, 1);
+    envReset = std::make_unique<FMEnvelopeResetControls>(tab);
+    envReset->connectEdits(this, [this](FMOperatorTarget target, int state) { changeEnvelopeReset(target, state); });
+    grid->addWidget(envReset->group(), 0, 1);
 
     // Operator sequence
     QGridLayout* opSeqGrid = nullptr;
     QGroupBox* opSeqGroup =
-        selectorGroup("opSeqGroupBox", tr("Operator sequence"), "opSeqType", opSeqTypeComboBox_, tab, opSeqGrid);
-    fillOperatorSequenceParameters(opSeqTypeComboBox_);
-    opSeqEditor_ = new VisualizedInstrumentMacroEditor;
-    opSeqEditor_->setDefaultRow(0);
-    opSeqEditor_->setLabelsOmitted(true);
-    const SequencePageTab opSeq = editGroup("opSeq", tr("Sequence"), opSeqEditor_, false, opSeqGroup);
+        selectorGroup("opSeqGroupBox", tr("Operator sequence"), "opSeqType", opSeqTypeComboBox, tab, opSeqGrid);
+    fillOperatorSequenceParameters(opSeqTypeComboBox);
+    opSeqEditor = new VisualizedInstrumentMacroEditor;
+    opSeqEditor->setDefaultRow(0);
+    opSeqEditor->setLabelsOmitted(true);
+    const SequencePageTab opSeq = editGroup("opSeq", tr("Sequence"), opSeqEditor, false, opSeqGroup);
     opSeqGrid->addWidget(opSeq.group, 1, 0, 1, 3);
     setOperatorSequenceEditor();
-    opSeqPage_ = addSequencePage(
-        opSeq, opSeqEditor_, sequence_pages::fmOperatorSequence([this] { return getOperatorSequenceParameter(); }),
-        &InstrumentEditorFMForm::operatorSequenceNumberChanged, [this](int number, int from) {
-            emit operatorSequenceParameterChanged(getOperatorSequenceParameter(), number, from);
-        });
-    connect(opSeqTypeComboBox_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+    opSeqPage = addSequencePage(opSeq, opSeqEditor,
+                                sequence_pages::fmOperatorSequence([this] { return getOperatorSequenceParameter(); }),
+                                &InstrumentEditorFMForm::operatorSequenceNumberChanged, [this](int number, int from) {
+                                    emit operatorSequenceParameterChanged(getOperatorSequenceParameter(), number, from);
+                                });
+    connect(opSeqTypeComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &InstrumentEditorFMForm::onOperatorSequenceTypeChanged);
     grid->addWidget(opSeqGroup, 1, 0, 1, 2);
     grid->setRowStretch(0, 4);
     grid->setRowStretch(1, 6);
 
-    tabWidget_->addTab(tab, tr("LFO/Operator sequence"));
+    tabWidget->addTab(tab, tr("LFO/Operator sequence"));
 }
 
 void InstrumentEditorFMForm::buildArpeggioPitchTab()
@@ -136,26 +136,26 @@ void InstrumentEditorFMForm::buildArpeggioPitchTab()
     tab->setObjectName("tab_3");
     auto* column = new QVBoxLayout(tab);
 
-    arpEditor_ = new ArpeggioMacroEditor;
-    const SequencePageTab arp = targetedSequenceGroup("arp", tr("Arpeggio"), arpEditor_, arpOpComboBox_, tab, *column);
-    arpPage_ = addSequencePage(arp, arpEditor_, sequence_pages::fmArpeggio([this] { return getArpeggioOperator(); }),
-                               &InstrumentEditorFMForm::arpeggioNumberChanged,
-                               &InstrumentEditorFMForm::arpeggioParameterChanged);
-    connect(arpOpComboBox_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
-        if (!isIgnoreEvent_) setInstrumentArpeggioParameters();
+    arpEditor = new ArpeggioMacroEditor;
+    const SequencePageTab arp = targetedSequenceGroup("arp", tr("Arpeggio"), arpEditor, arpOpComboBox, tab, *column);
+    arpPage = addSequencePage(arp, arpEditor, sequence_pages::fmArpeggio([this] { return getArpeggioOperator(); }),
+                              &InstrumentEditorFMForm::arpeggioNumberChanged,
+                              &InstrumentEditorFMForm::arpeggioParameterChanged);
+    connect(arpOpComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        if (!isIgnoreEvent) setInstrumentArpeggioParameters();
     });
 
-    ptEditor_ = new VisualizedInstrumentMacroEditor;
-    setUpPitchEditor(*ptEditor_);
-    const SequencePageTab pt = targetedSequenceGroup("pt", tr("Pitch"), ptEditor_, ptOpComboBox_, tab, *column);
-    ptPage_ =
-        addSequencePage(pt, ptEditor_, sequence_pages::fmPitch([this] { return getPitchOperator(); }),
+    ptEditor = new VisualizedInstrumentMacroEditor;
+    setUpPitchEditor(*ptEditor);
+    const SequencePageTab pt = targetedSequenceGroup("pt", tr("Pitch"), ptEditor, ptOpComboBox, tab, *column);
+    ptPage =
+        addSequencePage(pt, ptEditor, sequence_pages::fmPitch([this] { return getPitchOperator(); }),
                         &InstrumentEditorFMForm::pitchNumberChanged, &InstrumentEditorFMForm::pitchParameterChanged);
-    connect(ptOpComboBox_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
-        if (!isIgnoreEvent_) setInstrumentPitchParameters();
+    connect(ptOpComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        if (!isIgnoreEvent) setInstrumentPitchParameters();
     });
 
-    tabWidget_->addTab(tab, tr("Arpeggio/Pitch"));
+    tabWidget->addTab(tab, tr("Arpeggio/Pitch"));
 }
 
 void InstrumentEditorFMForm::buildPanTab()
@@ -163,13 +163,13 @@ void InstrumentEditorFMForm::buildPanTab()
     auto* tab = new QWidget;
     tab->setObjectName("tab_4");
     auto* column = new QVBoxLayout(tab);
-    panEditor_ = new PanMacroEditor;
-    const SequencePageTab pan = editGroup("pan", tr("Panning"), panEditor_, false, tab);
+    panEditor = new PanMacroEditor;
+    const SequencePageTab pan = editGroup("pan", tr("Panning"), panEditor, false, tab);
     column->addWidget(pan.group, 1);
     column->addStretch(1);
-    panPage_ = addSequencePage(pan, panEditor_, sequence_pages::fmPan(), &InstrumentEditorFMForm::panNumberChanged,
-                               &InstrumentEditorFMForm::panParameterChanged);
-    tabWidget_->addTab(tab, tr("Panning"));
+    panPage = addSequencePage(pan, panEditor, sequence_pages::fmPan(), &InstrumentEditorFMForm::panNumberChanged,
+                              &InstrumentEditorFMForm::panParameterChanged);
+    tabWidget->addTab(tab, tr("Panning"));
 }
 
 // ---- Hand-over and loading ----
@@ -194,7 +194,7 @@ void InstrumentEditorFMForm::updateConfigurationForDisplay()
     // holds now, so an entry never stands for another format than the one it names.
     envelope_->tables().setDTDisplayType(config->getShowFMDetuneAsSigned());
     envelope_->tables().setEnvelopeSetNames(envelopeSetNames());
-    arpEditor_->onNoteNamesUpdated();
+    arpEditor->onNoteNamesUpdated();
 }
 
 QStringList InstrumentEditorFMForm::envelopeSetNames() const
@@ -209,7 +209,7 @@ QStringList InstrumentEditorFMForm::envelopeSetNames() const
 
 void InstrumentEditorFMForm::updateInstrumentParameters()
 {
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     const std::unique_ptr<AbstractInstrument> instrument = instrumentCopy();
     if (!instrument) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
@@ -224,47 +224,47 @@ void InstrumentEditorFMForm::updateInstrumentParameters()
 
 void InstrumentEditorFMForm::setInstrumentEnvelopeParameters()
 {
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     const std::unique_ptr<InstrumentFM> fm = instrumentCopyAs<InstrumentFM>();
     if (!fm) return;
-    envNumSpinBox_->setValue(fm->getEnvelopeNumber());
+    envNumSpinBox->setValue(fm->getEnvelopeNumber());
     onEnvelopeNumberChanged();
     envelope_->load(*fm);
 }
 
 void InstrumentEditorFMForm::setInstrumentLFOParameters()
 {
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     const std::unique_ptr<InstrumentFM> fm = instrumentCopyAs<InstrumentFM>();
     if (!fm) return;
     lfo_->load(*fm);
     if (fm->getLFOEnabled()) {
-        lfoGroupBox_->setChecked(true);
+        lfoGroupBox->setChecked(true);
         onLFONumberChanged();
     } else {
-        lfoGroupBox_->setChecked(false);
+        lfoGroupBox->setChecked(false);
     }
 }
 
 void InstrumentEditorFMForm::setInstrumentOperatorSequenceParameters()
 {
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     // The rows follow the selected parameter before the page reads its sequence.
-    opSeqEditor_->clearData();
+    opSeqEditor->clearData();
     setOperatorSequenceEditor();
-    opSeqPage_->load();
+    opSeqPage->load();
 }
 
-void InstrumentEditorFMForm::setInstrumentArpeggioParameters() { arpPage_->load(); }
-void InstrumentEditorFMForm::setInstrumentPitchParameters() { ptPage_->load(); }
-void InstrumentEditorFMForm::setInstrumentPanParameters() { panPage_->load(); }
+void InstrumentEditorFMForm::setInstrumentArpeggioParameters() { arpPage->load(); }
+void InstrumentEditorFMForm::setInstrumentPitchParameters() { ptPage->load(); }
+void InstrumentEditorFMForm::setInstrumentPanParameters() { panPage->load(); }
 
 void InstrumentEditorFMForm::setInstrumentEnvelopeResetParameters()
 {
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     const std::unique_ptr<InstrumentFM> fm = instrumentCopyAs<InstrumentFM>();
     if (!fm) return;
-    envReset_->load(*fm);
+    envReset->load(*fm);
 }
 
 // ---- Envelope page ----
@@ -273,7 +273,7 @@ void InstrumentEditorFMForm::changeEnvelopeParameter(FMEnvelopeParameter param, 
 {
     const std::shared_ptr<HalvorQuintet> core = coreForEdit();
     if (!core) return;
-    const int env = envNumSpinBox_->value();
+    const int env = envNumSpinBox->value();
     core->setEnvelopeFMParameter(env, param, value);
     emit envelopeParameterChanged(env, instrumentNumber_);
     emit modified();
@@ -302,12 +302,12 @@ void InstrumentEditorFMForm::onEnvelopeNumberChanged()
 {
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
     if (!core) return;
-    envUsersLineEdit_->setText(formatUserInstruments(core->getEnvelopeFMUsers(envNumSpinBox_->value())));
+    envUsersLineEdit->setText(formatUserInstruments(core->getEnvelopeFMUsers(envNumSpinBox->value())));
 }
 
 void InstrumentEditorFMForm::onEnvelopeParameterChanged(int envNum)
 {
-    if (envNum == envNumSpinBox_->value()) setInstrumentEnvelopeParameters();
+    if (envNum == envNumSpinBox->value()) setInstrumentEnvelopeParameters();
 }
 
 void InstrumentEditorFMForm::paintAlgorithmDiagram() { envelope_->paintAlgorithmDiagram(palette_.get()); }
@@ -328,7 +328,7 @@ void InstrumentEditorFMForm::changeLFOParameter(LFOFMParameter param, int value)
 {
     const std::shared_ptr<HalvorQuintet> core = coreForEdit();
     if (!core) return;
-    const int lfo = lfoNumSpinBox_->value();
+    const int lfo = lfoNumSpinBox->value();
     core->setLFOFMParameter(lfo, param, value);
     emit lfoParameterChanged(lfo, instrumentNumber_);
     emit modified();
@@ -359,54 +359,54 @@ void InstrumentEditorFMForm::onLFONumberChanged()
 {
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
     if (!core) return;
-    lfoUsersLineEdit_->setText(formatUserInstruments(core->getLFOFMUsers(lfoNumSpinBox_->value())));
+    lfoUsersLineEdit->setText(formatUserInstruments(core->getLFOFMUsers(lfoNumSpinBox->value())));
 }
 
 void InstrumentEditorFMForm::onLFOParameterChanged(int lfoNum)
 {
-    if (lfoNum == lfoNumSpinBox_->value()) setInstrumentLFOParameters();
+    if (lfoNum == lfoNumSpinBox->value()) setInstrumentLFOParameters();
 }
 
 // ---- Sequence pages ----
 
 FMEnvelopeParameter InstrumentEditorFMForm::getOperatorSequenceParameter() const
 {
-    return static_cast<FMEnvelopeParameter>(opSeqTypeComboBox_->currentData().toInt());
+    return static_cast<FMEnvelopeParameter>(opSeqTypeComboBox->currentData().toInt());
 }
 
 FMOperatorTarget InstrumentEditorFMForm::getArpeggioOperator() const
 {
-    return static_cast<FMOperatorTarget>(arpOpComboBox_->currentData().toInt());
+    return static_cast<FMOperatorTarget>(arpOpComboBox->currentData().toInt());
 }
 
 FMOperatorTarget InstrumentEditorFMForm::getPitchOperator() const
 {
-    return static_cast<FMOperatorTarget>(ptOpComboBox_->currentData().toInt());
+    return static_cast<FMOperatorTarget>(ptOpComboBox->currentData().toInt());
 }
 
 void InstrumentEditorFMForm::setOperatorSequenceEditor()
 {
-    setOperatorSequenceRows(*opSeqEditor_, getOperatorSequenceParameter());
+    setOperatorSequenceRows(*opSeqEditor, getOperatorSequenceParameter());
 }
 
 void InstrumentEditorFMForm::onOperatorSequenceTypeChanged(int /*index*/)
 {
-    if (!isIgnoreEvent_) setInstrumentOperatorSequenceParameters();
+    if (!isIgnoreEvent) setInstrumentOperatorSequenceParameters();
 }
 
-void InstrumentEditorFMForm::onOperatorSequenceNumberChanged() { opSeqPage_->refreshUsers(); }
+void InstrumentEditorFMForm::onOperatorSequenceNumberChanged() { opSeqPage->refreshUsers(); }
 
 void InstrumentEditorFMForm::onOperatorSequenceParameterChanged(FMEnvelopeParameter param, int opSeqNum)
 {
-    if (param == getOperatorSequenceParameter()) opSeqPage_->answerParameterChange(opSeqNum);
+    if (param == getOperatorSequenceParameter()) opSeqPage->answerParameterChange(opSeqNum);
 }
 
-void InstrumentEditorFMForm::onArpeggioNumberChanged() { arpPage_->refreshUsers(); }
-void InstrumentEditorFMForm::onArpeggioParameterChanged(int arpNum) { arpPage_->answerParameterChange(arpNum); }
-void InstrumentEditorFMForm::onPitchNumberChanged() { ptPage_->refreshUsers(); }
-void InstrumentEditorFMForm::onPitchParameterChanged(int ptNum) { ptPage_->answerParameterChange(ptNum); }
-void InstrumentEditorFMForm::onPanNumberChanged() { panPage_->refreshUsers(); }
-void InstrumentEditorFMForm::onPanParameterChanged(int panNum) { panPage_->answerParameterChange(panNum); }
+void InstrumentEditorFMForm::onArpeggioNumberChanged() { arpPage->refreshUsers(); }
+void InstrumentEditorFMForm::onArpeggioParameterChanged(int arpNum) { arpPage->answerParameterChange(arpNum); }
+void InstrumentEditorFMForm::onPitchNumberChanged() { ptPage->refreshUsers(); }
+void InstrumentEditorFMForm::onPitchParameterChanged(int ptNum) { ptPage->answerParameterChange(ptNum); }
+void InstrumentEditorFMForm::onPanNumberChanged() { panPage->refreshUsers(); }
+void InstrumentEditorFMForm::onPanParameterChanged(int panNum) { panPage->answerParameterChange(panNum); }
 
 // ---- Clipboard ----
 
@@ -458,7 +458,7 @@ std::unique_ptr<QMenu> InstrumentEditorFMForm::createEnvelopeContextMenu()
 std::unique_ptr<QMenu> InstrumentEditorFMForm::createLFOContextMenu()
 {
     auto menu = std::make_unique<QMenu>();
-    const bool on = lfoGroupBox_->isChecked();
+    const bool on = lfoGroupBox->isChecked();
     QAction* copy = menu->addAction(tr("Copy LFO parameters"));
     copy->setEnabled(on);
     connect(copy, &QAction::triggered, this, &InstrumentEditorFMForm::copyLFO);
@@ -471,11 +471,11 @@ std::unique_ptr<QMenu> InstrumentEditorFMForm::createLFOContextMenu()
 void InstrumentEditorFMForm::on_envGroupBox_customContextMenuRequested(const QPoint& pos)
 {
     std::unique_ptr<QMenu> menu = createEnvelopeContextMenu();
-    menu->exec(envGroupBox_->mapToGlobal(pos));
+    menu->exec(envGroupBox->mapToGlobal(pos));
 }
 
 void InstrumentEditorFMForm::on_lfoGroupBox_customContextMenuRequested(const QPoint& pos)
 {
     std::unique_ptr<QMenu> menu = createLFOContextMenu();
-    menu->exec(lfoGroupBox_->mapToGlobal(pos));
+    menu->exec(lfoGroupBox->mapToGlobal(pos));
 }

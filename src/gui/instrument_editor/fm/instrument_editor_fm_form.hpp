@@ -92,33 +92,33 @@ private:
     /// Read only to draw the algorithm diagram.
     std::shared_ptr<ColorPalette> palette_;
 
-    QTabWidget* tabWidget_;
+    QTabWidget* tabWidget;
     // Envelope
-    QGroupBox* envGroupBox_;
-    QSpinBox* envNumSpinBox_;
-    QLineEdit* envUsersLineEdit_;
+    QGroupBox* envGroupBox;
+    QSpinBox* envNumSpinBox;
+    QLineEdit* envUsersLineEdit;
     std::unique_ptr<FMEnvelopeControls> envelope_;
     // LFO
-    QGroupBox* lfoGroupBox_;
+    QGroupBox* lfoGroupBox;
     std::unique_ptr<FMLFOControls> lfo_;
-    QSpinBox* lfoNumSpinBox_;
-    QLineEdit* lfoUsersLineEdit_;
+    QSpinBox* lfoNumSpinBox;
+    QLineEdit* lfoUsersLineEdit;
     // Envelope reset
-    std::unique_ptr<FMEnvelopeResetControls> envReset_;
+    std::unique_ptr<FMEnvelopeResetControls> envReset;
     /// Copies and pastes through the envelope and LFO controls.
     std::unique_ptr<FMFormClipboard> clipboard_;
     // Sequences
-    QComboBox* opSeqTypeComboBox_;
-    VisualizedInstrumentMacroEditor* opSeqEditor_;
-    QComboBox* arpOpComboBox_;
-    ArpeggioMacroEditor* arpEditor_;
-    QComboBox* ptOpComboBox_;
-    VisualizedInstrumentMacroEditor* ptEditor_;
-    PanMacroEditor* panEditor_;
-    SequencePage* opSeqPage_;
-    SequencePage* arpPage_;
-    SequencePage* ptPage_;
-    SequencePage* panPage_;
+    QComboBox* opSeqTypeComboBox;
+    VisualizedInstrumentMacroEditor* opSeqEditor;
+    QComboBox* arpOpComboBox;
+    ArpeggioMacroEditor* arpEditor;
+    QComboBox* ptOpComboBox;
+    VisualizedInstrumentMacroEditor* ptEditor;
+    PanMacroEditor* panEditor;
+    SequencePage* opSeqPage;
+    SequencePage* arpPage;
+    SequencePage* ptPage;
+    SequencePage* panPage;
 
     void buildEnvelopeTab();
     void buildLFOTab();

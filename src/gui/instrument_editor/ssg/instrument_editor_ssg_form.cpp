@@ -19,7 +19,7 @@ bool hasSquareMask(int value)
 
 namespace
 {
-constexpr const char* kContext = "InstrumentEditorSSGForm";
+constexpr const char* context = "InstrumentEditorSSGForm";
 
 /// The cell text of a stored unit with sub-data: the ratio as "first/second", else the
 /// raw period.
@@ -68,13 +68,13 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     (new QVBoxLayout(this))->addWidget(tabWidget_);
 
     // Waveform
-    waveEditor_ = new VisualizedInstrumentMacroEditor;
-    waveEditor_->setMaximumDisplayedRowCount(7);
-    waveEditor_->setDefaultRow(0);
+    waveEditor = new VisualizedInstrumentMacroEditor;
+    waveEditor->setMaximumDisplayedRowCount(7);
+    waveEditor->setDefaultRow(0);
     for (const char* label : {"Sq", "Tri", "Saw", "InvSaw", "SMTri", "SMSaw", "SMInvSaw"})
-        waveEditor_->addRow(tr(label), false);
-    waveEditor_->updateLabelWidth();
-    const SequencePageTab wave = addSequencePageTab(tabWidget_, "wave", tr("Waveform"), waveEditor_, false, kContext);
+        waveEditor->addRow(tr(label), false);
+    waveEditor->updateLabelWidth();
+    const SequencePageTab wave = addSequencePageTab(tabWidget_, "wave", tr("Waveform"), waveEditor, false, context);
     squareMask_ = std::make_unique<SSGSubdataControls>(
         *wave.column, wave.group,
         SSGSubdataControls::Setup{"squareMaskGroupBox", tr("Square mask"), "squareMask", tr("Tone/Mask ratio"),
@@ -82,21 +82,21 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
         this);
 
     // Tone/Noise
-    tnEditor_ = new ToneNoiseMacroEditor;
-    const SequencePageTab tn = addSequencePageTab(tabWidget_, "tn", tr("Tone/Noise"), tnEditor_, false, kContext);
+    tnEditor = new ToneNoiseMacroEditor;
+    const SequencePageTab tn = addSequencePageTab(tabWidget_, "tn", tr("Tone/Noise"), tnEditor, false, context);
 
     // Envelope
-    envEditor_ = new VisualizedInstrumentMacroEditor;
-    envEditor_->setMaximumDisplayedRowCount(16);
-    envEditor_->setDefaultRow(15);
+    envEditor = new VisualizedInstrumentMacroEditor;
+    envEditor->setMaximumDisplayedRowCount(16);
+    envEditor->setDefaultRow(15);
     for (int i = 0; i < 16; ++i)
-        envEditor_->addRow(QString::number(i), false);
+        envEditor->addRow(QString::number(i), false);
     for (int i = 0; i < 8; ++i)
-        envEditor_->addRow(tr("HEnv %1").arg(i), false);
-    envEditor_->updateLabelWidth();
-    envEditor_->setMultipleReleaseState(true);
-    envEditor_->setPermittedReleaseTypes(0b111);
-    const SequencePageTab env = addSequencePageTab(tabWidget_, "env", tr("Envelope"), envEditor_, false, kContext);
+        envEditor->addRow(tr("HEnv %1").arg(i), false);
+    envEditor->updateLabelWidth();
+    envEditor->setMultipleReleaseState(true);
+    envEditor->setPermittedReleaseTypes(0b111);
+    const SequencePageTab env = addSequencePageTab(tabWidget_, "env", tr("Envelope"), envEditor, false, context);
     hardFreq_ = std::make_unique<SSGSubdataControls>(
         *env.column, env.group,
         SSGSubdataControls::Setup{"envHardFreqGroupBox", tr("Hardware envelope frequency"), "hardFreq",
@@ -104,38 +104,38 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
         this);
 
     // Arpeggio
-    arpEditor_ = new ArpeggioMacroEditor;
-    const SequencePageTab arp = addSequencePageTab(tabWidget_, "arp", tr("Arpeggio"), arpEditor_, true, kContext);
+    arpEditor = new ArpeggioMacroEditor;
+    const SequencePageTab arp = addSequencePageTab(tabWidget_, "arp", tr("Arpeggio"), arpEditor, true, context);
 
     // Pitch
-    ptEditor_ = new VisualizedInstrumentMacroEditor;
-    setUpPitchEditor(*ptEditor_);
-    const SequencePageTab pt = addSequencePageTab(tabWidget_, "pt", tr("Pitch"), ptEditor_, true, kContext);
+    ptEditor = new VisualizedInstrumentMacroEditor;
+    setUpPitchEditor(*ptEditor);
+    const SequencePageTab pt = addSequencePageTab(tabWidget_, "pt", tr("Pitch"), ptEditor, true, context);
 
     using F = InstrumentEditorSSGForm;
-    wavePage_ = addSequencePage(wave, waveEditor_, sequence_pages::ssgWaveform(), &F::waveformNumberChanged,
-                                &F::waveformParameterChanged);
-    wavePage_->setUnitPreparer([this](int value, int col) {
-        if (keepsOwnSubdata(*waveEditor_, col)) return keptUnit(*waveEditor_, value, col);
+    wavePage = addSequencePage(wave, waveEditor, sequence_pages::ssgWaveform(), &F::waveformNumberChanged,
+                               &F::waveformParameterChanged);
+    wavePage->setUnitPreparer([this](int value, int col) {
+        if (keepsOwnSubdata(*waveEditor, col)) return keptUnit(*waveEditor, value, col);
         if (!hasSquareMask(value)) return SequenceData{value, -1, {}};
         return toData(makeSquareMaskUnit(col, value));
     });
-    wavePage_->setUnitText(
+    wavePage->setUnitText(
         [](const SequenceData& data) { return hasSquareMask(data.row) ? subdataText(data) : QString(); });
-    tnPage_ = addSequencePage(tn, tnEditor_, sequence_pages::ssgToneNoise(), &F::toneNoiseNumberChanged,
-                              &F::toneNoiseParameterChanged);
-    envPage_ = addSequencePage(env, envEditor_, sequence_pages::ssgEnvelope(), &F::envelopeNumberChanged,
-                               &F::envelopeParameterChanged);
-    envPage_->setUnitPreparer([this](int value, int col) {
-        if (keepsOwnSubdata(*envEditor_, col)) return keptUnit(*envEditor_, value, col);
+    tnPage = addSequencePage(tn, tnEditor, sequence_pages::ssgToneNoise(), &F::toneNoiseNumberChanged,
+                             &F::toneNoiseParameterChanged);
+    envPage = addSequencePage(env, envEditor, sequence_pages::ssgEnvelope(), &F::envelopeNumberChanged,
+                              &F::envelopeParameterChanged);
+    envPage->setUnitPreparer([this](int value, int col) {
+        if (keepsOwnSubdata(*envEditor, col)) return keptUnit(*envEditor, value, col);
         if (value < 16) return SequenceData{value, -1, {}};
         return toData(makeHardEnvelopeUnit(col, value));
     });
-    envPage_->setUnitText([](const SequenceData& data) { return data.row < 16 ? QString() : subdataText(data); });
-    arpPage_ = addSequencePage(arp, arpEditor_, sequence_pages::ssgArpeggio(), &F::arpeggioNumberChanged,
-                               &F::arpeggioParameterChanged);
-    ptPage_ =
-        addSequencePage(pt, ptEditor_, sequence_pages::ssgPitch(), &F::pitchNumberChanged, &F::pitchParameterChanged);
+    envPage->setUnitText([](const SequenceData& data) { return data.row < 16 ? QString() : subdataText(data); });
+    arpPage = addSequencePage(arp, arpEditor, sequence_pages::ssgArpeggio(), &F::arpeggioNumberChanged,
+                              &F::arpeggioParameterChanged);
+    ptPage =
+        addSequencePage(pt, ptEditor, sequence_pages::ssgPitch(), &F::pitchNumberChanged, &F::pitchParameterChanged);
 
     std::vector<QWidget*> order = {tabWidget_, wave.group, wave.number};
     for (QWidget* w : squareMask_->tabOrder())
@@ -148,11 +148,11 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
         setTabOrder(order[i - 1], order[i]);
 }
 
-void InstrumentEditorSSGForm::updateConfigurationForDisplay() { arpEditor_->onNoteNamesUpdated(); }
+void InstrumentEditorSSGForm::updateConfigurationForDisplay() { arpEditor->onNoteNamesUpdated(); }
 
 void InstrumentEditorSSGForm::updateInstrumentParameters()
 {
-    EventGuard guard(isIgnoreEvent_);
+    EventGuard guard(isIgnoreEvent);
     const std::unique_ptr<AbstractInstrument> instrument = instrumentCopy();
     if (!instrument) return;
     setWindowTitle(instrumentWindowTitle(instrumentNumber_, instrument->getName()));
@@ -169,13 +169,13 @@ InstrumentSequenceExtendUnit InstrumentEditorSSGForm::makeHardEnvelopeUnit(int /
     return hardFreq_->unit(value);
 }
 
-void InstrumentEditorSSGForm::onWaveformNumberChanged() { wavePage_->refreshUsers(); }
-void InstrumentEditorSSGForm::onWaveformParameterChanged(int wfNum) { wavePage_->answerParameterChange(wfNum); }
-void InstrumentEditorSSGForm::onToneNoiseNumberChanged() { tnPage_->refreshUsers(); }
-void InstrumentEditorSSGForm::onToneNoiseParameterChanged(int tnNum) { tnPage_->answerParameterChange(tnNum); }
-void InstrumentEditorSSGForm::onEnvelopeNumberChanged() { envPage_->refreshUsers(); }
-void InstrumentEditorSSGForm::onEnvelopeParameterChanged(int envNum) { envPage_->answerParameterChange(envNum); }
-void InstrumentEditorSSGForm::onArpeggioNumberChanged() { arpPage_->refreshUsers(); }
-void InstrumentEditorSSGForm::onArpeggioParameterChanged(int arpNum) { arpPage_->answerParameterChange(arpNum); }
-void InstrumentEditorSSGForm::onPitchNumberChanged() { ptPage_->refreshUsers(); }
-void InstrumentEditorSSGForm::onPitchParameterChanged(int ptNum) { ptPage_->answerParameterChange(ptNum); }
+void InstrumentEditorSSGForm::onWaveformNumberChanged() { wavePage->refreshUsers(); }
+void InstrumentEditorSSGForm::onWaveformParameterChanged(int wfNum) { wavePage->answerParameterChange(wfNum); }
+void InstrumentEditorSSGForm::onToneNoiseNumberChanged() { tnPage->refreshUsers(); }
+void InstrumentEditorSSGForm::onToneNoiseParameterChanged(int tnNum) { tnPage->answerParameterChange(tnNum); }
+void InstrumentEditorSSGForm::onEnvelopeNumberChanged() { envPage->refreshUsers(); }
+void InstrumentEditorSSGForm::onEnvelopeParameterChanged(int envNum) { envPage->answerParameterChange(envNum); }
+void InstrumentEditorSSGForm::onArpeggioNumberChanged() { arpPage->refreshUsers(); }
+void InstrumentEditorSSGForm::onArpeggioParameterChanged(int arpNum) { arpPage->answerParameterChange(arpNum); }
+void InstrumentEditorSSGForm::onPitchNumberChanged() { ptPage->refreshUsers(); }
+void InstrumentEditorSSGForm::onPitchParameterChanged(int ptNum) { ptPage->answerParameterChange(ptNum); }

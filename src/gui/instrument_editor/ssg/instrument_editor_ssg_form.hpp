@@ -53,19 +53,19 @@ public slots:
 
 private:
     QTabWidget* tabWidget_;
-    VisualizedInstrumentMacroEditor* waveEditor_;
-    ToneNoiseMacroEditor* tnEditor_;
-    VisualizedInstrumentMacroEditor* envEditor_;
-    ArpeggioMacroEditor* arpEditor_;
-    VisualizedInstrumentMacroEditor* ptEditor_;
+    VisualizedInstrumentMacroEditor* waveEditor;
+    ToneNoiseMacroEditor* tnEditor;
+    VisualizedInstrumentMacroEditor* envEditor;
+    ArpeggioMacroEditor* arpEditor;
+    VisualizedInstrumentMacroEditor* ptEditor;
     std::unique_ptr<SSGSubdataControls> squareMask_;
     std::unique_ptr<SSGSubdataControls> hardFreq_;
 
-    SequencePage* wavePage_;
-    SequencePage* tnPage_;
-    SequencePage* envPage_;
-    SequencePage* arpPage_;
-    SequencePage* ptPage_;
+    SequencePage* wavePage;
+    SequencePage* tnPage;
+    SequencePage* envPage;
+    SequencePage* arpPage;
+    SequencePage* ptPage;
 
     void updateInstrumentParameters() override;
     InstrumentSequenceExtendUnit makeSquareMaskUnit(int col, int value);

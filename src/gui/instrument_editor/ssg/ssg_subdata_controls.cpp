@@ -34,35 +34,34 @@ SSGSubdataControls::SSGSubdataControls(QVBoxLayout& column, QWidget* parent, con
     raw_ = new QRadioButton(QCoreApplication::translate("InstrumentEditorSSGForm", "Raw"), group);
     raw_->setObjectName(setup.prefix + "RawRadioButton");
     raw_->setChecked(true);
-    rawBox_ = spinBox(setup.prefix + "RawSpinBox", 0, setup.rawMaximum, 0, group);
-    rawBox_->setSuffix(periodSuffix(0, setup.digits, setup.clock));
+    rawBox = spinBox(setup.prefix + "RawSpinBox", 0, setup.rawMaximum, 0, group);
+    rawBox->setSuffix(periodSuffix(0, setup.digits, setup.clock));
     ratio_ = new QRadioButton(setup.ratioText, group);
     ratio_->setObjectName(setup.prefix + "RatioRadioButton");
-    first_ = spinBox(setup.prefix + "ToneSpinBox", 1, 8, 1, group);
+    first = spinBox(setup.prefix + "ToneSpinBox", 1, 8, 1, group);
     auto* slash = new QLabel("/", group);
     slash->setObjectName(setup.prefix + "RatioLabel");
     second_ = spinBox(setup.secondName, 1, 8, 1, group);
-    buttons_ = new QButtonGroup(group);
-    buttons_->setObjectName(setup.prefix + "ButtonGroup");
-    buttons_->addButton(raw_);
-    buttons_->addButton(ratio_);
+    buttons = new QButtonGroup(group);
+    buttons->setObjectName(setup.prefix + "ButtonGroup");
+    buttons->addButton(raw_);
+    buttons->addButton(ratio_);
     auto* row = new QHBoxLayout(group);
-    for (QWidget* widget :
-         {static_cast<QWidget*>(raw_), static_cast<QWidget*>(rawBox_), static_cast<QWidget*>(ratio_),
-          static_cast<QWidget*>(first_), static_cast<QWidget*>(slash), static_cast<QWidget*>(second_)})
+    for (QWidget* widget : {static_cast<QWidget*>(raw_), static_cast<QWidget*>(rawBox), static_cast<QWidget*>(ratio_),
+                            static_cast<QWidget*>(first), static_cast<QWidget*>(slash), static_cast<QWidget*>(second_)})
         row->addWidget(widget);
     row->addStretch();
     column.addWidget(group);
-    QObject::connect(rawBox_, qOverload<int>(&QSpinBox::valueChanged), context,
-                     [box = rawBox_, digits = setup.digits, clock = setup.clock](int v) {
+    QObject::connect(rawBox, qOverload<int>(&QSpinBox::valueChanged), context,
+                     [box = rawBox, digits = setup.digits, clock = setup.clock](int v) {
                          box->setSuffix(periodSuffix(v, digits, clock));
                      });
 }
 
 InstrumentSequenceExtendUnit SSGSubdataControls::unit(int value) const
 {
-    if (buttons_->checkedButton() == raw_) return InstrumentSequenceExtendUnit::fromRawSubdata(value, rawBox_->value());
-    return InstrumentSequenceExtendUnit::fromRatioSubdata(value, first_->value(), second_->value());
+    if (buttons->checkedButton() == raw_) return InstrumentSequenceExtendUnit::fromRawSubdata(value, rawBox->value());
+    return InstrumentSequenceExtendUnit::fromRatioSubdata(value, first->value(), second_->value());
 }
 
-std::array<QWidget*, 5> SSGSubdataControls::tabOrder() const { return {raw_, rawBox_, ratio_, first_, second_}; }
+std::array<QWidget*, 5> SSGSubdataControls::tabOrder() const { return {raw_, rawBox, ratio_, first, second_}; }

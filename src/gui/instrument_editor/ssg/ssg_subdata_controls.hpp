@@ -43,10 +43,10 @@ public:
     std::array<QWidget*, 5> tabOrder() const;
 
 private:
-    QButtonGroup* buttons_;
+    QButtonGroup* buttons;
     QRadioButton* raw_;
     QRadioButton* ratio_;
-    QSpinBox* rawBox_;
-    QSpinBox* first_;
+    QSpinBox* rawBox;
+    QSpinBox* first;
     QSpinBox* second_;
 };
