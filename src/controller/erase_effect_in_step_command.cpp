@@ -17,7 +17,7 @@ void EraseEffectInStepCommand::redo()
 {
     position.visitStep([this](Step& target) {
         target.setEffectId(effectColumn, Step::emptyEffectId);
-        target.setEffectValue(effectColumn, -1);
+        target.setEffectValue(effectColumn, Step::noValue);
     });
 }
 

@@ -12,7 +12,7 @@ EraseEffectValueInStepCommand::EraseEffectValueInStepCommand(std::weak_ptr<Modul
 
 void EraseEffectValueInStepCommand::redo()
 {
-    position.visitStep([this](Step& target) { target.setEffectValue(effectColumn, -1); });
+    position.visitStep([this](Step& target) { target.setEffectValue(effectColumn, Step::noValue); });
 }
 
 void EraseEffectValueInStepCommand::undo()

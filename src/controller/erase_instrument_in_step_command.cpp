@@ -10,7 +10,7 @@ EraseInstrumentInStepCommand::EraseInstrumentInStepCommand(std::weak_ptr<Module>
 
 void EraseInstrumentInStepCommand::redo()
 {
-    position.visitStep([](Step& target) { target.setInstrumentNumber(-1); });
+    position.visitStep([](Step& target) { target.setInstrumentNumber(Step::noValue); });
 }
 
 void EraseInstrumentInStepCommand::undo()

@@ -10,7 +10,7 @@ EraseVolumeInStepCommand::EraseVolumeInStepCommand(std::weak_ptr<Module> module,
 
 void EraseVolumeInStepCommand::redo()
 {
-    position.visitStep([](Step& target) { target.setVolume(-1); });
+    position.visitStep([](Step& target) { target.setVolume(Step::noValue); });
 }
 
 void EraseVolumeInStepCommand::undo()

@@ -9,7 +9,6 @@
 namespace
 {
 constexpr int lastNote = 95;
-constexpr int lowestEchoNote = -6;
 constexpr int lastInstrument = 127;
 constexpr int lastEffectValue = 255;
 
@@ -195,7 +194,7 @@ bool fitsCellColumn(int column, int value, SoundSource source)
     if (value == -1) return true;
     switch (cellKindOf(column)) {
     case CellKind::NOTE:
-        return value >= lowestEchoNote && value <= lastNote;
+        return value >= Step::lastEchoNote && value <= lastNote;
     case CellKind::INSTRUMENT:
         return value >= 0 && value <= lastInstrument;
     case CellKind::VOLUME:

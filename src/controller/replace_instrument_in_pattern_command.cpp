@@ -13,7 +13,7 @@ ReplaceInstrumentInPatternCommand::ReplaceInstrumentInPatternCommand(std::weak_p
     if (instrument < 0 || instrument > 127) throw std::out_of_range("Invalid instrument number.");
     this->song.visitSong([this](const Song& target) {
         forEachStepOfTracks(target, range, [this](const Step& step) {
-            if (step.getInstrumentNumber() != -1) savedInstruments.push_back(step.getInstrumentNumber());
+            if (step.getInstrumentNumber() != Step::noValue) savedInstruments.push_back(step.getInstrumentNumber());
         });
     });
 }
@@ -22,7 +22,7 @@ void ReplaceInstrumentInPatternCommand::redo()
 {
     song.visitSong([this](Song& target) {
         forEachStepOfTracks(target, range, [this](Step& step) {
-            if (step.getInstrumentNumber() != -1) step.setInstrumentNumber(instrument);
+            if (step.getInstrumentNumber() != Step::noValue) step.setInstrumentNumber(instrument);
         });
     });
 }
@@ -32,7 +32,7 @@ void ReplaceInstrumentInPatternCommand::undo()
     song.visitSong([this](Song& target) {
         std::size_t next = 0;
         forEachStepOfTracks(target, range, [&](Step& step) {
-            if (step.getInstrumentNumber() != -1) step.setInstrumentNumber(savedInstruments.at(next++));
+            if (step.getInstrumentNumber() != Step::noValue) step.setInstrumentNumber(savedInstruments.at(next++));
         });
     });
 }

@@ -12,7 +12,7 @@ SetEffectIDToStepCommand::SetEffectIDToStepCommand(std::weak_ptr<Module> module,
     if (idText.size() != 1) throw std::invalid_argument("An effect id is typed one character at a time.");
     position.visitStep([&](const Step& target) {
         previousId = target.getEffectId(effectColumn);
-        this->fillValue = fillValue && target.getEffectValue(effectColumn) == -1;
+        this->fillValue = fillValue && target.getEffectValue(effectColumn) == Step::noValue;
     });
 }
 
@@ -37,7 +37,7 @@ void SetEffectIDToStepCommand::undo()
 {
     position.visitStep([this](Step& target) {
         target.setEffectId(effectColumn, previousId);
-        if (fillValue) target.setEffectValue(effectColumn, -1);
+        if (fillValue) target.setEffectValue(effectColumn, Step::noValue);
     });
     if (!complete) completeWithShownId();
 }

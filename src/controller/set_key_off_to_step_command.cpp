@@ -1,9 +1,7 @@
 #include "controller/set_key_off_to_step_command.hpp"
 
 namespace
-{
-constexpr int keyOff = -2;
-}
+{}
 
 SetKeyOffToStepCommand::SetKeyOffToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step)
     : AbstractCommand(CommandId::SET_KEY_OFF_TO_STEP), position(std::move(module), song, track, order, step)
@@ -15,7 +13,7 @@ void SetKeyOffToStepCommand::redo()
 {
     position.visitStep([](Step& target) {
         target.clear();
-        target.setNoteNumber(keyOff);
+        target.setNoteNumber(Step::keyOffNote);
     });
 }
 

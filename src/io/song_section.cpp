@@ -17,7 +17,6 @@ constexpr uint8_t tempoModeFlag = 0x80;
 constexpr int maxGrooveNumber = 0x7F;
 constexpr int maxEffectDisplayWidth = 3;
 constexpr int maxKeySignature = 20;
-constexpr int lowestNote = -6;   // echo of the fourth-last note
 constexpr int highestNote = 95;  // B of octave 7
 constexpr int maxInstrument = 127;
 constexpr size_t standardTrackCount = 16;
@@ -116,7 +115,7 @@ void writeStep(ByteBuffer& out, int index, const Step& step)
         flags |= field;
     };
     const int32_t note = step.getNoteNumber();
-    byteField(note, NOTE_FIELD, note >= lowestNote && note <= highestNote);
+    byteField(note, NOTE_FIELD, note >= Step::lastEchoNote && note <= highestNote);
     const int32_t instrument = step.getInstrumentNumber();
     byteField(instrument, INSTRUMENT_FIELD, instrument >= 0 && instrument <= maxInstrument);
     byteField(step.getVolume(), VOLUME_FIELD, fitsUint8(step.getVolume()));
@@ -354,7 +353,7 @@ void SongReader::readStep(BoundedReader& in, const TrackDescriptor& descriptor, 
         int note = static_cast<int8_t>(raw);
         // Files before 1.0.2 put FM notes one octave lower.
         if (version_ < 0x10002 && descriptor.number < 6 && raw <= 83) note = raw + 12;
-        in.require(note >= lowestNote && note <= highestNote, notePos);
+        in.require(note >= Step::lastEchoNote && note <= highestNote, notePos);
         step.setNoteNumber(note);
     }
     if (flags & INSTRUMENT_FIELD) {

@@ -28,7 +28,7 @@ std::size_t Pattern::getEffectiveSize() const
     for (std::size_t i = 0; i < size; ++i) {
         const Step& step = steps[i];
         for (int column = 0; column < Step::effectColumnCount; ++column) {
-            if (step.getEffectValue(column) == -1) continue;
+            if (step.getEffectValue(column) == Step::noValue) continue;
             // These three mean the same on every source, so FM stands for all.
             switch (StepEffect::toEffectKind(SoundSource::FM, step.getEffectIdView(column))) {
             case EffectKind::POSITION_JUMP:

@@ -12,6 +12,14 @@ class Step
 {
 public:
     static constexpr int effectColumnCount = 4;
+    // Note numbers besides 0 to 95: none, a key off, and the echoes of the last four
+    // notes of the track (firstEchoNote the newest, lastEchoNote the oldest).
+    static constexpr int32_t noNote = -1;
+    static constexpr int32_t keyOffNote = -2;
+    static constexpr int32_t firstEchoNote = -3;
+    static constexpr int32_t lastEchoNote = -6;
+    // The instrument number, volume or effect value of a step that has none.
+    static constexpr int32_t noValue = -1;
     // Inline so that it exists before any static object of a file that includes
     // this header copies it into a step.
     inline static const std::string emptyEffectId = "--";

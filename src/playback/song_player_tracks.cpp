@@ -12,16 +12,13 @@ using song_player_voice::SongPlayerVoice;
 namespace
 {
 constexpr int highestNote = 95;
-constexpr int keyOffNote = -2;
-constexpr int firstEcho = -3;
-constexpr int lastEcho = -6;
 
-bool isEchoNote(int note) { return note <= firstEcho && note >= lastEcho; }
+bool isEchoNote(int note) { return note <= Step::firstEchoNote && note >= Step::lastEchoNote; }
 
 /// A note, or an echo of an earlier one: something that keys on.
 bool isKeyOnNote(int note) { return (note >= 0 && note <= highestNote) || isEchoNote(note); }
 
-int echoIndex(int note) { return firstEcho - note; }
+int echoIndex(int note) { return Step::firstEchoNote - note; }
 }  // namespace
 
 // ---- Reading steps and ticks ----
@@ -63,7 +60,7 @@ void SongPlayer::readStepOf(const Step& step, int ch, bool isDelayedRead)
 
     if (note >= 0 && note <= highestNote) {
         V::keyOn(c, ch, note);
-    } else if (note == keyOffNote) {
+    } else if (note == Step::keyOffNote) {
         V::keyOff(c, ch);
     } else if (isEchoNote(note)) {
         V::keyOnEcho(c, ch, echoIndex(note));

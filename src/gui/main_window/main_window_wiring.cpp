@@ -1,5 +1,5 @@
-// The window's signal connections, by group. The groups for the song fields, the
-// editors' edits, the forms and the keyboard actions join here as their behaviour lands.
+// The window's signal connections, by group: the window's own signals, the menu state
+// that follows the editors, the tool bar, the editors, the forms and the keyboard.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -71,7 +71,7 @@ void MainWindow::connectEditors()
     connect(pattern, &PatternEditor::effectEntered, ui->statusBar,
             [this](const QString& text) { ui->statusBar->showMessage(text); });
     connect(order, &OrderListEditor::currentTrackChanged, pattern, &PatternEditor::onOrderListCurrentTrackChanged);
-    connect(order, &OrderListEditor::currentOrderChanged, pattern, &PatternEditor::onOrderListCrrentOrderChanged);
+    connect(order, &OrderListEditor::currentOrderChanged, pattern, &PatternEditor::onOrderListCurrentOrderChanged);
     connect(order, &OrderListEditor::orderEdited, pattern, &PatternEditor::onOrderListEdited);
 }
 

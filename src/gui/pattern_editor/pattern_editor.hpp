@@ -55,8 +55,6 @@ public:
 public slots:
     void onOrderListCurrentTrackChanged(int idx);
     void onOrderListCurrentOrderChanged(int num);
-    /// The same slot under the name the main window's connection uses.
-    void onOrderListCrrentOrderChanged(int num) { onOrderListCurrentOrderChanged(num); }
     void onOrderListEdited();
     void onDefaultPatternSizeChanged();
     void onShortcutUpdated();
