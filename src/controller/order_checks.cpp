@@ -18,7 +18,7 @@ void checkRoomForNewOrder(const Song& song)
 void checkFreePatternOnEveryTrack(const Song& song)
 {
     for (const TrackDescriptor& descriptor : song.getTrackDescriptors()) {
-        if (song.getTrack(descriptor.number).findFreePattern() == -1)
+        if (song.getTrack(descriptor.number).findFreePattern() == Track::noFreePattern)
             throw std::length_error("A track has no free pattern.");
     }
 }

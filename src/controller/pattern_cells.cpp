@@ -191,7 +191,7 @@ bool isEmptyCellText(int column, const std::string& text)
 
 bool fitsCellColumn(int column, int value, SoundSource source)
 {
-    if (value == -1) return true;
+    if (value == Step::noValue) return true;
     switch (cellKindOf(column)) {
     case CellKind::NOTE:
         return value >= Step::lastEchoNote && value <= lastNote;

@@ -109,7 +109,7 @@ void writeStep(ByteBuffer& out, int index, const Step& step)
     record[0] = static_cast<uint8_t>(index);
     uint16_t flags = 0;
     auto byteField = [&](int32_t value, uint16_t field, bool fits) {
-        if (value == -1) return;
+        if (value == Step::noValue) return;
         requireStorable(fits, "A step holds a value that cannot be saved.", moduleFile);
         record[size++] = static_cast<uint8_t>(value);
         flags |= field;

@@ -132,7 +132,7 @@ EffectKind StepEffect::toEffectKind(SoundSource source, std::string_view id)
 
 StepEffect StepEffect::makeEffectData(SoundSource source, std::string_view id, int32_t value)
 {
-    if (value == -1) return {};
+    if (value == noValue) return {};
 
     const EffectKind kind = toEffectKind(source, id);
     if (kind == K::NO_EFFECT) return {};

@@ -13,9 +13,11 @@
 struct StepEffect
 {
     EffectKind type = EffectKind::NO_EFFECT;
-    // -1 when there is no value. For the kinds whose id carries a digit (Mx, Tx,
+    static constexpr int32_t noValue = -1;
+
+    // noValue when there is none. For the kinds whose id carries a digit (Mx, Tx,
     // Ax, Dx) the digit sits in bits 8 to 11 above the step's value byte.
-    int32_t value = -1;
+    int32_t value = noValue;
 
     static EffectKind toEffectKind(SoundSource source, std::string_view id);
     static StepEffect makeEffectData(SoundSource source, std::string_view id, int32_t value);

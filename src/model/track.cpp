@@ -46,7 +46,7 @@ int Track::findFreePattern() const
     for (const Pattern& pattern : patterns) {
         if (pattern.getUsedCount() == 0 && !pattern.hasEvent()) return pattern.getNumber();
     }
-    return -1;
+    return noFreePattern;
 }
 
 void Track::registerPatternToOrder(int order, int patternNumber)
@@ -62,11 +62,11 @@ void Track::registerPatternToOrder(int order, int patternNumber)
 
 Pattern& Track::insertOrderBelow(int order)
 {
-    // -1 inserts in front; any other order must exist.
-    if (order != -1) static_cast<void>(orderList.at(static_cast<std::size_t>(order)));
+    // Any order but inFront must exist.
+    if (order != inFront) static_cast<void>(orderList.at(static_cast<std::size_t>(order)));
 
     const int freePattern = findFreePattern();
-    Pattern& placed = patterns[static_cast<std::size_t>(freePattern == -1 ? patternCount - 1 : freePattern)];
+    Pattern& placed = patterns[static_cast<std::size_t>(freePattern == noFreePattern ? patternCount - 1 : freePattern)];
     // Naming the pattern may allocate its steps: do it before the list changes.
     placed.increaseUsedCount();
     orderList.insert(orderList.begin() + (order + 1), placed.getNumber());
@@ -89,7 +89,7 @@ void Track::swapOrder(int orderA, int orderB)
 int Track::clonePattern(int patternNumber)
 {
     const int target = findFreePattern();
-    if (target == -1) return patternNumber;
+    if (target == noFreePattern) return patternNumber;
     Pattern copy = getPattern(patternNumber).clone(target);
     patterns[static_cast<std::size_t>(target)] = std::move(copy);
     return target;

@@ -39,12 +39,17 @@ public:
     Pattern& getPatternFromOrder(int order);
     const Pattern& getPatternFromOrder(int order) const;
 
-    // The lowest pattern that no order names and that holds no event, or -1.
+    // What findFreePattern gives when every pattern is named or holds an event.
+    static constexpr int noFreePattern = -1;
+    // The order that insertOrderBelow takes to place the new order in front.
+    static constexpr int inFront = -1;
+
+    // The lowest pattern that no order names and that holds no event, or noFreePattern.
     int findFreePattern() const;
 
     void registerPatternToOrder(int order, int patternNumber);
     // Places the lowest free pattern (pattern 255 when none is free) right after
-    // the order; -1 places it in front. Does not test the 256-order limit.
+    // the order; inFront places it in front. Does not test the 256-order limit.
     Pattern& insertOrderBelow(int order);
     // The last remaining order is never deleted: a track always has one.
     void deleteOrder(int order);

@@ -50,7 +50,7 @@ int InstrumentFormManager::getActiveFormNumber() const
     for (const auto& [number, form] : map_) {
         if (form.get() == active) return number;
     }
-    return -1;
+    return noActiveForm;
 }
 
 SoundSource InstrumentFormManager::getFormSource(int instNum) const

@@ -27,7 +27,9 @@ public:
     std::shared_ptr<QWidget> getForm(int instNum) const;
     /// Activates a visible window, shows a hidden one; nothing without a window.
     void showForm(int instNum);
-    /// The number of the window that is the active window, -1 when none is.
+    /// What getActiveFormNumber gives when no editor window is the active window.
+    static constexpr int noActiveForm = -1;
+    /// The number of the window that is the active window, noActiveForm when none is.
     int getActiveFormNumber() const;
     /// std::out_of_range for a number without a window.
     SoundSource getFormSource(int instNum) const;

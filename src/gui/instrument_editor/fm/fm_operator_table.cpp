@@ -123,7 +123,7 @@ void FMOperatorTable::on_ssgegCheckBox_stateChanged(int state)
 {
     const bool on = (state == Qt::Checked);
     ssgegSlider_->setEnabled(on);
-    if (!isIgnoreEvent) emit operatorValueChanged(Param::SSGEG, on ? ssgegSlider_->value() : -1);
+    if (!isIgnoreEvent) emit operatorValueChanged(Param::SSGEG, on ? ssgegSlider_->value() : ssgegOff);
     repaintGraph();
 }
 
@@ -135,7 +135,7 @@ void FMOperatorTable::on_groupBox_toggled(bool checked)
 void FMOperatorTable::setValue(Param param, int value)
 {
     if (param == Param::SSGEG) {
-        if (value == -1) {
+        if (value == ssgegOff) {
             ssgegCheckBox_->setChecked(false);
         } else {
             ssgegCheckBox_->setChecked(true);
@@ -181,7 +181,7 @@ int FMOperatorTable::rawDT() const
     return dtSigned ? fm_detune::signedToCode(v) : v;
 }
 
-int FMOperatorTable::ssgegValue() const { return ssgegCheckBox_->isChecked() ? ssgegSlider_->value() : -1; }
+int FMOperatorTable::ssgegValue() const { return ssgegCheckBox_->isChecked() ? ssgegSlider_->value() : ssgegOff; }
 
 QString FMOperatorTable::toString() const
 {

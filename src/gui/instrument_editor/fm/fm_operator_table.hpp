@@ -39,6 +39,9 @@ class FMOperatorTable : public QFrame
     Q_OBJECT
 
 public:
+    /// The SSG-EG value of an operator whose SSG-EG is off.
+    static constexpr int ssgegOff = -1;
+
     explicit FMOperatorTable(QWidget* parent = nullptr);
     ~FMOperatorTable() override;
 
@@ -46,7 +49,7 @@ public:
     int getOperatorNumber() const { return number; }
     void setColorPalette(std::shared_ptr<ColorPalette> palette) { palette_ = std::move(palette); }
     /// Shows one value as a change the user made (reported unless it equals the shown one).
-    /// DT is a raw code; SSG-EG is -1 (off) or the type. Throws std::out_of_range for a
+    /// DT is a raw code; SSG-EG is ssgegOff or the type. Throws std::out_of_range for a
     /// parameter the table has no slider for.
     void setValue(Ui::FMOperatorParameter param, int value);
     void setGroupChecked(bool checked);
