@@ -78,6 +78,20 @@ private:
     std::vector<int> states;
 };
 
+/// Whether `open` (an initialize on JACK) succeeds, asked again for up to ten seconds
+/// while it fails: a server busy with the clients of the tests before, a server that has
+/// only just started, or a loaded machine, turns a new client away for a moment.
+template <class Open>
+bool openedOnJack(Open open)
+{
+    bool opened = open();
+    for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
+        usleep(250000);
+        opened = open();
+    }
+    return opened;
+}
+
 class AudioStreamRtAudioTest : public JackServerTest
 {
 protected:
@@ -101,20 +115,6 @@ protected:
     {
         if (stream) stream->shutdown();
         stream.reset();
-    }
-
-    /// Whether `open` (an initialize on JACK) succeeds, asked again for up to ten seconds
-    /// while it fails: a server busy with the clients of the tests before, or a loaded
-    /// machine, turns a new client away for a moment.
-    template <class Open>
-    static bool openedOnJack(Open open)
-    {
-        bool opened = open();
-        for (int attempt = 0; attempt < 40 && !opened; ++attempt) {
-            usleep(250000);
-            opened = open();
-        }
-        return opened;
     }
 
     /// Waits until the sample callback has had `frames` frames in all; the limit only
@@ -242,7 +242,8 @@ protected:
 TEST_F(AudioStreamOn48kServerTest, TheConfiguredRateFallsBackToTheServersAndTicksFollowIt)
 {
     QString error = "stale";
-    ASSERT_TRUE(stream->initializeOnFirstAvailable(44100, 40, 60, &error)) << error.toStdString();
+    ASSERT_TRUE(openedOnJack([&] { return stream->initializeOnFirstAvailable(44100, 40, 60, &error); }))
+        << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(stream->getCurrentBackend(), "Jack");
     EXPECT_EQ(stream->getOutputRate(), 48000u);
@@ -327,7 +328,8 @@ TEST(AudioStreamServerLossTest, AServerThatGoesAwayIsReportedAndTheStreamOpensAg
     };
 
     QString error;
-    ASSERT_TRUE(stream.initialize(44100, 40, 60, "Jack", "", &error)) << error.toStdString();
+    ASSERT_TRUE(openedOnJack([&] { return stream.initialize(44100, 40, 60, "Jack", "", &error); }))
+        << error.toStdString();
     ASSERT_TRUE(stream.start());
     ASSERT_TRUE(processUntil([&] { return log.frames.load() >= 2048; }));
 
@@ -341,7 +343,8 @@ TEST(AudioStreamServerLossTest, AServerThatGoesAwayIsReportedAndTheStreamOpensAg
 
     HQ_START_PRIVATE_JACK_SERVER(server);
     const uint64_t framesBefore = log.frames.load();
-    ASSERT_TRUE(stream.initialize(44100, 40, 60, "Jack", "", &error)) << error.toStdString();
+    ASSERT_TRUE(openedOnJack([&] { return stream.initialize(44100, 40, 60, "Jack", "", &error); }))
+        << error.toStdString();
     ASSERT_TRUE(stream.start());
     EXPECT_TRUE(processUntil([&] { return log.frames.load() >= framesBefore + 2048; }));
     stream.stop();
