@@ -1,4 +1,5 @@
 #include "gui/main_window/export_commands.hpp"
+#include "gui/widgets/plain_text_box.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,15 +52,13 @@ bool mayReplaceTrackFiles(QWidget* parent, const QString& caption, const QString
     for (const int track : tracks)
         if (QFileInfo::exists(trackFilePath(folder, track))) ++existing;
     if (existing == 0) return true;
-    QMessageBox box(QMessageBox::Warning, caption,
-                    ExportCommands::tr("%1 of the %2 track files already exist in %3.\nDo you want to replace them?")
-                        .arg(existing)
-                        .arg(tracks.size())
-                        .arg(QDir::toNativeSeparators(folder)),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setTextFormat(Qt::PlainText);  // paths come from outside
-    return DialogSeam::exec(box) == QMessageBox::Yes;
+    const QString question =
+        ExportCommands::tr("%1 of the %2 track files already exist in %3.\nDo you want to replace them?")
+            .arg(existing)
+            .arg(tracks.size())
+            .arg(QDir::toNativeSeparators(folder));
+    return execPlainTextBox(parent, QMessageBox::Warning, caption, question, QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::vector<int> unmutedTracks(const HalvorQuintet& controller, const SongLayout& layout)

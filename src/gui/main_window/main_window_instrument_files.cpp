@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include "controller/halvor_quintet.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
+#include "gui/widgets/plain_text_box.hpp"
 #include "gui/widgets/file_io_error_message_box.hpp"
 #include "gui/instrument_editor/instrument_selection_dialog.hpp"
 #include "gui/main_window/instrument_file_dialog_texts.hpp"
@@ -35,12 +36,10 @@ QString startDirectory(const Configuration& configuration)
 /// Asks whether an existing file that the file dialog did not ask about may be replaced.
 bool confirmReplacing(QWidget* parent, const QString& title, const QString& file)
 {
-    QMessageBox box(QMessageBox::Warning, title,
-                    MainWindow::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName()),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setTextFormat(Qt::PlainText);  // the name comes from outside
-    return DialogSeam::exec(box) == QMessageBox::Yes;
+    const QString question =
+        MainWindow::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(file).fileName());
+    return execPlainTextBox(parent, QMessageBox::Warning, title, question, QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) == QMessageBox::Yes;
 }
 
 /// Writes the image in place of the file, which stays as it was when the write fails;

@@ -1,4 +1,5 @@
 #include "gui/main_window/module_file_commands.hpp"
+#include "gui/widgets/plain_text_box.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,15 +37,6 @@ namespace
 QString windowText(const char* text) { return QCoreApplication::translate("MainWindow", text); }
 
 QString moduleFilter() { return windowText("HalvorQuintet module (*.hqm)") + ";;" + windowText("All files (*)"); }
-
-int askPlainBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
-{
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
-    box.setTextFormat(Qt::PlainText);  // paths come from outside
-    return DialogSeam::exec(box);
-}
 
 void showText(QLineEdit& edit, const std::string& text)
 {
@@ -284,9 +276,9 @@ bool ModuleFileCommands::backupModule(const QString& path)
     std::string reason;
     const auto module = io::readWholeFile(path.toStdString(), &reason);
     if (module && io::writeFileAtomically((path + ".bak").toStdString(), *module, &reason)) return true;
-    askPlainBox(&window, QMessageBox::Critical, windowText("Error"),
-                windowText("Failed to backup module.") + "\n" + QString::fromStdString(reason), QMessageBox::Ok,
-                QMessageBox::Ok);
+    execPlainTextBox(&window, QMessageBox::Critical, windowText("Error"),
+                     windowText("Failed to backup module.") + "\n" + QString::fromStdString(reason), QMessageBox::Ok,
+                     QMessageBox::Ok);
     return false;
 }
 

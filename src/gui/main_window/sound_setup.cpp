@@ -1,4 +1,5 @@
 #include "gui/main_window/sound_setup.hpp"
+#include "gui/widgets/plain_text_box.hpp"
 
 #include <QMetaMethod>
 #include <QWidget>
@@ -12,7 +13,6 @@
 #include "chip/simple_real_chip_interface.hpp"
 #include "controller/halvor_quintet.hpp"
 #include "gui/main_window/start_up_box_queue.hpp"
-#include "gui/seams/dialog_seam.hpp"
 #include "settings/configuration.hpp"
 
 SoundSetup::SoundSetup(std::shared_ptr<HalvorQuintet> controller, std::weak_ptr<Configuration> config, QWidget& window,
@@ -296,11 +296,8 @@ void SoundSetup::setTickFrequency(int frequency)
 int SoundSetup::showBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setDefaultButton(defaultButton);
-    // Details come from devices, libraries and settings: never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    return DialogSeam::exec(box);
+    // Details come from devices, libraries and settings.
+    return execPlainTextBox(parent, icon, title, text, buttons, defaultButton);
 }
 
 void SoundSetup::showSetUpBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)

@@ -1,20 +1,19 @@
 #include "gui/main_window/target_file_name.hpp"
+#include "gui/widgets/plain_text_box.hpp"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
-#include "gui/seams/dialog_seam.hpp"
 
 QString withExtensionConfirmed(QWidget* parent, const QString& caption, const QString& path, const QString& extension)
 {
     if (path.endsWith(extension)) return path;
     const QString file = path + extension;
     if (!QFileInfo::exists(file)) return file;
-    QMessageBox box(QMessageBox::Warning, caption,
-                    QCoreApplication::translate("MainWindow", "%1 already exists.\nDo you want to replace it?")
-                        .arg(QFileInfo(file).fileName()),
-                    QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
-    box.setTextFormat(Qt::PlainText);  // paths come from outside
-    return DialogSeam::exec(box) == QMessageBox::Yes ? file : QString();
+    const QString question = QCoreApplication::translate("MainWindow", "%1 already exists.\nDo you want to replace it?")
+                                 .arg(QFileInfo(file).fileName());
+    return execPlainTextBox(parent, QMessageBox::Warning, caption, question, QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) == QMessageBox::Yes
+               ? file
+               : QString();
 }
