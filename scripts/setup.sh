@@ -11,8 +11,9 @@ packages=(
   libjack-jackd2-dev jackd2
   # Headers for keeping ALSA's own messages off stderr.
   libasound2-dev
-  # desktop-file-validate checks the installed desktop entry.
-  desktop-file-utils
+  # The install test checks the desktop entry (desktop-file-validate), the metainfo
+  # (appstreamcli) and the manual page (groff, lexgrog).
+  desktop-file-utils appstream groff-base man-db
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox libxtst-dev
   # The only faces the GUI tests draw with (tests/gui/support/fonts.conf).

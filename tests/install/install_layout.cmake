@@ -1,8 +1,10 @@
-# Installs the build into a scratch DESTDIR and checks what a desktop needs of it: the
-# program, a desktop entry that desktop-file-validate accepts, the icon in every size of
-# the hicolor theme, and MIME types that shared-mime-info turns into globs for the
-# program's three file extensions.
-#   cmake -DBUILD=<build folder> -DSTAGE=<scratch folder> -P install_layout.cmake
+# Installs the build into a scratch DESTDIR and checks what a desktop and a distribution
+# need of it: the program, a desktop entry that desktop-file-validate accepts, metainfo that
+# appstreamcli accepts, the program's icon and the file types' icons in every size of the
+# hicolor theme, MIME types that shared-mime-info turns into globs and icons for the
+# program's three file extensions, and a manual page that groff and lexgrog read without a
+# warning; the metainfo's release and the manual page carry the project's version.
+#   cmake -DBUILD=<build folder> -DSTAGE=<scratch folder> -DVERSION=<x.y.z> -P install_layout.cmake
 file(REMOVE_RECURSE "${STAGE}")
 set(ENV{DESTDIR} "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix /usr RESULT_VARIABLE code
@@ -11,9 +13,33 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${code}):\n${output}")
 endif()
 
+# A tool the checks below need; scripts/setup.sh installs each.
+function(require_program variable name package)
+  find_program(${variable} ${name})
+  if(NOT ${variable})
+    message(FATAL_ERROR "${name} is not installed (Debian package ${package})")
+  endif()
+endfunction()
+
+# The width and height of a PNG file, from its IHDR chunk.
+function(png_size path out)
+  file(READ "${path}" header OFFSET 16 LIMIT 8 HEX)
+  string(SUBSTRING "${header}" 0 8 width)
+  string(SUBSTRING "${header}" 8 8 height)
+  math(EXPR width "0x${width}")
+  math(EXPR height "0x${height}")
+  set(${out} "${width}x${height}" PARENT_SCOPE)
+endfunction()
+
 set(share "${STAGE}/usr/share")
-set(expected "${STAGE}/usr/bin/halvorquintet" "${share}/applications/halvorquintet.desktop"
-             "${share}/mime/packages/halvorquintet.xml" "${share}/icons/hicolor/scalable/apps/halvorquintet.svg")
+set(app_id org.halvorquintet.HalvorQuintet)
+set(desktop_entry "${share}/applications/${app_id}.desktop")
+set(metainfo "${share}/metainfo/${app_id}.metainfo.xml")
+set(manual_page "${share}/man/man1/halvorquintet.1.gz")
+set(mime_kinds module instrument bank)
+set(expected "${STAGE}/usr/bin/halvorquintet" "${desktop_entry}" "${metainfo}" "${manual_page}"
+             "${share}/doc/halvorquintet/README.md" "${share}/mime/packages/halvorquintet.xml"
+             "${share}/icons/hicolor/scalable/apps/halvorquintet.svg")
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected "${share}/icons/hicolor/${size}x${size}/apps/halvorquintet.png")
 endforeach()
@@ -23,7 +49,36 @@ foreach(path ${expected})
   endif()
 endforeach()
 
-file(READ "${share}/applications/halvorquintet.desktop" entry)
+# Each file type's icon in every size of the theme's mimetypes context, as big as its folder says.
+foreach(size 16 22 24 32 48 64 128 256)
+  foreach(kind ${mime_kinds})
+    set(icon "${share}/icons/hicolor/${size}x${size}/mimetypes/application-x-halvorquintet-${kind}.png")
+    if(NOT EXISTS "${icon}")
+      message(FATAL_ERROR "not installed: ${icon}")
+    endif()
+    png_size("${icon}" actual)
+    if(NOT actual STREQUAL "${size}x${size}")
+      message(FATAL_ERROR "${icon} is ${actual}, not ${size}x${size}")
+    endif()
+  endforeach()
+endforeach()
+# The MIME package names each type's icon inside that type's own entry.
+file(READ "${share}/mime/packages/halvorquintet.xml" mime_package)
+string(REPLACE "</mime-type>" ";" mime_entries "${mime_package}")
+foreach(kind ${mime_kinds})
+  set(named FALSE)
+  foreach(mime_entry ${mime_entries})
+    if(mime_entry MATCHES "<mime-type type=\"application/x-halvorquintet-${kind}\">"
+       AND mime_entry MATCHES "<icon name=\"application-x-halvorquintet-${kind}\"/>")
+      set(named TRUE)
+    endif()
+  endforeach()
+  if(NOT named)
+    message(FATAL_ERROR "the MIME package names no icon application-x-halvorquintet-${kind}:\n${mime_package}")
+  endif()
+endforeach()
+
+file(READ "${desktop_entry}" entry)
 foreach(line "Exec=halvorquintet %f" "Icon=halvorquintet" "Categories=AudioVideo;Audio;Music;")
   string(FIND "${entry}" "${line}" at)
   if(at LESS 0)
@@ -31,15 +86,57 @@ foreach(line "Exec=halvorquintet %f" "Icon=halvorquintet" "Categories=AudioVideo
   endif()
 endforeach()
 
-find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
-if(DESKTOP_FILE_VALIDATE)
-  execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${share}/applications/halvorquintet.desktop"
-                  RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT code EQUAL 0 OR NOT output STREQUAL "")
-    message(FATAL_ERROR "desktop-file-validate: ${output}")
+require_program(DESKTOP_FILE_VALIDATE desktop-file-validate desktop-file-utils)
+execute_process(COMMAND "${DESKTOP_FILE_VALIDATE}" "${desktop_entry}"
+                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT code EQUAL 0 OR NOT output STREQUAL "")
+  message(FATAL_ERROR "desktop-file-validate: ${output}")
+endif()
+
+# The software-centre entry: valid with no warning, matched to the desktop entry, and
+# listing the file types and this version.
+require_program(APPSTREAMCLI appstreamcli appstream)
+execute_process(COMMAND "${APPSTREAMCLI}" validate --no-net --no-color "${metainfo}"
+                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT code EQUAL 0 OR output MATCHES "(^|\n)[EWI]:")
+  message(FATAL_ERROR "appstreamcli validate (${code}):\n${output}")
+endif()
+file(READ "${metainfo}" component)
+foreach(part "<id>${app_id}</id>" "<launchable type=\"desktop-id\">${app_id}.desktop</launchable>"
+             "<release version=\"${VERSION}\"")
+  string(FIND "${component}" "${part}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the metainfo lacks ${part}:\n${component}")
   endif()
-else()
-  message(WARNING "desktop-file-validate is not installed (desktop-file-utils): the entry is not validated")
+endforeach()
+foreach(kind ${mime_kinds})
+  string(FIND "${component}" "<mediatype>application/x-halvorquintet-${kind}</mediatype>" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the metainfo provides no application/x-halvorquintet-${kind}")
+  endif()
+endforeach()
+
+# The manual page: groff reads it without a warning, lexgrog finds its NAME line (as
+# mandb does for whatis and apropos), and its header carries this version.
+require_program(GROFF groff groff-base)
+require_program(LEXGROG lexgrog man-db)
+require_program(GZIP gzip gzip)
+execute_process(COMMAND "${GZIP}" -dc "${manual_page}" OUTPUT_VARIABLE page RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "${manual_page} is not a gzip file")
+endif()
+file(WRITE "${STAGE}/halvorquintet.1" "${page}")
+execute_process(COMMAND "${GROFF}" -man -ww -z "${STAGE}/halvorquintet.1"
+                RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT code EQUAL 0 OR NOT output STREQUAL "")
+  message(FATAL_ERROR "groff -man -ww -z (${code}):\n${output}")
+endif()
+execute_process(COMMAND "${LEXGROG}" "${manual_page}" RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT code EQUAL 0 OR NOT output MATCHES ": \"halvorquintet - " OR output MATCHES "warning")
+  message(FATAL_ERROR "lexgrog (${code}):\n${output}")
+endif()
+if(NOT page MATCHES "^\\.TH HALVORQUINTET 1 \"[^\"]+\" \"HalvorQuintet ${VERSION}\"")
+  message(FATAL_ERROR "the manual page's header does not name version ${VERSION}")
 endif()
 
 find_program(UPDATE_MIME_DATABASE update-mime-database)

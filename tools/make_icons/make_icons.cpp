@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace
 {
@@ -396,6 +397,67 @@ void drawAppIcon(QPainter& p)
     p.drawEllipse(QPointF(50, 20), 4, 4);
 }
 
+// The icons of the program's three file types, drawn on the same 64-unit square: a
+// folded page with the program's dark tile in its lower corner, and on the tile the mark
+// of the kind (the program's wave for a module, a note for an instrument, stacked rows
+// for a bank), so a file manager shows at a glance which program a file belongs to.
+enum class FileKind
+{
+    module,
+    instrument,
+    bank
+};
+
+void drawFileIcon(QPainter& p, FileKind kind)
+{
+    QPainterPath sheet;
+    sheet.moveTo(10, 3);
+    sheet.lineTo(40, 3);
+    sheet.lineTo(54, 17);
+    sheet.lineTo(54, 61);
+    sheet.lineTo(10, 61);
+    sheet.closeSubpath();
+    p.setPen(QPen(ink, 2));
+    p.setBrush(paper);
+    p.drawPath(sheet);
+    p.setBrush(QColor(200, 206, 216));
+    p.drawPolygon(QPolygonF() << QPointF(40, 3) << QPointF(40, 17) << QPointF(54, 17));
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(46, 52, 64));
+    const QRectF tile(22, 29, 40, 33);
+    p.drawRoundedRect(tile, 7, 7);
+    const QColor mark(136, 192, 208);
+    const QColor accent(235, 203, 139);
+    switch (kind) {
+    case FileKind::module: {
+        QPainterPath line;
+        line.moveTo(29, 53);
+        line.cubicTo(33, 33, 37, 33, 42, 45);
+        line.cubicTo(47, 57, 51, 57, 55, 38);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(mark, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(line);
+        p.setPen(Qt::NoPen);
+        p.setBrush(accent);
+        p.drawEllipse(QPointF(55, 38), 3, 3);
+        break;
+    }
+    case FileKind::instrument:
+        p.setBrush(accent);
+        p.drawEllipse(QRectF(33, 47, 12, 9));
+        p.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(43.5, 51), QPointF(43.5, 34));
+        p.drawLine(QPointF(43.5, 34), QPointF(51, 39));
+        break;
+    case FileKind::bank:
+        p.setBrush(mark);
+        for (int i = 0; i < 3; ++i)
+            p.drawRoundedRect(QRectF(30, 35 + i * 8.5, 24, 5.5), 2, 2);
+        break;
+    }
+}
+
 bool save(const QString& folder, const QString& name, int size, const Draw& draw)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
@@ -430,6 +492,21 @@ int main(int argc, char* argv[])
     QDir().mkpath(QDir(folder).filePath("hicolor"));
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         ok = save(QDir(folder).filePath("hicolor"), QString("halvorquintet_%1").arg(size), size, appIconAt(size)) && ok;
+    // The file types' icons, for the theme's mimetypes context, named after the MIME type.
+    const std::pair<const char*, FileKind> fileKinds[] = {
+        {"application-x-halvorquintet-module", FileKind::module},
+        {"application-x-halvorquintet-instrument", FileKind::instrument},
+        {"application-x-halvorquintet-bank", FileKind::bank},
+    };
+    for (const auto& [mimeIcon, kind] : fileKinds) {
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const auto draw = [size, fileKind = kind](QPainter& p) {
+                p.scale(size / 64.0, size / 64.0);
+                drawFileIcon(p, fileKind);
+            };
+            ok = save(QDir(folder).filePath("hicolor"), QString("%1_%2").arg(mimeIcon).arg(size), size, draw) && ok;
+        }
+    }
     for (const auto& [name, draw] : icons())
         ok = save(folder, name, 32, draw) && ok;
     return ok ? 0 : 1;

@@ -43,6 +43,7 @@
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/widgets/wave_visual.hpp"
+#include "gui/program_version.hpp"
 #include "io/version.hpp"
 #include "settings/color_palette.hpp"
 #include "settings/color_palette_store.hpp"
@@ -342,7 +343,9 @@ void MainWindow::setUpStatusBar()
     octaveStatusLabel->setText(tr("Octave: %1").arg(controller->getCurrentOctave()));
     tickFrequencyStatusLabel->setText(QString::number(controller->getModuleTickFrequency()) + "Hz");
     ui->statusBar->showMessage(
-        tr("Welcome to HalvorQuintet v%1!").arg(QString::fromStdString(Version::toString(0, 5, 0))));
+        tr("Welcome to HalvorQuintet v%1!")
+            .arg(QString::fromStdString(Version::toString(program_version::majorNumber, program_version::minorNumber,
+                                                          program_version::revisionNumber))));
 }
 
 void MainWindow::attachToEditors(QAction& action)

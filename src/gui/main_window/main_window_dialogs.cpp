@@ -30,6 +30,7 @@
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/seams/dialog_seam.hpp"
 #include "gui/main_window/song_length_text.hpp"
+#include "gui/program_version.hpp"
 #include "io/version.hpp"
 #include "settings/color_palette_store.hpp"
 #include "settings/configuration.hpp"
@@ -49,7 +50,10 @@ void showOrRaise(QWidget& window)
 QString composeAboutText()
 {
     const auto item = [](const QString& text) { return "<li>" + text.toHtmlEscaped() + "</li>"; };
-    return "<h2>HalvorQuintet v" + QString::fromStdString(Version::toString(0, 5, 0)) + "</h2>" + "<p><strong>" +
+    return "<h2>HalvorQuintet v" +
+           QString::fromStdString(Version::toString(program_version::majorNumber, program_version::minorNumber,
+                                                    program_version::revisionNumber)) +
+           "</h2>" + "<p><strong>" +
            MainWindow::tr("An editor and player of music for the YM2608 (OPNA)").toHtmlEscaped() + "</strong></p>" +
            "<p><b>" + MainWindow::tr("Copyright (C) 2026 The HalvorQuintet developers").toHtmlEscaped() + "</b></p>" +
            "<p>" +
