@@ -16,7 +16,7 @@
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/module_file_commands.hpp"
 #include "settings/configuration.hpp"
-#include "settings/file_history_store.hpp"
+#include "gui/main_window/stored_settings.hpp"
 
 namespace
 {
@@ -176,7 +176,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     configuration->setVisibleStatusBar(ui->statusBar->isVisibleTo(this));
     configuration->setFollowMode(controller->isFollowPlay());
     instrumentForms->closeAll();
-    FileHistoryStore::saveFileHistory(moduleFiles->recentFiles());
+    StoredSettings::of(this)->saveFileHistoryAtClose(moduleFiles->recentFiles());
     bookmarkManager->close();
     keySignatureManager->close();
     event->accept();
