@@ -92,6 +92,6 @@ void StoredSettings::showNotReadBox()
     execPlainTextBox(&window, QMessageBox::Warning, translated("Warning"),
                      translated("Could not read the settings. The program runs on its default settings until it "
                                 "ends and leaves the settings files as they are.") +
-                         "\n\n" + readFailures.join("\n"),
+                         "\n\n" + readFailures.join("\n\n"),
                      QMessageBox::Ok, QMessageBox::Ok);
 }
