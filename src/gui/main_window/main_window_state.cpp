@@ -15,8 +15,8 @@
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/module_file_commands.hpp"
-#include "settings/configuration.hpp"
 #include "gui/main_window/stored_settings.hpp"
+#include "settings/configuration.hpp"
 
 namespace
 {

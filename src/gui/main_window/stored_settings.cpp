@@ -90,8 +90,8 @@ void StoredSettings::notRead(const QString& failure)
 void StoredSettings::showNotReadBox()
 {
     execPlainTextBox(&window, QMessageBox::Warning, translated("Warning"),
-                     translated("Could not read the settings. The program runs on its default settings until it "
-                                "ends and leaves the settings files as they are.") +
+                     translated("Could not read the settings. The program goes on without them until it ends "
+                                "and leaves the settings files as they are.") +
                          "\n\n" + readFailures.join("\n\n"),
                      QMessageBox::Ok, QMessageBox::Ok);
 }

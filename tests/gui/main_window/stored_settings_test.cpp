@@ -167,6 +167,27 @@ TEST_F(StoredSettingsWindowTest, SettingsThatCannotBeSavedAtExitAreSaidBeforeThe
     EXPECT_EQ(readFile(historyPath), historyAtStart);
 }
 
+TEST_F(StoredSettingsWindowTest, TheConfigurationDialogsWarningNamesTheFileAndTheReason)
+{
+    SmallTmpfs settingsFolder;
+    if (!settingsFolder.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder.path());
+    const QString configurationPath = QDir(settingsFolder.path()).filePath("HalvorQuintet/HalvorQuintet.ini");
+    ASSERT_TRUE(ConfigurationStore::saveConfiguration(config));
+    const QByteArray before = readFile(configurationPath);
+    openShown();
+    settingsFolder.fill();
+
+    dialogs.answerWith(QDialog::Accepted);
+    expectWarning("settings_not_saved_from_configuration_box",
+                  "Could not save the settings. They stay in effect until the program ends.", configurationPath);
+    ui().actionConfiguration->trigger();
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_TRUE(dialogs.seen()[1].text.contains("No space left on device")) << dialogs.seen()[1].text.toStdString();
+    EXPECT_EQ(dialogs.unexpected(), 0);
+    EXPECT_EQ(readFile(configurationPath), before);
+}
+
 namespace
 {
 class StoredSettingsTest : public ::testing::Test
