@@ -79,16 +79,17 @@ QString describe(const QFileDevice& file)
 }
 }  // namespace
 
-SettingsFileTransaction::SettingsFileTransaction(const QString& path)
-    : path(path), workingCopy(QDir::tempPath() + "/halvor_quintet_settings_XXXXXX.ini")
+SettingsFileTransaction::SettingsFileTransaction(const QString& filePath)
+    : path(filePath), workingCopy(QDir::tempPath() + "/halvor_quintet_settings_XXXXXX.ini")
 {
-    const QString copyFailure = QString("Could not copy %1 into the temporary folder %2")
-                                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(QDir::tempPath()));
+    const QString copyFailure =
+        QString("Could not copy %1 into the temporary folder %2")
+            .arg(QDir::toNativeSeparators(filePath), QDir::toNativeSeparators(QDir::tempPath()));
     if (!workingCopy.open()) throw failure(copyFailure, describe(workingCopy));
     QByteArray contents;
-    if (QFileInfo::exists(path)) {
-        QFile original(path);
-        const QString readFailure = QString("Could not read %1").arg(QDir::toNativeSeparators(path));
+    if (QFileInfo::exists(filePath)) {
+        QFile original(filePath);
+        const QString readFailure = QString("Could not read %1").arg(QDir::toNativeSeparators(filePath));
         if (!original.open(QIODevice::ReadOnly)) throw failure(readFailure, describe(original));
         contents = original.readAll();
         if (original.error() != QFileDevice::NoError) throw failure(readFailure, describe(original));

@@ -19,7 +19,7 @@ public:
     /// Copies the file (when it exists) into a working copy in the temporary folder.
     /// Throws std::runtime_error, whose text names the file and the reason, when the file
     /// cannot be read or the working copy cannot be written whole (a full temporary folder).
-    explicit SettingsFileTransaction(const QString& path);
+    explicit SettingsFileTransaction(const QString& filePath);
     SettingsFileTransaction(const SettingsFileTransaction&) = delete;
     SettingsFileTransaction& operator=(const SettingsFileTransaction&) = delete;
     /// Drops the working copy; without commit() the file stays untouched.

@@ -20,11 +20,11 @@ QString atExitConsequence()
 }
 }  // namespace
 
-StoredSettings::StoredSettings(QWidget& window) : QObject(&window), window(window) {}
+StoredSettings::StoredSettings(QWidget& ownWindow) : QObject(&ownWindow), window(ownWindow) {}
 
-StoredSettings* StoredSettings::of(QWidget* window)
+StoredSettings* StoredSettings::of(QWidget* widget)
 {
-    return window ? window->findChild<StoredSettings*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return widget ? widget->findChild<StoredSettings*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void StoredSettings::configurationNotRead(const QString& failure)

@@ -20,10 +20,10 @@ class StoredSettings : public QObject
     Q_OBJECT
 
 public:
-    explicit StoredSettings(QWidget& window);
+    explicit StoredSettings(QWidget& ownWindow);
 
-    /// The settings of `window`; nullptr when it has none (or `window` is null).
-    static StoredSettings* of(QWidget* window);
+    /// The settings of `widget`; nullptr when it has none (or `widget` is null).
+    static StoredSettings* of(QWidget* widget);
 
     /// The configuration file could not be read; `failure` names it and the reason. Call it
     /// while the window is built or once it is shown, so that the box waits for it.
