@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include "gui/main_window/main_window.hpp"
+#include "gui/main_window/stored_settings.hpp"
 #include "gui/q_application_wrapper.hpp"
 #include "gui/translation_loader.hpp"
 #include "settings/configuration.hpp"
@@ -18,7 +19,11 @@ int main(int argc, char* argv[])
     std::unique_ptr<QString> filePath;
     try {
         auto config = std::make_shared<Configuration>();
-        const bool isFirstLaunch = !ConfigurationStore::loadConfiguration(config);
+        // A settings file that exists but cannot be read is no first start: the run goes on
+        // with the defaults, says so, and leaves the file as it is.
+        QString readFailure;
+        const bool isFirstLaunch =
+            !ConfigurationStore::loadConfiguration(config, &readFailure) && readFailure.isEmpty();
         application = std::make_unique<QApplicationWrapper>(argc, argv);
         if (config->getEnableTranslation()) installTranslations(*application);
         QApplication::setWindowIcon(QIcon(":/icon/app_icon"));
@@ -26,8 +31,10 @@ int main(int argc, char* argv[])
         filePath = std::make_unique<QString>(argc >= 2 ? QString::fromUtf8(argv[argc - 1]) : QString());
         window = std::make_unique<MainWindow>(config, *filePath, isFirstLaunch);
         window->show();
+        auto* storedSettings = StoredSettings::of(window.get());
+        if (!readFailure.isEmpty()) storedSettings->configurationNotRead(readFailure);
         const int result = application->exec();
-        ConfigurationStore::saveConfiguration(config);
+        storedSettings->saveConfigurationAtExit(config);
         if (result != 0) showUnknownErrorBox(QString(), false);
         window.reset();
         filePath.reset();

@@ -2,6 +2,7 @@
 
 #include "io/file_io_error.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -45,6 +46,9 @@ std::string readId(const ByteBuffer& file, uint64_t pos)
     return file.readString(static_cast<size_t>(pos), 4);
 }
 
+// The size a streaming writer leaves in a field it cannot fill in.
+bool isUnknownSize(uint32_t size) { return size == 0 || size == 0xFFFFFFFFu; }
+
 ByteBuffer zeroHeader()
 {
     ByteBuffer header;
@@ -78,27 +82,43 @@ WavFile::WavFile(const ByteBuffer& file) : image_(zeroHeader())
     const uint64_t fileSize = file.size();
     if (readId(file, 0) != "RIFF") corrupt(0);
     image_.writeString(0, "RIFF");
-    if (uint64_t{read32(file, 4)} + 8 != fileSize) corrupt(4);
+    // A program that streams its output (to a pipe) cannot go back to fill in the sizes
+    // and leaves 0 or 0xFFFFFFFF there; its data then runs to the end of the file.
+    const uint32_t riffSize = read32(file, 4);
+    const bool streamed = isUnknownSize(riffSize);
+    if (!streamed && uint64_t{riffSize} + 8 != fileSize) corrupt(4);
     if (readId(file, 8) != "WAVE") corrupt(8);
     image_.writeString(8, "WAVE");
 
     // 64-bit positions: a length near 4 GiB cannot wrap the walk back to an
     // earlier chunk, and every chunk moves it on by at least 8 bytes.
     bool hasFormat = false;
+    bool hasData = false;
     uint64_t pos = 12;
     while (pos < fileSize) {
         std::string id = readId(file, pos);
-        uint32_t length = read32(file, pos + 4);
+        uint64_t length = read32(file, pos + 4);
         if (id == "fmt ") {
-            readFormatChunk(file, pos, length);
+            readFormatChunk(file, pos, static_cast<uint32_t>(length));
             hasFormat = true;
         } else if (id == "data") {
+            hasData = true;
+            if (streamed && isUnknownSize(static_cast<uint32_t>(length))) {
+                // Whole frames up to the end of the file (when the format came first),
+                // which ends the walk.
+                length = fileSize - std::min(fileSize, pos + 8);
+                if (blockAlign != 0) length -= length % blockAlign;
+                readDataChunk(file, pos, length);
+                break;
+            }
             readDataChunk(file, pos, length);
         }
-        pos += uint64_t{length} + 8;
+        // A chunk of odd length is followed by a pad byte that its length does not count.
+        pos += length + 8 + (length & 1);
     }
     // Without a format the samples cannot be interpreted at all.
     if (!hasFormat) corrupt(12);
+    if (!hasData) corrupt(fileSize);
     // Offset 40 keeps the length of the last data chunk, as the walk wrote it.
     image_.writeUint32(4, static_cast<uint32_t>(image_.size() - 8));
 }
@@ -146,12 +166,12 @@ void WavFile::readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_
     image_.writeUint16(34, bitsPerSample_);
 }
 
-void WavFile::readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length)
+void WavFile::readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint64_t length)
 {
     image_.writeString(36, "data");
     if (chunkPos + 8 + length > file.size()) corrupt(chunkPos + 4);
-    image_.writeUint32(40, length);
-    image_.appendByteBuffer(file.getSubContainer(static_cast<size_t>(chunkPos + 8), length));
+    image_.writeUint32(40, static_cast<uint32_t>(length));
+    image_.appendByteBuffer(file.getSubContainer(static_cast<size_t>(chunkPos + 8), static_cast<size_t>(length)));
 }
 
 void WavFile::storeSample(const int16_t* samples, size_t frames)

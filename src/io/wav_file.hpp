@@ -16,6 +16,9 @@ public:
     // in a plain or an extensible format chunk. Throws io::FileCorruptionError (WAV)
     // with the position of the failing field, and io::FileUnsupportedError (WAV) for a
     // consistent file in another encoding (8, 24 or 32 bits, floating point, compressed).
+    // A file without a data chunk is damaged at its end. A streamed file (RIFF size 0 or
+    // 0xFFFFFFFF) whose data size is 0 or 0xFFFFFFFF too has its whole frames up to the
+    // end of the file as data.
     explicit WavFile(const ByteBuffer& file);
 
     // Appends interleaved 16-bit frames and keeps the size fields current.
@@ -41,5 +44,5 @@ private:
     ByteBuffer image_;
 
     void readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length);
-    void readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length);
+    void readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint64_t length);
 };

@@ -112,14 +112,16 @@ void ColorPaletteStore::loadPaletteFromSettings(QSettings& settings, ColorPalett
     }
 }
 
-bool ColorPaletteStore::savePalette(const ColorPalette& palette, const QString& path)
+bool ColorPaletteStore::savePalette(const ColorPalette& palette, const QString& path, QString* failure)
 {
     try {
         SettingsFileTransaction file(targetPath(path));
         savePaletteToSettings(file.settings(), palette);
-        return file.commit();
+        return file.commit() || reportSettingsFailure(failure, file.errorString());
+    } catch (const std::exception& e) {
+        return reportSettingsFailure(failure, QString::fromUtf8(e.what()));
     } catch (...) {
-        return false;
+        return reportSettingsFailure(failure, QString());
     }
 }
 

@@ -35,8 +35,8 @@ public:
 
     /// Saves to the INI file at path, or to the per-user settings file when path is empty;
     /// the file is replaced in one step and keeps its other keys. False when it could not
-    /// be written.
-    static bool savePalette(const ColorPalette& palette, const QString& path = QString());
+    /// be written, with the reason, naming the file, in `failure`.
+    static bool savePalette(const ColorPalette& palette, const QString& path = QString(), QString* failure = nullptr);
     /// Loads from the INI file at path, or from the per-user settings file when path is
     /// empty. A missing file changes nothing and is no failure; false when the file exists
     /// but cannot be read.

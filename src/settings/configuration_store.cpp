@@ -376,13 +376,13 @@ const std::vector<Group>& fileLayout()
 }
 }  // namespace
 
-bool ConfigurationStore::loadConfiguration(std::weak_ptr<Configuration> configuration)
+bool ConfigurationStore::loadConfiguration(std::weak_ptr<Configuration> configuration, QString* failure)
 {
     try {
         const QString path = SettingsFileTransaction::userFilePath("HalvorQuintet");
         if (!QFileInfo::exists(path)) return false;
         const auto config = configuration.lock();
-        if (!config) return false;
+        if (!config) return reportSettingsFailure(failure, "The configuration is gone");
 
         SettingsFileTransaction file(path);
         QSettings& settings = file.settings();
@@ -398,20 +398,22 @@ bool ConfigurationStore::loadConfiguration(std::weak_ptr<Configuration> configur
         // A file that cannot be rewritten keeps its old keys and is migrated again next time.
         if (fileChanged) file.commit();
         return true;
+    } catch (const std::exception& e) {
+        return reportSettingsFailure(failure, QString::fromUtf8(e.what()));
     } catch (...) {
-        return false;
+        return reportSettingsFailure(failure, QString());
     }
 }
 
-bool ConfigurationStore::saveConfiguration(std::weak_ptr<Configuration> configuration)
+bool ConfigurationStore::saveConfiguration(std::weak_ptr<Configuration> configuration, QString* failure)
 {
     try {
         const auto config = configuration.lock();
-        if (!config) return false;
+        if (!config) return reportSettingsFailure(failure, "The configuration is gone");
 
         SettingsFileTransaction file(SettingsFileTransaction::userFilePath("HalvorQuintet"));
         QSettings& settings = file.settings();
-        bool complete = true;
+        QString stop;
         try {
             for (const Group& group : fileLayout()) {
                 settings.beginGroup(group.name);
@@ -420,11 +422,15 @@ bool ConfigurationStore::saveConfiguration(std::weak_ptr<Configuration> configur
                 if (group.writeMore) group.writeMore(settings, *config);
                 settings.endGroup();
             }
-        } catch (...) {
-            complete = false;  // what was set so far is still worth keeping
+        } catch (const std::exception& e) {
+            // What was set so far is still worth keeping.
+            stop = QString("Writing stopped in group %1: %2").arg(settings.group(), QString::fromUtf8(e.what()));
         }
-        return file.commit() && complete;
+        if (!file.commit()) return reportSettingsFailure(failure, file.errorString());
+        return stop.isEmpty() || reportSettingsFailure(failure, stop);
+    } catch (const std::exception& e) {
+        return reportSettingsFailure(failure, QString::fromUtf8(e.what()));
     } catch (...) {
-        return false;
+        return reportSettingsFailure(failure, QString());
     }
 }

@@ -10,11 +10,11 @@ const QString historyArray = "fileHistory";
 QString historyFilePath() { return SettingsFileTransaction::userFilePath("FileHistory"); }
 }  // namespace
 
-bool FileHistoryStore::saveFileHistory(std::weak_ptr<FileHistory> history)
+bool FileHistoryStore::saveFileHistory(std::weak_ptr<FileHistory> history, QString* failure)
 {
     try {
         const auto list = history.lock();
-        if (!list) return false;
+        if (!list) return reportSettingsFailure(failure, "The recent-file list is gone");
         SettingsFileTransaction file(historyFilePath());
         QSettings& settings = file.settings();
         settings.beginWriteArray(historyArray, static_cast<int>(list->size()));
@@ -23,17 +23,19 @@ bool FileHistoryStore::saveFileHistory(std::weak_ptr<FileHistory> history)
             settings.setValue("path", list->at(i));
         }
         settings.endArray();
-        return file.commit();
+        return file.commit() || reportSettingsFailure(failure, file.errorString());
+    } catch (const std::exception& e) {
+        return reportSettingsFailure(failure, QString::fromUtf8(e.what()));
     } catch (...) {
-        return false;
+        return reportSettingsFailure(failure, QString());
     }
 }
 
-bool FileHistoryStore::loadFileHistory(std::weak_ptr<FileHistory> history)
+bool FileHistoryStore::loadFileHistory(std::weak_ptr<FileHistory> history, QString* failure)
 {
     try {
         const auto list = history.lock();
-        if (!list) return false;
+        if (!list) return reportSettingsFailure(failure, "The recent-file list is gone");
         SettingsFileTransaction file(historyFilePath());
         QSettings& settings = file.settings();
         const int count = readableArraySize(settings, historyArray);
@@ -46,7 +48,9 @@ bool FileHistoryStore::loadFileHistory(std::weak_ptr<FileHistory> history)
         }
         settings.endArray();
         return true;
+    } catch (const std::exception& e) {
+        return reportSettingsFailure(failure, QString::fromUtf8(e.what()));
     } catch (...) {
-        return false;
+        return reportSettingsFailure(failure, QString());
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <QString>
 #include "settings/file_history.hpp"
 
 /// Keeps the recent-file list in a per-user INI file of its own (organisation
@@ -11,10 +12,12 @@ public:
     FileHistoryStore() = delete;
 
     /// Replaces the file in one step. False when the list is gone or the file could not
-    /// be written.
-    static bool saveFileHistory(std::weak_ptr<FileHistory> history);
+    /// be written, with the reason, naming the file, in `failure`.
+    static bool saveFileHistory(std::weak_ptr<FileHistory> history, QString* failure = nullptr);
     /// Replaces the list with the stored one; a missing file gives an empty list. A file
     /// edited to hold repeated or more than eight paths gives its eight newest distinct
-    /// paths. False when the list is gone or the file cannot be read.
-    static bool loadFileHistory(std::weak_ptr<FileHistory> history);
+    /// paths. False when the list is gone or the file cannot be read (or copied whole into
+    /// the temporary folder), with the reason, naming the file, in `failure`; the list is
+    /// then left as it was.
+    static bool loadFileHistory(std::weak_ptr<FileHistory> history, QString* failure = nullptr);
 };

@@ -17,8 +17,9 @@ class SettingsFileTransaction
 {
 public:
     /// Copies the file (when it exists) into a working copy in the temporary folder.
-    /// Throws std::runtime_error when the copy cannot be made or the file cannot be read.
-    explicit SettingsFileTransaction(const QString& path);
+    /// Throws std::runtime_error, whose text names the file and the reason, when the file
+    /// cannot be read or the working copy cannot be written whole (a full temporary folder).
+    explicit SettingsFileTransaction(const QString& filePath);
     SettingsFileTransaction(const SettingsFileTransaction&) = delete;
     SettingsFileTransaction& operator=(const SettingsFileTransaction&) = delete;
     /// Drops the working copy; without commit() the file stays untouched.
@@ -32,12 +33,15 @@ public:
     /// the file could not be replaced, in which case the file keeps its previous contents.
     /// Call it at most once.
     bool commit();
+    /// Why commit() failed, naming the file; empty before a failure.
+    QString errorString() const;
 
     /// Where QSettings keeps the per-user INI file of an application of this program.
     static QString userFilePath(const QString& application);
 
 private:
     QString path;
+    QString error;
     QTemporaryFile workingCopy;
     std::unique_ptr<QSettings> workingSettings;
 };

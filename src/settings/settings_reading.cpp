@@ -25,3 +25,9 @@ int readableArraySize(QSettings& settings, const QString& array)
     settings.endGroup();
     return std::min(recorded, highest);
 }
+
+bool reportSettingsFailure(QString* failure, const QString& reason)
+{
+    if (failure) *failure = reason.isEmpty() ? QString("Unknown error") : reason;
+    return false;
+}

@@ -12,3 +12,7 @@ QString settingsText(const QVariant& value);
 /// highest element number the file holds, so that a damaged size cannot make a reader
 /// walk through billions of absent elements.
 int readableArraySize(QSettings& settings, const QString& array);
+
+/// Puts `reason` (or a general one when it is empty) into `failure`, when the caller asked
+/// for it, and returns false: the result of a store operation that failed.
+bool reportSettingsFailure(QString* failure, const QString& reason);

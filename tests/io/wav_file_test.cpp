@@ -16,11 +16,14 @@ struct Format
     uint16_t bits = 16;
 };
 
+// A chunk as RIFF lays it out: a body of odd length is followed by a pad byte that the
+// length does not count.
 void appendChunk(ByteBuffer& file, const std::string& id, const ByteBuffer& body)
 {
     file.appendString(id);
     file.appendUint32(static_cast<uint32_t>(body.size()));
     file.appendByteBuffer(body);
+    if (body.size() % 2 != 0) file.appendUint8(0);
 }
 
 ByteBuffer formatBody(const Format& f)
@@ -156,7 +159,7 @@ TEST(WavFileTest, DamagedFilesAreRefusedAtTheFailingField)
     ByteBuffer wrongRiffSize = standardFile();
     wrongRiffSize.writeUint32(4, static_cast<uint32_t>(wrongRiffSize.size() - 9));
     ByteBuffer hugeRiffSize = standardFile();
-    hugeRiffSize.writeUint32(4, 0xFFFFFFFFu);
+    hugeRiffSize.writeUint32(4, 0xFFFFFFFEu);
     ByteBuffer notRiff = standardFile();
     notRiff.writeString(0, "RIFX");
     ByteBuffer notWave = standardFile();
@@ -175,6 +178,13 @@ TEST(WavFileTest, DamagedFilesAreRefusedAtTheFailingField)
         f.appendString("da");
     });
     ByteBuffer noFormat = riff([](ByteBuffer& f) { appendChunk(f, "data", bytesBody({1, 2})); });
+    ByteBuffer noData = riff([](ByteBuffer& f) {
+        appendChunk(f, "fmt ", formatBody({}));
+        appendChunk(f, "LIST", bytesBody({'I', 'N', 'F', 'O', 0}));
+    });
+    ByteBuffer streamedDataPastEnd = standardFile();
+    streamedDataPastEnd.writeUint32(4, 0xFFFFFFFFu);
+    streamedDataPastEnd.writeUint32(data + 4, 9);
 
     struct Case
     {
@@ -200,11 +210,90 @@ TEST(WavFileTest, DamagedFilesAreRefusedAtTheFailingField)
         {"format fields cut off", cutFormat, fmt + 12},
         {"chunk header cut off", cutChunkHeader, fmt + 24},
         {"no format chunk", noFormat, 12},
+        {"no data chunk", noData, noData.size()},
+        {"streamed, data of a stated size past the end", streamedDataPastEnd, data + 4},
         {"only a header", ByteBuffer(), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(readFailurePosition(c.file), c.position);
+    }
+}
+
+TEST(WavFileTest, PaddedAndStreamedFilesReadTheirFrames)
+{
+    // 300 mono frames of 16 bits.
+    ByteBuffer frames;
+    for (int i = 0; i < 300; ++i)
+        frames.appendUint16(static_cast<uint16_t>(i * 7));
+    const Format mono{1, 1, 22050, 44100, 2, 16};
+    const ByteBuffer info = bytesBody({'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 1, 0, 0, 0, 'x'});  // 13 bytes
+    ByteBuffer oddData = frames;
+    oddData.appendUint8(0x55);  // half a frame
+    // Sizes left as a streaming writer leaves them.
+    auto streamed = [&](uint32_t riffSize, uint32_t dataSize, const ByteBuffer& tail) {
+        ByteBuffer file;
+        file.appendString("RIFF");
+        file.appendUint32(riffSize);
+        file.appendString("WAVE");
+        appendChunk(file, "fmt ", formatBody(mono));
+        file.appendString("data");
+        file.appendUint32(dataSize);
+        file.appendByteBuffer(frames);
+        file.appendByteBuffer(tail);
+        return file;
+    };
+    const ByteBuffer halfFrame = bytesBody({0x55});
+    struct Case
+    {
+        const char* what;
+        ByteBuffer file;
+        size_t frames;
+    };
+    const Case cases[] = {
+        {"an odd chunk with its pad byte before data", riff([&](ByteBuffer& f) {
+             appendChunk(f, "fmt ", formatBody(mono));
+             appendChunk(f, "LIST", info);
+             appendChunk(f, "data", frames);
+         }),
+         300},
+        {"an odd chunk with its pad byte after data", riff([&](ByteBuffer& f) {
+             appendChunk(f, "fmt ", formatBody(mono));
+             appendChunk(f, "data", frames);
+             appendChunk(f, "LIST", info);
+         }),
+         300},
+        {"data of odd length with its pad byte at the end", riff([&](ByteBuffer& f) {
+             appendChunk(f, "fmt ", formatBody(mono));
+             appendChunk(f, "data", oddData);
+         }),
+         300},
+        {"data of odd length ending the file without its pad byte",
+         [&] {
+             ByteBuffer file = riff([&](ByteBuffer& f) {
+                 appendChunk(f, "fmt ", formatBody(mono));
+                 appendChunk(f, "data", oddData);
+             });
+             ByteBuffer cut = file.getSubContainer(0, file.size() - 1);
+             cut.writeUint32(4, static_cast<uint32_t>(cut.size() - 8));
+             return cut;
+         }(),
+         300},
+        {"RIFF and data sizes 0xFFFFFFFF", streamed(0xFFFFFFFFu, 0xFFFFFFFFu, ByteBuffer()), 300},
+        {"RIFF and data sizes 0", streamed(0, 0, ByteBuffer()), 300},
+        {"RIFF size 0, data size 0xFFFFFFFF", streamed(0, 0xFFFFFFFFu, ByteBuffer()), 300},
+        {"streamed, cut in the middle of a frame", streamed(0xFFFFFFFFu, 0xFFFFFFFFu, halfFrame), 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const WavFile wav(c.file);
+            EXPECT_EQ(wav.getSample().size() / wav.getBlockAlign(), c.frames);
+            EXPECT_EQ(wav.getSample().getSubContainer(0, 600).toVector(), frames.toVector());
+            EXPECT_EQ(wav.getSampleRate(), 22050u);
+        } catch (const io::FileIOError& e) {
+            ADD_FAILURE() << "refused: " << e.what();
+        }
     }
 }
 

@@ -127,4 +127,79 @@ TEST_F(SettingsFileTransactionTest, AFullDiskKeepsEachSettingsFileAsItWas)
                   QStringList{file.fileName()});
     }
 }
+TEST_F(SettingsFileTransactionTest, AWorkingCopyThatCannotBeWrittenWholeFailsTheLoadAndKeepsTheFiles)
+{
+    // A configuration and a recent-file list of a few KiB each, as a user's would be.
+    auto stored = std::make_shared<Configuration>();
+    stored->setMainWindowWidth(1234);
+    stored->setFollowMode(false);
+    stored->setWorkingDirectory(QString(700, QChar(0x00e9)).toStdString());
+    stored->setPageJumpLength(7);
+    stored->setNotationSystem(1);
+    stored->setMixerVolumeMaster(42);
+    ASSERT_TRUE(ConfigurationStore::saveConfiguration(stored));
+    ColorPalette storedPalette;
+    storedPalette.instrumentList.defaultText = QColor(4, 5, 6);
+    ASSERT_TRUE(ColorPaletteStore::savePalette(storedPalette));
+    auto storedHistory = std::make_shared<FileHistory>();
+    for (int i = 0; i < 8; ++i)
+        storedHistory->addFile(QString("/music/a song with a long name, number %1.hqm").arg(i));
+    ASSERT_TRUE(FileHistoryStore::saveFileHistory(storedHistory));
+    const QByteArray configurationBefore = readFile(configurationFile());
+    const QByteArray historyBefore = readFile(historyFile());
+    ASSERT_GT(configurationBefore.size(), 2048);
+    ASSERT_GT(historyBefore.size(), 300);
+
+    auto config = std::make_shared<Configuration>();
+    auto history = std::make_shared<FileHistory>();
+    history->addFile("/music/opened before.hqm");
+    ColorPalette palette;
+    {
+        // The working copies of both files outgrow what the temporary folder takes.
+        FileSizeLimit fullTemporaryFolder(256);
+        ASSERT_TRUE(fullTemporaryFolder.active());
+        QString configurationFailure, historyFailure, saveFailure;
+        EXPECT_FALSE(ConfigurationStore::loadConfiguration(config, &configurationFailure));
+        EXPECT_FALSE(FileHistoryStore::loadFileHistory(history, &historyFailure));
+        EXPECT_FALSE(ColorPaletteStore::loadPalette(palette));
+        // Each reason names its file and the temporary folder.
+        EXPECT_TRUE(configurationFailure.contains(QDir::toNativeSeparators(configurationFile())))
+            << configurationFailure.toStdString();
+        EXPECT_TRUE(historyFailure.contains(QDir::toNativeSeparators(historyFile()))) << historyFailure.toStdString();
+        EXPECT_TRUE(historyFailure.contains(QDir::toNativeSeparators(QDir::tempPath())));
+        // Nothing half-read came in.
+        EXPECT_EQ(config->getMainWindowWidth(), Configuration().getMainWindowWidth());
+        EXPECT_EQ(config->getWorkingDirectory(), Configuration().getWorkingDirectory());
+        ASSERT_EQ(history->size(), 1u);
+        EXPECT_EQ(history->at(0), "/music/opened before.hqm");
+        EXPECT_EQ(palette.instrumentList.defaultText, ColorPalette().instrumentList.defaultText);
+
+        // A save there fails whole too, and says why.
+        EXPECT_FALSE(FileHistoryStore::saveFileHistory(history, &saveFailure));
+        EXPECT_TRUE(saveFailure.contains(QDir::toNativeSeparators(historyFile()))) << saveFailure.toStdString();
+    }
+    EXPECT_EQ(readFile(configurationFile()), configurationBefore);
+    EXPECT_EQ(readFile(historyFile()), historyBefore);
+
+    // With room again, the files give everything back.
+    QString failure;
+    EXPECT_TRUE(ConfigurationStore::loadConfiguration(config, &failure));
+    EXPECT_TRUE(failure.isEmpty());
+    EXPECT_EQ(config->getMainWindowWidth(), 1234);
+    EXPECT_EQ(config->getWorkingDirectory(), stored->getWorkingDirectory());
+    EXPECT_TRUE(FileHistoryStore::loadFileHistory(history));
+    EXPECT_EQ(history->size(), 8u);
+    EXPECT_TRUE(ColorPaletteStore::loadPalette(palette));
+    EXPECT_EQ(palette.instrumentList.defaultText, QColor(4, 5, 6));
+}
+
+TEST_F(SettingsFileTransactionTest, AMissingFileIsNoFailure)
+{
+    auto config = std::make_shared<Configuration>();
+    auto history = std::make_shared<FileHistory>();
+    QString failure;
+    EXPECT_FALSE(ConfigurationStore::loadConfiguration(config, &failure));  // the first start
+    EXPECT_TRUE(FileHistoryStore::loadFileHistory(history, &failure));
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
 }  // namespace

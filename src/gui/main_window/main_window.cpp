@@ -40,6 +40,7 @@
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/sound_setup.hpp"
 #include "gui/main_window/start_up_box_queue.hpp"
+#include "gui/main_window/stored_settings.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/widgets/wave_visual.hpp"
@@ -48,7 +49,6 @@
 #include "settings/color_palette.hpp"
 #include "settings/color_palette_store.hpp"
 #include "settings/configuration.hpp"
-#include "settings/file_history_store.hpp"
 
 namespace
 {
@@ -92,7 +92,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     updateInstrumentListColors();
     ui->waveVisual->setColorPalette(palette);
 
-    FileHistoryStore::loadFileHistory(moduleFiles->recentFiles());
+    StoredSettings::of(this)->loadFileHistory(moduleFiles->recentFiles());
     moduleFiles->rebuildRecentFilesMenu();
     connect(ui->menu_Recent_Files, &QMenu::triggered, moduleFiles.get(), &ModuleFileCommands::openRecentFile);
 

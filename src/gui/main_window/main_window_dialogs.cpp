@@ -26,6 +26,7 @@
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/sound_setup.hpp"
+#include "gui/main_window/stored_settings.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/seams/dialog_seam.hpp"
@@ -180,15 +181,15 @@ void MainWindow::on_actionConfiguration_triggered()
     if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
 
     changeConfiguration();
-    const bool settingsSaved = ConfigurationStore::saveConfiguration(config);
-    const bool paletteSaved = ColorPaletteStore::savePalette(*palette);
+    QString settingsFailure, paletteFailure;
+    const bool settingsSaved = ConfigurationStore::saveConfiguration(config, &settingsFailure);
+    if (settingsSaved) StoredSettings::of(this)->configurationWritten();
+    const bool paletteSaved = ColorPaletteStore::savePalette(*palette, QString(), &paletteFailure);
     if (!settingsSaved || !paletteSaved) {
         // The settings stay in effect; the user learns that the next start will not see them.
-        QMessageBox box(QMessageBox::Warning, tr("Warning"),
-                        tr("Could not save the settings. They stay in effect until the program ends."), QMessageBox::Ok,
-                        this);
-        box.setTextFormat(Qt::PlainText);
-        DialogSeam::exec(box);
+        StoredSettings::showNotSavedBox(this,
+                                        tr("Could not save the settings. They stay in effect until the program ends."),
+                                        settingsSaved ? paletteFailure : settingsFailure);
     }
 }
 

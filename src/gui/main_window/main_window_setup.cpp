@@ -15,6 +15,7 @@
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/sound_setup.hpp"
 #include "gui/main_window/start_up_box_queue.hpp"
+#include "gui/main_window/stored_settings.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/pattern_editor/pattern_editor_panel.hpp"
@@ -28,6 +29,7 @@ int oscilloscopePeriod(int frameRate) { return static_cast<int>(std::round(1000.
 void MainWindow::createTopics()
 {
     startUpBoxes = std::make_unique<StartUpBoxQueue>(*this);
+    new StoredSettings(*this);  // a child of the window, found by StoredSettings::of
     SoundSetup::WindowHooks soundHooks;
     soundHooks.saveAs = [this] { on_actionSave_As_triggered(); };
     soundHooks.sampleMemoryRewritten = [this] { instrumentForms->onInstrumentADPCMSampleMemoryUpdated(); };

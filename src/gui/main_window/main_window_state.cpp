@@ -15,8 +15,8 @@
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/module_file_commands.hpp"
+#include "gui/main_window/stored_settings.hpp"
 #include "settings/configuration.hpp"
-#include "settings/file_history_store.hpp"
 
 namespace
 {
@@ -176,7 +176,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     configuration->setVisibleStatusBar(ui->statusBar->isVisibleTo(this));
     configuration->setFollowMode(controller->isFollowPlay());
     instrumentForms->closeAll();
-    FileHistoryStore::saveFileHistory(moduleFiles->recentFiles());
+    StoredSettings::of(this)->saveFileHistoryAtClose(moduleFiles->recentFiles());
     bookmarkManager->close();
     keySignatureManager->close();
     event->accept();
