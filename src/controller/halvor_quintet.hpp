@@ -71,7 +71,9 @@ class WavFile;
 /// selection, configuration, the audio-thread entries, cursor and history),
 /// halvor_quintet_playback.cpp (playback, jam, mutes) and halvor_quintet_instrument.cpp
 /// (instrument editing). Each further area declares its operations in a section
-/// below and defines them in a file of its own.
+/// below and defines them in a file of its own. The named sequence operations of each
+/// kind are declared in halvor_quintet_named_sequences.hpp, included in the instrument
+/// editing section, and defined in halvor_quintet_named_sequences.cpp.
 class HalvorQuintet
 {
 public:
@@ -259,130 +261,9 @@ public:
     void setSequenceType(SequenceId id, int n, int type);
     std::set<int> getSequenceUsers(SequenceId id, int n) const;
 
-    void addArpeggioFMSequenceData(int n, int unit);
-    void removeArpeggioFMSequenceData(int n);
-    void setArpeggioFMSequenceData(int n, int index, int unit);
-    bool addArpeggioFMLoop(int n, const InstrumentSequenceLoop& loop);
-    void removeArpeggioFMLoop(int n, int begin, int end);
-    bool changeArpeggioFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearArpeggioFMLoops(int n);
-    void setArpeggioFMRelease(int n, const InstrumentSequenceRelease& release);
-    void setArpeggioFMType(int n, int type);
-    std::set<int> getArpeggioFMUsers(int n) const;
-    void addPitchFMSequenceData(int n, int unit);
-    void removePitchFMSequenceData(int n);
-    void setPitchFMSequenceData(int n, int index, int unit);
-    bool addPitchFMLoop(int n, const InstrumentSequenceLoop& loop);
-    void removePitchFMLoop(int n, int begin, int end);
-    bool changePitchFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearPitchFMLoops(int n);
-    void setPitchFMRelease(int n, const InstrumentSequenceRelease& release);
-    void setPitchFMType(int n, int type);
-    std::set<int> getPitchFMUsers(int n) const;
-    void addPanFMSequenceData(int n, int unit);
-    void removePanFMSequenceData(int n);
-    void setPanFMSequenceData(int n, int index, int unit);
-    bool addPanFMLoop(int n, const InstrumentSequenceLoop& loop);
-    void removePanFMLoop(int n, int begin, int end);
-    bool changePanFMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearPanFMLoops(int n);
-    void setPanFMRelease(int n, const InstrumentSequenceRelease& release);
-    std::set<int> getPanFMUsers(int n) const;
-    void addWaveformSSGSequenceData(int n, const InstrumentSequenceExtendUnit& unit);
-    void removeWaveformSSGSequenceData(int n);
-    void setWaveformSSGSequenceData(int n, int index, const InstrumentSequenceExtendUnit& unit);
-    bool addWaveformSSGLoop(int n, const InstrumentSequenceLoop& loop);
-    void removeWaveformSSGLoop(int n, int begin, int end);
-    bool changeWaveformSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearWaveformSSGLoops(int n);
-    void setWaveformSSGRelease(int n, const InstrumentSequenceRelease& release);
-    std::set<int> getWaveformSSGUsers(int n) const;
-    void addToneNoiseSSGSequenceData(int n, int unit);
-    void removeToneNoiseSSGSequenceData(int n);
-    void setToneNoiseSSGSequenceData(int n, int index, int unit);
-    bool addToneNoiseSSGLoop(int n, const InstrumentSequenceLoop& loop);
-    void removeToneNoiseSSGLoop(int n, int begin, int end);
-    bool changeToneNoiseSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearToneNoiseSSGLoops(int n);
-    void setToneNoiseSSGRelease(int n, const InstrumentSequenceRelease& release);
-    std::set<int> getToneNoiseSSGUsers(int n) const;
-    void addEnvelopeSSGSequenceData(int n, const InstrumentSequenceExtendUnit& unit);
-    void removeEnvelopeSSGSequenceData(int n);
-    void setEnvelopeSSGSequenceData(int n, int index, const InstrumentSequenceExtendUnit& unit);
-    bool addEnvelopeSSGLoop(int n, const InstrumentSequenceLoop& loop);
-    void removeEnvelopeSSGLoop(int n, int begin, int end);
-    bool changeEnvelopeSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearEnvelopeSSGLoops(int n);
-    void setEnvelopeSSGRelease(int n, const InstrumentSequenceRelease& release);
-    std::set<int> getEnvelopeSSGUsers(int n) const;
-    void addArpeggioSSGSequenceData(int n, int unit);
-    void removeArpeggioSSGSequenceData(int n);
-    void setArpeggioSSGSequenceData(int n, int index, int unit);
-    bool addArpeggioSSGLoop(int n, const InstrumentSequenceLoop& loop);
-    void removeArpeggioSSGLoop(int n, int begin, int end);
-    bool changeArpeggioSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearArpeggioSSGLoops(int n);
-    void setArpeggioSSGRelease(int n, const InstrumentSequenceRelease& release);
-    void setArpeggioSSGType(int n, int type);
-    std::set<int> getArpeggioSSGUsers(int n) const;
-    void addPitchSSGSequenceData(int n, int unit);
-    void removePitchSSGSequenceData(int n);
-    void setPitchSSGSequenceData(int n, int index, int unit);
-    bool addPitchSSGLoop(int n, const InstrumentSequenceLoop& loop);
-    void removePitchSSGLoop(int n, int begin, int end);
-    bool changePitchSSGLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearPitchSSGLoops(int n);
-    void setPitchSSGRelease(int n, const InstrumentSequenceRelease& release);
-    void setPitchSSGType(int n, int type);
-    std::set<int> getPitchSSGUsers(int n) const;
-    void addEnvelopeADPCMSequenceData(int n, int unit);
-    void removeEnvelopeADPCMSequenceData(int n);
-    void setEnvelopeADPCMSequenceData(int n, int index, int unit);
-    bool addEnvelopeADPCMLoop(int n, const InstrumentSequenceLoop& loop);
-    void removeEnvelopeADPCMLoop(int n, int begin, int end);
-    bool changeEnvelopeADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearEnvelopeADPCMLoops(int n);
-    void setEnvelopeADPCMRelease(int n, const InstrumentSequenceRelease& release);
-    std::set<int> getEnvelopeADPCMUsers(int n) const;
-    void addArpeggioADPCMSequenceData(int n, int unit);
-    void removeArpeggioADPCMSequenceData(int n);
-    void setArpeggioADPCMSequenceData(int n, int index, int unit);
-    bool addArpeggioADPCMLoop(int n, const InstrumentSequenceLoop& loop);
-    void removeArpeggioADPCMLoop(int n, int begin, int end);
-    bool changeArpeggioADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearArpeggioADPCMLoops(int n);
-    void setArpeggioADPCMRelease(int n, const InstrumentSequenceRelease& release);
-    void setArpeggioADPCMType(int n, int type);
-    std::set<int> getArpeggioADPCMUsers(int n) const;
-    void addPitchADPCMSequenceData(int n, int unit);
-    void removePitchADPCMSequenceData(int n);
-    void setPitchADPCMSequenceData(int n, int index, int unit);
-    bool addPitchADPCMLoop(int n, const InstrumentSequenceLoop& loop);
-    void removePitchADPCMLoop(int n, int begin, int end);
-    bool changePitchADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearPitchADPCMLoops(int n);
-    void setPitchADPCMRelease(int n, const InstrumentSequenceRelease& release);
-    void setPitchADPCMType(int n, int type);
-    std::set<int> getPitchADPCMUsers(int n) const;
-    void addPanADPCMSequenceData(int n, int unit);
-    void removePanADPCMSequenceData(int n);
-    void setPanADPCMSequenceData(int n, int index, int unit);
-    bool addPanADPCMLoop(int n, const InstrumentSequenceLoop& loop);
-    void removePanADPCMLoop(int n, int begin, int end);
-    bool changePanADPCMLoop(int n, int prevBegin, int prevEnd, const InstrumentSequenceLoop& loop);
-    void clearPanADPCMLoops(int n);
-    void setPanADPCMRelease(int n, const InstrumentSequenceRelease& release);
-    std::set<int> getPanADPCMUsers(int n) const;
-    void addOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n, int unit);
-    void removeOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n);
-    void setOperatorSequenceFMSequenceData(FMEnvelopeParameter param, int n, int index, int unit);
-    bool addOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, const InstrumentSequenceLoop& loop);
-    void removeOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, int begin, int end);
-    bool changeOperatorSequenceFMLoop(FMEnvelopeParameter param, int n, int prevBegin, int prevEnd,
-                                      const InstrumentSequenceLoop& loop);
-    void clearOperatorSequenceFMLoops(FMEnvelopeParameter param, int n);
-    void setOperatorSequenceFMRelease(FMEnvelopeParameter param, int n, const InstrumentSequenceRelease& release);
-    std::set<int> getOperatorSequenceFMUsers(FMEnvelopeParameter param, int n) const;
+    // The same for each of the thirteen kinds under its name (addArpeggioFMSequenceData,
+    // changeOperatorSequenceFMLoop, ...).
+#include "controller/halvor_quintet_named_sequences.hpp"
 
     // ADPCM samples. Addresses are in 32-byte units of the chip's sample memory.
     std::size_t getADPCMMemorySize() const;

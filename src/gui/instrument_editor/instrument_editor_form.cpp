@@ -13,26 +13,36 @@ InstrumentEditorForm::InstrumentEditorForm(int instrumentNumber, QWidget* parent
 // commit a half-typed number.
 InstrumentEditorForm::~InstrumentEditorForm() { detachForTeardown(*this); }
 
-void InstrumentEditorForm::setCore(std::weak_ptr<HalvorQuintet> core)
+void InstrumentEditorForm::setContext(const EditorContext& context)
 {
-    core_ = std::move(core);
-    shareCore(core_);
-    for (const Page& p : pages_)
-        p.page->setCore(core_);
-    updateInstrumentParameters();
+    if (context.core) {
+        core_ = context.core;
+        shareCore(core_);
+        for (const Page& p : pages_)
+            p.page->setCore(core_);
+        updateInstrumentParameters();
+    }
+    if (context.config) {
+        config_ = context.config;
+        shareConfiguration(config_);
+    }
+    if (context.palette) {
+        shareColorPalette(context.palette);
+        for (const Page& p : pages_)
+            p.editor->setColorPalette(context.palette);
+    }
 }
+
+void InstrumentEditorForm::setCore(std::weak_ptr<HalvorQuintet> core) { setContext({core.lock(), nullptr, nullptr}); }
 
 void InstrumentEditorForm::setConfiguration(std::weak_ptr<Configuration> config)
 {
-    config_ = std::move(config);
-    shareConfiguration(config_);
+    setContext({nullptr, config.lock(), nullptr});
 }
 
 void InstrumentEditorForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
-    shareColorPalette(palette);
-    for (const Page& p : pages_)
-        p.editor->setColorPalette(palette);
+    setContext({nullptr, nullptr, std::move(palette)});
 }
 
 void InstrumentEditorForm::setInstrumentNumber(int number)

@@ -6,6 +6,7 @@
 #include <vector>
 #include "gui/instrument_editor/sequence_page.hpp"
 #include "gui/instrument_editor/sequence_page_tab.hpp"
+#include "gui/widgets/editor_context.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "playback/jam_key.hpp"
 
@@ -30,12 +31,14 @@ class InstrumentEditorForm : public QWidget
 public:
     ~InstrumentEditorForm() override;
 
-    /// Stores the controller, hands it to the window's parts and pages and loads the
-    /// whole window (title included).
+    /// Takes the parts the context gives, in this order: stores the controller, hands it
+    /// to the window's parts and pages and loads the whole window (title included); stores
+    /// the configuration and hands it to the window's parts; hands the palette to the
+    /// window's parts, then to the editors of its pages. The window keeps weak references
+    /// to the controller and the configuration.
+    void setContext(const EditorContext& context);
     void setCore(std::weak_ptr<HalvorQuintet> core);
-    /// Stores the configuration and hands it to the window's parts.
     void setConfiguration(std::weak_ptr<Configuration> config);
-    /// Hands the palette to the window's parts, then to the editors of its pages.
     void setColorPalette(std::shared_ptr<ColorPalette> palette);
     int getInstrumentNumber() const { return instrumentNumber_; }
     /// Renumbers the window and its pages; nothing is reloaded.

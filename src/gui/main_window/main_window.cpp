@@ -87,8 +87,6 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     setUpEditors();
 
     ColorPaletteStore::loadPalette(*palette);
-    ui->patternEditor->setColorPalette(palette);
-    ui->orderList->setColorPalette(palette);
     updateInstrumentListColors();
     ui->waveVisual->setColorPalette(palette);
 
@@ -243,13 +241,11 @@ void MainWindow::setUpEditors()
     if (configuration->getOrderListRowsFont().empty())
         configuration->setOrderListRowsFont(ui->orderList->getRowsFont().toStdString());
     NoteNameTables::getManager().setNotationSystem(static_cast<NotationSystem>(configuration->getNotationSystem()));
-    ui->patternEditor->setConfiguration(configuration);
-    ui->orderList->setConfiguration(configuration);
+    ui->patternEditor->setContext({controller, configuration, palette});
+    ui->orderList->setContext({controller, configuration, palette});
     updateEditorFonts();
     ui->orderList->setHorizontalScrollMode(configuration->getMoveCursorByHScroll(), false);
     ui->patternEditor->setHorizontalScrollMode(configuration->getMoveCursorByHScroll(), false);
-    ui->patternEditor->setCore(controller);
-    ui->orderList->setCore(controller);
 }
 
 void MainWindow::setUpPasteModes()

@@ -26,9 +26,7 @@ std::shared_ptr<Form> makeForm(int number, const std::shared_ptr<HalvorQuintet>&
                                int width, int height)
 {
     auto form = std::make_shared<Form>(number, nullptr);
-    form->setCore(controller);
-    form->setConfiguration(config);
-    form->setColorPalette(palette);
+    form->setContext({controller, config.lock(), palette});
     form->resize(width, height);
     return form;
 }

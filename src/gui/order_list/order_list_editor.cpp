@@ -45,22 +45,27 @@ QScrollBar* OrderListEditor::getHorizontalScrollBar() const { return ui->horizon
 
 QScrollBar* OrderListEditor::getVerticalScrollBar() const { return ui->verticalScrollBar; }
 
-void OrderListEditor::setCore(std::shared_ptr<HalvorQuintet> core)
+void OrderListEditor::setContext(const EditorContext& context)
 {
-    this->core = core;
-    ui->panel->setCore(std::move(core));
+    if (context.core) core = context.core;
+    ui->panel->setContext(context);
+}
+
+void OrderListEditor::setCore(std::shared_ptr<HalvorQuintet> controller)
+{
+    setContext({std::move(controller), nullptr, nullptr});
 }
 
 void OrderListEditor::setCommandStack(std::weak_ptr<QUndoStack> stack) { ui->panel->setCommandStack(std::move(stack)); }
 
 void OrderListEditor::setConfiguration(std::shared_ptr<Configuration> config)
 {
-    ui->panel->setConfiguration(std::move(config));
+    setContext({nullptr, std::move(config), nullptr});
 }
 
 void OrderListEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
-    ui->panel->setColorPalette(std::move(palette));
+    setContext({nullptr, nullptr, std::move(palette)});
 }
 
 void OrderListEditor::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize)

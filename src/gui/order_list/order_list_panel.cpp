@@ -39,13 +39,29 @@ OrderListPanel::OrderListPanel(QWidget* parent)
 
 OrderListPanel::~OrderListPanel() = default;
 
-void OrderListPanel::setCore(std::shared_ptr<HalvorQuintet> core) { this->core = std::move(core); }
+void OrderListPanel::setContext(const EditorContext& context)
+{
+    if (context.core) core = context.core;
+    if (context.config) config = context.config;
+    if (context.palette) palette = context.palette;
+}
+
+void OrderListPanel::setCore(std::shared_ptr<HalvorQuintet> controller)
+{
+    setContext({std::move(controller), nullptr, nullptr});
+}
 
 void OrderListPanel::setCommandStack(std::weak_ptr<QUndoStack> stack) { commandStack = std::move(stack); }
 
-void OrderListPanel::setConfiguration(std::shared_ptr<Configuration> config) { this->config = std::move(config); }
+void OrderListPanel::setConfiguration(std::shared_ptr<Configuration> configuration)
+{
+    setContext({nullptr, std::move(configuration), nullptr});
+}
 
-void OrderListPanel::setColorPalette(std::shared_ptr<ColorPalette> palette) { this->palette = std::move(palette); }
+void OrderListPanel::setColorPalette(std::shared_ptr<ColorPalette> colors)
+{
+    setContext({nullptr, nullptr, std::move(colors)});
+}
 
 void OrderListPanel::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize)
 {

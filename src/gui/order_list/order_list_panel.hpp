@@ -12,6 +12,7 @@
 #include "gui/order_list/order_list_geometry.hpp"
 #include "gui/order_list/order_list_selection.hpp"
 #include "gui/order_list/order_list_text_cache.hpp"
+#include "gui/widgets/editor_context.hpp"
 #include "gui/widgets/order_list_cell.hpp"
 #include "model/song_layout.hpp"
 
@@ -47,10 +48,12 @@ public:
     explicit OrderListPanel(QWidget* parent = nullptr);
     ~OrderListPanel() override;
 
-    void setCore(std::shared_ptr<HalvorQuintet> core);
+    /// Takes the parts the context gives.
+    void setContext(const EditorContext& context);
+    void setCore(std::shared_ptr<HalvorQuintet> controller);
     void setCommandStack(std::weak_ptr<QUndoStack> stack);
-    void setConfiguration(std::shared_ptr<Configuration> config);
-    void setColorPalette(std::shared_ptr<ColorPalette> palette);
+    void setConfiguration(std::shared_ptr<Configuration> configuration);
+    void setColorPalette(std::shared_ptr<ColorPalette> colors);
 
     void setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize);
     QString getHeaderFont() const;

@@ -67,22 +67,27 @@ PatternEditor::PatternEditor(QWidget* parent) : QFrame(parent)
 
 PatternEditor::~PatternEditor() = default;
 
-void PatternEditor::setCore(std::shared_ptr<HalvorQuintet> core)
+void PatternEditor::setContext(const EditorContext& context)
 {
-    this->core = core;
-    panel->setCore(std::move(core));
+    if (context.core) core = context.core;
+    panel->setContext(context);
+}
+
+void PatternEditor::setCore(std::shared_ptr<HalvorQuintet> controller)
+{
+    setContext({std::move(controller), nullptr, nullptr});
 }
 
 void PatternEditor::setCommandStack(std::weak_ptr<QUndoStack> stack) { panel->setCommandStack(std::move(stack)); }
 
 void PatternEditor::setConfiguration(std::shared_ptr<Configuration> config)
 {
-    panel->setConfiguration(std::move(config));
+    setContext({nullptr, std::move(config), nullptr});
 }
 
 void PatternEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
-    panel->setColorPalette(std::move(palette));
+    setContext({nullptr, nullptr, std::move(palette)});
 }
 
 void PatternEditor::addPanelAction(QAction* action) { panel->addAction(action); }

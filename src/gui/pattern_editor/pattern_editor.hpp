@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 #include <vector>
+#include "gui/widgets/editor_context.hpp"
 
 class HalvorQuintet;
 class Configuration;
@@ -25,7 +26,9 @@ public:
     explicit PatternEditor(QWidget* parent = nullptr);
     ~PatternEditor() override;
 
-    void setCore(std::shared_ptr<HalvorQuintet> core);
+    /// Keeps the controller and hands the whole context to the panel.
+    void setContext(const EditorContext& context);
+    void setCore(std::shared_ptr<HalvorQuintet> controller);
     void setCommandStack(std::weak_ptr<QUndoStack> stack);
     void setConfiguration(std::shared_ptr<Configuration> config);
     void setColorPalette(std::shared_ptr<ColorPalette> palette);

@@ -117,16 +117,29 @@ void PatternEditorPanel::onShortcutUpdated()
     updateEntryShortcuts();
 }
 
-void PatternEditorPanel::setCore(std::shared_ptr<HalvorQuintet> core) { core_ = std::move(core); }
+void PatternEditorPanel::setContext(const EditorContext& context)
+{
+    if (context.core) core_ = context.core;
+    if (context.config) config_ = context.config;
+    if (context.palette) palette_ = context.palette;
+}
+
+void PatternEditorPanel::setCore(std::shared_ptr<HalvorQuintet> core)
+{
+    setContext({std::move(core), nullptr, nullptr});
+}
 
 void PatternEditorPanel::setCommandStack(std::weak_ptr<QUndoStack> stack) { commandStack = std::move(stack); }
 
 void PatternEditorPanel::setConfiguration(std::shared_ptr<Configuration> config)
 {
-    if (config) config_ = std::move(config);
+    setContext({nullptr, std::move(config), nullptr});
 }
 
-void PatternEditorPanel::setColorPalette(std::shared_ptr<ColorPalette> palette) { palette_ = std::move(palette); }
+void PatternEditorPanel::setColorPalette(std::shared_ptr<ColorPalette> palette)
+{
+    setContext({nullptr, nullptr, std::move(palette)});
+}
 
 void PatternEditorPanel::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize)
 {

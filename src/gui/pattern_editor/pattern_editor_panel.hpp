@@ -15,6 +15,7 @@
 #include "gui/pattern_editor/pattern_editor_metrics.hpp"
 #include "gui/pattern_editor/pattern_selection.hpp"
 #include "gui/pattern_editor/pattern_size_cache.hpp"
+#include "gui/widgets/editor_context.hpp"
 #include "gui/widgets/pattern_cell.hpp"
 #include "model/song_layout.hpp"
 
@@ -47,6 +48,9 @@ public:
     explicit PatternEditorPanel(QWidget* parent = nullptr);
     ~PatternEditorPanel() override;
 
+    /// Takes the parts the context gives; until then the configuration is a default one
+    /// of the panel's own.
+    void setContext(const EditorContext& context);
     void setCore(std::shared_ptr<HalvorQuintet> core);
     void setCommandStack(std::weak_ptr<QUndoStack> stack);
     void setConfiguration(std::shared_ptr<Configuration> config);

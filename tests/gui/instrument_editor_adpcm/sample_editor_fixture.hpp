@@ -74,9 +74,7 @@ protected:
         core->addInstrument(0, InstrumentType::ADPCM, "piano");
         host = std::make_unique<SampleEditorHost>(core);
         editor = host->editor;
-        editor->setCore(core);
-        editor->setConfiguration(config);
-        editor->setColorPalette(palette);
+        editor->setContext({core, config, palette});
         host->show();
         (void)QTest::qWaitForWindowExposed(host.get());
     }

@@ -48,15 +48,13 @@ protected:
         core->addInstrument(10, InstrumentType::FM, "bass");
     }
 
-    /// Opens the window as the main window does: the three hand-overs in order, the
+    /// Opens the window as the main window does: the context in one hand-over, the
     /// configured size, the jam keys played on the FM source, then shown. With
     /// `managed` the window is also connected to and registered with `manager`.
     std::shared_ptr<InstrumentEditorFMForm> open(int number, bool managed = false)
     {
         auto form = std::make_shared<InstrumentEditorFMForm>(number);
-        form->setCore(core);
-        form->setConfiguration(config);
-        form->setColorPalette(palette);
+        form->setContext({core, config, palette});
         form->resize(config->getInstrumentFMWindowWidth(), config->getInstrumentFMWindowHeight());
         std::weak_ptr<HalvorQuintet> weak = core;
         const bool fixed = config->getFixJammingVolume();

@@ -83,10 +83,8 @@ public:
         core = std::make_shared<HalvorQuintet>(config);
         core->makeNewModule();
         editor = std::make_unique<OrderListEditor>();
-        editor->setCore(core);
+        editor->setContext({core, config, palette});
         editor->setCommandStack(stack);
-        editor->setConfiguration(config);
-        editor->setColorPalette(palette);
         editor->setHorizontalScrollMode(config->getMoveCursorByHScroll(), false);
         editor->onSongLoaded();
         editor->setVisibleTracks(allTracks());

@@ -173,10 +173,8 @@ protected:
     void show(QSize size = {900, 420})
     {
         editor = std::make_unique<PatternEditor>();
-        editor->setCore(core);
+        editor->setContext({core, config, palette});
         editor->setCommandStack(undoStack);
-        editor->setConfiguration(config);
-        editor->setColorPalette(palette);
         editor->setHorizontalScrollMode(config->getMoveCursorByHScroll(), false);
         editor->resize(size);
         panel = editor->getPanel();

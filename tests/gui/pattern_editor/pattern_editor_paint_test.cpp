@@ -198,6 +198,22 @@ TEST_F(PatternEditorPaintTest, AWidgetLowerThanHeaderAndRowShowsTheCursorRow)
     EXPECT_EQ(image.pixelColor(2, 2), colors.headerBackground);
 }
 
+/// A palette handed over alone replaces the panel's palette and keeps its controller (and
+/// configuration, which the painting reads), as each one-part setter of the editor does.
+TEST_F(PatternEditorPaintTest, APaletteAloneReplacesThePaletteAndKeepsTheController)
+{
+    show();
+    auto recoloured = std::make_shared<ColorPalette>(*palette);
+    recoloured->patternEditor.headerBackground = QColor(20, 140, 90);
+    recoloured->patternEditor.currentCellBackground = QColor(150, 30, 60);
+    editor->setColorPalette(recoloured);
+    EXPECT_TRUE(panel->isReady());
+    PatternEditorPanelTestAccess::redrawFromScratch(*panel);
+    const QImage image = grab("pattern_editor_second_palette");
+    EXPECT_EQ(pixel(image, QPoint(2, 2)), QColor(20, 140, 90));
+    EXPECT_EQ(pixel(image, cellCorner(0, 0, 0)), QColor(150, 30, 60));
+}
+
 /// Follow mode across an order boundary with a muted track: every scrolled picture
 /// equals a full drawing of the same rows.
 TEST_F(PatternEditorPaintTest, FollowStepsEqualAFullRedraw)

@@ -274,11 +274,24 @@ void ADPCMSampleEditor::buildWidgets()
     connect(ui.actionDirec_t_Draw, &QAction::triggered, this, &ADPCMSampleEditor::on_actionDirec_t_Draw_triggered);
 }
 
-void ADPCMSampleEditor::setCore(std::weak_ptr<HalvorQuintet> core) { core_ = std::move(core); }
+void ADPCMSampleEditor::setContext(const EditorContext& context)
+{
+    if (context.core) core_ = context.core;
+    if (context.config) config_ = context.config;
+    if (context.palette) palette_ = context.palette;
+}
 
-void ADPCMSampleEditor::setConfiguration(std::weak_ptr<Configuration> config) { config_ = std::move(config); }
+void ADPCMSampleEditor::setCore(std::weak_ptr<HalvorQuintet> core) { setContext({core.lock(), nullptr, nullptr}); }
 
-void ADPCMSampleEditor::setColorPalette(std::shared_ptr<ColorPalette> palette) { palette_ = std::move(palette); }
+void ADPCMSampleEditor::setConfiguration(std::weak_ptr<Configuration> config)
+{
+    setContext({nullptr, config.lock(), nullptr});
+}
+
+void ADPCMSampleEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
+{
+    setContext({nullptr, nullptr, std::move(palette)});
+}
 
 int ADPCMSampleEditor::getSampleNumber() const { return ui_->sampleNumSpinBox->value(); }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "gui/widgets/editor_context.hpp"
 
 class ColorPalette;
 class Configuration;
@@ -35,6 +36,9 @@ public:
     explicit ADPCMSampleEditor(QWidget* parent = nullptr);
     ~ADPCMSampleEditor() override;
 
+    /// Takes the parts the context gives, the controller and the configuration as weak
+    /// references.
+    void setContext(const EditorContext& context);
     void setCore(std::weak_ptr<HalvorQuintet> core);
     void setConfiguration(std::weak_ptr<Configuration> config);
     void setColorPalette(std::shared_ptr<ColorPalette> palette);
