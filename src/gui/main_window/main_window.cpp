@@ -44,7 +44,7 @@
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/widgets/wave_visual.hpp"
-#include "gui/program_version.hpp"
+#include "gui/main_window/program_version.hpp"
 #include "io/version.hpp"
 #include "settings/color_palette.hpp"
 #include "settings/color_palette_store.hpp"

@@ -31,7 +31,7 @@
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/seams/dialog_seam.hpp"
 #include "gui/main_window/song_length_text.hpp"
-#include "gui/program_version.hpp"
+#include "gui/main_window/program_version.hpp"
 #include "io/version.hpp"
 #include "settings/color_palette_store.hpp"
 #include "settings/configuration.hpp"
