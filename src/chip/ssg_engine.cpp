@@ -106,7 +106,7 @@ void SsgEngine::writeRegister(std::uint8_t address, std::uint8_t value)
     // The ticks before the write run with the old values.
     catchUp();
     address &= 0x0F;
-    registers_[address] = value & registerMasks[address];
+    registers_[address] = registerValue(address, value);
     decodeRegister(address);
     if (address == registerEnvelopeShape) {
         restartEnvelope();
@@ -139,6 +139,11 @@ void SsgEngine::decodeRegister(std::uint8_t address)
 }
 
 std::uint8_t SsgEngine::readRegister(std::uint8_t address) const { return registers_[address & 0x0F]; }
+
+std::uint8_t SsgEngine::registerValue(std::uint8_t address, std::uint8_t value)
+{
+    return value & registerMasks[address & 0x0F];
+}
 
 int SsgEngine::channelVolumeIndex(int channel) const
 {

@@ -27,6 +27,8 @@ public:
 
     void writeRegister(std::uint8_t address, std::uint8_t value);  // 0x00-0x0F (masked)
     std::uint8_t readRegister(std::uint8_t address) const;
+    /// The bits of a value the register keeps.
+    static std::uint8_t registerValue(std::uint8_t address, std::uint8_t value);
 
     /// Advances the generators by one SSG tick and returns the mixed, DC-blocked output.
     std::int16_t nextSample();
