@@ -153,6 +153,12 @@ int OPNA::getRegister(std::uint32_t address)
     return emulator->readData();
 }
 
+void OPNA::setOutputMask(std::uint32_t mask)
+{
+    std::lock_guard<ProbedMutex> lock(mutex);
+    if (hasModel) emulator->setOutputMask(mask);
+}
+
 void OPNA::setVolumeFM(double dB)
 {
     const double gain = levelToGain(dB);

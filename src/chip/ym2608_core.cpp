@@ -161,6 +161,14 @@ void Ym2608Core::selectPrescaler(std::uint8_t address)
     }
 }
 
+void Ym2608Core::setOutputMask(std::uint32_t mask)
+{
+    fm_.setAudibleChannels(mask & 0x3F);
+    ssg_.setAudibleChannels((mask >> 6) & 0x7);
+    rhythm_.setAudibleVoices((mask >> 9) & 0x3F);
+    adpcmB_.setAudible((mask >> 15) & 1);
+}
+
 void Ym2608Core::writeSsg(std::uint8_t address, std::uint8_t value)
 {
     ssgRegisters[address] = SsgEngine::registerValue(address, value);

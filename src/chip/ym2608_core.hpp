@@ -59,6 +59,11 @@ public:
     /// level against FM is set by that factor, see SsgEngine).
     void renderSsg(std::int32_t* left, std::int32_t* right, int n);
 
+    /// Which parts reach the outputs, one bit each: 0-5 FM channels 1-6, 6-8 SSG A-C,
+    /// 9-14 the rhythm voices (BD, SD, TOP, HH, TOM, RIM), 15 ADPCM-B. The others keep
+    /// running unheard, so the audible ones sound as in the full mix. Kept over resets.
+    void setOutputMask(std::uint32_t mask);
+
     /// The SSG register as last written (a write may still wait for its SSG tick).
     std::uint8_t ssgRegister(std::uint8_t address) const { return ssgRegisters[address & 0x0F]; }
     /// SSG writes waiting for the SSG to reach the time they were made at.

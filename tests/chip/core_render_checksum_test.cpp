@@ -6,7 +6,8 @@
 // The FM values were taken with the current rhythm sounds (the rim shot and snare last
 // reshaped, the bass drum's punch widened), the SSG values with SSG writes landing on
 // the SSG sample at or after their FM time (so the sample-step core's paced writes move
-// its SSG too); a change meant to alter the sound takes them again.
+// its SSG too) and each SSG channel DC-blocked on its own; a change meant to alter the
+// sound takes them again.
 
 #include "chip/block_core_adaptor.hpp"
 #include "chip/sample_step_core_adaptor.hpp"
@@ -221,10 +222,10 @@ TEST_P(CoreRenderChecksum, RandomWritesRenderTheBitsTheCoreAlwaysRendered)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCores, CoreRenderChecksum,
-                         testing::Values(Expected{"block", 1, 0xAB2CCE877F208527, 0x043E0175DA01D171},
-                                         Expected{"block", 2, 0x8DEC970EB5683F90, 0xBA3D93192CA08A85},
-                                         Expected{"sampleStep", 1, 0x1C7AD33F86FBDE0F, 0x7FDA5BA1D52E0FCD},
-                                         Expected{"sampleStep", 3, 0xF87D02AD3C546DE7, 0x49BB80DE0EC8CF09}),
+                         testing::Values(Expected{"block", 1, 0xAB2CCE877F208527, 0xE78D884086DDF8A9},
+                                         Expected{"block", 2, 0x8DEC970EB5683F90, 0x3BF7ECCCC248A0C1},
+                                         Expected{"sampleStep", 1, 0x1C7AD33F86FBDE0F, 0x9B7A82C6CE483D0D},
+                                         Expected{"sampleStep", 3, 0xF87D02AD3C546DE7, 0xF1C5AAC692131369}),
                          [](const testing::TestParamInfo<Expected>& info) {
                              return std::string(info.param.core) + "Seed" + std::to_string(info.param.seed);
                          });
