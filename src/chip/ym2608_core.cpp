@@ -177,7 +177,8 @@ void Ym2608Core::writeSsg(std::uint8_t address, std::uint8_t value)
         ssg_.writeRegister(address, value);
         return;
     }
-    // A queue full of writes within one render (never in use) lets its oldest land early.
+    // More waiting writes than the queue holds (far more than one render brings): the
+    // oldest lands early rather than being lost.
     if (pendingSsgCount == pendingSsgCapacity) applyOldestSsgWrite();
     (*pendingSsg)[(pendingSsgFirst + pendingSsgCount) % pendingSsgCapacity] = PendingSsgWrite{fmClock, address, value};
     ++pendingSsgCount;
