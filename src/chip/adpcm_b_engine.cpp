@@ -344,6 +344,7 @@ void AdpcmBEngine::render(std::int32_t* left, std::int32_t* right, int n)
 
 void AdpcmBEngine::output(std::int32_t value, std::int32_t& left, std::int32_t& right) const
 {
+    if (!audible) return;
     const std::int32_t scaled = (value * level_) >> 9;  // x level / 256, halved for the output domain
     if (output_ & outputLeft) {
         left += scaled;

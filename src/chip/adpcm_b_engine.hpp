@@ -25,6 +25,8 @@ public:
     explicit AdpcmBEngine(std::size_t memorySize);
     /// Power-on state of the registers and flags (no flag masked); the memory keeps its contents.
     void reset();
+    /// Whether the output reaches the chip's sum (it plays either way); kept over resets.
+    void setAudible(bool isAudible) { audible = isAudible; }
 
     void writeRegister(std::uint8_t address, std::uint8_t value);  // 0x00-0x0F (0x100-0x10F)
     /// Port-1 data read: the next memory byte in memory-read mode (the first two reads
@@ -86,6 +88,7 @@ private:
     std::uint16_t limitBlock = 0xFFFF;
     std::uint16_t deltaN = 0;
     std::uint8_t level_ = 0;
+    bool audible = true;
     std::uint8_t flags_ = 0;
     std::uint8_t flagMask = 0;
 

@@ -167,8 +167,8 @@ void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::in
                 {feedbackHistory[0], feedbackHistory[1]},
                 feedback_,
                 amShift_};
-        const std::int32_t maskLeft = leftMask;
-        const std::int32_t maskRight = rightMask;
+        const std::int32_t maskLeft = audible ? leftMask : 0;
+        const std::int32_t maskRight = audible ? rightMask : 0;
         const auto runSamples = [&](auto withAm) {
             for (; i < end; ++i) {
                 const int out = sample<Algorithm>(run, withAm ? timeline.amDepth[i] : 0u, tables);

@@ -61,6 +61,9 @@ public:
     /// 13 bits) is added to the sides the channel is switched on for.
     void render(const Timeline& timeline, std::int32_t* left, std::int32_t* right, const FmTables& tables);
 
+    /// Whether the channel reaches the output at all (it runs either way); kept over resets.
+    void setAudible(bool isAudible) { audible = isAudible; }
+
     bool leftEnabled() const { return leftMask != 0; }
     bool rightEnabled() const { return rightMask != 0; }
     unsigned algorithm() const { return algorithm_; }
@@ -98,6 +101,7 @@ private:
     unsigned pmPhase_ = 0;
     std::int32_t leftMask = -1;  // all ones when the side is on
     std::int32_t rightMask = -1;
+    bool audible = true;
     bool idle = true;                 // every operator released to silence
     int feedbackHistory[2] = {0, 0};  // OP1's last two outputs
 };

@@ -39,6 +39,12 @@ public:
     void render(std::int32_t* left, std::int32_t* right, int n);
     /// One FM sample.
     void clock(std::int32_t& left, std::int32_t& right) { render(&left, &right, 1); }
+    /// Bit c: channel c reaches the output (all run either way).
+    void setAudibleChannels(unsigned mask)
+    {
+        for (unsigned c = 0; c < channelCount; ++c)
+            channels_[c].setAudible((mask >> c) & 1);
+    }
 
     const FmChannel& channel(unsigned index) const { return channels_[index % channelCount]; }
     const FmLfo& lfo() const { return lfo_; }

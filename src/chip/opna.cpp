@@ -73,7 +73,13 @@ void OPNA::start()
     rateFM = static_cast<std::uint32_t>(std::max(fmRate, 0));
     rateSSG = static_cast<std::uint32_t>(std::max(ssgRate, 0));
     resamplerFM->init(static_cast<int>(rateFM), static_cast<int>(rate), maxDuration);
-    resamplerSSG->init(static_cast<int>(rateSSG), static_cast<int>(rate), maxDuration);
+    // The model's SSG sample is 32 master clocks and its FM sample 144, exactly 4.5 of
+    // the one to the other, where the two rates cut from the clock are not (249600 and
+    // 55466): the SSG is taken at 4.5 x the FM rate, so that both parts keep to one
+    // time line and a write lands on the SSG at the time it lands on FM.
+    const std::uint64_t ssgOnFmTimeLine = std::uint64_t{rateFM} * 144;
+    const bool exact = ssgOnFmTimeLine % 32 == 0;
+    resamplerSSG->init(static_cast<int>(exact ? ssgOnFmTimeLine / 32 : rateSSG), static_cast<int>(rate), maxDuration);
 }
 
 void OPNA::reset()
@@ -145,6 +151,12 @@ int OPNA::getRegister(std::uint32_t address)
     else
         emulator->writeAddressPort0(low);
     return emulator->readData();
+}
+
+void OPNA::setOutputMask(std::uint32_t mask)
+{
+    std::lock_guard<ProbedMutex> lock(mutex);
+    if (hasModel) emulator->setOutputMask(mask);
 }
 
 void OPNA::setVolumeFM(double dB)
@@ -231,7 +243,7 @@ AbstractResampler::ConstChannels OPNA::renderPart(bool fmPart, std::size_t frame
 {
     auto& buffer = fmPart ? bufferFM : bufferSSG;
     AbstractResampler& resampler = fmPart ? *resamplerFM : *resamplerSSG;
-    const std::uint32_t nativeRate = fmPart ? rateFM : rateSSG;
+    const auto nativeRate = static_cast<std::uint32_t>(resampler.getSourceRate());
 
     // The resampler says how many new source samples its running position needs, so
     // the model renders exactly the time the output frames stand for.

@@ -49,6 +49,10 @@ public:
     int getRegister(std::uint32_t address) override;
     void mix(std::int16_t* stream, std::size_t nSamples) override;
 
+    /// Which parts of the model reach the mix (Ym2608Interface::setOutputMask); the
+    /// rest keep running unheard. A real chip plays everything.
+    void setOutputMask(std::uint32_t mask);
+
     /// Levels in dB; one whose gain is not finite (NaN, huge) is refused.
     void setVolumeFM(double dB);
     /// Also sets the SSG level of a connected real chip.

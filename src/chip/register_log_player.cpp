@@ -1,6 +1,7 @@
 #include "chip/register_log_player.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <istream>
@@ -28,10 +29,14 @@ void putLittleEndian(std::ostream& out, std::uint32_t value, int bytes)
 }  // namespace
 
 RegisterLogPlayer::RegisterLogPlayer(Ym2608Interface& chip, int fmRate, int ssgRate)
-    : chip_(chip), fmRate_(std::max(fmRate, 1)), ssgRate_(std::max(ssgRate, 0))
+    : chip_(chip), fmRate_(std::max(fmRate, 1)), ssgRate_(std::max(ssgRate, 0)),
+      // The rates are whole numbers cut from clock / 144 and clock / 32: the master
+      // clocks of an SSG sample are taken back from their ratio.
+      clocksPerSsgSample(
+          std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(static_cast<double>(clocksPerFmSample) *
+                                                                             fmRate_ / std::max(ssgRate_, 1)))))
 {
-    const std::size_t ssgBlock =
-        static_cast<std::size_t>(static_cast<std::uint64_t>(blockSize) * ssgRate_ / fmRate_ + 2);
+    const std::size_t ssgBlock = static_cast<std::size_t>(blockSize * clocksPerFmSample / clocksPerSsgSample + 2);
     fmLeft.resize(blockSize);
     fmRight.resize(blockSize);
     ssgLeft.resize(ssgBlock);
@@ -75,9 +80,12 @@ void RegisterLogPlayer::play(const std::vector<RegisterWrite>& log, std::uint64_
 
 void RegisterLogPlayer::render(int n, std::vector<std::int16_t>* output)
 {
-    // SSG samples belonging to FM samples [position, position + n).
+    // SSG samples belonging to FM samples [position, position + n): those that start
+    // before the end of the last, on the chip's own time line (master clocks).
     const auto ssgUpTo = [this](std::uint64_t fmSample) {
-        return fmSample * static_cast<std::uint64_t>(ssgRate_) / static_cast<std::uint64_t>(fmRate_);
+        if (ssgRate_ == 0) return std::uint64_t{0};
+        const std::uint64_t clocks = fmSample * clocksPerFmSample;
+        return (clocks + clocksPerSsgSample - 1) / clocksPerSsgSample;
     };
     const std::uint64_t ssgStart = ssgUpTo(position);
     const int ssgCount = static_cast<int>(ssgUpTo(position + static_cast<std::uint64_t>(n)) - ssgStart);

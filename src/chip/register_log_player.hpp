@@ -53,6 +53,8 @@ private:
     int ssgRate_;
     double fmGain = 1.0;
     double ssgGain = 1.0;
+    static constexpr std::uint64_t clocksPerFmSample = 144;
+    std::uint64_t clocksPerSsgSample;
     std::uint64_t position = 0;  // FM samples rendered so far
     std::vector<std::int32_t> fmLeft, fmRight, ssgLeft, ssgRight;
 };

@@ -64,6 +64,12 @@ void RhythmEngine::writeRegister(std::uint8_t address, std::uint8_t value)
     mixVoices();
 }
 
+void RhythmEngine::setAudibleVoices(unsigned mask)
+{
+    audibleVoices = mask & 0x3F;
+    mixVoices();
+}
+
 void RhythmEngine::keyOn(Voice& voice, const DrumRom::Region& region)
 {
     voice.decoder.reset();
@@ -117,11 +123,15 @@ void RhythmEngine::mixVoices()
     std::int32_t sumLeft = 0;
     std::int32_t sumRight = 0;
     anyPlaying = false;
-    for (const Voice& voice : voices_) {
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        const Voice& voice = voices_[i];
         if (!voice.playing) {
             continue;
         }
         anyPlaying = true;
+        if (!((audibleVoices >> i) & 1)) {
+            continue;
+        }
         const int value = output(voice);
         if (voice.control & outputLeft) {
             sumLeft += value;

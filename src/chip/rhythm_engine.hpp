@@ -26,6 +26,9 @@ public:
     /// n FM samples of clock(), adding into the arrays.
     void render(std::int32_t* left, std::int32_t* right, int n);
 
+    /// Bit v: voice v reaches the output (all play either way); kept over resets.
+    void setAudibleVoices(unsigned mask);
+
     /// Whether the voice (0 BD ... 5 RIM) is still sounding its drum.
     bool isPlaying(int voice) const { return voices_[static_cast<std::size_t>(voice) % voices_.size()].playing; }
 
@@ -47,6 +50,7 @@ private:
 
     std::array<Voice, DrumRom::voiceCount> voices_{};
     std::uint8_t totalLevel = 0;
+    unsigned audibleVoices = 0x3F;
     int stepPhase = 0;  // FM samples into the current six-sample cycle
     // The voices' 16-bit sums as of the last step or register write.
     std::int32_t mixLeft = 0;

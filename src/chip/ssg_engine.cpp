@@ -94,10 +94,10 @@ void SsgEngine::reset()
     toneHigh.fill(false);
     noiseCounter = 0;
     noiseShiftRegister = 1;
-    dcLevel = 0;
+    dcLevels.fill(0);
     pendingTicks = 0;
     restartEnvelope();
-    mix_ = mixChannels();
+    mixChannels();
     scheduleNextChange();
 }
 
@@ -106,12 +106,12 @@ void SsgEngine::writeRegister(std::uint8_t address, std::uint8_t value)
     // The ticks before the write run with the old values.
     catchUp();
     address &= 0x0F;
-    registers_[address] = value & registerMasks[address];
+    registers_[address] = registerValue(address, value);
     decodeRegister(address);
     if (address == registerEnvelopeShape) {
         restartEnvelope();
     }
-    mix_ = mixChannels();
+    mixChannels();
     scheduleNextChange();
 }
 
@@ -138,7 +138,20 @@ void SsgEngine::decodeRegister(std::uint8_t address)
     }
 }
 
+void SsgEngine::setAudibleChannels(unsigned mask)
+{
+    catchUp();
+    audibleChannels = mask & 0x7;
+    mixChannels();
+    scheduleNextChange();
+}
+
 std::uint8_t SsgEngine::readRegister(std::uint8_t address) const { return registers_[address & 0x0F]; }
+
+std::uint8_t SsgEngine::registerValue(std::uint8_t address, std::uint8_t value)
+{
+    return value & registerMasks[address & 0x0F];
+}
 
 int SsgEngine::channelVolumeIndex(int channel) const
 {
@@ -227,7 +240,7 @@ void SsgEngine::catchUp()
     if (!envelopeHeld && advanceCounter(envelopeCounter, envelopePeriod, ticks) > 0) {
         stepEnvelope();
     }
-    mix_ = mixChannels();
+    mixChannels();
     scheduleNextChange();
 }
 
@@ -261,22 +274,21 @@ void SsgEngine::scheduleNextChange()
     ticksToChange = ticks;
 }
 
-int SsgEngine::mixChannels() const
+void SsgEngine::mixChannels()
 {
     const std::uint8_t mixer = registers_[registerMixer];
     const bool noiseHigh = (noiseShiftRegister & 1) != 0;
-    int sum = 0;
     for (std::size_t channel = 0; channel < channelCount; ++channel) {
         const bool toneOff = (mixer >> channel) & 1;
         const bool noiseOff = (mixer >> (channel + 3)) & 1;
+        channelLevels[channel] = 0;
         // With both generators switched off the channel holds its level: the DC that
         // volume-register sample playback relies on.
-        if ((toneOff || toneHigh[channel]) && (noiseOff || noiseHigh)) {
+        if (((audibleChannels >> channel) & 1) && (toneOff || toneHigh[channel]) && (noiseOff || noiseHigh)) {
             const int index = followsEnvelope[channel] ? envelopeVolume : fixedVolumeIndex[channel];
-            sum += levelTable[static_cast<std::size_t>(index)];
+            channelLevels[channel] = levelTable[static_cast<std::size_t>(index)];
         }
     }
-    return sum;
 }
 
 std::int16_t SsgEngine::nextSample()
@@ -286,7 +298,7 @@ std::int16_t SsgEngine::nextSample()
     if (++pendingTicks == ticksToChange) {
         catchUp();
     }
-    return blockDc(mix_);
+    return blockDc();
 }
 
 void SsgEngine::renderDoubled(std::int32_t* left, std::int32_t* right, int n)
@@ -297,9 +309,8 @@ void SsgEngine::renderDoubled(std::int32_t* left, std::int32_t* right, int n)
         const int quiet = static_cast<int>(
             std::min<std::uint32_t>(ticksToChange - pendingTicks - 1, static_cast<std::uint32_t>(n - done)));
         pendingTicks += static_cast<std::uint32_t>(quiet);
-        const std::int64_t mix = mix_;
         for (const int end = done + quiet; done < end; ++done)
-            left[done] = right[done] = 2 * blockDc(mix);
+            left[done] = right[done] = 2 * blockDc();
         if (done == n) break;
         left[done] = right[done] = 2 * nextSample();
         ++done;

@@ -27,12 +27,17 @@ public:
 
     void writeRegister(std::uint8_t address, std::uint8_t value);  // 0x00-0x0F (masked)
     std::uint8_t readRegister(std::uint8_t address) const;
+    /// The bits of a value the register keeps.
+    static std::uint8_t registerValue(std::uint8_t address, std::uint8_t value);
 
     /// Advances the generators by one SSG tick and returns the mixed, DC-blocked output.
     std::int16_t nextSample();
     /// n ticks of nextSample(), each sample doubled into both sides. The stretches
     /// between audible changes run as one loop over the DC block alone.
     void renderDoubled(std::int32_t* left, std::int32_t* right, int n);
+
+    /// Bit c: channel c reaches the output (all run either way); kept over resets.
+    void setAudibleChannels(unsigned mask);
 
     /// The 32-step volume index (0-31) the channel outputs while it is "on".
     int channelVolumeIndex(int channel) const;
@@ -48,12 +53,19 @@ private:
     void stepEnvelope();
     void catchUp();
     void scheduleNextChange();
-    int mixChannels() const;
-    std::int16_t blockDc(std::int64_t mix)
+    void mixChannels();
+    // Each channel goes through its own DC block before the sum, so that the channels
+    // add up (to the bit) to what they give one by one.
+    std::int16_t blockDc()
     {
-        dcLevel += ((mix << dcFractionBits) - dcLevel) >> dcBlockShift;
-        const std::int64_t mean = (dcLevel + (std::int64_t{1} << (dcFractionBits - 1))) >> dcFractionBits;
-        return static_cast<std::int16_t>(mix - mean);
+        std::int64_t sum = 0;
+        for (std::size_t channel = 0; channel < channelCount; ++channel) {
+            const std::int64_t level = channelLevels[channel];
+            std::int64_t& dc = dcLevels[channel];
+            dc += ((level << dcFractionBits) - dc) >> dcBlockShift;
+            sum += level - ((dc + (std::int64_t{1} << (dcFractionBits - 1))) >> dcFractionBits);
+        }
+        return static_cast<std::int16_t>(sum);
     }
 
     // The DC block is a leaky mean: 1 - 2^-13 per tick gives a corner of
@@ -86,7 +98,8 @@ private:
     // way) on which something audible changes next.
     std::uint32_t pendingTicks = 0;
     std::uint32_t ticksToChange = 1;
-    int mix_ = 0;              // the three channels' sum, current as of the last run
-    std::int64_t dcLevel = 0;  // running mean of the mix, 16.16 fixed point
+    std::array<int, channelCount> channelLevels{};  // each channel's output, current as of the last run
+    unsigned audibleChannels = 0x7;
+    std::array<std::int64_t, channelCount> dcLevels{};  // running mean of each channel, 16.16 fixed point
 };
 }  // namespace chip

@@ -13,7 +13,11 @@ constexpr std::uint8_t timerFlags = FmTimers::flagA | FmTimers::flagB;
 std::int32_t saturate16(std::int32_t value) { return std::clamp<std::int32_t>(value, -32768, 32767); }
 }  // namespace
 
-Ym2608Core::Ym2608Core(std::size_t adpcmMemorySize) : adpcmB_(adpcmMemorySize) { reset(); }
+Ym2608Core::Ym2608Core(std::size_t adpcmMemorySize)
+    : adpcmB_(adpcmMemorySize), pendingSsg(std::make_unique<std::array<PendingSsgWrite, pendingSsgCapacity>>())
+{
+    reset();
+}
 
 std::unique_ptr<Ym2608Core> Ym2608Core::create(int clock, int adpcmMemorySize)
 {
@@ -40,6 +44,9 @@ void Ym2608Core::reset()
     prescalerLatchA = false;
     prescalerLatchB = true;
     selectPrescaler(0x2D);
+    fmClock = ssgClock = 0;
+    pendingSsgFirst = pendingSsgCount = 0;
+    ssgRegisters.fill(0);
 }
 
 // A data write goes to the port its line names, at the address last latched; when
@@ -68,7 +75,7 @@ void Ym2608Core::write(unsigned bus, std::uint8_t value)
 void Ym2608Core::writePort0(std::uint8_t address, std::uint8_t value)
 {
     if (address < 0x10) {
-        ssg_.writeRegister(address, value);
+        writeSsg(address, value);
         return;
     }
     if (address < 0x20) {
@@ -154,6 +161,43 @@ void Ym2608Core::selectPrescaler(std::uint8_t address)
     }
 }
 
+void Ym2608Core::setOutputMask(std::uint32_t mask)
+{
+    fm_.setAudibleChannels(mask & 0x3F);
+    ssg_.setAudibleChannels((mask >> 6) & 0x7);
+    rhythm_.setAudibleVoices((mask >> 9) & 0x3F);
+    adpcmB_.setAudible((mask >> 15) & 1);
+}
+
+void Ym2608Core::writeSsg(std::uint8_t address, std::uint8_t value)
+{
+    ssgRegisters[address] = SsgEngine::registerValue(address, value);
+    applyDueSsgWrites();
+    if (pendingSsgCount == 0 && ssgClock >= fmClock) {
+        ssg_.writeRegister(address, value);
+        return;
+    }
+    // More waiting writes than the queue holds (far more than one render brings): the
+    // oldest lands early rather than being lost.
+    if (pendingSsgCount == pendingSsgCapacity) applyOldestSsgWrite();
+    (*pendingSsg)[(pendingSsgFirst + pendingSsgCount) % pendingSsgCapacity] = PendingSsgWrite{fmClock, address, value};
+    ++pendingSsgCount;
+}
+
+void Ym2608Core::applyOldestSsgWrite()
+{
+    const PendingSsgWrite& write = (*pendingSsg)[pendingSsgFirst];
+    ssg_.writeRegister(write.address, write.value);
+    pendingSsgFirst = (pendingSsgFirst + 1) % pendingSsgCapacity;
+    --pendingSsgCount;
+}
+
+void Ym2608Core::applyDueSsgWrites()
+{
+    while (pendingSsgCount != 0 && (*pendingSsg)[pendingSsgFirst].at <= ssgClock)
+        applyOldestSsgWrite();
+}
+
 std::uint8_t Ym2608Core::read(unsigned bus)
 {
     switch (bus & 3) {
@@ -163,7 +207,7 @@ std::uint8_t Ym2608Core::read(unsigned bus)
         return status1();
     case DATA_PORT0:
         if (address_ >= 0x100) return 0;
-        if (address_ < 0x10) return ssg_.readRegister(static_cast<std::uint8_t>(address_));
+        if (address_ < 0x10) return ssgRegister(static_cast<std::uint8_t>(address_));
         return address_ == 0xFF ? chipId : 0;
     default:
         // Only memory reads come back on port 1; the A/D converter (0x10F) has no input.
@@ -219,6 +263,7 @@ void Ym2608Core::renderFmSample(std::int32_t& left, std::int32_t& right)
         right = sumRight / chipSamplesPerOutput;
     }
     busyClocks = std::max(0, busyClocks - clocksPerFmSample);
+    fmClock += clocksPerFmSample;
 }
 
 void Ym2608Core::renderFm(std::int32_t* left, std::int32_t* right, int n)
@@ -242,10 +287,13 @@ void Ym2608Core::renderFm(std::int32_t* left, std::int32_t* right, int n)
         right[i] = saturate16(right[i]);
     }
     busyClocks = std::max(0, busyClocks - clocksPerFmSample * n);
+    fmClock += static_cast<std::uint64_t>(clocksPerFmSample) * static_cast<unsigned>(n);
 }
 
 std::int16_t Ym2608Core::nextSsgSample()
 {
+    applyDueSsgWrites();
+    ssgClock += clocksPerSsgSample;
     if (ssgTicksPerOutput == 1) return ssg_.nextSample();
     std::int32_t sum = 0;
     for (int i = 0; i < ssgTicksPerOutput; ++i)
@@ -255,11 +303,24 @@ std::int16_t Ym2608Core::nextSsgSample()
 
 void Ym2608Core::renderSsg(std::int32_t* left, std::int32_t* right, int n)
 {
-    if (ssgTicksPerOutput == 1) {
-        ssg_.renderDoubled(left, right, std::max(n, 0));
-        return;
+    int done = 0;
+    while (done < n) {
+        applyDueSsgWrites();
+        // The samples before the next waiting write runs as one stretch.
+        int run = n - done;
+        if (pendingSsgCount != 0) {
+            const std::uint64_t ahead = (*pendingSsg)[pendingSsgFirst].at - ssgClock;
+            run = static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(run),
+                                                           (ahead + clocksPerSsgSample - 1) / clocksPerSsgSample));
+        }
+        if (ssgTicksPerOutput == 1) {
+            ssg_.renderDoubled(left + done, right + done, run);
+            ssgClock += clocksPerSsgSample * static_cast<unsigned>(run);
+        } else {
+            for (int i = done; i < done + run; ++i)
+                left[i] = right[i] = 2 * nextSsgSample();
+        }
+        done += run;
     }
-    for (int i = 0; i < n; ++i)
-        left[i] = right[i] = 2 * nextSsgSample();
 }
 }  // namespace chip

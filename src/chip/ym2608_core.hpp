@@ -6,6 +6,7 @@
 #include "chip/rhythm_engine.hpp"
 #include "chip/ssg_engine.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,16 @@ public:
     /// level against FM is set by that factor, see SsgEngine).
     void renderSsg(std::int32_t* left, std::int32_t* right, int n);
 
+    /// Which parts reach the outputs, one bit each: 0-5 FM channels 1-6, 6-8 SSG A-C,
+    /// 9-14 the rhythm voices (BD, SD, TOP, HH, TOM, RIM), 15 ADPCM-B. The others keep
+    /// running unheard, so the audible ones sound as in the full mix. Kept over resets.
+    void setOutputMask(std::uint32_t mask);
+
+    /// The SSG register as last written (a write may still wait for its SSG tick).
+    std::uint8_t ssgRegister(std::uint8_t address) const { return ssgRegisters[address & 0x0F]; }
+    /// SSG writes waiting for the SSG to reach the time they were made at.
+    std::size_t pendingSsgWrites() const { return pendingSsgCount; }
+
     std::uint8_t status0() const;
     std::uint8_t status1() const;
     /// The IRQ line: a visible flag whose enable bit (register 0x29) is set.
@@ -79,6 +90,9 @@ private:
     void selectPrescaler(std::uint8_t address);
     void clockChip(std::int32_t& left, std::int32_t& right);
     std::uint8_t visibleFlags() const;
+    void writeSsg(std::uint8_t address, std::uint8_t value);
+    void applyDueSsgWrites();
+    void applyOldestSsgWrite();
 
     FmEngine fm_;
     FmTimers timers;
@@ -98,5 +112,24 @@ private:
     int prescalerDivider = 6;
     int chipSamplesPerOutput = 1;
     int ssgTicksPerOutput = 1;
+
+    // Both outputs on one time line, in master clocks since the reset: how far FM and
+    // SSG have been rendered. A write is made at the FM time; an SSG write made ahead of
+    // the SSG render waits here and lands on the first SSG sample at or after its time
+    // (an FM sample is 4.5 SSG samples, so that is the tick ceil(4.5 t) for FM sample t).
+    struct PendingSsgWrite
+    {
+        std::uint64_t at;
+        std::uint8_t address;
+        std::uint8_t value;
+    };
+    static constexpr std::size_t pendingSsgCapacity = 1024;
+    static constexpr std::uint64_t clocksPerSsgSample = 32;
+    std::uint64_t fmClock = 0;
+    std::uint64_t ssgClock = 0;
+    std::unique_ptr<std::array<PendingSsgWrite, pendingSsgCapacity>> pendingSsg;
+    std::size_t pendingSsgFirst = 0;
+    std::size_t pendingSsgCount = 0;
+    std::array<std::uint8_t, 16> ssgRegisters{};
 };
 }  // namespace chip

@@ -9,6 +9,7 @@ int Ym2608CoreAdaptor::start(int clock, int& ssgRate, int dramSize)
     ssgRate = Ym2608Core::ssgRate(clock);
     stop();
     core_ = Ym2608Core::create(clock, dramSize);
+    if (core_) core_->setOutputMask(outputMask);
     return core_ ? Ym2608Core::fmRate(clock) : 0;
 }
 
@@ -21,6 +22,12 @@ void Ym2608CoreAdaptor::mixSSG(std::int32_t* left, std::int32_t* right, int n)
         core_->renderSsg(left, right, n);
     else
         silence(left, right, n);
+}
+
+void Ym2608CoreAdaptor::setOutputMask(std::uint32_t mask)
+{
+    outputMask = mask;
+    if (core_) core_->setOutputMask(mask);
 }
 
 void Ym2608CoreAdaptor::silence(std::int32_t* left, std::int32_t* right, int n)

@@ -24,6 +24,8 @@ public:
 
     /// n SSG samples, each the core's sample doubled into both sides; zeros without a core.
     void mixSSG(std::int32_t* left, std::int32_t* right, int n) final;
+    /// Kept for a core started later.
+    void setOutputMask(std::uint32_t mask) final;
 
     /// The model, or nothing before start and after stop.
     const Ym2608Core* core() const { return core_.get(); }
@@ -33,5 +35,6 @@ protected:
     static void silence(std::int32_t* left, std::int32_t* right, int n);
 
     std::unique_ptr<Ym2608Core> core_;
+    std::uint32_t outputMask = allOutputs;
 };
 }  // namespace chip

@@ -34,5 +34,12 @@ public:
     virtual void mixFM(std::int32_t* left, std::int32_t* right, int n) = 0;
     /// Renders n samples of SSG at the SSG rate.
     virtual void mixSSG(std::int32_t* left, std::int32_t* right, int n) = 0;
+
+    /// Every part heard: FM channels 1-6 (bits 0-5), SSG A-C (6-8), the rhythm voices
+    /// BD, SD, TOP, HH, TOM, RIM (9-14), ADPCM-B (15).
+    static constexpr std::uint32_t allOutputs = 0xFFFF;
+    /// Silences the parts whose bits are clear at the output; they go on running, so
+    /// the others sound as in the full mix. A model without the means ignores it.
+    virtual void setOutputMask(std::uint32_t mask) { static_cast<void>(mask); }
 };
 }  // namespace chip

@@ -12,6 +12,7 @@
 #include "chip/chip.hpp"
 #include "chip/s98_logger.hpp"
 #include "chip/vgm_logger.hpp"
+#include "chip/ym2608_interface.hpp"
 #include "controller/scope_guard.hpp"
 #include "instrument/instruments_manager.hpp"
 #include "io/byte_buffer.hpp"
@@ -265,20 +266,25 @@ bool HalvorQuintet::exportToWav(WavFile& container, int loopCount, const ExportC
     }
 }
 
+// The song plays as in the mix (the same writes at the same times: the sample-step core
+// paces them as the chip takes them, so a write left out would move all that follow),
+// and the chip lets only the track's part reach the output. A track muted in the mix
+// is unmuted for its own file.
 bool HalvorQuintet::exportTrackToWav(WavFile& container, int standardTrack, int loopCount,
                                      const ExportCancelTest& cancel)
 {
-    const std::vector<int> audible = songTracksOfStandardTrack(songLayout.type, standardTrack);
-    const int trackCount = static_cast<int>(songLayout.tracks.size());
-    std::vector<bool> savedMutes;
-    for (int track = 0; track < trackCount; ++track)
-        savedMutes.push_back(isMute(track));
-    ScopeGuard restoreMutes([this, savedMutes] {
-        for (std::size_t track = 0; track < savedMutes.size(); ++track)
-            setTrackMuteState(static_cast<int>(track), savedMutes[track]);
+    const std::vector<int> tracks = songTracksOfStandardTrack(songLayout.type, standardTrack);
+    std::vector<int> unmuted;
+    for (int track : tracks)
+        if (isMute(track)) unmuted.push_back(track);
+    ScopeGuard restore([this, unmuted] {
+        opnaController->setAudibleOutputs(chip::Ym2608Interface::allOutputs);
+        for (int track : unmuted)
+            setTrackMuteState(track, true);
     });
-    for (int track = 0; track < trackCount; ++track)
-        setTrackMuteState(track, std::find(audible.begin(), audible.end(), track) == audible.end());
+    for (int track : unmuted)
+        setTrackMuteState(track, false);
+    opnaController->setAudibleOutputs(std::uint32_t{1} << standardTrack);
     return exportToWav(container, loopCount, cancel);
 }
 

@@ -249,3 +249,5 @@ void OPNAController::setRegisterWriteLogger(std::shared_ptr<chip::AbstractRegist
 {
     chip->setRegisterWriteLogger(std::move(logger));
 }
+
+void OPNAController::setAudibleOutputs(std::uint32_t mask) { chip->setOutputMask(mask); }

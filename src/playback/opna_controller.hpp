@@ -121,6 +121,9 @@ public:
     void setMasterVolumeFM(double dB);
     void setMasterVolumeSSG(double dB);
     void setRegisterWriteLogger(std::shared_ptr<chip::AbstractRegisterWriteLogger> logger);
+    /// The chip's parts that reach the output, by standard track (bit 0 FM1 ... bit 15
+    /// ADPCM); the others keep playing unheard.
+    void setAudibleOutputs(std::uint32_t mask);
 
     // ---- FM ----
     void setInstrumentFM(int track, std::shared_ptr<InstrumentFM> instrument);

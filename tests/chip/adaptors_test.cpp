@@ -91,7 +91,7 @@ TYPED_TEST(AdaptorTest, BusLinesReachTheirPorts)
     this->settle();
 
     const Ym2608Core& core = *this->adaptor.core();
-    EXPECT_EQ(core.ssg().readRegister(0x00), 0x5A);
+    EXPECT_EQ(core.ssgRegister(0x00), 0x5A);
     EXPECT_EQ(core.adpcmB().memory()[32], 0xA0);
     EXPECT_EQ(core.adpcmB().memory()[63], 0xBF);
     EXPECT_EQ(core.adpcmB().memory()[31], 0x00);
@@ -138,7 +138,7 @@ TEST(BlockCoreAdaptor, WritesReachTheModelAtOnce)
     adaptor.start(standardClock, ssgRate, 1024);
     adaptor.writeAddressPort0(0x00);
     adaptor.writeDataPort0(0x42);
-    EXPECT_EQ(adaptor.core()->ssg().readRegister(0x00), 0x42);
+    EXPECT_EQ(adaptor.core()->ssgRegister(0x00), 0x42);
     EXPECT_STREQ(BlockCoreAdaptor::displayName, "HQ-OPNA block core");
 }
 
@@ -156,7 +156,7 @@ protected:
         adaptor.writeAddressPort0(address);
         adaptor.writeDataPort0(value);
     }
-    std::uint8_t ssgRegister(std::uint8_t address) const { return adaptor.core()->ssg().readRegister(address); }
+    std::uint8_t ssgRegister(std::uint8_t address) const { return adaptor.core()->ssgRegister(address); }
 
     SampleStepCoreAdaptor adaptor;
     int ssgRate = 0;

@@ -3,8 +3,11 @@
 // the core before its render loops were made faster. The writes touch every part of the
 // FM and SSG blocks (all algorithms, feedback, SSG-EG, LFO, channel 3's special and CSM
 // modes, the prescaler) and the rhythm voices, and come between renders of every length.
-// The FM values were taken with the current rhythm sounds; a change meant to alter the
-// sound takes them again from the core before its speed work.
+// The FM values were taken with the current rhythm sounds (the rim shot and snare last
+// reshaped, the bass drum's punch widened), the SSG values with SSG writes landing on
+// the SSG sample at or after their FM time (so the sample-step core's paced writes move
+// its SSG too) and each SSG channel DC-blocked on its own; a change meant to alter the
+// sound takes them again.
 
 #include "chip/block_core_adaptor.hpp"
 #include "chip/sample_step_core_adaptor.hpp"
@@ -58,9 +61,8 @@ public:
     Checksums run(int events)
     {
         int ssgRate = 0;
-        const int fmRate = chip_.start(standardClock, ssgRate, 0x40000);
-        fmRate_ = static_cast<std::uint64_t>(fmRate);
-        ssgRate_ = static_cast<std::uint64_t>(ssgRate);
+        EXPECT_EQ(chip_.start(standardClock, ssgRate, 0x40000), standardClock / 144);
+        EXPECT_EQ(ssgRate, standardClock / 32);
         chip_.reset();
         setUpVoices();
         for (int i = 0; i < events; ++i) {
@@ -157,12 +159,15 @@ private:
         }
     }
 
-    // FM and SSG from the same stretch of time, as the chip object renders them.
+    // FM and SSG from the same stretch of time on the chip's time line: an FM sample is
+    // 144 master clocks, an SSG sample 32; each SSG sample that starts in the stretch.
+    static std::uint64_t ssgSamplesBefore(std::uint64_t fmSamples) { return (144 * fmSamples + 31) / 32; }
+
     void render(int n)
     {
-        const std::uint64_t ssgFrom = position_ * ssgRate_ / fmRate_;
+        const std::uint64_t ssgFrom = ssgSamplesBefore(position_);
         position_ += static_cast<std::uint64_t>(n);
-        const auto ssgCount = static_cast<int>(position_ * ssgRate_ / fmRate_ - ssgFrom);
+        const auto ssgCount = static_cast<int>(ssgSamplesBefore(position_) - ssgFrom);
         left_.assign(static_cast<std::size_t>(std::max(n, ssgCount)), 0);
         right_.assign(left_.size(), 0);
         chip_.mixFM(left_.data(), right_.data(), n);
@@ -182,8 +187,6 @@ private:
 
     Ym2608Interface& chip_;
     unsigned seed_;
-    std::uint64_t fmRate_ = 1;
-    std::uint64_t ssgRate_ = 0;
     std::uint64_t position_ = 0;
     std::vector<std::int32_t> left_, right_;
     Checksums sums_;
@@ -219,10 +222,10 @@ TEST_P(CoreRenderChecksum, RandomWritesRenderTheBitsTheCoreAlwaysRendered)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCores, CoreRenderChecksum,
-                         testing::Values(Expected{"block", 1, 0x34A3826584EC84AB, 0x4EF36887A9D5ECB9},
-                                         Expected{"block", 2, 0x1741E40C4C8EE64E, 0x3EC5A40F84B3BA91},
-                                         Expected{"sampleStep", 1, 0x27ED66081D1B7BF7, 0x4EF36887A9D5ECB9},
-                                         Expected{"sampleStep", 3, 0xEFF33BE781FCCE41, 0x56C57F0DCC2D41A1}),
+                         testing::Values(Expected{"block", 1, 0xAB2CCE877F208527, 0xE78D884086DDF8A9},
+                                         Expected{"block", 2, 0x8DEC970EB5683F90, 0x3BF7ECCCC248A0C1},
+                                         Expected{"sampleStep", 1, 0x1C7AD33F86FBDE0F, 0x9B7A82C6CE483D0D},
+                                         Expected{"sampleStep", 3, 0xF87D02AD3C546DE7, 0xF1C5AAC692131369}),
                          [](const testing::TestParamInfo<Expected>& info) {
                              return std::string(info.param.core) + "Seed" + std::to_string(info.param.seed);
                          });

@@ -33,11 +33,13 @@ double voiceRate(int voice)
 
 std::vector<int> decodeRegion(int voice) { return enginetest::decodeDrumRegion(voice); }
 
-// Power spectrum (bins 0 .. n/2) of the signal zero-padded to a power of two.
-std::vector<double> powerSpectrum(const std::vector<int>& signal, std::size_t& size)
+// Power spectrum (bins 0 .. n/2) of the signal zero-padded to a power of two (at
+// least `minimumSize`).
+template <typename Value>
+std::vector<double> powerSpectrum(const std::vector<Value>& signal, std::size_t& size, std::size_t minimumSize = 1)
 {
     size = 1;
-    while (size < signal.size()) {
+    while (size < signal.size() || size < minimumSize) {
         size *= 2;
     }
     std::vector<std::complex<double>> x(size);
@@ -195,106 +197,6 @@ INSTANTIATE_TEST_SUITE_P(Drums, DrumCharacter,
                                          CharacterCase{4, 60, 400, 0.8, 0.0, 0.2},      // tom: tuned, lower
                                          CharacterCase{5, 400, 4700, 0.8, 0.0, 0.1}));  // rim shot: short crack
 
-// Loudness and colour of each drum against the chip's own drum sounds, as measured on
-// a die-level model of the chip: the peak and RMS (over the whole sound) of the
-// decoded values, and the spectral centroid (power-weighted mean frequency). Ours
-// must come within 1 dB and 15 % of them. The chip's centroids are given in this
-// test's own measure: our earlier drums measured here, moved by the differences
-// measured between those drums and the chip's; the rim shot's colour is checked
-// against the die-level figure itself, below.
-struct DrumFigures
-{
-    double peak;
-    double rms;
-    double centroid;  // Hz
-};
-
-DrumFigures measure(int voice)
-{
-    const std::vector<int> values = decodeRegion(voice);
-    DrumFigures figures{0.0, rms(values, 0, values.size()), 0.0};
-    for (int v : values)
-        figures.peak = std::max(figures.peak, std::abs(static_cast<double>(v)));
-    const Spectrum spectrum = spectrumOf(voice);
-    double weighted = 0.0;
-    double total = 0.0;
-    for (std::size_t k = 1; k < spectrum.power.size(); ++k) {
-        weighted += spectrum.power[k] * static_cast<double>(k) * spectrum.binWidth;
-        total += spectrum.power[k];
-    }
-    figures.centroid = weighted / total;
-    return figures;
-}
-
-TEST(DrumRom, LoudnessAndColourMatchTheChipsDrums)
-{
-    // The chip's figures, in this test's measure (decoder units, Hz).
-    const DrumFigures chipDrums[DrumRom::voiceCount] = {
-        {2048.2, 712.5, 119.1},  {1941.4, 329.1, 1719.0}, {1995.5, 106.7, 4759.6},
-        {1650.5, 436.1, 7771.5}, {1790.1, 381.2, 210.7},  {1920.9, 380.6, 0.0},
-    };
-    for (int voice = 0; voice < DrumRom::voiceCount; ++voice) {
-        const DrumFigures ours = measure(voice);
-        const DrumFigures& chip = chipDrums[voice];
-        const double peakDb = 20.0 * std::log10(ours.peak / chip.peak);
-        const double rmsDb = 20.0 * std::log10(ours.rms / chip.rms);
-        const double colour = ours.centroid / chip.centroid;
-        std::printf("%-10s peak %7.1f (%+5.2f dB)  rms %7.1f (%+5.2f dB)  centroid %7.1f Hz (x %.3f)\n",
-                    DrumRom::regions[static_cast<std::size_t>(voice)].name, ours.peak, peakDb, ours.rms, rmsDb,
-                    ours.centroid, colour);
-        SCOPED_TRACE(DrumRom::regions[static_cast<std::size_t>(voice)].name);
-        EXPECT_LE(std::abs(peakDb), 1.0);
-        EXPECT_LE(std::abs(rmsDb), 1.0);
-        if (chip.centroid > 0.0) {
-            EXPECT_NEAR(colour, 1.0, 0.15);
-        }
-    }
-}
-
-// The colour figures taken on the die-level model itself, in the measure they were taken
-// in: the magnitude spectrum of the whole decoded region, zero-padded to a power of two,
-// its frequencies counted in cycles per decoded value times the full rhythm rate
-// (7 987 200 / 432 Hz) for every region. The rim shot's centroid there is 3128 Hz
-// (magnitude-weighted mean frequency), and the snare's roll-off, the frequency below
-// which 85 % of the summed magnitude lies, 4248 Hz. Ours must come within 15 %.
-TEST(DrumRom, RimShotCentroidAndSnareRollOffMatchTheDieLevelFigures)
-{
-    struct Colour
-    {
-        double centroid, rollOff;
-    };
-    const auto colourOf = [](int voice) {
-        std::size_t size = 0;
-        const std::vector<double> power = powerSpectrum(decodeRegion(voice), size);
-        const double binWidth = masterClock / 432.0 / static_cast<double>(size);
-        double weighted = 0.0, total = 0.0;
-        for (std::size_t k = 1; k < power.size(); ++k) {
-            weighted += std::sqrt(power[k]) * static_cast<double>(k) * binWidth;
-            total += std::sqrt(power[k]);
-        }
-        Colour colour{weighted / total, 0.0};
-        double sum = 0.0;
-        for (std::size_t k = 1; k < power.size() && colour.rollOff == 0.0; ++k) {
-            sum += std::sqrt(power[k]);
-            if (sum >= 0.85 * total) colour.rollOff = static_cast<double>(k) * binWidth;
-        }
-        return colour;
-    };
-    const Colour rim = colourOf(5);
-    const Colour snare = colourOf(1);
-    std::printf("rim shot centroid %.1f Hz (die 3128), snare roll-off %.1f Hz (die 4248)\n", rim.centroid,
-                snare.rollOff);
-    EXPECT_NEAR(rim.centroid / 3128.0, 1.0, 0.15);
-    EXPECT_NEAR(snare.rollOff / 4248.0, 1.0, 0.15);
-}
-
-TEST(DrumRom, SnareHasHeadAndWires)
-{
-    const Spectrum spectrum = spectrumOf(1);
-    EXPECT_GE(spectrum.fraction(120, 450), 0.2);    // the drum head's tone
-    EXPECT_GE(spectrum.fraction(1000, 9300), 0.2);  // the snare wires' noise
-}
-
 // One FM-rate render of a voice keyed on alone at full level, or of several at once.
 std::vector<std::int32_t> renderVoices(std::uint8_t keys, int samples)
 {
@@ -310,6 +212,121 @@ std::vector<std::int32_t> renderVoices(std::uint8_t keys, int samples)
         rhythm.clock(value, right);
     }
     return left;
+}
+
+// Loudness and colour of each drum against the chip's own drum sounds, as measured on
+// a die-level model of the chip. Loudness: the peak and RMS of the decoded values over
+// the whole region. Colour: the voice rendered alone at full level at the FM rate (as
+// the chip outputs it), from its onset to where it has fallen 40 dB below its peak,
+// under a Hann window: the power-weighted spectral centroid and the frequency below
+// which 85 % of the power lies. Ours must come within 1 dB and 15 % of the chip's.
+struct DrumFigures
+{
+    double peak;
+    double rms;
+    double centroid;  // Hz
+    double rollOff;   // Hz
+};
+
+struct Colour
+{
+    Spectrum spectrum;
+    double centroid = 0.0;
+    double rollOff = 0.0;
+};
+
+Colour colourOf(int voice)
+{
+    const DrumRom::Region& region = DrumRom::regions[static_cast<std::size_t>(voice)];
+    const int samples = 2 * (region.end - region.start + 1) * (region.halfRate ? 6 : 3) + 64;
+    const std::vector<std::int32_t> rendered = renderVoices(static_cast<std::uint8_t>(1 << voice), samples);
+    double peak = 0.0;
+    for (std::int32_t v : rendered)
+        peak = std::max(peak, std::abs(static_cast<double>(v)));
+    const double floor = peak * std::pow(10.0, -40.0 / 20.0);
+    std::size_t onset = 0;
+    while (onset < rendered.size() && rendered[onset] == 0)
+        ++onset;
+    std::size_t end = rendered.size();
+    while (end > onset && std::abs(static_cast<double>(rendered[end - 1])) < floor)
+        --end;
+    const std::size_t length = end - onset;
+    std::vector<double> windowed(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const double hann = 0.5 * (1.0 - std::cos(2.0 * pi * static_cast<double>(i) / static_cast<double>(length - 1)));
+        windowed[i] = hann * rendered[onset + i];
+    }
+    Colour colour;
+    std::size_t size = 0;
+    // Padded to 65536 points: bins of 0.85 Hz, fine enough for the bass drum's roll-off.
+    colour.spectrum.power = powerSpectrum(windowed, size, 65536);
+    colour.spectrum.binWidth = fmRate / static_cast<double>(size);
+    double weighted = 0.0;
+    double total = 0.0;
+    for (std::size_t k = 1; k < colour.spectrum.power.size(); ++k) {
+        weighted += colour.spectrum.power[k] * static_cast<double>(k) * colour.spectrum.binWidth;
+        total += colour.spectrum.power[k];
+    }
+    colour.centroid = weighted / total;
+    double sum = 0.0;
+    for (std::size_t k = 1; k < colour.spectrum.power.size() && colour.rollOff == 0.0; ++k) {
+        sum += colour.spectrum.power[k];
+        if (sum >= 0.85 * total) colour.rollOff = static_cast<double>(k) * colour.spectrum.binWidth;
+    }
+    return colour;
+}
+
+TEST(DrumRom, LoudnessAndColourMatchTheChipsDrums)
+{
+    // The chip's figures: peak and RMS in decoder units, centroid and roll-off in Hz.
+    const DrumFigures chipDrums[DrumRom::voiceCount] = {
+        {2048.2, 712.5, 82.0, 127.0},      {1941.4, 329.1, 3323.0, 4248.0}, {1995.5, 106.7, 6509.0, 10574.0},
+        {1650.5, 436.1, 10481.0, 11554.0}, {1790.1, 381.2, 191.0, 190.0},   {1920.9, 380.6, 3128.0, 4880.0},
+    };
+    for (int voice = 0; voice < DrumRom::voiceCount; ++voice) {
+        const std::vector<int> values = decodeRegion(voice);
+        double peak = 0.0;
+        for (int v : values)
+            peak = std::max(peak, std::abs(static_cast<double>(v)));
+        const Colour colour = colourOf(voice);
+        const DrumFigures& chip = chipDrums[voice];
+        const double peakDb = 20.0 * std::log10(peak / chip.peak);
+        const double rmsDb = 20.0 * std::log10(rms(values, 0, values.size()) / chip.rms);
+        std::printf("%-10s peak %+5.2f dB  rms %+5.2f dB  centroid %7.1f Hz (x %.3f)  roll-off %7.1f Hz (x %.3f)\n",
+                    DrumRom::regions[static_cast<std::size_t>(voice)].name, peakDb, rmsDb, colour.centroid,
+                    colour.centroid / chip.centroid, colour.rollOff, colour.rollOff / chip.rollOff);
+        SCOPED_TRACE(DrumRom::regions[static_cast<std::size_t>(voice)].name);
+        EXPECT_LE(std::abs(peakDb), 1.0);
+        EXPECT_LE(std::abs(rmsDb), 1.0);
+        EXPECT_NEAR(colour.centroid / chip.centroid, 1.0, 0.15);
+        EXPECT_NEAR(colour.rollOff / chip.rollOff, 1.0, 0.15);
+    }
+}
+
+// Where the power of the rim shot and the snare lies, by band, against the chip's: the
+// rim shot rings near 1.1 kHz over a broad 1-5 kHz body, the snare's head takes under
+// a third of its power and its wires fill 2-4 kHz.
+TEST(DrumRom, RimShotAndSnareHaveTheChipsBands)
+{
+    const Spectrum rim = colourOf(5).spectrum;
+    const Spectrum snare = colourOf(1).spectrum;
+    std::printf("rim shot: peak %.0f Hz, 1-1.5 kHz %.1f %%, 1.5-2 kHz %.1f %%, 2-5 kHz %.1f %%\n", rim.peakFrequency(),
+                100 * rim.fraction(1000, 1500), 100 * rim.fraction(1500, 2000), 100 * rim.fraction(2000, 5000));
+    std::printf("snare: below 0.5 kHz %.1f %%, 2-4 kHz %.1f %%\n", 100 * snare.fraction(0, 500),
+                100 * snare.fraction(2000, 4000));
+    EXPECT_NEAR(rim.peakFrequency(), 1129.0, 150.0);
+    EXPECT_GE(rim.fraction(1000, 1500), 0.2);
+    EXPECT_LE(rim.fraction(1500, 2000), 0.2);
+    EXPECT_GE(rim.fraction(2000, 5000), 0.22);
+    EXPECT_LE(snare.fraction(0, 500), 0.33);
+    EXPECT_GE(snare.fraction(2000, 4000), 0.28);
+}
+
+TEST(DrumRom, SnareHasHeadAndWires)
+{
+    const Spectrum spectrum = spectrumOf(1);
+    EXPECT_GE(spectrum.fraction(120, 450), 0.2);    // the drum head's tone
+    EXPECT_GE(spectrum.fraction(1000, 9300), 0.2);  // the snare wires' noise
 }
 
 // The chip sums the voices in a wrapping 16-bit register. Its drums are loud enough

@@ -221,12 +221,8 @@ TEST(Ym2608Core, PrescalerAddressesSpeedTheChipUp)
         CoreDriver driver;
         for (std::uint8_t address : c.addresses)
             driver.core.write(Ym2608Core::ADDRESS_PORT0, address);
-        driver.setUpChannel(0, OperatorSetup{});
-        driver.writeFrequency(0, 3, 1040);  // 220 Hz at the default divide
-        driver.key(0, 0x1);
-        EXPECT_NEAR(measureFrequency(driver.render(30000), 200), 220.05 * c.factor, 0.2 * c.factor);
-
-        // The SSG speeds up with it: clock / (64 x TP) becomes twice or four times that.
+        // The SSG speeds up with FM: clock / (64 x TP) becomes twice or four times that.
+        // It goes first, so that its writes come when FM and SSG stand at the same time.
         driver.write(0x00, 100);
         driver.write(0x07, 0x3E);
         driver.write(0x08, 0x0F);
@@ -236,6 +232,11 @@ TEST(Ym2608Core, PrescalerAddressesSpeedTheChipUp)
         const double ssgFactor = c.factor == 1.0 ? 1.0 : c.factor == 2.0 ? 2.0 : 4.0;
         EXPECT_NEAR(measureFrequency(ssg, 2000, 7987200.0 / 32), 1248.0 * ssgFactor, 2.0 * ssgFactor);
         EXPECT_EQ(ssg, ssgRight);
+
+        driver.setUpChannel(0, OperatorSetup{});
+        driver.writeFrequency(0, 3, 1040);  // 220 Hz at the default divide
+        driver.key(0, 0x1);
+        EXPECT_NEAR(measureFrequency(driver.render(30000), 200), 220.05 * c.factor, 0.2 * c.factor);
 
         driver.core.reset();  // back to divide 6
         driver.write(0x29, 0x80);

@@ -1,8 +1,10 @@
 // A WAV export of a fixed song is the same file, byte for byte, as the export made
 // before playback and the chip were made faster: the whole image hashes to the value
 // the plainer code gives, for both cores and for a rate that resamples FM and one that
-// does not. The values were taken with the current rhythm sounds; a change meant to
-// alter the sound takes them again from the code before any speed work.
+// does not. The values were taken with the current rhythm sounds and SSG timing (SSG
+// writes on the SSG sample at or after their FM time, the SSG resampled from 4.5 x the
+// FM rate, each SSG channel DC-blocked on its own); a change meant to alter the sound
+// takes them again.
 
 #include <gtest/gtest.h>
 
@@ -113,8 +115,8 @@ TEST_P(WavExportChecksum, TheFileIsTheOneExportedBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cores, WavExportChecksum,
-                         ::testing::Values(ChecksumCase{"Block44100", 0, 44100, 2046284, 0x47BD70A03BF4BBD2},
-                                           ChecksumCase{"Block55466", 0, 55466, 2573664, 0xB1D37F929C1AB1E4},
-                                           ChecksumCase{"SampleStep48000", 1, 48000, 2227244, 0xF49AE9DB0A08E61A}),
+                         ::testing::Values(ChecksumCase{"Block44100", 0, 44100, 2046284, 0x3671EA5C02570DBE},
+                                           ChecksumCase{"Block55466", 0, 55466, 2573664, 0x4E70216D705E7A80},
+                                           ChecksumCase{"SampleStep48000", 1, 48000, 2227244, 0xF5432A13FD8C6196}),
                          [](const ::testing::TestParamInfo<ChecksumCase>& info) { return info.param.name; });
 }  // namespace

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -38,6 +40,7 @@ using namespace export_test;
 // Tempo 150 and speed 6 at 60 ticks per second: six ticks to a step.
 constexpr int kTicksPerStep = 6;
 constexpr int kLastStep = -1;
+constexpr std::uint32_t kFMRate = 7987200 / 144;
 
 struct EffectAt
 {
@@ -542,11 +545,15 @@ struct TrackCase
 class WavTrack : public ExportTest, public ::testing::WithParamInterface<TrackCase>
 {};
 
-TEST_P(WavTrack, LeavesOnlyTheSongTracksOfTheStandardTrackAudible)
+// The song plays with the mutes of the mix (here every track muted) and the standard
+// track's own song tracks unmuted; the chip lets only that part reach the file.
+TEST_P(WavTrack, UnmutesTheSongTracksOfTheStandardTrack)
 {
     const TrackCase& c = GetParam();
     if (c.type == SongType::FM3CH_EXPANDED) selectExpandedSong();
     const int trackCount = static_cast<int>(song(core->getCurrentSongNumber()).getTrackDescriptors().size());
+    for (int track = 0; track < trackCount; ++track)
+        core->setTrackMuteState(track, true);
     std::vector<int> audible;
     WavFile wav(22050, 2, 16);
     const bool finished = core->exportTrackToWav(wav, c.standardTrack, 1, [&] {
@@ -557,7 +564,7 @@ TEST_P(WavTrack, LeavesOnlyTheSongTracksOfTheStandardTrackAudible)
     EXPECT_FALSE(finished);
     EXPECT_EQ(audible, c.audible);
     for (int track = 0; track < trackCount; ++track)
-        EXPECT_FALSE(core->isMute(track)) << track;
+        EXPECT_TRUE(core->isMute(track)) << track;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -618,6 +625,161 @@ TEST_F(ExportTest, TheSameSongExportsToTheSameSamplesAfterEarlierExports)
     ASSERT_TRUE(core->exportToWav(again, 1, neverCancel));
     EXPECT_EQ(samplesOf(again), samplesOf(first));
 }
+
+// ---- Separate tracks add up to the mix ----
+
+/// Both cores at unity gain, exported at the FM rate: the FM part passes as the model
+/// makes it, so the files can only differ from the mix where the SSG is resampled.
+class SeparateTracks : public ExportFixture<ControllerTest>, public ::testing::WithParamInterface<int>
+{
+protected:
+    void SetUp() override
+    {
+        config->setEmulator(GetParam());
+        config->setMixerVolumeMaster(100);
+        config->setMixerVolumeFM(7.5);
+        config->setMixerVolumeSSG(7.5);
+        makeCore();
+    }
+
+    /// Chords on all six FM tracks on every step, the three SSG tracks, all six drums
+    /// and ADPCM samples: a register write burst at every step.
+    void makeBusySong()
+    {
+        makeSong(2, 16);
+        song().setSpeed(2);
+        endLastOrder(-1);
+        instruments().createInstrument(0, InstrumentType::FM, "fm");
+        makeSampleInstrument(1, 4096);
+        instruments().createInstrument(2, InstrumentType::SSG, "ssg");
+        const int chords[4][6] = {
+            {48, 52, 55, 60, 64, 67}, {50, 53, 57, 62, 65, 69}, {47, 50, 55, 59, 62, 67}, {45, 48, 52, 57, 60, 64}};
+        for (int order = 0; order < 2; ++order) {
+            for (int stepNumber = 0; stepNumber < 16; ++stepNumber) {
+                const int* chord = chords[(order * 16 + stepNumber) / 4 % 4];
+                // Volumes that keep the chip's own 16-bit sum clear of clipping.
+                for (int track = 0; track < 6; ++track) {
+                    note(track, order, stepNumber, chord[track] + (stepNumber % 2) * 12, 0);
+                    step(track, order, stepNumber).setVolume(0x20);
+                }
+                for (int track = 6; track < 9; ++track)
+                    if ((stepNumber + track) % 3 != 0) note(track, order, stepNumber, chord[track - 6] + 12, 2);
+                note(9 + stepNumber % 6, order, stepNumber, 0, -1);
+                step(9 + stepNumber % 6, order, stepNumber).setVolume(0x14);
+                if (stepNumber % 4 == 0) {
+                    note(15, order, stepNumber, 60 + stepNumber / 4, 1);
+                    step(15, order, stepNumber).setVolume(0x60);
+                }
+            }
+        }
+    }
+
+    std::vector<std::int16_t> exportMix()
+    {
+        WavFile wav(kFMRate, 2, 16);
+        EXPECT_TRUE(core->exportToWav(wav, 1, neverCancel));
+        return samplesOf(wav);
+    }
+
+    std::vector<std::int16_t> exportTrack(int track)
+    {
+        WavFile wav(kFMRate, 2, 16);
+        EXPECT_TRUE(core->exportTrackToWav(wav, track, 1, neverCancel));
+        return samplesOf(wav);
+    }
+};
+
+double energy(const std::vector<double>& values)
+{
+    double sum = 0.0;
+    for (double v : values)
+        sum += v * v;
+    return sum;
+}
+
+/// The lag (of `track` against `mix`, within +-range samples of one side) at which
+/// they correlate most.
+int bestLag(const std::vector<std::int16_t>& track, const std::vector<std::int16_t>& mix, int range)
+{
+    int best = 0;
+    double bestSum = -1e300;
+    const auto frames = static_cast<int>(std::min(track.size(), mix.size()) / 2);
+    for (int lag = -range; lag <= range; ++lag) {
+        double sum = 0.0;
+        for (int i = std::max(0, -lag); i < frames && i + lag < frames; ++i)
+            sum += static_cast<double>(track[2 * static_cast<std::size_t>(i)]) *
+                   mix[2 * static_cast<std::size_t>(i + lag)];
+        if (sum > bestSum) {
+            bestSum = sum;
+            best = lag;
+        }
+    }
+    return best;
+}
+
+TEST_P(SeparateTracks, TheTrackFilesOfABusySongAddUpToTheMix)
+{
+    makeBusySong();
+    ASSERT_TRUE(core->assignADPCMSamples());
+    const std::vector<std::int16_t> mix = exportMix();
+    ASSERT_FALSE(isSilent(mix));
+    std::vector<std::vector<std::int16_t>> files;
+    std::vector<double> sum(mix.size(), 0.0);
+    for (int track = 0; track < 16; ++track) {
+        SCOPED_TRACE(track);
+        files.push_back(exportTrack(track));
+        ASSERT_EQ(files.back().size(), mix.size());
+        ASSERT_FALSE(isSilent(files.back()));
+        for (std::size_t i = 0; i < mix.size(); ++i)
+            sum[i] += files.back()[i];
+    }
+    // Each file is cut to 16 bits on its own, so the sum may be off by a little per
+    // file; that stays far below the music.
+    std::vector<double> residual(mix.size(), 0.0);
+    std::vector<double> music(mix.size(), 0.0);
+    double largest = 0.0;
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        if (std::abs(mix[i]) >= 32767) continue;  // clipped in the mix: no sum to compare
+        residual[i] = sum[i] - mix[i];
+        music[i] = mix[i];
+        largest = std::max(largest, std::abs(residual[i]));
+    }
+    const double residualEnergy = energy(residual);
+    const double residualDb = residualEnergy > 0.0 ? 10.0 * std::log10(energy(music) / residualEnergy) : INFINITY;
+    std::printf("emulator %d: largest difference %.0f, residual %.1f dB below the mix\n", GetParam(), largest,
+                residualDb);
+    EXPECT_TRUE(largest <= 1.0 || residualDb >= 80.0) << largest << ", " << residualDb << " dB";
+
+    // Each file is its track as the mix holds it (the mix without the other files),
+    // not a shifted copy.
+    for (int track = 0; track < 16; ++track) {
+        SCOPED_TRACE(track);
+        std::vector<std::int16_t> inMix(mix.size());
+        for (std::size_t i = 0; i < mix.size(); ++i)
+            inMix[i] = static_cast<std::int16_t>(
+                std::clamp(mix[i] - (sum[i] - files[static_cast<std::size_t>(track)][i]), -32768.0, 32767.0));
+        EXPECT_EQ(bestLag(files[static_cast<std::size_t>(track)], inMix, 40), 0);
+    }
+}
+
+// A song in which only FM3 plays: its file is the mix, sample for sample.
+TEST_P(SeparateTracks, ATrackThatPlaysAloneIsTheMix)
+{
+    makeSong(1, 16);
+    song().setSpeed(2);
+    endLastOrder(-1);
+    instruments().createInstrument(0, InstrumentType::FM, "fm");
+    for (int stepNumber = 0; stepNumber < 16; stepNumber += 2)
+        note(2, 0, stepNumber, 48 + stepNumber, 0);
+    const std::vector<std::int16_t> mix = exportMix();
+    ASSERT_FALSE(isSilent(mix));
+    EXPECT_EQ(exportTrack(2), mix);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothCores, SeparateTracks, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 0 ? "Block" : "SampleStep");
+                         });
 
 // ---- VGM and S98: loop points in the log ----
 
@@ -818,7 +980,6 @@ TEST_F(ExportTest, TheTargetReachesTheLoggerAndTheHeader)
 
 // ---- Round trip: the exported VGM through our core against the WAV export ----
 
-constexpr std::uint32_t kFMRate = 7987200 / 144;
 constexpr std::uint64_t kTickFrequency = 60;  // at the FM rate nothing is resampled
 constexpr std::uint64_t kVgmSamplesPerTick = 735;
 

@@ -178,7 +178,7 @@ constexpr int snarePeak = 1900;
 constexpr int cymbalPeak = 1880;
 constexpr int hiHatPeak = 1600;
 constexpr int tomPeak = 1740;
-constexpr int rimPeak = 1860;
+constexpr int rimPeak = 1960;
 }  // namespace
 
 std::vector<int> DrumSynth::bassDrum(int sampleCount)
@@ -186,8 +186,8 @@ std::vector<int> DrumSynth::bassDrum(int sampleCount)
     Noise noise(0x5EED0001u);
     Biquad clickFilter = Biquad::lowPass(fullRate, 2500.0, 0.7);
     return renderDrum(sampleCount, fullRate, 0.010, bassDrumPeak, [&](double t) {
-        // A falling sine: the punch at ~160 Hz settles to a 50 Hz boom.
-        const double body = std::sin(sweptPhase(t, 56.0, 120.0, 0.012)) * decay(t, 0.024) * attack(t, 0.0004);
+        // A falling sine: a fast punch from ~340 Hz that settles to a 40 Hz boom.
+        const double body = std::sin(sweptPhase(t, 40.0, 300.0, 0.009)) * decay(t, 0.024) * attack(t, 0.0004);
         const double click = clickFilter.process(noise.next()) * decay(t, 0.0015);
         return body + 0.35 * click;
     });
@@ -197,7 +197,7 @@ std::vector<int> DrumSynth::snareDrum(int sampleCount)
 {
     Noise noise(0x5EED0002u);
     Biquad snares = Biquad::highPass(fullRate, 950.0, 0.7);
-    Biquad presence = Biquad::bandPass(fullRate, 3400.0, 0.8);
+    Biquad presence = Biquad::bandPass(fullRate, 3200.0, 0.8);
     Biquad dullFirst = Biquad::lowPass(fullRate, 5000.0, 0.54);
     Biquad dullSecond = Biquad::lowPass(fullRate, 5000.0, 1.31);
     return renderDrum(sampleCount, fullRate, 0.012, snarePeak, [&](double t) {
@@ -206,9 +206,9 @@ std::vector<int> DrumSynth::snareDrum(int sampleCount)
                             0.5 * std::sin(2.0 * pi * 330.0 * t) * decay(t, 0.010);
         // The snare wires: bright noise with a longer tail.
         const double white = noise.next();
-        const double bright = snares.process(white) + 0.6 * presence.process(white);
+        const double bright = snares.process(white) + 1.1 * presence.process(white);
         const double wires = dullSecond.process(dullFirst.process(bright)) * decay(t, 0.024);
-        return (1.2 * head + 1.3 * wires) * attack(t, 0.0003);
+        return (1.1 * head + 1.3 * wires) * attack(t, 0.0003);
     });
 }
 
@@ -244,13 +244,13 @@ std::vector<int> DrumSynth::tom(int sampleCount)
 std::vector<int> DrumSynth::rimShot(int sampleCount)
 {
     Noise noise(0x5EED0006u);
-    Biquad crack = Biquad::bandPass(halfRate, 2200.0, 0.7);
+    Biquad crack = Biquad::bandPass(halfRate, 2400.0, 0.5);
     return renderDrum(sampleCount, halfRate, 0.004, rimPeak, [&](double t) {
-        // The stick on the rim: a high ring over a short knock, with a noisy crack.
-        const double ring = std::sin(2.0 * pi * 1800.0 * t) * decay(t, 0.0062);
-        const double knock = 0.4 * std::sin(2.0 * pi * 510.0 * t) * decay(t, 0.007);
-        const double snap = crack.process(noise.next()) * decay(t, 0.0012);
-        return (ring + knock + 0.35 * snap) * attack(t, 0.0002);
+        // The stick on the rim: a ring near 1.1 kHz over a broad, noisy crack around
+        // 2.4 kHz; the slower rise lets the decoder's step follow the first swing.
+        const double ring = std::sin(2.0 * pi * 1130.0 * t) * decay(t, 0.0055);
+        const double snap = crack.process(noise.next()) * decay(t, 0.005);
+        return (ring + 2.0 * snap) * attack(t, 0.0008);
     });
 }
 }  // namespace drumrom
