@@ -3,7 +3,6 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -113,13 +112,6 @@ TEST_F(EffectListDialogTest, CloseHidesTheDialog)
     EXPECT_FALSE(dialog.isVisible());
 }
 
-/// The screen ratio a child run of these tests was started for (1 in the parent run).
-qreal expectedRatio()
-{
-    const QByteArray ratio = qgetenv("HQ_EXPECTED_RATIO");
-    return ratio.isEmpty() ? 1.0 : ratio.toDouble();
-}
-
 /// Every text of the table is on view whole: the effect and track type on one line, the
 /// description in as many lines as its row holds, none wider than its cell.
 void expectEveryTextReadable(QTableWidget& effects)
@@ -149,7 +141,7 @@ void expectEveryTextReadable(QTableWidget& effects)
 TEST_F(MainWindowTest, EffectListShowsEveryTextWhole)
 {
     MainWindow& w = openShown();
-    ASSERT_DOUBLE_EQ(w.devicePixelRatioF(), expectedRatio());
+    ASSERT_DOUBLE_EQ(w.devicePixelRatioF(), gui_test::expectedRatio());
     ui().action_Effect_List->trigger();
     auto* dialog = w.findChild<EffectListDialog*>();
     ASSERT_NE(dialog, nullptr);
@@ -157,37 +149,23 @@ TEST_F(MainWindowTest, EffectListShowsEveryTextWhole)
     EXPECT_EQ(dialog->size(), QSize(530, 400));
     auto& effects = *dialog->findChild<QTableWidget*>("tableWidget");
     expectEveryTextReadable(effects);
-    const QString suffix = expectedRatio() == 1.0 ? QString() : QString("_scale%1").arg(expectedRatio());
     // The longest track type, "FM, SSG, Rhythm, ADPCM" of row 9, and a wrapped description.
-    dialog_test::grabAndCheck(*dialog, "effect_list_whole_texts" + suffix, *effects.viewport(),
+    dialog_test::grabAndCheck(*dialog, gui_test::ratioGrabName("effect_list_whole_texts"), *effects.viewport(),
                               effects.visualItemRect(effects.item(8, 1)));
     effects.scrollToItem(effects.item(22, 2));
-    dialog_test::grabAndCheck(*dialog, "effect_list_whole_texts_scrolled" + suffix, *effects.viewport(),
+    dialog_test::grabAndCheck(*dialog, gui_test::ratioGrabName("effect_list_whole_texts_scrolled"), *effects.viewport(),
                               effects.visualItemRect(effects.item(22, 2)));
 
     dialog->resize(760, 400);
     expectEveryTextReadable(effects);
     effects.scrollToItem(effects.item(22, 2));
-    dialog_test::grabAndCheck(*dialog, "effect_list_whole_texts_wide" + suffix, *effects.viewport(),
+    dialog_test::grabAndCheck(*dialog, gui_test::ratioGrabName("effect_list_whole_texts_wide"), *effects.viewport(),
                               effects.visualItemRect(effects.item(22, 2)));
 }
 
 /// The same at device-pixel ratio 2.
 TEST(EffectListAtRatio2, ShowsEveryTextWholeAtScale2)
 {
-    if (!qEnvironmentVariableIsEmpty("HQ_EXPECTED_RATIO")) GTEST_SKIP() << "already the child";
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_SCALE_FACTOR", "2");
-    environment.insert("HQ_EXPECTED_RATIO", "2");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=MainWindowTest.EffectListShowsEveryTextWhole"});
-    ASSERT_TRUE(child.waitForFinished(240000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test") || output.contains("[  SKIPPED ] 1 test"))
-        << output.toStdString();
+    gui_test::runAtRatio("2", "MainWindowTest.EffectListShowsEveryTextWhole", 1);
 }
 }  // namespace

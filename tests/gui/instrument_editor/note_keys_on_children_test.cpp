@@ -13,6 +13,7 @@
 #include "gui/instrument_editor/fm/instrument_editor_fm_form.hpp"
 #include "gui/instrument_editor/ssg/instrument_editor_ssg_form.hpp"
 #include "gui/dialogs/song_dialog_fixture.hpp"
+#include "gui/instrument_editor/instrument_window_opening.hpp"
 #include "gui/instrument_editor_drumkit/drumkit_window_clicks.hpp"
 #include "gui/main_window/instrument_file_window_fixture.hpp"
 #include "instrument/instrument_adpcm.hpp"
@@ -47,14 +48,6 @@ bool fmKeyedOff(const opna_test::ModelProbe& probe)
         if (write.address == 0x28 && !(write.value & 0xF0)) return true;
     return false;
 }
-
-template <class Widget>
-Widget& childOf(QWidget& window, const char* name)
-{
-    auto* widget = window.findChild<Widget*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return *widget;
-}
 }  // namespace
 
 /// A module of an FM (0), an SSG (1), an ADPCM (2) and a drum-kit instrument (3), loaded
@@ -81,20 +74,10 @@ protected:
         window->core()->setCurrentOctave(4);
     }
 
-    /// Opens the instrument's window from the list and makes it the active window, as a
-    /// click into it does.
     template <class Form>
     Form& openWindow(int row)
     {
-        ui().instrumentList->setCurrentRow(row);
-        ui().actionEdit->trigger();
-        Form* found = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* form = qobject_cast<Form*>(widget); form && form->getInstrumentNumber() == row) found = form;
-        EXPECT_NE(found, nullptr);
-        found->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(found));
-        return *found;
+        return openInstrumentWindow<Form>(ui(), row);
     }
 
     /// Gives the child the focus, as a click or Tab does.

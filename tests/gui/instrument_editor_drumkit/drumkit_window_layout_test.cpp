@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -15,33 +14,12 @@
 #include "gui/instrument_editor/adpcm/adpcm_sample_editor.hpp"
 #include "gui/instrument_editor/adpcm/instrument_editor_adpcm_form.hpp"
 #include "gui/instrument_editor/drumkit/instrument_editor_drumkit_form.hpp"
+#include "gui/instrument_editor/instrument_window_opening.hpp"
 #include "gui/instrument_editor_drumkit/drumkit_window_clicks.hpp"
 #include "gui/main_window/instrument_file_window_fixture.hpp"
 
 namespace
 {
-/// The screen ratio a child run of these tests was started for (1 in the parent run).
-qreal expectedRatio()
-{
-    const QByteArray ratio = qgetenv("HQ_EXPECTED_RATIO");
-    return ratio.isEmpty() ? 1.0 : ratio.toDouble();
-}
-
-/// Grab names of a child run end in the ratio.
-QString grabName(const char* name)
-{
-    const qreal ratio = expectedRatio();
-    return ratio == 1.0 ? QString(name) : QString("%1_scale%2").arg(name).arg(ratio);
-}
-
-template <class Widget>
-Widget& childOf(QWidget& window, const char* name)
-{
-    auto* widget = window.findChild<Widget*>(name);
-    EXPECT_NE(widget, nullptr) << name;
-    return *widget;
-}
-
 /// What the sample editor shows, as text.
 QStringList shownTexts(ADPCMSampleEditor& editor)
 {
@@ -73,7 +51,7 @@ protected:
         maker->setSampleADPCMRootDeltaN(1, 0x2000);
         fileDialogs.answer({instrumentFile(0, "plain.hqi"), instrumentFile(1, "kit.hqi")});
         openShown();
-        ASSERT_DOUBLE_EQ(window->devicePixelRatioF(), expectedRatio());
+        ASSERT_DOUBLE_EQ(window->devicePixelRatioF(), gui_test::expectedRatio());
         window->audioStream()->shutdown();
         ui().actionLoad_From_File->trigger();
         ASSERT_EQ(ui().instrumentList->count(), 2);
@@ -82,14 +60,7 @@ protected:
     template <class Form>
     Form& openWindow(int row)
     {
-        ui().instrumentList->setCurrentRow(row);
-        ui().actionEdit->trigger();
-        Form* found = nullptr;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* form = qobject_cast<Form*>(widget); form && form->getInstrumentNumber() == row) found = form;
-        EXPECT_NE(found, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(found));
-        return *found;
+        return openInstrumentWindow<Form>(ui(), row);
     }
 
     /// Every column of the key list is on view, wide enough for its title and for the
@@ -133,7 +104,8 @@ TEST_F(DrumkitWindowLayoutTest, TheKeyListKeepsItsColumnsAndTheSplitterStaysWher
     drumkit_clicks::clickSampleSwitch(kit);  // key C-4 gets sample 0
     ASSERT_TRUE(childOf<QGroupBox>(kit, "sampleGroupBox").isChecked());
     expectEveryColumnOnView(keys);
-    dialog_test::grabAndCheck(kit, grabName("drumkit_window_columns_sample_ticked"), keys, keys.header()->geometry());
+    dialog_test::grabAndCheck(kit, gui_test::ratioGrabName("drumkit_window_columns_sample_ticked"), keys,
+                              keys.header()->geometry());
 
     dragSplitter(splitter, -400);  // the user cannot squeeze the list past its columns
     expectEveryColumnOnView(keys);
@@ -157,7 +129,7 @@ TEST_F(DrumkitWindowLayoutTest, TheKeyListKeepsItsColumnsAndTheSplitterStaysWher
     QApplication::processEvents();
     EXPECT_EQ(splitter.sizes(), placed);
     expectEveryColumnOnView(keys);
-    const QImage image(gui_test::saveGrab(kit, grabName("drumkit_window_columns_after_edits")));
+    const QImage image(gui_test::saveGrab(kit, gui_test::ratioGrabName("drumkit_window_columns_after_edits")));
     ASSERT_FALSE(image.isNull());
     // The title "Pan" is drawn whole: its last pixel column holds header background only
     // right of the text, well inside the list.
@@ -165,7 +137,7 @@ TEST_F(DrumkitWindowLayoutTest, TheKeyListKeepsItsColumnsAndTheSplitterStaysWher
     const QRect pan(header.mapTo(&kit, QPoint(header.sectionViewportPosition(3), 0)),
                     QSize(header.sectionSizeHint(3), header.height()));
     EXPECT_LT(pan.right(), keys.mapTo(&kit, QPoint(keys.viewport()->geometry().right(), 0)).x());
-    dialog_test::grabAndCheck(kit, grabName("drumkit_window_pan_title"), kit, pan);
+    dialog_test::grabAndCheck(kit, gui_test::ratioGrabName("drumkit_window_pan_title"), kit, pan);
     EXPECT_EQ(dialogs.unexpected(), 0);
 }
 
@@ -184,7 +156,7 @@ TEST_F(DrumkitWindowLayoutTest, AKeyWithoutASampleShowsWhatAnADPCMInstrumentWith
     ASSERT_FALSE(editor.isEnabled()) << "the first show selects C-4, which has no sample";
     EXPECT_EQ(shownTexts(editor), plain);
     auto& rate = childOf<QSpinBox>(editor, "rootRateSpinBox");
-    dialog_test::grabAndCheck(kit, grabName("drumkit_window_key_without_sample"), rate, rate.rect());
+    dialog_test::grabAndCheck(kit, gui_test::ratioGrabName("drumkit_window_key_without_sample"), rate, rate.rect());
 
     drumkit_clicks::selectKey(kit, 50);
     ASSERT_TRUE(editor.isEnabled());
@@ -197,17 +169,5 @@ TEST_F(DrumkitWindowLayoutTest, AKeyWithoutASampleShowsWhatAnADPCMInstrumentWith
 /// The same at device-pixel ratio 2.
 TEST(DrumkitWindowLayoutAtRatio2, RunsTheLayoutTestsAtScale2)
 {
-    if (!qEnvironmentVariableIsEmpty("HQ_EXPECTED_RATIO")) GTEST_SKIP() << "already the child";
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_SCALE_FACTOR", "2");
-    environment.insert("HQ_EXPECTED_RATIO", "2");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DrumkitWindowLayoutTest.*"});
-    ASSERT_TRUE(child.waitForFinished(240000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 2 tests") || output.contains("[  SKIPPED ] 2 tests"))
-        << output.toStdString();
+    gui_test::runAtRatio("2", "DrumkitWindowLayoutTest.*", 2);
 }
