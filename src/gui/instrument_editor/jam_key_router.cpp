@@ -98,5 +98,6 @@ bool JamKeyRouter::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched != focused_ || !goesToWindow(*focused_, key)) return false;
     QCoreApplication::sendEvent(&window_, event);
+    event->accept();  // handled: it goes no further up from the child
     return true;
 }
