@@ -20,4 +20,6 @@ private:
 
     void setupForm();
     void addRow(const EffectListRow& row);
+    /// Makes every text readable: columns wide enough, descriptions wrapped.
+    void fitTexts();
 };

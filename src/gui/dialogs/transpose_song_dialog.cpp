@@ -41,7 +41,7 @@ void TransposeSongDialog::setupForm()
 
     auto* verticalLayout = named(new QVBoxLayout(this), "verticalLayout");
     auto* horizontalLayout = named(new QHBoxLayout, "horizontalLayout");
-    horizontalLayout->addWidget(named(new QLabel(tr("Seminotes")), "seminotesLabel"));
+    horizontalLayout->addWidget(named(new QLabel(tr("Semitones")), "seminotesLabel"));
     spinBox = named(new QSpinBox, "spinBox");
     spinBox->setRange(-96, 96);
     spinBox->setValue(0);

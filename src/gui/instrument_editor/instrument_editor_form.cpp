@@ -3,10 +3,13 @@
 #include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/editor_window_teardown.hpp"
 #include "gui/instrument_editor/instrument_editor_keys.hpp"
+#include "gui/instrument_editor/jam_key_router.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 
 InstrumentEditorForm::InstrumentEditorForm(int instrumentNumber, QWidget* parent)
-    : QWidget(parent), instrumentNumber_(instrumentNumber)
+    : QWidget(parent), instrumentNumber_(instrumentNumber),
+      jamKeyRouter(std::make_unique<JamKeyRouter>(
+          *this, [this](int key) { return instrument_editor_keys::isNoteKey(key, config_); }))
 {}
 
 // The window's widgets go only after this, so it is detached before any of them can

@@ -13,6 +13,7 @@
 class ColorPalette;
 class Configuration;
 class HalvorQuintet;
+class JamKeyRouter;
 class VisualizedInstrumentMacroEditor;
 
 /// What the editor windows of the FM, SSG, ADPCM and drum-kit instruments have in
@@ -52,7 +53,8 @@ signals:
 protected:
     InstrumentEditorForm(int instrumentNumber, QWidget* parent);
 
-    /// Escape closes (hides) the window; keys of the note-entry layout play jam notes.
+    /// Escape closes (hides) the window; keys of the note-entry layout play jam notes,
+    /// also those pressed on the child that has the focus unless it uses them itself.
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -96,6 +98,7 @@ private:
         VisualizedInstrumentMacroEditor* editor;
     };
     std::vector<Page> pages_;
+    std::unique_ptr<JamKeyRouter> jamKeyRouter;
 
     SequencePage* keepSequencePage(const SequencePageTab& tab, VisualizedInstrumentMacroEditor* editor,
                                    SequencePageBinding binding);

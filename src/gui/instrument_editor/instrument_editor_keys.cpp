@@ -43,4 +43,17 @@ void handleKeyRelease(const QKeyEvent& event, const std::weak_ptr<Configuration>
     if (event.isAutoRepeat()) return;
     emitJamKey(event, config, keyOff);
 }
+
+bool isNoteKey(int key, const std::weak_ptr<Configuration>& config)
+{
+    if (config.expired()) return false;
+    try {
+        (void)lookUpJamKey(key, config);
+        return true;
+    } catch (const std::invalid_argument&) {
+        return false;
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+}
 }  // namespace instrument_editor_keys

@@ -18,4 +18,7 @@ void handleKeyPress(QWidget& window, const QKeyEvent& event, const std::weak_ptr
                     const std::function<void(JamKey)>& keyOn);
 void handleKeyRelease(const QKeyEvent& event, const std::weak_ptr<Configuration>& config,
                       const std::function<void(JamKey)>& keyOff);
+/// Whether the Qt key code plays a note in the configured note-entry layout; false also
+/// without a configuration or with a layout number the layout table does not hold.
+bool isNoteKey(int key, const std::weak_ptr<Configuration>& config);
 }  // namespace instrument_editor_keys

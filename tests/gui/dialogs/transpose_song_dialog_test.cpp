@@ -1,8 +1,13 @@
+#include <QAction>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include "controller/halvor_quintet.hpp"
 #include "gui/dialogs/transpose_song_dialog.hpp"
+#include "gui/main_window/main_window_fixture.hpp"
+#include "playback/note_pitch.hpp"
 #include "song_dialog_fixture.hpp"
 
 namespace
@@ -59,5 +64,29 @@ TEST_F(TransposeSongDialogTest, ReverseChecksAllAndClearAllUnchecks)
     EXPECT_EQ(dialog.getExcludedInstruments().size(), 127u);
     click("clearPushButton");
     EXPECT_TRUE(dialog.getExcludedInstruments().empty());
+}
+
+// Opened from the menu: the count is labelled in semitones, and a count typed there moves
+// the song's notes by that many semitones.
+TEST_F(MainWindowTest, TransposeSongCountsSemitones)
+{
+    MainWindow& w = openShown();
+    w.core()->setStepNote(0, 0, 0, 0, noteNumberToNote(48), true, true);
+    dialogs.answer([](QDialog& dialog) {
+        dialog_test::showActive(dialog);
+        auto* label = dialog.findChild<QLabel*>("seminotesLabel");
+        EXPECT_EQ(label->text(), "Semitones");
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance("Semitones"));
+        dialog_test::grabAndCheck(dialog, "transpose_song_semitones", *label, label->rect());
+        auto* count = dialog.findChild<QSpinBox*>("spinBox");
+        dialog_test::pressKey(*count, Qt::Key_Up);
+        QTest::keyClick(count, Qt::Key_Up);
+        QTest::keyClick(count, Qt::Key_Return);  // the default button, OK
+        return dialog.result();
+    });
+    dialogs.answerWith(QMessageBox::Yes);
+    ui().action_Transpose_Song->trigger();
+    EXPECT_EQ(w.core()->getStepNoteNumber(0, 0, 0, 0), 50);
+    EXPECT_EQ(dialogs.unexpected(), 0);
 }
 }  // namespace

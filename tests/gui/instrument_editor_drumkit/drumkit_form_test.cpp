@@ -155,11 +155,11 @@ TEST_F(DrumkitFormTest, SelectingKeysShowsTheirValuesAndWritesNothing)
     selectKey(*form, 42);  // pan code 7 shows as Center
     EXPECT_EQ(pan->value(), 1);
     EXPECT_EQ(panText->text(), "Center");
-    selectKey(*form, 50);  // unassigned: the controls keep their values
+    selectKey(*form, 50);  // unassigned: the controls keep their values, the editor shows sample 0
     EXPECT_FALSE(group->isChecked());
     EXPECT_FALSE(editor->isEnabled());
     EXPECT_EQ(pitch->value(), 9);
-    EXPECT_EQ(editor->getSampleNumber(), 1);
+    EXPECT_EQ(editor->getSampleNumber(), 0);
 
     EXPECT_EQ(modified.count(), 0);
     EXPECT_EQ(numbers.count(), 0);
@@ -297,15 +297,18 @@ TEST_F(DrumkitFormTest, TheSplitIsStoredOnFirstShowOrApplied)
     EXPECT_GT(stored, 0);
     EXPECT_EQ(stored, child<QSplitter>(*first, "splitter")->sizes().at(0));
 
-    config->setInstrumentDrumkitWindowHorizontalSplit(200);
-    config->setInstrumentDrumkitWindowWidth(800);  // room for the sample editor beside 200 pixels
+    // A split wider than the key list needs for its columns is taken as it is.
+    constexpr int split = 260;
+    config->setInstrumentDrumkitWindowHorizontalSplit(split);
+    config->setInstrumentDrumkitWindowWidth(860);  // room for the sample editor beside the split
     auto second = open();
     auto* splitter = child<QSplitter>(*second, "splitter");
-    EXPECT_EQ(splitter->sizes().at(0), 200);
-    EXPECT_EQ(splitter->widget(0)->width(), 200);
+    ASSERT_LT(splitter->widget(0)->minimumSizeHint().width(), split);
+    EXPECT_EQ(splitter->sizes().at(0), split);
+    EXPECT_EQ(splitter->widget(0)->width(), split);
     second->hide();
     second->show();  // later shows change nothing
-    EXPECT_EQ(splitter->sizes().at(0), 200);
+    EXPECT_EQ(splitter->sizes().at(0), split);
 
     QSplitterHandle* handle = splitter->handle(1);
     const QPoint grip = handle->rect().center();
@@ -313,7 +316,7 @@ TEST_F(DrumkitFormTest, TheSplitIsStoredOnFirstShowOrApplied)
     QTest::mouseMove(handle, grip + QPoint(30, 0));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(30, 0));
     EXPECT_EQ(config->getInstrumentDrumkitWindowHorizontalSplit(), splitter->sizes().at(0));
-    EXPECT_NE(config->getInstrumentDrumkitWindowHorizontalSplit(), 200);
+    EXPECT_NE(config->getInstrumentDrumkitWindowHorizontalSplit(), split);
 }
 
 TEST_F(DrumkitFormTest, NoteKeysPlayAndEscapeCloses)

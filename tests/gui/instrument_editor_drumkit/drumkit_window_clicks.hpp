@@ -20,18 +20,24 @@ inline void selectKey(QWidget& form, int key)
     ASSERT_EQ(tree->currentItem(), item);
 }
 
+/// Clicks the check box in the title of a checkable group box.
+inline void clickGroupCheckBox(QGroupBox& box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.features = QStyleOptionFrame::None;
+    option.state |= box.isChecked() ? QStyle::State_On : QStyle::State_Off;
+    const QRect rect = box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, &box);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, rect.center());
+}
+
 /// Clicks the check box in the title of the window's sample group.
 inline void clickSampleSwitch(QWidget& form)
 {
     auto* box = form.findChild<QGroupBox*>("sampleGroupBox");
     ASSERT_NE(box, nullptr);
-    QStyleOptionGroupBox option;
-    option.initFrom(box);
-    option.text = box->title();
-    option.subControls = QStyle::SC_GroupBoxCheckBox | QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-    option.features = QStyleOptionFrame::None;
-    option.state |= box->isChecked() ? QStyle::State_On : QStyle::State_Off;
-    const QRect rect = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, rect.center());
+    clickGroupCheckBox(*box);
 }
 }  // namespace drumkit_clicks

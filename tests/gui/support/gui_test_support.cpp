@@ -1,9 +1,11 @@
 #include "gui/support/gui_test_support.hpp"
 
 #include <QBackingStore>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -114,5 +116,35 @@ QImage onScreen(const QWidget& widget)
     const qreal r = screen->devicePixelRatio();
     const QRect area(widget.mapTo(window, QPoint(0, 0)) * r, widget.size() * r);
     return screen->copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+qreal expectedRatio()
+{
+    const QByteArray ratio = qgetenv("HQ_EXPECTED_RATIO");
+    return ratio.isEmpty() ? 1.0 : ratio.toDouble();
+}
+
+QString ratioGrabName(const QString& name)
+{
+    const qreal ratio = expectedRatio();
+    return ratio == 1.0 ? name : QString("%1_scale%2").arg(name).arg(ratio);
+}
+
+void runAtRatio(const char* ratio, const QString& filter, int count)
+{
+    if (!qEnvironmentVariableIsEmpty("HQ_EXPECTED_RATIO")) GTEST_SKIP() << "already the child run";
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_SCALE_FACTOR", ratio);
+    environment.insert("HQ_EXPECTED_RATIO", ratio);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    const QString tests = count == 1 ? "1 test" : QString("%1 tests").arg(count);
+    EXPECT_TRUE(output.contains("[  PASSED  ] " + tests) || output.contains("[  SKIPPED ] " + tests))
+        << output.toStdString();
 }
 }  // namespace gui_test

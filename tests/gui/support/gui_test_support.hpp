@@ -120,4 +120,14 @@ QString saveGrab(QWidget& widget, const QString& name);
 /// The widget's pixels as they are on screen now (its window's backing store), in
 /// Format_RGB32; unlike a grab, nothing is painted anew for it.
 QImage onScreen(const QWidget& widget);
+
+/// The device-pixel ratio a child run started by runAtRatio is for; 1 in a plain run.
+qreal expectedRatio();
+/// A grab name for the ratio of this run: "<name>_scale<ratio>" in a child run.
+QString ratioGrabName(const QString& name);
+/// Runs the tests that `filter` selects once more, in a child run of this test program
+/// on a screen of device-pixel ratio `ratio` (QT_SCALE_FACTOR), and expects `count`
+/// tests to pass there (or all of them to be skipped, as without a sound server). In a
+/// child run it only skips the calling test.
+void runAtRatio(const char* ratio, const QString& filter, int count);
 }  // namespace gui_test

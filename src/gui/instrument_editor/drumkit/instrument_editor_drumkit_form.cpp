@@ -5,12 +5,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <array>
 #include "controller/halvor_quintet.hpp"
 #include "gui/display_names/note_name_tables.hpp"
@@ -128,12 +131,16 @@ InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, Q
     setTabOrder(panHorizontalSlider_, sampleGroupBox_);
 
     const NoteNameTables& names = NoteNameTables::getManager();
+    QStringList keyTexts;
     for (int key = 0; key < keyCount; ++key) {
         auto* item = new QTreeWidgetItem(keyTreeWidget_);
-        item->setText(0, names.getNoteString(key, 6));
+        keyTexts << names.getNoteString(key, 6);
+        item->setText(0, keyTexts.back());
         item->setText(sampleColumn, "-");
         item->setText(pitchColumn, "-");
     }
+    fitKeyColumns(keyTexts);
+    splitter_->setCollapsible(0, false);
 
     sample_form_signals::forwardEditor(*sampleEditor_, *this,
                                        &InstrumentEditorDrumkitForm::onSampleEditorNumberChanged);
@@ -143,6 +150,43 @@ InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, Q
     panPosLabel_->setText(drumkit_pan::textOfPosition(panHorizontalSlider_->value()));
 
     QMetaObject::connectSlotsByName(this);
+}
+
+void InstrumentEditorDrumkitForm::fitKeyColumns(const QStringList& keyTexts)
+{
+    // Each column is as wide as its title and the widest text it can show, whatever the
+    // font, and the list keeps room for all of them: the splitter stops there, and a
+    // window too narrow for both sides grows instead.
+    keyTreeWidget_->ensurePolished();
+    // A cell is as wide as the style draws an item with the text.
+    QStyleOptionViewItem cell;
+    cell.initFrom(keyTreeWidget_);
+    cell.font = keyTreeWidget_->font();
+    cell.features = QStyleOptionViewItem::HasDisplay;
+    auto widest = [&](const QStringList& texts) {
+        int width = 0;
+        for (const QString& text : texts) {
+            cell.text = text;
+            width = std::max(width, keyTreeWidget_->style()
+                                        ->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), keyTreeWidget_)
+                                        .width());
+        }
+        return width;
+    };
+    QStringList panTexts;
+    for (int position = 0; position < 3; ++position)
+        panTexts << drumkit_pan::textOfPosition(position);
+    const QStringList columnTexts[] = {keyTexts, {"127", "-"}, {"-95", "-"}, panTexts};
+    QHeaderView* header = keyTreeWidget_->header();
+    int total = 0;
+    for (int column = 0; column <= panColumn; ++column) {
+        const int width =
+            std::max({header->defaultSectionSize(), header->sectionSizeHint(column), widest(columnTexts[column])});
+        if (column < panColumn) header->resizeSection(column, width);  // the last one stretches
+        total += width;
+    }
+    keyTreeWidget_->setMinimumWidth(total + 2 * keyTreeWidget_->frameWidth() +
+                                    keyTreeWidget_->verticalScrollBar()->sizeHint().width());
 }
 
 InstrumentEditorDrumkitForm::~InstrumentEditorDrumkitForm()
@@ -189,13 +233,17 @@ void InstrumentEditorDrumkitForm::updateSampleParameters(int key)
         item->setText(pitchColumn, QString::number(kit->getPitch(key)));
         item->setText(panColumn, drumkit_pan::textOfPosition(drumkit_pan::positionOfCode(kit->getPan(key))));
     } else {
-        sampleEditor_->setInstrumentSampleParameters(
-            0, core->getSampleADPCMRepeatEnabled(0), core->getSampleADPCMRootKeyNumber(0),
-            core->getSampleADPCMRootDeltaN(0), core->getSampleADPCMStartAddress(0), core->getSampleADPCMStopAddress(0),
-            core->getSampleADPCMRawSample(0));
+        showNoSample(*core);
         for (int column : {sampleColumn, pitchColumn, panColumn})
             item->setText(column, "-");
     }
+}
+
+void InstrumentEditorDrumkitForm::showNoSample(const HalvorQuintet& core)
+{
+    sampleEditor_->setInstrumentSampleParameters(
+        0, core.getSampleADPCMRepeatEnabled(0), core.getSampleADPCMRootKeyNumber(0), core.getSampleADPCMRootDeltaN(0),
+        core.getSampleADPCMStartAddress(0), core.getSampleADPCMStopAddress(0), core.getSampleADPCMRawSample(0));
 }
 
 int InstrumentEditorDrumkitForm::currentKey() const
@@ -220,7 +268,12 @@ void InstrumentEditorDrumkitForm::on_keyTreeWidget_currentItemChanged(QTreeWidge
     const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     const bool assigned = kit && kit->isAssignedKey(key);
     sampleGroupBox_->setChecked(assigned);
-    if (!assigned) return;
+    if (!assigned) {
+        // The disabled editor shows sample 0 as an ADPCM instrument without a sample of
+        // its own does, not what it showed before or its bare widgets.
+        showNoSample(*core);
+        return;
+    }
     updateSampleParameters(key);
     pitchSpinBox_->setValue(kit->getPitch(key));
     panHorizontalSlider_->setValue(drumkit_pan::positionOfCode(kit->getPan(key)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include "gui/instrument_editor/instrument_editor_form.hpp"
 
@@ -68,6 +69,9 @@ private:
     QGroupBox* sampleGroupBox_;
     ADPCMSampleEditor* sampleEditor_;
 
+    /// Sizes the key list's columns to their titles and widest texts, and keeps the list
+    /// wide enough for all of them.
+    void fitKeyColumns(const QStringList& keyTexts);
     void updateInstrumentParameters() override;
     void shareCore(const std::weak_ptr<HalvorQuintet>& core) override;
     void shareConfiguration(const std::weak_ptr<Configuration>& config) override;
@@ -75,6 +79,8 @@ private:
     /// Shows the key's sample in the sample editor and its values in its row; an
     /// unassigned key shows sample 0 and dashes.
     void updateSampleParameters(int key);
+    /// Shows sample 0 in the sample editor, as for a key without a sample.
+    void showNoSample(const HalvorQuintet& core);
     int currentKey() const;
     bool isAssigned(int key) const;
     void onSampleEditorNumberChanged(int sampNum);
