@@ -95,8 +95,8 @@ public:
     /// Never waits either: while another thread holds the lock (or waits for it in
     /// lockPlayback) the tick is let pass
     /// (the last result is given again) and made up later, one with each following
-    /// tick, up to kMaxMissedTicks. The tick's register writes are sent under one chip
-    /// lock.
+    /// tick, up to kMaxMissedTicks. The tick's register writes are queued for the mix
+    /// that follows it (or, outside the audio callback, sent under one chip lock).
     int onStreamTick();
 
     /// Playing the song or one pattern (false during single step).
