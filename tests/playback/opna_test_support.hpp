@@ -59,8 +59,17 @@ public:
         send();
         return Writes::begin();
     }
-    iterator end() { return Writes::end(); }
-    const_iterator end() const { return Writes::end(); }
+    // Sends as begin does: whichever of the two a caller takes first sends everything.
+    iterator end()
+    {
+        send();
+        return Writes::end();
+    }
+    const_iterator end() const
+    {
+        send();
+        return Writes::end();
+    }
     size_type size() const
     {
         send();
