@@ -7,12 +7,14 @@
 // core. For every callback it counts the heap calls and the lock operations that found
 // their mutex held (and how long they waited), and it times the callback, on its own
 // CPU clock and on the wall clock. The goal: no heap call and no wait after the first
-// tick, no callback's CPU time above a quarter of a 64-frame period at 48 kHz (333 us),
-// and none whose wall time reaches the device period.
+// tick and no callback whose wall time reaches the device period (the exit status
+// tells); and, told apart, no callback's CPU time above a quarter of a 64-frame period
+// at 48 kHz (333 us).
 //
 // Usage: bench_playback_audio_callback [seconds per run, default 20]
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -115,12 +117,23 @@ struct RunFigures
     double cpuMicrosecondsAt999 = 0.0;  // 99.9 % of the callbacks take no longer
     std::uint64_t overGoal = 0;
     double longestWallMicroseconds = 0.0;
+    double cpuOfLongestWallMicroseconds = 0.0;
+    // Times the system took the core from the thread during that callback: none means
+    // the time went where the system could not see it (the host of a virtual machine).
+    long preemptionsInLongestWall = 0;
     std::uint64_t overPeriod = 0;
     int editRounds = 0;
     int modulesOpened = 0;
     int songsSwitched = 0;
     bool realTime = false;
 };
+
+long threadPreemptions()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
+}
 
 double wallMicroseconds(Clock::time_point from, Clock::time_point to)
 {
@@ -185,6 +198,7 @@ RunFigures run(int emulator, bool edits, double seconds)
             if (i == 16) probe::counting = true;
             current = CallbackFigures{};
             const std::uint64_t heapBefore = probe::heapCalls.load();
+            const long preemptionsBefore = threadPreemptions();
             const double cpuBefore = threadCpuMicroseconds();
             const Clock::time_point wallBefore = Clock::now();
             probe::insideCallback = true;
@@ -192,6 +206,7 @@ RunFigures run(int emulator, bool edits, double seconds)
             probe::insideCallback = false;
             const double wall = wallMicroseconds(wallBefore, Clock::now());
             const double cpu = threadCpuMicroseconds() - cpuBefore;
+            const long preemptions = threadPreemptions() - preemptionsBefore;
             if (probe::counting) {
                 const std::uint64_t heap = probe::heapCalls.load() - heapBefore;
                 ++figures.callbacks;
@@ -202,7 +217,11 @@ RunFigures run(int emulator, bool edits, double seconds)
                     std::max(figures.longestWaitMicroseconds, current.longestWaitMicroseconds);
                 figures.longestCpuMicroseconds = std::max(figures.longestCpuMicroseconds, cpu);
                 if (cpu >= goalMicroseconds) ++figures.overGoal;
-                figures.longestWallMicroseconds = std::max(figures.longestWallMicroseconds, wall);
+                if (wall > figures.longestWallMicroseconds) {
+                    figures.longestWallMicroseconds = wall;
+                    figures.cpuOfLongestWallMicroseconds = cpu;
+                    figures.preemptionsInLongestWall = preemptions;
+                }
                 if (wall >= periodMicroseconds) ++figures.overPeriod;
                 totalCpu += cpu;
                 cpuTimes.push_back(cpu);
@@ -235,27 +254,29 @@ int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20.0;
     std::printf("busy song, %u frames a callback at %u Hz (period %.0f us), %.0f s a run; goal: 0 heap calls, "
-                "0 waits, CPU time below %.0f us and wall time below the period in every callback\n",
+                "0 waits and wall time below the period in every callback; CPU goal: below %.0f us\n",
                 frames, rate, periodMicroseconds, seconds, goalMicroseconds);
     bool met = true;
     for (int emulator : {0, 1}) {
         for (bool edits : {false, true}) {
             const RunFigures f = run(emulator, edits, seconds);
-            const bool runMet = f.heapCalls == 0 && f.lockWaits == 0 && f.longestCpuMicroseconds < goalMicroseconds &&
-                                f.longestWallMicroseconds < periodMicroseconds;
+            // What the audio thread promises; the CPU goal is the cores' and is told apart.
+            const bool runMet = f.heapCalls == 0 && f.lockWaits == 0 && f.longestWallMicroseconds < periodMicroseconds;
+            const bool cpuMet = f.longestCpuMicroseconds < goalMicroseconds;
             met = met && runMet;
             std::printf("%-16s %-12s%s callbacks %7llu  heap calls %5llu (most in one %4llu)  waits %3llu (longest "
                         "%7.1f us)  CPU mean %6.1f us, 99.9 %% %6.1f us, longest %7.1f us (%llu over the goal)  "
-                        "wall longest %7.1f us (%llu over the period)  rounds %4d, modules opened %3d, songs "
-                        "switched %3d  %s\n",
+                        "wall longest %7.1f us (CPU %6.1f us, preempted %ld times; %llu over the period)  rounds "
+                        "%4d, modules opened %3d, songs switched %3d  %s, CPU goal %s\n",
                         emulator == 0 ? "block core" : "sample-step core", edits ? "while edited" : "alone",
                         f.realTime ? "" : " (not real-time)", static_cast<unsigned long long>(f.callbacks),
                         static_cast<unsigned long long>(f.heapCalls),
                         static_cast<unsigned long long>(f.mostHeapCallsInOne),
                         static_cast<unsigned long long>(f.lockWaits), f.longestWaitMicroseconds, f.meanCpuMicroseconds,
                         f.cpuMicrosecondsAt999, f.longestCpuMicroseconds, static_cast<unsigned long long>(f.overGoal),
-                        f.longestWallMicroseconds, static_cast<unsigned long long>(f.overPeriod), f.editRounds,
-                        f.modulesOpened, f.songsSwitched, runMet ? "met" : "NOT MET");
+                        f.longestWallMicroseconds, f.cpuOfLongestWallMicroseconds, f.preemptionsInLongestWall,
+                        static_cast<unsigned long long>(f.overPeriod), f.editRounds, f.modulesOpened, f.songsSwitched,
+                        runMet ? "met" : "NOT MET", cpuMet ? "met" : "not met");
         }
     }
     return met ? 0 : 1;

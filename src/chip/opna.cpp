@@ -139,8 +139,7 @@ void OPNA::setRegisterWriteLogger(std::shared_ptr<AbstractRegisterWriteLogger> w
 
 void OPNA::sendQueued()
 {
-    queue.drain([this](std::uint32_t address, std::uint8_t value) { route(address, value); },
-                [this] { resetNow(); });
+    queue.drain([this](std::uint32_t address, std::uint8_t value) { route(address, value); }, [this] { resetNow(); });
 }
 
 void OPNA::route(std::uint32_t address, std::uint8_t value)
