@@ -14,6 +14,7 @@
 #include "instrument/instrument_fm.hpp"
 #include "instrument/instrument_ssg.hpp"
 #include "instrument/lfo_fm.hpp"
+#include "instrument/retired_instruments.hpp"
 #include "chip/probed_mutex.hpp"
 #include "chip/real_chip_entry.hpp"
 #include "model/song_type.hpp"
@@ -21,7 +22,6 @@
 #include "playback/adpcm_channel_state.hpp"
 #include "playback/fm_track_state.hpp"
 #include "playback/note_pitch.hpp"
-#include "instrument/retired_instruments.hpp"
 #include "playback/rhythm_channel_state.hpp"
 #include "playback/ssg_channel_state.hpp"
 
