@@ -1,15 +1,20 @@
 // Plays the busy song through the audio stream's callback, paced like a device asking
-// for 128 frames at 48 kHz (a period of 2.67 ms), once alone and once while a second
-// thread edits the song and an instrument as a user at the window would, with each
-// emulator core. For
-// every callback it counts the heap calls and the lock operations that found their
-// mutex held (and how long they waited), and it times the callback's CPU time. The
-// goal: no heap call and no wait after the first tick, and no callback longer than a
-// quarter of a 64-frame period at 48 kHz (333 us).
+// for 128 frames at 48 kHz (a period of 2.67 ms) on a real-time thread, once alone and
+// once while a second thread uses the window as a player would: song edits with bursts
+// of undos and redos, jam notes on and off, FM envelope and SSG sequence edits, an
+// instrument made and undone while its note sounds, and, every few rounds, the module
+// opened again or the other song chosen, each started afresh. This for each emulator
+// core. For every callback it counts the heap calls and the lock operations that found
+// their mutex held (and how long they waited), and it times the callback, on its own
+// CPU clock and on the wall clock. The goal: no heap call and no wait after the first
+// tick and no callback whose wall time reaches the device period (the exit status
+// tells); and, told apart, no callback's CPU time above a quarter of a 64-frame period
+// at 48 kHz (333 us).
 //
 // Usage: bench_playback_audio_callback [seconds per run, default 20]
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -42,6 +47,7 @@ inline void reportHeapCall()
 #include "helpers/busy_song.hpp"
 #include "helpers/controller_stream.hpp"
 #include "helpers/deviceless_stream.hpp"
+#include "io/byte_buffer.hpp"
 #include "model/module.hpp"
 #include "settings/configuration.hpp"
 
@@ -89,6 +95,8 @@ namespace
 constexpr std::uint32_t rate = 48000;
 constexpr std::uint32_t frames = 128;
 constexpr double goalMicroseconds = 64.0 * 1e6 / rate / 4.0;  // 333 us
+constexpr double periodMicroseconds = frames * 1e6 / rate;    // 2667 us
+constexpr int realTimePriority = 70;
 
 double threadCpuMicroseconds()
 {
@@ -108,8 +116,55 @@ struct RunFigures
     double meanCpuMicroseconds = 0.0;
     double cpuMicrosecondsAt999 = 0.0;  // 99.9 % of the callbacks take no longer
     std::uint64_t overGoal = 0;
+    double longestWallMicroseconds = 0.0;
+    double cpuOfLongestWallMicroseconds = 0.0;
+    // Times the system took the core from the thread during that callback: none means
+    // the time went where the system could not see it (the host of a virtual machine).
+    long preemptionsInLongestWall = 0;
+    std::uint64_t overPeriod = 0;
     int editRounds = 0;
+    int modulesOpened = 0;
+    int songsSwitched = 0;
+    bool realTime = false;
 };
+
+long threadPreemptions()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
+}
+
+double wallMicroseconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+/// A device runs its callback on a real-time thread; false when the system refuses.
+bool makeRealTime()
+{
+    sched_param param{};
+    param.sched_priority = realTimePriority;
+    return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+}
+
+/// The user's round: every third opens the module again, every fourth chooses the
+/// other song; both start it afresh.
+void userRound(HalvorQuintet& core, const ByteBuffer& file, RunFigures& figures)
+{
+    const int round = figures.editRounds++;
+    busy_song::editRound(core, round, true);
+    busy_song::playAlongRound(core, round);
+    if (round % 3 == 2) {
+        core.loadModule(file);
+        core.playFromStart();
+        ++figures.modulesOpened;
+    } else if (round % 4 == 3) {
+        core.setCurrentSongNumber(1 - core.getCurrentSongNumber());
+        core.playFromStart();
+        ++figures.songsSwitched;
+    }
+}
 
 RunFigures run(int emulator, bool edits, double seconds)
 {
@@ -119,6 +174,10 @@ RunFigures run(int emulator, bool edits, double seconds)
     HalvorQuintet core(config);
     core.makeNewModule();
     busy_song::build(core, HalvorQuintetTestAccess::module(core));
+    core.addSong(SongType::STANDARD, "second");
+    busy_song::fill(HalvorQuintetTestAccess::module(core).getSong(1), SongType::STANDARD);
+    ByteBuffer file;
+    core.saveModule(file);
     DevicelessStream stream;
     playThrough(stream, core, rate);
     core.playFromStart();
@@ -126,6 +185,7 @@ RunFigures run(int emulator, bool edits, double seconds)
     RunFigures figures;
     std::atomic<bool> done{false};
     std::thread audio([&] {
+        figures.realTime = makeRealTime();
         std::vector<int16_t> buffer(2 * frames);
         const auto period = std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 * frames / rate));
         const auto callbacks = static_cast<std::uint64_t>(seconds * rate / frames);
@@ -138,11 +198,15 @@ RunFigures run(int emulator, bool edits, double seconds)
             if (i == 16) probe::counting = true;
             current = CallbackFigures{};
             const std::uint64_t heapBefore = probe::heapCalls.load();
+            const long preemptionsBefore = threadPreemptions();
             const double cpuBefore = threadCpuMicroseconds();
+            const Clock::time_point wallBefore = Clock::now();
             probe::insideCallback = true;
             stream.generate(buffer.data(), frames);
             probe::insideCallback = false;
+            const double wall = wallMicroseconds(wallBefore, Clock::now());
             const double cpu = threadCpuMicroseconds() - cpuBefore;
+            const long preemptions = threadPreemptions() - preemptionsBefore;
             if (probe::counting) {
                 const std::uint64_t heap = probe::heapCalls.load() - heapBefore;
                 ++figures.callbacks;
@@ -153,6 +217,12 @@ RunFigures run(int emulator, bool edits, double seconds)
                     std::max(figures.longestWaitMicroseconds, current.longestWaitMicroseconds);
                 figures.longestCpuMicroseconds = std::max(figures.longestCpuMicroseconds, cpu);
                 if (cpu >= goalMicroseconds) ++figures.overGoal;
+                if (wall > figures.longestWallMicroseconds) {
+                    figures.longestWallMicroseconds = wall;
+                    figures.cpuOfLongestWallMicroseconds = cpu;
+                    figures.preemptionsInLongestWall = preemptions;
+                }
+                if (wall >= periodMicroseconds) ++figures.overPeriod;
                 totalCpu += cpu;
                 cpuTimes.push_back(cpu);
             }
@@ -170,7 +240,7 @@ RunFigures run(int emulator, bool edits, double seconds)
     });
     if (edits) {
         while (!done.load()) {
-            busy_song::editRound(core, figures.editRounds++, true);
+            userRound(core, file, figures);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
@@ -183,24 +253,30 @@ RunFigures run(int emulator, bool edits, double seconds)
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20.0;
-    std::printf("busy song, %u frames a callback at %u Hz, %.0f s a run; goal: 0 heap calls, 0 waits, "
-                "longest callback below %.0f us\n",
-                frames, rate, seconds, goalMicroseconds);
+    std::printf("busy song, %u frames a callback at %u Hz (period %.0f us), %.0f s a run; goal: 0 heap calls, "
+                "0 waits and wall time below the period in every callback; CPU goal: below %.0f us\n",
+                frames, rate, periodMicroseconds, seconds, goalMicroseconds);
     bool met = true;
     for (int emulator : {0, 1}) {
         for (bool edits : {false, true}) {
             const RunFigures f = run(emulator, edits, seconds);
-            const bool runMet = f.heapCalls == 0 && f.lockWaits == 0 && f.longestCpuMicroseconds < goalMicroseconds;
+            // What the audio thread promises; the CPU goal is the cores' and is told apart.
+            const bool runMet = f.heapCalls == 0 && f.lockWaits == 0 && f.longestWallMicroseconds < periodMicroseconds;
+            const bool cpuMet = f.longestCpuMicroseconds < goalMicroseconds;
             met = met && runMet;
-            std::printf("%-16s %-12s callbacks %7llu  heap calls %7llu (most in one %4llu)  waits %4llu (longest "
+            std::printf("%-16s %-12s%s callbacks %7llu  heap calls %5llu (most in one %4llu)  waits %3llu (longest "
                         "%7.1f us)  CPU mean %6.1f us, 99.9 %% %6.1f us, longest %7.1f us (%llu over the goal)  "
-                        "edit rounds %4d  %s\n",
+                        "wall longest %7.1f us (CPU %6.1f us, preempted %ld times; %llu over the period)  rounds "
+                        "%4d, modules opened %3d, songs switched %3d  %s, CPU goal %s\n",
                         emulator == 0 ? "block core" : "sample-step core", edits ? "while edited" : "alone",
-                        static_cast<unsigned long long>(f.callbacks), static_cast<unsigned long long>(f.heapCalls),
+                        f.realTime ? "" : " (not real-time)", static_cast<unsigned long long>(f.callbacks),
+                        static_cast<unsigned long long>(f.heapCalls),
                         static_cast<unsigned long long>(f.mostHeapCallsInOne),
                         static_cast<unsigned long long>(f.lockWaits), f.longestWaitMicroseconds, f.meanCpuMicroseconds,
                         f.cpuMicrosecondsAt999, f.longestCpuMicroseconds, static_cast<unsigned long long>(f.overGoal),
-                        f.editRounds, runMet ? "met" : "NOT MET");
+                        f.longestWallMicroseconds, f.cpuOfLongestWallMicroseconds, f.preemptionsInLongestWall,
+                        static_cast<unsigned long long>(f.overPeriod), f.editRounds, f.modulesOpened, f.songsSwitched,
+                        runMet ? "met" : "NOT MET", cpuMet ? "met" : "not met");
         }
     }
     return met ? 0 : 1;

@@ -31,11 +31,7 @@ void Chip::setRate(std::uint32_t requested)
     resamplerSSG->setDestinationRate(static_cast<int>(rate));
 }
 
-std::uint32_t Chip::getRate() const
-{
-    std::lock_guard<ProbedMutex> lock(mutex);
-    return rate;
-}
+std::uint32_t Chip::getRate() const { return rate; }
 
 void Chip::setMaxDuration(std::uint64_t milliseconds)
 {
@@ -45,11 +41,7 @@ void Chip::setMaxDuration(std::uint64_t milliseconds)
     resamplerSSG->setMaxDuration(milliseconds);
 }
 
-std::uint64_t Chip::getMaxDuration() const
-{
-    std::lock_guard<ProbedMutex> lock(mutex);
-    return maxDuration;
-}
+std::uint64_t Chip::getMaxDuration() const { return maxDuration; }
 
 void Chip::setRegisterWriteLogger(std::shared_ptr<AbstractRegisterWriteLogger> writeLogger)
 {
@@ -57,11 +49,7 @@ void Chip::setRegisterWriteLogger(std::shared_ptr<AbstractRegisterWriteLogger> w
     logger = std::move(writeLogger);
 }
 
-void Chip::setMasterVolume(int percent)
-{
-    std::lock_guard<ProbedMutex> lock(mutex);
-    masterVolume = percent / 100.0;
-}
+void Chip::setMasterVolume(int percent) { masterVolume = percent / 100.0; }
 
 double Chip::levelToGain(double dB) { return std::pow(10.0, (dB - 7.5) / 20.0); }
 }  // namespace chip

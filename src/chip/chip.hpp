@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,9 +15,10 @@ namespace chip
 /// A sound chip behind one lock: register writes in, 16-bit stereo out at the
 /// output rate.
 ///
-/// The lock serialises register writes, resets, mixing and every setting change, so
-/// the GUI thread may change rates, levels, loggers and the real chip while the audio
-/// thread mixes.
+/// The lock serialises register writes, resets, mixing and the rate, duration and
+/// logger changes. The levels are atomic and change without it, and the getters read
+/// values that only the thread that sets them (the GUI thread) writes, so neither
+/// takes the lock the audio thread mixes under.
 class Chip
 {
 public:
@@ -66,9 +68,9 @@ protected:
     std::uint32_t rateFM;
     std::uint32_t rateSSG;
     std::uint64_t maxDuration;
-    double masterVolume;
-    double volumeFM;
-    double volumeSSG;
+    std::atomic<double> masterVolume;
+    std::atomic<double> volumeFM;
+    std::atomic<double> volumeSSG;
     std::array<std::unique_ptr<RenderBuffer>, 2> bufferFM;
     std::array<std::unique_ptr<RenderBuffer>, 2> bufferSSG;
     std::unique_ptr<AbstractResampler> resamplerFM;

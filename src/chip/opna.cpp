@@ -86,6 +86,19 @@ void OPNA::reset()
 {
     std::lock_guard<ProbedMutex> lock(mutex);
     sendQueued();
+    resetNow();
+}
+
+void OPNA::queueReset()
+{
+    if (queue.pushReset()) return;
+    std::lock_guard<ProbedMutex> lock(mutex);
+    sendQueued();
+    resetNow();
+}
+
+void OPNA::resetNow()
+{
     if (hasModel) emulator->reset();
     realChip->reset();
     // The resamplers still hold the last samples and the position of the render before;
@@ -117,9 +130,22 @@ bool OPNA::sendQueuedRegisters()
     return true;
 }
 
+void OPNA::flushQueuedRegisters()
+{
+    std::lock_guard<ProbedMutex> lock(mutex);
+    sendQueued();
+}
+
+void OPNA::setRegisterWriteLogger(std::shared_ptr<AbstractRegisterWriteLogger> writeLogger)
+{
+    std::lock_guard<ProbedMutex> lock(mutex);
+    sendQueued();
+    logger = std::move(writeLogger);
+}
+
 void OPNA::sendQueued()
 {
-    queue.drain([this](std::uint32_t address, std::uint8_t value) { route(address, value); });
+    queue.drain([this](std::uint32_t address, std::uint8_t value) { route(address, value); }, [this] { resetNow(); });
 }
 
 void OPNA::route(std::uint32_t address, std::uint8_t value)
@@ -163,7 +189,6 @@ void OPNA::setVolumeFM(double dB)
 {
     const double gain = levelToGain(dB);
     if (!std::isfinite(gain)) return;  // would turn silence into NaN in the mix
-    std::lock_guard<ProbedMutex> lock(mutex);
     volumeFM = gain;
 }
 
@@ -171,8 +196,9 @@ void OPNA::setVolumeSSG(double dB)
 {
     const double gain = levelToGain(dB);
     if (!std::isfinite(gain)) return;
-    std::lock_guard<ProbedMutex> lock(mutex);
     volumeSSG = gain;
+    if (realChip->getType() == SimpleRealChipInterface::typeNone) return;
+    std::lock_guard<ProbedMutex> lock(mutex);
     realChip->setSSGVolume(dB);
 }
 
@@ -195,17 +221,9 @@ bool OPNA::connectToRealChip(int kind, std::unique_ptr<RealChipEntry> entry)
     return realChip->createInstance(std::move(entry));
 }
 
-int OPNA::getRealChipType() const
-{
-    std::lock_guard<ProbedMutex> lock(mutex);
-    return realChip->getType();
-}
+int OPNA::getRealChipType() const { return realChip->getType(); }
 
-bool OPNA::hasConnectedToRealChip() const
-{
-    std::lock_guard<ProbedMutex> lock(mutex);
-    return realChip->hasConnected();
-}
+bool OPNA::hasConnectedToRealChip() const { return realChip->hasConnected(); }
 
 std::size_t OPNA::framesPerPiece() const
 {
@@ -225,8 +243,13 @@ std::size_t OPNA::framesPerPiece() const
 
 void OPNA::mix(std::int16_t* stream, std::size_t nSamples)
 {
-    std::lock_guard<ProbedMutex> lock(mutex);
-    // What the song player and the GUI queued since the last lock sounds from here on.
+    std::unique_lock<ProbedMutex> lock(mutex, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        // Silence is better than a wait on the audio thread.
+        std::fill_n(stream, 2 * nSamples, 0);
+        return;
+    }
+    // What the song player and the GUI queued since the last mix sounds from here on.
     sendQueued();
     // Long requests (low tick frequencies with long device buffers) are rendered in
     // pieces that fit the buffers.
@@ -272,10 +295,13 @@ void OPNA::mixPiece(std::int16_t* stream, std::size_t frames)
 {
     const auto fm = renderPart(true, frames);
     const auto ssg = renderPart(false, frames);
+    const double gainFM = volumeFM.load(std::memory_order_relaxed);
+    const double gainSSG = volumeSSG.load(std::memory_order_relaxed);
+    const double gainMaster = masterVolume.load(std::memory_order_relaxed);
     for (std::size_t i = 0; i < frames; ++i) {
         for (std::size_t c = 0; c < 2; ++c) {
             const double v =
-                (static_cast<double>(fm[c][i]) * volumeFM + static_cast<double>(ssg[c][i]) * volumeSSG) * masterVolume;
+                (static_cast<double>(fm[c][i]) * gainFM + static_cast<double>(ssg[c][i]) * gainSSG) * gainMaster;
             stream[2 * i + c] = toOutputSample(v);
         }
     }

@@ -92,6 +92,9 @@ void HalvorQuintet::selectSong(int number)
     songPlayer->setSong(module, number);
     opnaController->reset();
     opnaController->setMode(songLayout.type);
+    // The channels let go of what the song before played; it goes here, not on the
+    // audio thread.
+    opnaController->releaseRetiredInstruments();
 
     tickCounter->resetCount();
     tickCounter->setTempo(song.getTempo());

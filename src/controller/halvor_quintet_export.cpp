@@ -306,6 +306,8 @@ bool HalvorQuintet::exportToVgm(ByteBuffer& out, int target, bool gd3TagEnabled,
     }
     opnaController->setRegisterWriteLogger(logger);
     playFromStart();
+    // The start's writes are logged before the loop point (no stream runs meanwhile).
+    opnaController->flushRegisterWrites();
     logger->setLoopPoint();
 
     const LoggedRun run = runLogged(*this, *logger, TickFrameCounter(vgmRate, tickFrequency), loop,
@@ -335,6 +337,7 @@ bool HalvorQuintet::exportToS98(ByteBuffer& out, int target, bool tagEnabled, co
     playFromStart();
     // S98 has no data block: the sample upload is logged as the register writes it is.
     assignADPCMSamples();
+    opnaController->flushRegisterWrites();
     logger->setLoopPoint();
 
     const LoggedRun run = runLogged(*this, *logger, TickFrameCounter(static_cast<std::uint32_t>(rate), tickFrequency),

@@ -395,6 +395,9 @@ bool HalvorQuintet::assignADPCMSamples()
             allFitted = false;
         }
     }
+    // The stream is stopped while the samples are uploaded: they reach the chip now,
+    // not in the first callback after it starts again.
+    opnaController->flushRegisterWrites();
     return allFitted;
 }
 

@@ -1,5 +1,7 @@
 #include "instrument/instrument_sequence_loop_stack.hpp"
 
+#include "instrument/retired_instruments.hpp"
+
 namespace
 {
 // Nesting deeper than this grows the stack once, then keeps the room.
@@ -15,11 +17,21 @@ InstrumentSequenceLoopStack::InstrumentSequenceLoopStack(std::shared_ptr<const I
     entries.push_back({std::move(root), 1, true});
 }
 
+void InstrumentSequenceLoopStack::popTo(std::size_t depth)
+{
+    while (entries.size() > depth) {
+        if (retired) retired->drop(entries.back().loop);
+        entries.pop_back();
+    }
+}
+
 void InstrumentSequenceLoopStack::restart(const std::shared_ptr<const InstrumentSequenceLoop>& root)
 {
-    entries.clear();
+    popTo(0);
     entries.push_back({root, 1, true});
 }
+
+void InstrumentSequenceLoopStack::clear() { popTo(0); }
 
 int InstrumentSequenceLoopStack::checkLoopEnd(int pos)
 {
@@ -28,7 +40,7 @@ int InstrumentSequenceLoopStack::checkLoopEnd(int pos)
         if (pos != innermost.loop->getEnd()) break;
         if (innermost.infinite) return innermost.loop->getBegin();
         if (--innermost.remainingCount > 0) return innermost.loop->getBegin();
-        entries.pop_back();  // the enclosing loop may end here too
+        popTo(entries.size() - 1);  // the enclosing loop may end here too
     }
     return pos + 1;
 }
@@ -44,4 +56,4 @@ void InstrumentSequenceLoopStack::pushLoopsAt(int pos)
     }
 }
 
-void InstrumentSequenceLoopStack::reset() { entries.erase(entries.begin() + 1, entries.end()); }
+void InstrumentSequenceLoopStack::reset() { popTo(1); }

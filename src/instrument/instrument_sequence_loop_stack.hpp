@@ -4,10 +4,14 @@
 #include <vector>
 #include "instrument/instrument_sequence_loop.hpp"
 
+class RetiredInstruments;
+
 /// The loops an iterator is inside, outermost (the root) first, with the passes
 /// each still has to play. It only grows and shrinks at the innermost end, and
 /// keeps its capacity, so stepping a sequence on the audio thread does not
-/// allocate once the deepest nesting has been reached.
+/// allocate once the deepest nesting has been reached. With a retirement, a loop
+/// node it leaves as the node's last holder (an edit took it out of the sequence
+/// meanwhile) is kept there rather than destroyed, so stepping frees nothing either.
 class InstrumentSequenceLoopStack
 {
 public:
@@ -15,8 +19,12 @@ public:
     InstrumentSequenceLoopStack();
     explicit InstrumentSequenceLoopStack(std::shared_ptr<const InstrumentSequenceLoop> root);
 
+    void retireInto(RetiredInstruments* retirement) { retired = retirement; }
+
     /// Holds only `root`, keeping the storage.
     void restart(const std::shared_ptr<const InstrumentSequenceLoop>& root);
+    /// Holds nothing, not even a root, until the next restart.
+    void clear();
 
     /// After playing position `pos`: the position to play next, jumping back to
     /// the begin of a loop that still repeats.
@@ -36,4 +44,8 @@ private:
         bool infinite;
     };
     std::vector<Entry> entries;
+    RetiredInstruments* retired = nullptr;
+
+    /// Leaves the innermost entries down to `depth` of them.
+    void popTo(std::size_t depth);
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include "instrument/retired_instruments.hpp"
 
 namespace
 {
@@ -198,13 +199,35 @@ void InstrumentSequenceProperty<T>::Iterator::restart(
     const std::shared_ptr<const InstrumentSequenceProperty<T>>& walked)
 {
     // The property the iterator leaves may be its last holder (one the manager has
-    // replaced): then it goes here, which only happens after an edit.
-    property = walked;
+    // replaced): then it is retired, or goes here without a retirement.
+    if (retired)
+        retired->replace(property, walked);
+    else
+        property = walked;
     this->position = 0;
     started = false;
     loopStack.restart(walked->loopRoot);
     released = false;
     ratio = 1.0;
+}
+
+template <class T>
+void InstrumentSequenceProperty<T>::Iterator::detach()
+{
+    loopStack.clear();
+    if (retired)
+        retired->drop(property);
+    else
+        property.reset();
+    this->position = -1;
+    started = false;
+}
+
+template <class T>
+void InstrumentSequenceProperty<T>::Iterator::retireInto(RetiredInstruments* retirement)
+{
+    retired = retirement;
+    loopStack.retireInto(retirement);
 }
 
 template <class T>

@@ -12,6 +12,8 @@
 #include "instrument/sequence_iterator_interface.hpp"
 #include "instrument/sequence_type.hpp"
 
+class RetiredInstruments;
+
 /// A numbered, shared sequence of units (arpeggio, pitch, pan, envelope, ...) with
 /// nested loops and a release point. T is InstrumentSequenceBaseUnit or
 /// InstrumentSequenceExtendUnit. The units are never empty, the loop root always
@@ -98,6 +100,12 @@ public:
 
     /// Fresh over `property`, as a new iterator would be, in the storage of this one.
     void restart(const std::shared_ptr<const InstrumentSequenceProperty<T>>& property);
+    /// Over no property again: lets go of the property and its loop nodes.
+    void detach();
+    /// What the iterator lets go of as its last holder (the property it leaves for
+    /// another, loop nodes an edit removed) is kept in `retirement` rather than
+    /// destroyed where it is let go; null destroys it there.
+    void retireInto(RetiredInstruments* retirement);
 
     int getSequenceType() const override;
     T getCurrentUnit() const override;
@@ -112,6 +120,7 @@ private:
     InstrumentSequenceLoopStack loopStack;
     bool released;
     double ratio;
+    RetiredInstruments* retired = nullptr;
 
     bool isOnUnit(int pos) const;
     int enterReleasePart();

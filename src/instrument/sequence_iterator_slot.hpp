@@ -11,6 +11,7 @@
 /// iterator in the arpeggio slot). The iterator over instrument sequences is made with
 /// the slot and restarted, not made again, for every new sequence, so that setting an
 /// instrument at a note allocates nothing. Reads like the owning pointer it replaces.
+/// With a retirement, following a new sequence frees nothing either.
 template <class T>
 class SequenceIteratorSlot
 {
@@ -38,12 +39,23 @@ public:
         return *this;
     }
 
-    /// Empties the slot; the storage stays for the next sequence.
+    /// Empties the slot; the storage stays for the next sequence, and so does the
+    /// property it walked, so that emptying a slot on the audio thread frees nothing.
     void reset() noexcept
     {
         current = nullptr;
         adopted.reset();
     }
+    /// Empties the slot and lets go of the property it walked (into the retirement,
+    /// when it has one), so that a replaced module's sequences are not held on to
+    /// until a later note lets go of them.
+    void letGo()
+    {
+        reset();
+        sequence->detach();
+    }
+    /// What the slot's iterator lets go of as its last holder is kept there.
+    void retireInto(RetiredInstruments& retirement) { sequence->retireInto(&retirement); }
     SequenceIteratorSlot& operator=(std::nullptr_t) noexcept
     {
         reset();

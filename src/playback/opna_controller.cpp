@@ -23,6 +23,31 @@ std::unique_ptr<chip::OPNA> makeChip(int emulator, int clock, int rate, int dura
 }
 }  // namespace
 
+template <class Visit>
+void OPNAController::forEachSequenceSlot(Visit&& visit)
+{
+    for (FMTrackState& state : fm) {
+        visit(state.arpeggio);
+        visit(state.pitch);
+    }
+    for (int ch = 0; ch < fmChannelCount; ++ch) {
+        visit(panIteratorFM[ch]);
+        for (BaseIteratorSlot& slot : operatorSequenceIterators[ch])
+            visit(slot);
+    }
+    for (SSGChannelState& state : ssg) {
+        visit(state.arpeggio);
+        visit(state.pitch);
+        visit(state.waveformIterator);
+        visit(state.envelopeIterator);
+        visit(state.toneNoiseIterator);
+    }
+    visit(adpcm.arpeggio);
+    visit(adpcm.pitch);
+    visit(adpcm.panIterator);
+    visit(adpcm.envelopeIterator);
+}
+
 OPNAController::OPNAController(int emulator, int clock, int rate, int duration)
     : OPNAController(makeChip(emulator, clock, rate, duration))
 {}
@@ -44,6 +69,9 @@ OPNAController::OPNAController(std::unique_ptr<chip::OPNA> chip)
     panFM.fill(3);
     lfoStartCount.fill(-1);
 
+    // What the channels' iterators let go of on the audio thread waits there for the
+    // GUI thread.
+    forEachSequenceSlot([this](auto& slot) { slot.retireInto(retired); });
     initChip();
 
     historyRing = std::make_unique<std::int16_t[]>(historySamples);
@@ -54,19 +82,18 @@ OPNAController::~OPNAController() = default;
 
 void OPNAController::writeRegister(std::uint32_t address, int value)
 {
+    // Never under the chip's lock: the mix, or whoever sends the queue next, sends it.
     chip->queueRegister(address, static_cast<std::uint8_t>(value & 0xFF));
-    if (!isHoldingWrites) chip->sendQueuedRegisters();
 }
-
-void OPNAController::holdRegisterWrites() { isHoldingWrites = true; }
 
 void OPNAController::sendRegisterWrites()
 {
-    isHoldingWrites = false;
     // Inside the audio stream's callback the mix that follows every tick sends them
     // under its own hold of the lock.
     if (!chip::CallbackProbe::isInsideCallback()) chip->sendQueuedRegisters();
 }
+
+void OPNAController::flushRegisterWrites() { chip->flushQueuedRegisters(); }
 
 void OPNAController::initChip()
 {
@@ -80,8 +107,12 @@ void OPNAController::initChip()
 
 void OPNAController::reset()
 {
-    chip->reset();
+    // In order with the writes around it, without the chip's lock.
+    chip->queueReset();
     initChip();
+    // The module the channels played may be on its way out: their iterators let go of
+    // its sequences now rather than at the next note.
+    forEachSequenceSlot([](auto& slot) { slot.letGo(); });
     // The ring belongs to the audio thread; it empties it before its next append.
     historyRingClearPending = true;
     if (historyMutex.try_lock()) {

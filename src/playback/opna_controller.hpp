@@ -14,6 +14,7 @@
 #include "instrument/instrument_fm.hpp"
 #include "instrument/instrument_ssg.hpp"
 #include "instrument/lfo_fm.hpp"
+#include "instrument/retired_instruments.hpp"
 #include "chip/probed_mutex.hpp"
 #include "chip/real_chip_entry.hpp"
 #include "model/song_type.hpp"
@@ -21,7 +22,6 @@
 #include "playback/adpcm_channel_state.hpp"
 #include "playback/fm_track_state.hpp"
 #include "playback/note_pitch.hpp"
-#include "playback/retired_instruments.hpp"
 #include "playback/rhythm_channel_state.hpp"
 #include "playback/ssg_channel_state.hpp"
 
@@ -35,18 +35,19 @@ class AbstractRegisterWriteLogger;
 /// on FM track 3, a note on SSG channel 1, a vibrato, one tick) into register
 /// writes, and keeps for every track the state those writes depend on.
 ///
-/// Writes go to the chip at once, in the order of the operations; only the rhythm
+/// Writes go to the chip's queue in the order of the operations; only the rhythm
 /// key bits and the direct register writes wait for updateRegisterStates, so that
 /// all drums of a step start together.
 ///
 /// No lock of its own guards the channel states: every caller that changes them
 /// (ticks on the audio thread, jam notes and instrument edits on the GUI thread)
-/// runs under the song player's mutex. Register writes go through the chip's queue,
-/// so a GUI-thread caller never waits for the chip's lock while the audio thread
-/// mixes (see holdRegisterWrites). Channels share ownership of their
-/// instruments, and their sequence iterators share ownership of the properties
-/// they walk, so an instrument or property replaced in the manager stays valid for
-/// as long as a channel holds it. The output history has its own mutex, which the
+/// runs under the song player's mutex. Register writes and resets go through the
+/// chip's queue, so a GUI-thread caller never holds the chip's lock while a stream
+/// mixes (see sendRegisterWrites). Channels share ownership of their instruments,
+/// and their sequence iterators share ownership of the properties they walk, so an
+/// instrument or property replaced in the manager stays valid for as long as a
+/// channel holds it; what a channel lets go of as its last holder is retired, not
+/// destroyed on the audio thread. The output history has its own mutex, which the
 /// audio thread only ever try-locks.
 ///
 /// Values from instrument and sequence data (file data) are masked or clamped where
@@ -80,18 +81,19 @@ public:
     /// Rhythm key-ons, then rhythm key-offs, then the queued writes.
     void updateRegisterStates();
 
-    /// Between these two, register writes wait in the chip's queue and the chip's lock
-    /// is not taken for them; the second sends them all under one lock when it is free,
-    /// else the next mix sends them (inside the audio stream's callback it leaves them
-    /// to the mix that follows the tick). The song player holds the writes of each tick.
-    /// Outside (jam notes, instrument edits on the GUI thread), each write is sent at
-    /// once when the lock is free and left for the next mix or tick while the audio
-    /// thread holds it, so the caller never waits for the chip's lock; the audio
-    /// thread waits at most for such a send of a few writes.
-    void holdRegisterWrites();
+    /// Register writes wait in the chip's queue and never take the chip's lock where
+    /// they are made: while a stream runs, its mix sends them (so a jam note or an
+    /// instrument edit on the GUI thread never holds the lock the audio thread mixes
+    /// under). Outside the audio stream's callback (a tick of the real chip's timer, an
+    /// export's tick) this sends them at once when the lock is free; inside, the mix
+    /// that follows the tick sends them.
     void sendRegisterWrites();
-    /// Destroys the instruments that channels let go of as their last holders (call it
-    /// on the GUI thread under the playback lock; see RetiredInstruments).
+    /// Sends the queued writes, waiting for the lock: only where no stream mixes
+    /// (exports, the tests that read what reached the chip).
+    void flushRegisterWrites();
+    /// Destroys the instruments, sequences and loop nodes that channels let go of as
+    /// their last holders (call it on the GUI thread under the playback lock; see
+    /// RetiredInstruments).
     void releaseRetiredInstruments() { retired.release(); }
 
     void setMuteState(SoundSource source, int channel, bool isMute);
@@ -269,7 +271,6 @@ private:
     std::unique_ptr<chip::OPNA> chip;
     SongType mode;
     RetiredInstruments retired;
-    bool isHoldingWrites = false;
     std::vector<std::pair<std::uint32_t, int>> registerQueue;
 
     std::unique_ptr<std::int16_t[]> historyRing;
@@ -323,6 +324,9 @@ private:
     bool startsSoundlessSample(std::size_t start) const;
 
     void writeRegister(std::uint32_t address, int value);
+    /// Calls `visit` with every sequence iterator slot of every channel.
+    template <class Visit>
+    void forEachSequenceSlot(Visit&& visit);
     void initChip();
     void fillOutputHistory(const std::int16_t* frames, std::size_t count);
     int fmTrackCount() const;

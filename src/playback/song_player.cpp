@@ -296,7 +296,6 @@ int SongPlayer::onStreamTick()
         return lastTickResult.load(std::memory_order_relaxed);
     }
 
-    opnaController->holdRegisterWrites();
     int result = tickOnce();
     // One tick let pass is made up at a time, so that no callback does more than two.
     if (result >= 0 && missedTicks.load(std::memory_order_relaxed) > 0) {

@@ -44,8 +44,9 @@ class TickCounter;
 /// Held that way, a tick always sees a complete model: never a freed step, a
 /// half-inserted order or a song whose track list is being rebuilt. Lock order is
 /// always audio stream, song player, chip, output history: a GUI-thread caller takes
-/// lockPlayback() and then calls into the controller (which takes the chip's lock);
-/// it must never call lockPlayback() while it holds the chip's or the history's lock,
+/// lockPlayback() and then calls into the controller (whose register writes only queue
+/// for the chip; where a stream is stopped some take the chip's lock); it must never
+/// call lockPlayback() while it holds the chip's or the history's lock,
 /// and must not call the start, stop or tick operations while it already holds
 /// lockPlayback() (the mutex is not recursive). Pure reads on the GUI thread (painting
 /// the pattern editor) need no lock, since only the GUI thread writes the model.
@@ -95,8 +96,8 @@ public:
     /// Never waits either: while another thread holds the lock (or waits for it in
     /// lockPlayback) the tick is let pass
     /// (the last result is given again) and made up later, one with each following
-    /// tick, up to kMaxMissedTicks. The tick's register writes are sent under one chip
-    /// lock.
+    /// tick, up to kMaxMissedTicks. The tick's register writes are queued for the mix
+    /// that follows it (or, outside the audio callback, sent under one chip lock).
     int onStreamTick();
 
     /// Playing the song or one pattern (false during single step).

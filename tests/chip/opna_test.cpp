@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -32,6 +36,8 @@ struct ModelProbe
     std::int32_t ssgValue = 0;
     bool fmRamp = false;  // render 0, 1, 2, ... on the left instead
     bool failStart = false;
+    // Called with every data write, on the thread that sends it.
+    std::function<void()> onData;
 };
 
 class RecordingModel final : public chip::Ym2608Interface
@@ -49,8 +55,8 @@ public:
     void reset() override { probe->calls.push_back("reset"); }
     void writeAddressPort0(std::uint8_t a) override { record("a0", a); }
     void writeAddressPort1(std::uint8_t a) override { record("a1", a); }
-    void writeDataPort0(std::uint8_t v) override { record("d0", v); }
-    void writeDataPort1(std::uint8_t v) override { record("d1", v); }
+    void writeDataPort0(std::uint8_t v) override { data("d0", v); }
+    void writeDataPort1(std::uint8_t v) override { data("d1", v); }
     int readData() override { return 0x42; }
     void mixFM(std::int32_t* left, std::int32_t* right, int n) override
     {
@@ -70,6 +76,11 @@ public:
 private:
     std::shared_ptr<ModelProbe> probe;
 
+    void data(const char* what, std::uint8_t byte)
+    {
+        if (probe->onData) probe->onData();
+        record(what, byte);
+    }
     void record(const char* what, std::uint8_t byte)
     {
         char text[16];
@@ -398,6 +409,52 @@ TEST_F(OpnaTest, QueuedWritesReachTheModelInOrderWithTheNextLock)
     EXPECT_EQ(probe->calls[2 * 0x1FF], "a1 FF");
     EXPECT_EQ(probe->calls[2 * 0x1FF + 1], "d1 01");
     EXPECT_EQ(probe->calls.back(), "d1 20");  // 8192 >> 8
+}
+
+TEST_F(OpnaTest, AQueuedResetHappensInItsPlaceAmongTheWrites)
+{
+    auto chip = makeChip(44100);
+    clearRecords();
+    chip->queueRegister(0x028, 0xF0);
+    chip->queueReset();
+    chip->queueRegister(0x029, 0x80);
+    EXPECT_TRUE(probe->calls.empty());
+    mixLeft(*chip, 16);
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"a0 28", "d0 F0", "reset", "a0 29", "d0 80"}));
+}
+
+// The mix runs on the audio thread and never waits: while another thread holds the
+// chip's lock its frames are silence, and what is queued waits for the next mix.
+TEST_F(OpnaTest, AMixWhileTheLockIsHeldIsSilenceAndLeavesTheQueueToTheNext)
+{
+    probe->fmLeft = 10000;
+    auto chip = makeChip(44100);
+    const std::vector<int> sound = mixLeft(*chip, 32);
+    ASSERT_NE(sound, std::vector<int>(32, 0));
+
+    std::promise<void> holding;
+    std::promise<void> letGo;
+    std::shared_future<void> released = letGo.get_future().share();
+    bool armed = true;
+    probe->onData = [&] {
+        if (!armed) return;
+        armed = false;
+        holding.set_value();
+        released.wait();
+    };
+    std::thread holder([&] { chip->setRegister(0x028, 0xF0); });  // stops inside the lock
+    holding.get_future().wait();
+    chip->queueRegister(0x029, 0x80);
+    auto mixed = std::async(std::launch::async, [&] { return mixLeft(*chip, 32); });
+    const bool returned = mixed.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    letGo.set_value();
+    holder.join();
+    ASSERT_TRUE(returned) << "the mix waited for the lock";
+    EXPECT_EQ(mixed.get(), std::vector<int>(32, 0));
+
+    clearRecords();
+    EXPECT_NE(mixLeft(*chip, 32), std::vector<int>(32, 0));
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"a0 29", "d0 80"}));
 }
 
 TEST_F(OpnaTest, LoggerTakesTheWritesInPlaceOfTheModel)

@@ -1,9 +1,12 @@
 // The audio callback neither allocates nor waits: a thread of the test asks the audio
 // stream for buffers, as a device does, while the busy song plays through a real
 // controller over our emulation core, and (in half of the cases) the test's own thread
-// edits the song as a user at the window would. Every heap call and every lock that
-// found its mutex held inside the stream's callback is counted; after the first tick
-// there must be none. Counts, not times: the test passes under any load.
+// uses the window as a player would: it edits the song and undoes and redoes, plays
+// jam notes, edits an FM envelope and an SSG sequence, makes and undoes an instrument
+// while its note sounds, opens a module and switches to another song. Every heap call
+// and every lock that found its mutex held inside the stream's callback is counted;
+// after the first tick there must be none, through every new module and song. Counts,
+// not times: the test passes under any load.
 
 #include "helpers/heap_call_hook.hpp"
 
@@ -24,6 +27,7 @@
 #include "helpers/busy_song.hpp"
 #include "helpers/controller_stream.hpp"
 #include "helpers/deviceless_stream.hpp"
+#include "io/byte_buffer.hpp"
 
 namespace
 {
@@ -35,6 +39,53 @@ constexpr std::uint32_t frames = 128;  // 800 frames a tick at 60 Hz: six or sev
 constexpr int kCallbacks = 3200;
 constexpr int kWarmUpCallbacks = 16;
 constexpr int kMaxWarmUpCallbacks = 1'000'000;
+// The user's rounds; some open the module again, some switch songs.
+constexpr int kEditRounds = 8;
+
+/// Adds a second busy song, in the standard layout, and keeps the module as a file
+/// holds it, to be opened again while it plays.
+ByteBuffer twoSongModule(HalvorQuintet& core)
+{
+    core.addSong(SongType::STANDARD, "second");
+    busy_song::fill(Access::module(core).getSong(1), SongType::STANDARD);
+    ByteBuffer file;
+    core.saveModule(file);
+    return file;
+}
+
+/// What the user does in one round while the song plays. Every third round opens the
+/// module again and every fourth switches to the other song; both start it again.
+/// Gives what the round did: 1 a module opened, 2 a song switched, 0 neither.
+int userRound(HalvorQuintet& core, int round, const ByteBuffer& file)
+{
+    busy_song::editRound(core, round, false);
+    busy_song::playAlongRound(core, round);
+    if (round % 3 == 2) {
+        core.loadModule(file);
+        core.playFromStart();
+        return 1;
+    }
+    if (round % 4 == 3) {
+        core.setCurrentSongNumber(1 - core.getCurrentSongNumber());
+        core.playFromStart();
+        return 2;
+    }
+    return 0;
+}
+
+struct RoundCounts
+{
+    int rounds = 0;
+    int modulesOpened = 0;
+    int songsSwitched = 0;
+
+    void add(int what)
+    {
+        ++rounds;
+        if (what == 1) ++modulesOpened;
+        if (what == 2) ++songsSwitched;
+    }
+};
 
 struct CallbackCase
 {
@@ -54,6 +105,7 @@ protected:
     std::shared_ptr<Configuration> config = std::make_shared<Configuration>();
     std::unique_ptr<HalvorQuintet> core;
     DevicelessStream stream;
+    ByteBuffer file;
 
     void SetUp() override
     {
@@ -61,6 +113,7 @@ protected:
         config->setSampleRate(kRate);
         core = controller_test::makeQuietController(config);
         busy_song::build(*core, Access::module(*core));
+        file = twoSongModule(*core);
         playThrough(stream, *core, kRate);
     }
 
@@ -74,39 +127,45 @@ protected:
 TEST_P(AudioCallbackTest, NoHeapCallAndNoLockWaitAfterTheFirstTick)
 {
     core->playFromStart();
-    std::atomic<bool> done{false};
+    std::atomic<bool> counting{false};
+    std::atomic<bool> editsDone{!GetParam().edits};
     bool warmedUp = false;
     std::thread audio([&] {
         std::array<int16_t, 2 * frames> buffer{};
-        // Until the song has left its first step: the edits below may hold the playback
-        // lock through many callbacks on a loaded machine, and the first tick (which
-        // may allocate) must have run before counting starts.
+        // Until the song has left its first step: the first tick (which may allocate)
+        // must have run before counting starts.
         for (int i = 0; i < kWarmUpCallbacks || (core->getPlayingStepNumber() < 1 && i < kMaxWarmUpCallbacks); ++i)
             stream.generate(buffer.data(), frames);
         warmedUp = core->getPlayingStepNumber() >= 1;
         chip::CallbackProbe::startCounting();
-        for (int i = 0; i < kCallbacks; ++i)
+        counting = true;
+        // Through all of the user's rounds, however long they take on a loaded machine.
+        for (int i = 0; i < kCallbacks || !editsDone.load(); ++i)
             stream.generate(buffer.data(), frames);
         chip::CallbackProbe::stopCounting();
-        done = true;
     });
-    int rounds = 0;
+    RoundCounts done;
     if (GetParam().edits) {
-        while (!done.load())
-            busy_song::editRound(*core, rounds++, false);
+        while (!counting.load())
+            std::this_thread::yield();
+        for (int round = 0; round < kEditRounds; ++round)
+            done.add(userRound(*core, round, file));
+        editsDone = true;
     }
     audio.join();
 
     ASSERT_TRUE(warmedUp) << "the song never left its first step";
     const chip::CallbackProbe::Counts counts = chip::CallbackProbe::counts();
-    EXPECT_EQ(counts.callbacks, static_cast<std::uint64_t>(kCallbacks));
+    EXPECT_GE(counts.callbacks, static_cast<std::uint64_t>(kCallbacks));
     EXPECT_EQ(counts.heapCalls, 0u);
     EXPECT_EQ(counts.lockWaits, 0u);
     // The song went on through the edits, and they all came through.
     EXPECT_TRUE(core->isPlaySong());
     EXPECT_GE(core->getPlayingOrderNumber(), 0);
     if (GetParam().edits) {
-        EXPECT_GT(rounds, 0);
+        EXPECT_EQ(done.rounds, kEditRounds);
+        EXPECT_GT(done.modulesOpened, 1);
+        EXPECT_GT(done.songsSwitched, 0);
     }
 }
 
@@ -123,6 +182,7 @@ protected:
     std::shared_ptr<Configuration> config = std::make_shared<Configuration>();
     std::unique_ptr<HalvorQuintet> core;
     std::unique_ptr<AudioStreamRtAudio> stream;
+    ByteBuffer file;
 
     void SetUp() override
     {
@@ -134,6 +194,7 @@ protected:
         config->setSampleRate(rate);
         core = controller_test::makeQuietController(config);
         busy_song::build(*core, Access::module(*core));
+        file = twoSongModule(*core);
         stream = std::make_unique<AudioStreamRtAudio>();
         connectToController(*stream, *core);
         QString error;
@@ -167,10 +228,14 @@ TEST_F(AudioCallbackOnJackTest, NoHeapCallAndNoLockWaitWhileEdited)
     ASSERT_TRUE(stream->start());
     ASSERT_TRUE(waitUntil([&] { return core->getPlayingStepNumber() >= 2; }));
     chip::CallbackProbe::startCounting();
-    int round = 0;
+    RoundCounts done;
+    for (int round = 0; round < kEditRounds; ++round)
+        done.add(userRound(*core, round, file));
+    // The server's cycles go on while the last round's song plays.
+    const std::uint64_t afterRounds = chip::CallbackProbe::counts().callbacks;
     ASSERT_TRUE(waitUntil([&] {
-        busy_song::editRound(*core, round++, false);
-        return chip::CallbackProbe::counts().callbacks >= kCountedCallbacks;
+        const std::uint64_t callbacks = chip::CallbackProbe::counts().callbacks;
+        return callbacks >= kCountedCallbacks && callbacks >= afterRounds + 20;
     }));
     chip::CallbackProbe::stopCounting();
     stream->stop();
@@ -179,5 +244,7 @@ TEST_F(AudioCallbackOnJackTest, NoHeapCallAndNoLockWaitWhileEdited)
     EXPECT_EQ(counts.heapCalls, 0u);
     EXPECT_EQ(counts.lockWaits, 0u);
     EXPECT_TRUE(core->isPlaySong());
+    EXPECT_GT(done.modulesOpened, 1);
+    EXPECT_GT(done.songsSwitched, 0);
 }
 }  // namespace

@@ -129,10 +129,7 @@ protected:
 
     void SetUp() override
     {
-        auto chip = std::make_unique<chip::OPNA>(
-            std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock, opna_test::kFMRate, 40,
-            opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
-        core = std::make_unique<HalvorQuintet>(config, std::move(chip));
+        core = std::make_unique<HalvorQuintet>(config, opna_test::makeRecordingChip(probe));
         core->makeNewModule();
         probe->writes.clear();
     }

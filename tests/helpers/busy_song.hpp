@@ -17,6 +17,7 @@
 #include "instrument/instrument_sequence_release.hpp"
 #include "model/module.hpp"
 #include "model/song.hpp"
+#include "playback/jam_key.hpp"
 #include "playback/note_pitch.hpp"
 
 namespace busy_song
@@ -27,6 +28,7 @@ constexpr int kFMInstrument = 0;
 constexpr int kSSGInstrument = 1;
 constexpr int kADPCMInstrument = 2;
 constexpr int kDrumkit = 3;
+constexpr int kSpareInstrument = 4;
 
 inline void makeInstruments(HalvorQuintet& core)
 {
@@ -125,12 +127,10 @@ inline std::vector<std::pair<std::string, int>> effectsOf(SoundSource source, in
     }
 }
 
-/// Makes song 0 of the core's module the busy song and selects it.
-inline void build(HalvorQuintet& core, Module& module)
+/// Fills the song with the busy song's steps, in its layout of the song type.
+inline void fill(Song& song, SongType type)
 {
-    makeInstruments(core);
-    Song& song = module.getSong(0);
-    song.changeSongType(SongType::FM3CH_EXPANDED);
+    song.changeSongType(type);
     song.setDefaultPatternSize(kPatternSize);
     for (int order = 1; order < orders; ++order)
         song.insertOrderBelow(order - 1);
@@ -170,6 +170,13 @@ inline void build(HalvorQuintet& core, Module& module)
             }
         }
     }
+}
+
+/// Makes song 0 of the core's module the busy song and selects it.
+inline void build(HalvorQuintet& core, Module& module)
+{
+    makeInstruments(core);
+    fill(module.getSong(0), SongType::FM3CH_EXPANDED);
     core.setCurrentSongNumber(0);
     // As after loading it from a file: the undo history starts here.
     core.clearCommandHistory();
@@ -196,5 +203,34 @@ inline void editRound(HalvorQuintet& core, int round, bool instrumentEdit)
         core.redo();
     core.undo();  // the erase
     if (instrumentEdit) core.setEnvelopeFMParameter(0, FMEnvelopeParameter::FB, round % 8);
+}
+
+/// What a user does at the keyboard and the instrument windows while the song plays:
+/// jam notes on and off on an FM and an SSG track, two FM envelope parameters, a unit
+/// and the loop of the SSG envelope the SSG channels walk (the loop node they stand in
+/// is taken out and made again), and an SSG instrument made, played and undone.
+inline void playAlongRound(HalvorQuintet& core, int round)
+{
+    const auto key = static_cast<JamKey>(round % 12);
+    core.setCurrentInstrument(kFMInstrument);
+    core.jamKeyOnWithInstrument(key, SoundSource::FM, false, nullptr);
+    core.setEnvelopeFMParameter(0, FMEnvelopeParameter::AR1, 20 + round % 12);
+    core.setEnvelopeFMParameter(0, FMEnvelopeParameter::FB, round % 8);
+    core.jamKeyOffWithSoundSource(key, SoundSource::FM);
+
+    core.setCurrentInstrument(kSSGInstrument);
+    core.jamKeyOnWithInstrument(key, SoundSource::SSG, false, nullptr);
+    core.setEnvelopeSSGSequenceData(0, 2, InstrumentSequenceExtendUnit(10 - round % 4, 0, 0));
+    core.removeEnvelopeSSGLoop(0, 1, 3);
+    core.addEnvelopeSSGLoop(0, InstrumentSequenceLoop(1, 3, 1));
+    core.jamKeyOffWithSoundSource(key, SoundSource::SSG);
+
+    core.addInstrument(kSpareInstrument, InstrumentType::SSG, "jam");
+    core.setInstrumentSSGEnvelopeEnabled(kSpareInstrument, true);
+    core.setCurrentInstrument(kSpareInstrument);
+    core.jamKeyOnWithInstrument(key, SoundSource::SSG, false, nullptr);
+    core.undo();  // the instrument's creation, while its note sounds
+    core.jamKeyOffWithSoundSource(key, SoundSource::SSG);
+    core.setCurrentInstrument(kFMInstrument);
 }
 }  // namespace busy_song

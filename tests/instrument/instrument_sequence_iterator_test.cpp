@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "instrument/instrument_sequence_property.hpp"
+#include "instrument/retired_instruments.hpp"
+#include "instrument/sequence_iterator_slot.hpp"
 
 namespace
 {
@@ -267,4 +269,44 @@ TEST(InstrumentSequenceIteratorTest, LoopsOutsideTheUnitsAreRefused)
     auto loops = seq->getLoopRoot().getAllNestedLoops();
     ASSERT_EQ(1u, loops.size());
     EXPECT_EQ(2, loops[0].getEnd());
+}
+
+// A channel's slot on the audio thread frees nothing: what it lets go of as the last
+// holder (the loop node an edit removed while the iterator stood inside it, the
+// property the manager replaced) waits in the retirement until the GUI thread
+// releases it.
+TEST(InstrumentSequenceIteratorTest, WhatASlotLetsGoOfWaitsInItsRetirement)
+{
+    RetiredInstruments retired;
+    SequenceIteratorSlot<Base> slot;
+    slot.retireInto(retired);
+
+    auto walked = makeSequence(count(4));
+    ASSERT_TRUE(walked->addLoop(InstrumentSequenceLoop(1, 2, 1)));
+    const std::weak_ptr<const InstrumentSequenceLoop> loop = walked->getLoopRoot().getInnerLoops().at(1);
+    slot.follow(walked);
+    EXPECT_EQ(play(*slot, "FNN"), (std::vector<int>{0, 1, 2}));
+
+    walked->removeLoop(1, 2);
+    EXPECT_FALSE(loop.expired()) << "the iterator stands inside it";
+    EXPECT_EQ(play(*slot, "R"), (std::vector<int>{-1}));  // leaves the loop
+    EXPECT_EQ(retired.size(), 1u);
+    EXPECT_FALSE(loop.expired());
+
+    const std::weak_ptr<const BaseSequence> replaced = walked;
+    walked.reset();  // the manager's hold
+    slot.follow(makeSequence(count(2)));
+    EXPECT_EQ(retired.size(), 2u);
+    EXPECT_FALSE(replaced.expired());
+    EXPECT_EQ(play(*slot, "FN"), (std::vector<int>{0, 1}));
+
+    // Letting go (a module replaced) retires the property it walked too.
+    slot.letGo();
+    EXPECT_FALSE(slot);
+    EXPECT_EQ(retired.size(), 3u);
+
+    retired.release();
+    EXPECT_TRUE(loop.expired());
+    EXPECT_TRUE(replaced.expired());
+    EXPECT_EQ(retired.size(), 0u);
 }

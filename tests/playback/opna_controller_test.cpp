@@ -21,17 +21,14 @@ const Writes kInitialisation = {
 TEST(OPNAControllerStructure, ConstructionAndResetWriteTheInitialisationTrace)
 {
     auto probe = std::make_shared<ModelProbe>();
-    auto chip = std::make_unique<chip::OPNA>(std::make_unique<RecordingYm2608>(probe), kClock, kFMRate, 40, kDRAMSize,
-                                             std::make_unique<chip::LinearResampler>(),
-                                             std::make_unique<chip::LinearResampler>());
-    OPNAController controller(std::move(chip));
-    EXPECT_EQ(probe->writes, kInitialisation);
+    OPNAController controller(makeRecordingChip(probe));
+    EXPECT_EQ(probe->writes.all(), kInitialisation);
 
     probe->writes.clear();
-    const int resetsBefore = probe->resets;
+    const int resetsBefore = probe->resetCount();
     controller.reset();
-    EXPECT_EQ(probe->resets, resetsBefore + 1);
-    EXPECT_EQ(probe->writes, kInitialisation);
+    EXPECT_EQ(probe->resetCount(), resetsBefore + 1);
+    EXPECT_EQ(probe->writes.all(), kInitialisation);
     EXPECT_EQ(controller.getDRAMSize(), kDRAMSize);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -39,21 +40,108 @@ inline std::ostream& operator<<(std::ostream& out, const Write& write)
 
 using Writes = std::vector<Write>;
 
+/// The writes the recording model saw. The chip sends what the controller queues with
+/// its next mix (or tick outside a stream); a test that reads right after a call
+/// wants what the call wrote, so every read first sends what the chip still queues.
+class RecordedWrites : public Writes
+{
+public:
+    /// Set by makeRecordingChip while the chip lives.
+    std::function<void()> sendQueued;
+
+    iterator begin()
+    {
+        send();
+        return Writes::begin();
+    }
+    const_iterator begin() const
+    {
+        send();
+        return Writes::begin();
+    }
+    // Sends as begin does: whichever of the two a caller takes first sends everything.
+    iterator end()
+    {
+        send();
+        return Writes::end();
+    }
+    const_iterator end() const
+    {
+        send();
+        return Writes::end();
+    }
+    size_type size() const
+    {
+        send();
+        return Writes::size();
+    }
+    bool empty() const
+    {
+        send();
+        return Writes::empty();
+    }
+    const Write& front() const
+    {
+        send();
+        return Writes::front();
+    }
+    const Write& back() const
+    {
+        send();
+        return Writes::back();
+    }
+    /// Forgets what was written so far, queued writes included.
+    void clear()
+    {
+        send();
+        Writes::clear();
+    }
+    /// Every write so far.
+    const Writes& all() const
+    {
+        send();
+        return *this;
+    }
+    /// Every write so far, which are forgotten here.
+    Writes takeAll()
+    {
+        send();
+        Writes taken;
+        taken.swap(*this);
+        return taken;
+    }
+
+private:
+    void send() const
+    {
+        if (sendQueued) sendQueued();
+    }
+};
+
 /// What the recording model saw, and what it renders; shared with the test since
 /// the chip owns the model.
 struct ModelProbe
 {
-    Writes writes;
+    RecordedWrites writes;
     int resets = 0;
     /// Left FM samples rendered count up from here (the right ones are negated);
     /// SSG renders silence.
     std::int32_t nextFMSample = 0;
+
+    /// The resets so far, the queued ones included.
+    int resetCount()
+    {
+        writes.all();
+        return resets;
+    }
 };
 
 class RecordingYm2608 final : public chip::Ym2608Interface
 {
 public:
     explicit RecordingYm2608(std::shared_ptr<ModelProbe> probe) : probe(std::move(probe)) {}
+    // Goes with its chip: the probe's reads no longer reach it.
+    ~RecordingYm2608() override { probe->writes.sendQueued = nullptr; }
 
     int start(int clock, int& ssgRate, int) override
     {
@@ -85,6 +173,18 @@ private:
     std::uint32_t latched = 0;
 };
 
+/// A chip over a recording model whose reads of the probe first send what the chip
+/// queues.
+inline std::unique_ptr<chip::OPNA> makeRecordingChip(std::shared_ptr<ModelProbe> probe, int rate = kFMRate,
+                                                     std::uint64_t duration = 40)
+{
+    auto chip = std::make_unique<chip::OPNA>(std::make_unique<RecordingYm2608>(probe), kClock, rate, duration,
+                                             kDRAMSize, std::make_unique<chip::LinearResampler>(),
+                                             std::make_unique<chip::LinearResampler>());
+    probe->writes.sendQueued = [sender = chip.get()] { sender->flushQueuedRegisters(); };
+    return chip;
+}
+
 /// A controller whose chip records its writes. The output rate is the FM rate, so
 /// FM samples reach the output unresampled, and the levels pass them unscaled.
 struct RecordedController
@@ -94,10 +194,7 @@ struct RecordedController
 
     explicit RecordedController(SongType mode = SongType::STANDARD)
     {
-        auto chip = std::make_unique<chip::OPNA>(std::make_unique<RecordingYm2608>(probe), kClock, kFMRate, 40,
-                                                 kDRAMSize, std::make_unique<chip::LinearResampler>(),
-                                                 std::make_unique<chip::LinearResampler>());
-        controller = std::make_unique<OPNAController>(std::move(chip));
+        controller = std::make_unique<OPNAController>(makeRecordingChip(probe));
         controller->setMasterVolume(100);
         controller->setMasterVolumeFM(7.5);
         controller->setMasterVolumeSSG(7.5);
@@ -108,12 +205,7 @@ struct RecordedController
     OPNAController* operator->() { return controller.get(); }
 
     /// The writes since the last call.
-    Writes take()
-    {
-        Writes writes;
-        writes.swap(probe->writes);
-        return writes;
-    }
+    Writes take() { return probe->writes.takeAll(); }
 
     /// The writes since the last call to one register (or, with `last`, a range).
     Writes takeOf(std::uint32_t first, std::uint32_t last = 0)

@@ -50,7 +50,7 @@ TEST_P(SongPlayerRetrieval, RestoresTheLatestStatesBeforeTheStart)
     referenceProbe->writes.clear();
     reference->reset();
     if (c.expected) c.expected(*reference, rig);
-    EXPECT_EQ(started, referenceProbe->writes);
+    EXPECT_EQ(started, referenceProbe->writes.all());
 }
 
 const RetrievalCase kRetrievalCases[] = {

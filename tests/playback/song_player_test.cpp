@@ -166,9 +166,9 @@ TEST(SongPlayerCycle, StopSilencesAndStoppedTicksStillRunJamNotes)
     Rig rig(1, 4);
     rig.player->playFromStart();
     rig.ticks(2);
-    const int resetsBefore = rig.probe->resets;
+    const int resetsBefore = rig.probe->resetCount();
     rig.player->stopPlayback();
-    EXPECT_EQ(rig.probe->resets, resetsBefore + 1);
+    EXPECT_EQ(rig.probe->resetCount(), resetsBefore + 1);
     EXPECT_EQ(rig.position(), kStopped);
     EXPECT_FALSE(rig.player->isPlaySong());
 
@@ -212,10 +212,10 @@ TEST(SongPlayerCycle, SingleStepReadsOneStepAndKeepsTheChipForTheNext)
     EXPECT_EQ(rig.position(), (Position{0, 1}));
 
     // No reset and no second restore of the pan before the start.
-    const int resetsBefore = rig.probe->resets;
+    const int resetsBefore = rig.probe->resetCount();
     rig.take();
     rig.player->playStep(0, 2);
-    EXPECT_EQ(rig.probe->resets, resetsBefore);
+    EXPECT_EQ(rig.probe->resetCount(), resetsBefore);
     EXPECT_TRUE(rig.take().empty());
     EXPECT_EQ(rig.tickCounter->getTempo(), 0x40);
     EXPECT_EQ(rig.tick(), 0);

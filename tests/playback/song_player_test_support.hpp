@@ -48,10 +48,7 @@ inline std::ostream& operator<<(std::ostream& out, const Position& position)
 
 inline std::shared_ptr<OPNAController> makeRecordedController(std::shared_ptr<opna_test::ModelProbe> probe)
 {
-    auto chip = std::make_unique<chip::OPNA>(
-        std::make_unique<opna_test::RecordingYm2608>(std::move(probe)), opna_test::kClock, opna_test::kFMRate, 40,
-        opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
-    return std::make_shared<OPNAController>(std::move(chip));
+    return std::make_shared<OPNAController>(opna_test::makeRecordingChip(std::move(probe)));
 }
 
 struct Rig
@@ -122,12 +119,7 @@ struct Rig
         return seen;
     }
 
-    Writes take()
-    {
-        Writes writes;
-        writes.swap(probe->writes);
-        return writes;
-    }
+    Writes take() { return probe->writes.takeAll(); }
     /// The writes since the last take to the registers first to last.
     Writes takeOf(std::uint32_t first, std::uint32_t last)
     {

@@ -252,9 +252,7 @@ TEST_F(SequencePageTest, AdpcmEnvelopePageEditsReadBack)
 TEST(SequencePageSoundTest, EditChangesTheNextTicksOfAHeldJamNote)
 {
     auto probe = std::make_shared<opna_test::ModelProbe>();
-    auto chip = std::make_unique<chip::OPNA>(
-        std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock, opna_test::kFMRate, 40,
-        opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
+    auto chip = opna_test::makeRecordingChip(probe);
     auto core = std::make_shared<HalvorQuintet>(std::make_shared<Configuration>(), std::move(chip));
     core->makeNewModule();
     core->addInstrument(0, InstrumentType::SSG, "ssg");

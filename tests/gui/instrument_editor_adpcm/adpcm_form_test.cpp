@@ -335,9 +335,7 @@ TEST_F(ADPCMFormTest, TheSampleTabShowsTheWaveAndTheFilledMemory)
 TEST(ADPCMFormSoundTest, TheRequestedRewriteWritesTheSampleBytesToTheDataRegister)
 {
     auto probe = std::make_shared<opna_test::ModelProbe>();
-    auto chip = std::make_unique<chip::OPNA>(
-        std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock, opna_test::kFMRate, 40,
-        opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
+    auto chip = opna_test::makeRecordingChip(probe);
     auto config = std::make_shared<Configuration>();
     config->setWriteOnlyUsedSamples(true);
     auto core = std::make_shared<HalvorQuintet>(config, std::move(chip));

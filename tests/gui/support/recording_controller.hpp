@@ -15,11 +15,9 @@ inline auto recordingControllerFactory(std::shared_ptr<opna_test::ModelProbe> pr
 {
     return [probe](std::weak_ptr<Configuration> config) {
         const auto locked = config.lock();
-        auto chip = std::make_unique<chip::OPNA>(std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock,
-                                                 static_cast<int>(locked->getSampleRate()), locked->getBufferLength(),
-                                                 opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(),
-                                                 std::make_unique<chip::LinearResampler>());
-        return std::make_shared<HalvorQuintet>(config, std::move(chip));
+        return std::make_shared<HalvorQuintet>(
+            config, opna_test::makeRecordingChip(probe, static_cast<int>(locked->getSampleRate()),
+                                                 static_cast<std::uint64_t>(locked->getBufferLength())));
     };
 }
 }  // namespace gui_test
