@@ -40,10 +40,10 @@
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/sound_setup.hpp"
 #include "gui/main_window/start_up_box_queue.hpp"
+#include "gui/main_window/status_bar_texts.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/widgets/wave_visual.hpp"
-#include "io/version.hpp"
 #include "settings/color_palette.hpp"
 #include "settings/color_palette_store.hpp"
 #include "settings/configuration.hpp"
@@ -325,25 +325,16 @@ void MainWindow::setUpInstrumentListToolBar()
 
 void MainWindow::setUpStatusBar()
 {
-    auto makeLabel = [this](int width) {
-        auto* label = new QLabel();
-        if (width > 0) label->setFixedWidth(width);
-        ui->statusBar->addPermanentWidget(label);
-        return label;
-    };
-    songTypeStatusLabel = makeLabel(0);
-    songTypeStatusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    instrumentStatusLabel = makeLabel(110);
-    octaveStatusLabel = makeLabel(90);
-    tickFrequencyStatusLabel = makeLabel(50);
-    mixerStatusLabel = makeLabel(200);
-    tempoStatusLabel = makeLabel(90);
-    positionStatusLabel = makeLabel(40);
-    octaveStatusLabel->setText(tr("Octave: %1").arg(controller->getCurrentOctave()));
-    tickFrequencyStatusLabel->setText(QString::number(controller->getModuleTickFrequency()) + "Hz");
-    ui->statusBar->showMessage(
-        tr("Welcome to HalvorQuintet v%1!").arg(QString::fromStdString(Version::toString(0, 5, 0))));
+    statusTexts = std::make_unique<StatusBarTexts>(*ui->statusBar, controller->getCurrentOctave(),
+                                                   controller->getModuleTickFrequency());
 }
+
+QLabel* MainWindow::tempoLabel() const { return &statusTexts->tempo(); }
+QLabel* MainWindow::positionLabel() const { return &statusTexts->position(); }
+QLabel* MainWindow::octaveLabel() const { return &statusTexts->octave(); }
+QLabel* MainWindow::mixerLabel() const { return &statusTexts->mixer(); }
+QLabel* MainWindow::instrumentLabel() const { return &statusTexts->instrument(); }
+QLabel* MainWindow::songTypeLabel() const { return &statusTexts->songType(); }
 
 void MainWindow::attachToEditors(QAction& action)
 {
@@ -459,13 +450,13 @@ void MainWindow::setUpTopicClasses()
 /// After the status bar, the tool-bar boxes and the tool windows exist.
 void MainWindow::connectTopicClasses()
 {
-    connect(instrumentListCommands.get(), &InstrumentListCommands::statusTextChanged, instrumentStatusLabel,
+    connect(instrumentListCommands.get(), &InstrumentListCommands::statusTextChanged, &statusTexts->instrument(),
             &QLabel::setText);
     ModuleFileCommands* files = moduleFiles.get();
-    connect(files, &ModuleFileCommands::tickFrequencyTextChanged, tickFrequencyStatusLabel, &QLabel::setText);
-    connect(files, &ModuleFileCommands::mixerTextChanged, mixerStatusLabel, &QLabel::setText);
-    connect(files, &ModuleFileCommands::songTypeTextChanged, songTypeStatusLabel, &QLabel::setText);
-    connect(files, &ModuleFileCommands::positionTextChanged, positionStatusLabel, &QLabel::setText);
+    connect(files, &ModuleFileCommands::tickFrequencyTextChanged, &statusTexts->tickFrequency(), &QLabel::setText);
+    connect(files, &ModuleFileCommands::mixerTextChanged, &statusTexts->mixer(), &QLabel::setText);
+    connect(files, &ModuleFileCommands::songTypeTextChanged, &statusTexts->songType(), &QLabel::setText);
+    connect(files, &ModuleFileCommands::positionTextChanged, &statusTexts->position(), &QLabel::setText);
     connect(files, &ModuleFileCommands::stepHighlightsLoaded, this, [this](int first, int second) {
         highlight1SpinBox->setValue(first);
         highlight2SpinBox->setValue(second);

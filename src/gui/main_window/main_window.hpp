@@ -47,6 +47,7 @@ class QTimer;
 class QUndoStack;
 class SoundSetup;
 class StartUpBoxQueue;
+class StatusBarTexts;
 
 /// The program's window. It owns the controller, the sound set-up (audio stream, real-chip
 /// timer and libraries, MIDI input), the palette and the undo stack of the editors.
@@ -97,12 +98,12 @@ public:
     QSpinBox* volumeBox() const { return volumeSpinBox; }
     QSpinBox* highlight1Box() const { return highlight1SpinBox; }
     QSpinBox* highlight2Box() const { return highlight2SpinBox; }
-    QLabel* tempoLabel() const { return tempoStatusLabel; }
-    QLabel* positionLabel() const { return positionStatusLabel; }
-    QLabel* octaveLabel() const { return octaveStatusLabel; }
-    QLabel* mixerLabel() const { return mixerStatusLabel; }
-    QLabel* instrumentLabel() const { return instrumentStatusLabel; }
-    QLabel* songTypeLabel() const { return songTypeStatusLabel; }
+    QLabel* tempoLabel() const;
+    QLabel* positionLabel() const;
+    QLabel* octaveLabel() const;
+    QLabel* mixerLabel() const;
+    QLabel* instrumentLabel() const;
+    QLabel* songTypeLabel() const;
 
     /// Shows a message box through the dialog seam; box texts are plain text unless said.
     static void showMidiInitErrorBox(QWidget* parent, const QString& detail);
@@ -296,13 +297,7 @@ private:
     QSpinBox* highlight1SpinBox = nullptr;
     QSpinBox* highlight2SpinBox = nullptr;
     QSpinBox* volumeSpinBox = nullptr;
-    QLabel* songTypeStatusLabel = nullptr;
-    QLabel* instrumentStatusLabel = nullptr;
-    QLabel* octaveStatusLabel = nullptr;
-    QLabel* tickFrequencyStatusLabel = nullptr;
-    QLabel* mixerStatusLabel = nullptr;
-    QLabel* tempoStatusLabel = nullptr;
-    QLabel* positionStatusLabel = nullptr;
+    std::unique_ptr<StatusBarTexts> statusTexts;
     std::unique_ptr<QAction> octaveUpAction, octaveDownAction;
     QShortcut* focusOnPatternShortcut = nullptr;
     QShortcut* focusOnOrderShortcut = nullptr;

@@ -15,6 +15,7 @@
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/menu_enabling_rules.hpp"
+#include "gui/main_window/status_bar_texts.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "settings/configuration.hpp"
@@ -210,7 +211,7 @@ void MainWindow::on_actionExit_triggered() { close(); }
 void MainWindow::onOctaveBoxChanged(int octave)
 {
     controller->setCurrentOctave(octave);
-    octaveStatusLabel->setText(tr("Octave: %1").arg(octave));
+    statusTexts->showOctave(octave);
 }
 
 void MainWindow::changeOctave(bool isUp)
@@ -219,5 +220,5 @@ void MainWindow::changeOctave(bool isUp)
         octaveSpinBox->stepUp();
     else
         octaveSpinBox->stepDown();
-    octaveStatusLabel->setText(tr("Octave: %1").arg(controller->getCurrentOctave()));
+    statusTexts->showOctave(controller->getCurrentOctave());
 }

@@ -15,6 +15,7 @@
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/sound_setup.hpp"
 #include "gui/main_window/start_up_box_queue.hpp"
+#include "gui/main_window/status_bar_texts.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/pattern_editor/pattern_editor_panel.hpp"
@@ -31,7 +32,7 @@ void MainWindow::createTopics()
     SoundSetup::WindowHooks soundHooks;
     soundHooks.saveAs = [this] { on_actionSave_As_triggered(); };
     soundHooks.sampleMemoryRewritten = [this] { instrumentForms->onInstrumentADPCMSampleMemoryUpdated(); };
-    soundHooks.streamLost = [this] { tempoStatusLabel->setText(tr("No sound")); };
+    soundHooks.streamLost = [this] { statusTexts->showNoSound(); };
     sound = std::make_unique<SoundSetup>(controller, config, *this, std::move(soundHooks));
     ExportCommands::WindowHooks exportHooks;
     exportHooks.pause = [this] {
