@@ -63,15 +63,8 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
       palette(std::make_shared<ColorPalette>()),
       controller(makeController ? makeController(config) : makeDefaultController(config)),
       visualTimer(std::make_unique<QTimer>()), undoStack(std::make_shared<QUndoStack>()),
-      instrumentForms(std::make_shared<InstrumentFormManager>()), octaveUpAction(std::make_unique<QAction>()),
-      octaveDownAction(std::make_unique<QAction>()), focusOnPatternShortcut(new QShortcut(this)),
-      focusOnOrderShortcut(new QShortcut(this)), focusOnInstrumentShortcut(new QShortcut(this))
+      instrumentForms(std::make_shared<InstrumentFormManager>())
 {
-    for (auto* action :
-         {&playAndStopAction, &playStepAction, &goToPrevOrderAction, &goToNextOrderAction, &prevInstrumentAction,
-          &nextInstrumentAction, &incPtnSizeAction, &decPtnSizeAction, &incEditStepAction, &decEditStepAction,
-          &prevSongAction, &nextSongAction, &jamVolumeUpAction, &jamVolumeDownAction})
-        *action = std::make_unique<QAction>();
     // The controller leaves its module unbound until a module is made or loaded.
     controller->makeNewModule();
 
@@ -130,7 +123,6 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     connectForms();
     connectTopicClasses();
     setUpKeyboardActions();
-    connectKeyboard();
     setShortcuts();
     connectWindowSignals();
     setUpWelcomeDialog(isFirstLaunch);
@@ -160,17 +152,7 @@ MainWindow::~MainWindow()
     bookmarkManager.reset();
     shortcutsDialog.reset();
     effectListDialog.reset();
-    for (auto* action :
-         {&jamVolumeDownAction, &jamVolumeUpAction, &nextSongAction, &prevSongAction, &decEditStepAction,
-          &incEditStepAction, &decPtnSizeAction, &incPtnSizeAction, &nextInstrumentAction, &prevInstrumentAction,
-          &goToNextOrderAction, &goToPrevOrderAction, &playStepAction, &playAndStopAction})
-        action->reset();
-    insertInstrumentShortcut.reset();
-    delete focusOnInstrumentShortcut;
-    delete focusOnOrderShortcut;
-    delete focusOnPatternShortcut;
-    octaveDownAction.reset();
-    octaveUpAction.reset();
+    keyboard.reset();
     pasteModeGroup.reset();
     instrumentForms.reset();
     // The editors keep only a weak reference to the stack; clearing it on destruction
@@ -336,39 +318,16 @@ QLabel* MainWindow::mixerLabel() const { return &statusTexts->mixer(); }
 QLabel* MainWindow::instrumentLabel() const { return &statusTexts->instrument(); }
 QLabel* MainWindow::songTypeLabel() const { return &statusTexts->songType(); }
 
-void MainWindow::attachToEditors(QAction& action)
-{
-    action.setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ui->orderList->addAction(&action);
-    ui->patternEditor->addAction(&action);
-}
-
-void MainWindow::attachToListAndEditors(QAction& action)
-{
-    action.setShortcutContext(Qt::WidgetShortcut);
-    ui->instrumentList->addAction(&action);
-    ui->orderList->addPanelAction(&action);
-    ui->patternEditor->addPanelAction(&action);
-}
-
 void MainWindow::setUpKeyboardActions()
 {
-    attachToEditors(*octaveUpAction);
-    attachToEditors(*octaveDownAction);
-    attachToListAndEditors(*ui->actionPlay);
-    attachToListAndEditors(*playAndStopAction);
-    attachToListAndEditors(*playStepAction);
-    for (QAction* action : {ui->actionPlay_From_Start, ui->actionPlay_Pattern, ui->actionPlay_From_Cursor,
-                            ui->actionPlay_From_Marker, ui->actionStop})
-        attachToListAndEditors(*action);
-    insertInstrumentShortcut = std::make_unique<QShortcut>(QKeySequence(Qt::Key_Insert), ui->instrumentList);
-    insertInstrumentShortcut->setContext(Qt::WidgetShortcut);
-    connect(insertInstrumentShortcut.get(), &QShortcut::activated, instrumentListCommands.get(),
+    keyboard = std::make_unique<KeyboardActions>(*this, keyboardWidgets());
+    KeyboardActions* keys = keyboard.get();
+    connect(keys, &KeyboardActions::octaveChangeRequested, this, &MainWindow::changeOctave);
+    connect(keys, &KeyboardActions::instrumentListFocused, this, &MainWindow::updateMenuByInstrumentList);
+    connect(keys, &KeyboardActions::playAndStopRequested, this, &MainWindow::togglePlaySong);
+    connect(keys, &KeyboardActions::playStepRequested, this, &MainWindow::playStep);
+    connect(keys, &KeyboardActions::insertInstrumentRequested, instrumentListCommands.get(),
             &InstrumentListCommands::addInstrumentForCurrentTrack);
-    for (auto* action : {&goToPrevOrderAction, &goToNextOrderAction, &prevInstrumentAction, &nextInstrumentAction,
-                         &incPtnSizeAction, &decPtnSizeAction, &incEditStepAction, &decEditStepAction, &prevSongAction,
-                         &nextSongAction, &jamVolumeUpAction, &jamVolumeDownAction})
-        attachToEditors(**action);
 }
 
 void MainWindow::setUpWelcomeDialog(bool isFirstLaunch)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/main_window/keyboard_actions.hpp"
 #include "gui/widgets/start_up_box_holder.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "model/sound_source.hpp"
@@ -298,14 +299,7 @@ private:
     QSpinBox* highlight2SpinBox = nullptr;
     QSpinBox* volumeSpinBox = nullptr;
     std::unique_ptr<StatusBarTexts> statusTexts;
-    std::unique_ptr<QAction> octaveUpAction, octaveDownAction;
-    QShortcut* focusOnPatternShortcut = nullptr;
-    QShortcut* focusOnOrderShortcut = nullptr;
-    QShortcut* focusOnInstrumentShortcut = nullptr;
-    std::unique_ptr<QShortcut> insertInstrumentShortcut;
-    std::unique_ptr<QAction> playAndStopAction, playStepAction, goToPrevOrderAction, goToNextOrderAction,
-        prevInstrumentAction, nextInstrumentAction, incPtnSizeAction, decPtnSizeAction, incEditStepAction,
-        decEditStepAction, prevSongAction, nextSongAction, jamVolumeUpAction, jamVolumeDownAction;
+    std::unique_ptr<KeyboardActions> keyboard;
     // Dialogs made on demand by their launchers.
     std::unique_ptr<EffectListDialog> effectListDialog;
     std::unique_ptr<KeyboardShortcutListDialog> shortcutsDialog;
@@ -336,9 +330,9 @@ private:
     void setUpInstrumentListToolBar();
     void setUpStatusBar();
     void setUpKeyboardActions();
+    /// The widgets the keys act on, and the keys of the menus' actions.
+    KeyboardActions::Widgets keyboardWidgets();
     void setUpWelcomeDialog(bool isFirstLaunch);
-    void attachToEditors(QAction& action);
-    void attachToListAndEditors(QAction& action);
 
     // Signal wiring (main_window_wiring.cpp)
     void connectWindowSignals();
@@ -348,7 +342,6 @@ private:
     void connectToolBar();
     void connectEditors();
     void connectForms();
-    void connectKeyboard();
     void jumpToPosition(int order, int step);
 
     // Playback and editing helpers (main_window_playback.cpp, main_window_edit_actions.cpp)

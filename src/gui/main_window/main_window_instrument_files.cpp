@@ -257,7 +257,7 @@ std::optional<std::vector<std::size_t>> MainWindow::chooseFromBank(const Abstrac
     connect(dialog, &InstrumentSelectionDialog::jamKeyOffMidiEvent, this, [this, preview](int key) {
         if (preview->instrument) controller->jamKeyOffByMidiWithSoundSource(key, preview->instrument->getSoundSource());
     });
-    dialog->addActions({octaveUpAction.get(), octaveDownAction.get()});
+    dialog->addActions(keyboard->octaveActions());
 
     const bool accepted = DialogSeam::exec(*dialog) == QDialog::Accepted;
     std::optional<std::vector<std::size_t>> chosen;

@@ -128,8 +128,7 @@ void MainWindow::createInstrumentForm()
             throw std::invalid_argument("Invalid instrument type");
         }
         // The octave and jam volume keys work while the editor window is active, too.
-        form->addActions(
-            {octaveUpAction.get(), octaveDownAction.get(), jamVolumeUpAction.get(), jamVolumeDownAction.get()});
+        form->addActions(keyboard->editorWindowActions());
         instrumentForms->add(number, form, source, type);
     }
     instrumentForms->showForm(number);

@@ -1,10 +1,9 @@
 // The window's signal connections, by group: the window's own signals, the menu state
-// that follows the editors, the tool bar, the editors, the forms and the keyboard.
+// that follows the editors, the tool bar, the editors and the forms.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
@@ -98,57 +97,4 @@ void MainWindow::jumpToPosition(int order, int step)
     ui->orderList->jumpToCurrentPosition(false);
     ui->patternEditor->jumpToCurrentPosition(false);
     activateWindow();
-}
-
-void MainWindow::connectKeyboard()
-{
-    connect(octaveUpAction.get(), &QAction::triggered, this, [this] { changeOctave(true); });
-    connect(octaveDownAction.get(), &QAction::triggered, this, [this] { changeOctave(false); });
-    connect(focusOnPatternShortcut, &QShortcut::activated, this,
-            [this] { ui->patternEditor->setFocus(Qt::OtherFocusReason); });
-    connect(focusOnOrderShortcut, &QShortcut::activated, this,
-            [this] { ui->orderList->setFocus(Qt::OtherFocusReason); });
-    connect(focusOnInstrumentShortcut, &QShortcut::activated, this, [this] {
-        ui->instrumentList->setFocus(Qt::OtherFocusReason);
-        updateMenuByInstrumentList();
-    });
-    connect(playAndStopAction.get(), &QAction::triggered, this, &MainWindow::togglePlaySong);
-    connect(playStepAction.get(), &QAction::triggered, this, &MainWindow::playStep);
-    connect(goToPrevOrderAction.get(), &QAction::triggered, this, [this] { ui->orderList->onGoOrderRequested(false); });
-    connect(goToNextOrderAction.get(), &QAction::triggered, this, [this] { ui->orderList->onGoOrderRequested(true); });
-    connect(prevInstrumentAction.get(), &QAction::triggered, this, [this] {
-        QListWidget* list = ui->instrumentList;
-        if (list->count() == 0) return;
-        if (list->currentRow() == -1)
-            list->setCurrentRow(0);
-        else if (list->currentRow() > 0)
-            list->setCurrentRow(list->currentRow() - 1);
-    });
-    connect(nextInstrumentAction.get(), &QAction::triggered, this, [this] {
-        QListWidget* list = ui->instrumentList;
-        if (list->count() == 0) return;
-        if (list->currentRow() == -1)
-            list->setCurrentRow(list->count() - 1);
-        else if (list->currentRow() < list->count() - 1)
-            list->setCurrentRow(list->currentRow() + 1);
-    });
-    auto stepBy = [this](QAction* action, QSpinBox* box, int delta) {
-        connect(action, &QAction::triggered, box, [box, delta] { box->setValue(box->value() + delta); });
-    };
-    stepBy(incPtnSizeAction.get(), ui->patternSizeSpinBox, 1);
-    stepBy(decPtnSizeAction.get(), ui->patternSizeSpinBox, -1);
-    stepBy(incEditStepAction.get(), ui->editableStepSpinBox, 1);
-    stepBy(decEditStepAction.get(), ui->editableStepSpinBox, -1);
-    stepBy(jamVolumeUpAction.get(), volumeSpinBox, 1);
-    stepBy(jamVolumeDownAction.get(), volumeSpinBox, -1);
-    auto stepSong = [this](QAction* action, int delta) {
-        connect(action, &QAction::triggered, this, [this, delta] {
-            QComboBox* songs = ui->songComboBox;
-            if (!songs->isEnabled()) return;
-            const int index = songs->currentIndex() + delta;
-            if (index >= 0 && index < songs->count()) songs->setCurrentIndex(index);
-        });
-    };
-    stepSong(prevSongAction.get(), -1);
-    stepSong(nextSongAction.get(), 1);
 }
