@@ -32,6 +32,7 @@
 #include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/instrument_editor/instrument_selection_dialog.hpp"
+#include "gui/main_window/dialog_launchers.hpp"
 #include "gui/main_window/export_commands.hpp"
 #include "gui/main_window/instrument_list_commands.hpp"
 #include "gui/main_window/main_window_hooks.hpp"
@@ -118,9 +119,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     if (configuration->getVisibleWaveView()) startVisualTimer();
     setUpStatusBar();
 
-    bookmarkManager = std::make_unique<BookmarkManagerForm>(controller, configuration->getShowRowNumberInHex());
-    keySignatureManager = std::make_unique<KeySignatureManagerForm>(controller, configuration->getShowRowNumberInHex());
-    connectForms();
+    setUpDialogLaunchers();
     connectTopicClasses();
     setUpKeyboardActions();
     setShortcuts();
@@ -146,12 +145,7 @@ MainWindow::~MainWindow()
     instrumentListCommands->detachFromList();
     sound->shutdown();
     bankInstrumentDialog.reset();
-    welcomeDialog.reset();
-    keySignatureManager.reset();
-    commentDialog.reset();
-    bookmarkManager.reset();
-    shortcutsDialog.reset();
-    effectListDialog.reset();
+    launchers.reset();
     keyboard.reset();
     pasteModeGroup.reset();
     instrumentForms.reset();
@@ -330,33 +324,7 @@ void MainWindow::setUpKeyboardActions()
             &InstrumentListCommands::addInstrumentForCurrentTrack);
 }
 
-void MainWindow::setUpWelcomeDialog(bool isFirstLaunch)
-{
-    const QString text =
-        "<h2 style='text-align: center;'>" + tr("Welcome to HalvorQuintet!") + "</h2>" +
-        "<div style='text-align: center;'><img src=':/icon/app_icon' width=128 height=128></div>" + "<h3>" +
-        tr("Don't know where to start?") + "</h3><p>" +
-        tr("Create a new instrument in the instrument list, then type notes into the pattern editor in edit mode.") +
-        "</p><h3>" + tr("Need a list of effects and shortcuts?") + "</h3><p>" +
-        tr("Check the Help menu at the top of the window.") + "</p><h3>" + tr("Still lost?") + "</h3><p>" +
-        tr("The README file that comes with HalvorQuintet describes the window and what it can do so far.") +
-        "</p><h3>" + tr("Think you've found a bug? Missing a feature?") + "</h3><p>" +
-        tr("HalvorQuintet is still in development, bugs and missing features are to be expected. "
-           "So we need your help!") +
-        "<ul style='margin-left: 16px; -qt-list-indent: 0;'><li>" +
-        tr("When you meet a bug or miss a feature, please tell the project's maintainers, as the README file "
-           "describes under \"Reporting problems\".") +
-        "</li><li>" +
-        tr("If you're a developer yourself or would like to start being one, consider contributing to the "
-           "project yourself. Any help would be appreciated!") +
-        "</li></ul></p>";
-    welcomeDialog = std::make_unique<QMessageBox>(QMessageBox::NoIcon, tr("Welcome"), text, QMessageBox::Ok, this,
-                                                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    welcomeDialog->setWindowModality(Qt::ApplicationModal);
-    welcomeDialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    welcomeDialog->setTextFormat(Qt::RichText);
-    welcomeOnFirstShow = isFirstLaunch;
-}
+void MainWindow::setUpWelcomeDialog(bool isFirstLaunch) { welcomeOnFirstShow = isFirstLaunch; }
 
 void MainWindow::freezeViews()
 {
@@ -394,7 +362,18 @@ MainWindowHooks MainWindow::makeTopicHooks()
     hooks.freezeViews = [this] { freezeViews(); };
     hooks.unfreezeViews = [this] { unfreezeViews(); };
     hooks.fitOrderListWidth = [this] { fitOrderListGroupWidth(); };
+    hooks.startCleanUp = [this](const QString& question) { return startCleanUp(question); };
+    hooks.finishCleanUp = [this] { finishCleanUp(); };
+    hooks.changeConfiguration = [this] { changeConfiguration(); };
+    hooks.audioStream = [this] { return sound->audioStream(); };
     return hooks;
+}
+
+void MainWindow::setUpDialogLaunchers()
+{
+    launchers = std::make_unique<DialogLaunchers>(
+        DialogLaunchers::Widgets{*ui->orderList, *ui->patternEditor, *ui->instrumentList, *ui->grooveSpinBox},
+        controller, config, palette, *moduleFiles, *instrumentListCommands, *this, makeTopicHooks());
 }
 
 void MainWindow::setUpTopicClasses()
@@ -420,12 +399,7 @@ void MainWindow::connectTopicClasses()
         highlight1SpinBox->setValue(first);
         highlight2SpinBox->setValue(second);
     });
-    connect(files, &ModuleFileCommands::moduleCommentLoaded, this, [this](const QString& comment) {
-        if (commentDialog) commentDialog->setComment(comment);
-    });
-    connect(files, &ModuleFileCommands::songLoaded, this, [this] {
-        bookmarkManager->onCurrentSongNumberChanged();
-        keySignatureManager->onCurrentSongNumberChanged();
-    });
+    connect(files, &ModuleFileCommands::moduleCommentLoaded, launchers.get(), &DialogLaunchers::followModuleComment);
+    connect(files, &ModuleFileCommands::songLoaded, launchers.get(), &DialogLaunchers::followCurrentSong);
 }
 // ---- end of topic classes ----

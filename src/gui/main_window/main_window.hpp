@@ -22,6 +22,7 @@ class AudioStream;
 class BookmarkManagerForm;
 class ColorPalette;
 class CommentEditDialog;
+class DialogLaunchers;
 class EffectListDialog;
 class ExportCommands;
 class Configuration;
@@ -94,7 +95,7 @@ public:
     bool hasTickTimer() const;
     QTimer& oscilloscopeTimer() { return *visualTimer; }
     QUndoStack& commandStack() { return *undoStack; }
-    QMessageBox& welcomeBox() { return *welcomeDialog; }
+    QMessageBox& welcomeBox();
     QSpinBox* octaveBox() const { return octaveSpinBox; }
     QSpinBox* volumeBox() const { return volumeSpinBox; }
     QSpinBox* highlight1Box() const { return highlight1SpinBox; }
@@ -300,13 +301,7 @@ private:
     QSpinBox* volumeSpinBox = nullptr;
     std::unique_ptr<StatusBarTexts> statusTexts;
     std::unique_ptr<KeyboardActions> keyboard;
-    // Dialogs made on demand by their launchers.
-    std::unique_ptr<EffectListDialog> effectListDialog;
-    std::unique_ptr<KeyboardShortcutListDialog> shortcutsDialog;
-    std::unique_ptr<BookmarkManagerForm> bookmarkManager;
-    std::unique_ptr<CommentEditDialog> commentDialog;
-    std::unique_ptr<KeySignatureManagerForm> keySignatureManager;
-    std::unique_ptr<QMessageBox> welcomeDialog;
+    std::unique_ptr<DialogLaunchers> launchers;
     bool isLoadingBankPreview = false;
     std::unique_ptr<InstrumentSelectionDialog> bankInstrumentDialog;
     bool welcomeOnFirstShow = false;
@@ -318,6 +313,8 @@ private:
     /// The window's play state, sound output and editors as the topic classes reach them.
     MainWindowHooks makeTopicHooks();
     void setUpTopicClasses();
+    /// After the module files and the instrument list; makes the two managers.
+    void setUpDialogLaunchers();
     void connectTopicClasses();
     // ---- end of topic classes ----
 
@@ -341,8 +338,6 @@ private:
     void onClipboardChanged();
     void connectToolBar();
     void connectEditors();
-    void connectForms();
-    void jumpToPosition(int order, int step);
 
     // Playback and editing helpers (main_window_playback.cpp, main_window_edit_actions.cpp)
     void startPlayWindowState();

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QString>
 #include <functional>
+#include <memory>
+
+class AudioStream;
 
 /// What the main window's topic classes ask of the window around them: its play state,
-/// its sound output and its two editors. Every hook a class calls must be set.
+/// its sound output, its two editors and the window-wide steps that span several topic
+/// classes. Every hook a class calls must be set.
 struct MainWindowHooks
 {
     /// Stops the song and the window's play state.
@@ -23,4 +28,12 @@ struct MainWindowHooks
     std::function<void()> freezeViews;
     std::function<void()> unfreezeViews;
     std::function<void()> fitOrderListWidth;
+    /// Asks before a command that resets the histories, and stops playback; false: No.
+    std::function<bool(const QString& question)> startCleanUp;
+    /// Empties both histories after such a command; the module counts as modified.
+    std::function<void()> finishCleanUp;
+    /// Re-applies the whole configuration.
+    std::function<void()> changeConfiguration;
+    /// The stream the sound settings are tried on.
+    std::function<std::shared_ptr<AudioStream>()> audioStream;
 };

@@ -6,10 +6,9 @@
 #include <cmath>
 #include "audio/audio_stream.hpp"
 #include "controller/halvor_quintet.hpp"
-#include "gui/dialogs/bookmark_manager_form.hpp"
-#include "gui/dialogs/key_signature_manager_form.hpp"
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
+#include "gui/main_window/dialog_launchers.hpp"
 #include "gui/main_window/export_commands.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
@@ -65,8 +64,7 @@ void MainWindow::changeConfiguration()
     if (streamOpened) sound->followStreamRate();
     setShortcuts();
     updateInstrumentListColors();
-    bookmarkManager->onConfigurationChanged(configuration->getShowRowNumberInHex());
-    keySignatureManager->onConfigurationChanged(configuration->getShowRowNumberInHex());
+    launchers->followConfiguration(configuration->getShowRowNumberInHex());
     visualTimer->stop();
     startVisualTimer();
     update();
@@ -87,11 +85,11 @@ void MainWindow::finishStartUp()
     welcomeOnFirstShow = false;
     // Opened once the window stands on the screen, so the window manager puts the box,
     // a child of the window, on top of it.
-    connect(welcomeDialog.get(), &QDialog::finished, startUpBoxes.get(), &StartUpBoxQueue::showHeld,
-            Qt::SingleShotConnection);
-    welcomeDialog->open();
-    welcomeDialog->raise();
-    welcomeDialog->activateWindow();
+    QMessageBox& welcome = launchers->welcomeBox();
+    connect(&welcome, &QDialog::finished, startUpBoxes.get(), &StartUpBoxQueue::showHeld, Qt::SingleShotConnection);
+    welcome.open();
+    welcome.raise();
+    welcome.activateWindow();
 }
 
 void MainWindow::showMidiInitErrorBox(QWidget* parent, const QString& detail)

@@ -1,5 +1,5 @@
 // The window's signal connections, by group: the window's own signals, the menu state
-// that follows the editors, the tool bar, the editors and the forms.
+// that follows the editors, the tool bar and the editors.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -9,8 +9,6 @@
 #include <QTimer>
 #include <QUndoStack>
 #include "controller/halvor_quintet.hpp"
-#include "gui/dialogs/bookmark_manager_form.hpp"
-#include "gui/dialogs/key_signature_manager_form.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
@@ -72,29 +70,4 @@ void MainWindow::connectEditors()
     connect(order, &OrderListEditor::currentTrackChanged, pattern, &PatternEditor::onOrderListCurrentTrackChanged);
     connect(order, &OrderListEditor::currentOrderChanged, pattern, &PatternEditor::onOrderListCurrentOrderChanged);
     connect(order, &OrderListEditor::orderEdited, pattern, &PatternEditor::onOrderListEdited);
-}
-
-void MainWindow::connectForms()
-{
-    connect(bookmarkManager.get(), &BookmarkManagerForm::positionJumpRequested, this, &MainWindow::jumpToPosition);
-    connect(bookmarkManager.get(), &BookmarkManagerForm::modified, this, &MainWindow::markModifiedWithoutCommand);
-    connect(keySignatureManager.get(), &KeySignatureManagerForm::positionJumpRequested, this,
-            &MainWindow::jumpToPosition);
-    connect(keySignatureManager.get(), &KeySignatureManagerForm::modified, this, [this] {
-        ui->patternEditor->onPatternDataGlobalChanged();
-        markModifiedWithoutCommand();
-    });
-}
-
-void MainWindow::jumpToPosition(int order, int step)
-{
-    if (controller->isPlaySong()) return;
-    const int song = controller->getCurrentSongNumber();
-    if (order < 0 || order >= static_cast<int>(controller->getOrderSize(song))) return;
-    if (step < 0 || step >= static_cast<int>(controller->getPatternSizeFromOrderNumber(song, order))) return;
-    controller->setCurrentOrderNumber(order);
-    controller->setCurrentStepNumber(step);
-    ui->orderList->jumpToCurrentPosition(false);
-    ui->patternEditor->jumpToCurrentPosition(false);
-    activateWindow();
 }
