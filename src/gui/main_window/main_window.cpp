@@ -31,9 +31,11 @@
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
-#include "gui/instrument_editor/instrument_selection_dialog.hpp"
+#include "gui/main_window/bank_import.hpp"
 #include "gui/main_window/dialog_launchers.hpp"
 #include "gui/main_window/export_commands.hpp"
+#include "gui/main_window/form_widgets.hpp"
+#include "gui/main_window/keyboard_actions.hpp"
 #include "gui/main_window/instrument_list_commands.hpp"
 #include "gui/main_window/main_window_hooks.hpp"
 #include "gui/main_window/menu_enabling_rules.hpp"
@@ -122,6 +124,7 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     setUpDialogLaunchers();
     connectTopicClasses();
     setUpKeyboardActions();
+    setUpBankImport();
     setShortcuts();
     connectWindowSignals();
     setUpWelcomeDialog(isFirstLaunch);
@@ -144,7 +147,7 @@ MainWindow::~MainWindow()
     // go with it: neither may finish or drop a rename on this half-destroyed window.
     instrumentListCommands->detachFromList();
     sound->shutdown();
-    bankInstrumentDialog.reset();
+    bankImport.reset();
     launchers.reset();
     keyboard.reset();
     pasteModeGroup.reset();
@@ -314,7 +317,7 @@ QLabel* MainWindow::songTypeLabel() const { return &statusTexts->songType(); }
 
 void MainWindow::setUpKeyboardActions()
 {
-    keyboard = std::make_unique<KeyboardActions>(*this, keyboardWidgets());
+    keyboard = std::make_unique<KeyboardActions>(*this, form_widgets::keyboardWidgets(*ui, *volumeSpinBox));
     KeyboardActions* keys = keyboard.get();
     connect(keys, &KeyboardActions::octaveChangeRequested, this, &MainWindow::changeOctave);
     connect(keys, &KeyboardActions::instrumentListFocused, this, &MainWindow::updateMenuByInstrumentList);
@@ -354,6 +357,7 @@ MainWindowHooks MainWindow::makeTopicHooks()
 {
     MainWindowHooks hooks;
     hooks.stopPlayback = [this] { stopPlayingForReplacement(); };
+    hooks.stopSong = [this] { stopPlaySong(); };
     hooks.stopTicks = [this] { sound->pauseTickSource(); };
     hooks.startTicks = [this] { sound->resumeTickSource(); };
     hooks.pauseStream = [this] { sound->pauseStream(); };
@@ -366,23 +370,34 @@ MainWindowHooks MainWindow::makeTopicHooks()
     hooks.finishCleanUp = [this] { finishCleanUp(); };
     hooks.changeConfiguration = [this] { changeConfiguration(); };
     hooks.audioStream = [this] { return sound->audioStream(); };
+    hooks.moduleBaseName = [this] { return getModuleBaseName(); };
+    hooks.saveAs = [this] { on_actionSave_As_triggered(); };
+    hooks.sampleMemoryRewritten = [this] { instrumentForms->onInstrumentADPCMSampleMemoryUpdated(); };
+    hooks.streamLost = [this] { statusTexts->showNoSound(); };
     return hooks;
+}
+
+void MainWindow::setUpBankImport()
+{
+    bankImport = std::make_unique<BankImport>(*ui->instrumentList, *controller, config, *instrumentListCommands, *this,
+                                              keyboard->octaveActions(), makeTopicHooks());
 }
 
 void MainWindow::setUpDialogLaunchers()
 {
-    launchers = std::make_unique<DialogLaunchers>(
-        DialogLaunchers::Widgets{*ui->orderList, *ui->patternEditor, *ui->instrumentList, *ui->grooveSpinBox},
-        controller, config, palette, *moduleFiles, *instrumentListCommands, *this, makeTopicHooks());
+    launchers = std::make_unique<DialogLaunchers>(form_widgets::dialogLauncherWidgets(*ui), controller, config, palette,
+                                                  *moduleFiles, *instrumentListCommands, *this, makeTopicHooks());
 }
 
 void MainWindow::setUpTopicClasses()
 {
-    menuRules = std::make_unique<MenuEnablingRules>(*ui, *controller);
-    instrumentListCommands = std::make_unique<InstrumentListCommands>(
-        *ui, *controller, config, *undoStack, instrumentForms, *menuRules, *this, makeTopicHooks());
-    moduleFiles = std::make_unique<ModuleFileCommands>(*ui, *controller, config, *undoStack, *instrumentListCommands,
-                                                       *menuRules, *this, makeTopicHooks());
+    menuRules = std::make_unique<MenuEnablingRules>(form_widgets::menuEnablingRulesWidgets(*ui), *controller);
+    instrumentListCommands =
+        std::make_unique<InstrumentListCommands>(form_widgets::instrumentListWidgets(*ui), *controller, config,
+                                                 *undoStack, instrumentForms, *menuRules, *this, makeTopicHooks());
+    moduleFiles =
+        std::make_unique<ModuleFileCommands>(form_widgets::moduleFileWidgets(*ui), *controller, config, *undoStack,
+                                             *instrumentListCommands, *menuRules, *this, makeTopicHooks());
 }
 
 /// After the status bar, the tool-bar boxes and the tool windows exist.

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/main_window/keyboard_actions.hpp"
 #include "gui/widgets/start_up_box_holder.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "model/sound_source.hpp"
@@ -19,6 +18,7 @@
 
 class AbstractBank;
 class AudioStream;
+class BankImport;
 class BookmarkManagerForm;
 class ColorPalette;
 class CommentEditDialog;
@@ -32,6 +32,7 @@ class InstrumentListCommands;
 class InstrumentSelectionDialog;
 class KeyboardShortcutListDialog;
 class KeySignatureManagerForm;
+class KeyboardActions;
 class MainWindowForm;
 struct MainWindowHooks;
 class MenuEnablingRules;
@@ -302,8 +303,7 @@ private:
     std::unique_ptr<StatusBarTexts> statusTexts;
     std::unique_ptr<KeyboardActions> keyboard;
     std::unique_ptr<DialogLaunchers> launchers;
-    bool isLoadingBankPreview = false;
-    std::unique_ptr<InstrumentSelectionDialog> bankInstrumentDialog;
+    std::unique_ptr<BankImport> bankImport;
     bool welcomeOnFirstShow = false;
 
     // ---- Topic classes: menu rules, instrument list, module files ----
@@ -327,8 +327,8 @@ private:
     void setUpInstrumentListToolBar();
     void setUpStatusBar();
     void setUpKeyboardActions();
-    /// The widgets the keys act on, and the keys of the menus' actions.
-    KeyboardActions::Widgets keyboardWidgets();
+    /// After the keyboard actions, whose octave keys work in the bank's dialog too.
+    void setUpBankImport();
     void setUpWelcomeDialog(bool isFirstLaunch);
 
     // Signal wiring (main_window_wiring.cpp)
@@ -399,9 +399,4 @@ private:
     /// instrument (the window's own, as activating the window selects it).
     void jamKeyOnFromEditor(JamKey key, SoundSource source);
     void saveInstrumentFile();
-    void showInstrumentLimitMessage(const QString& path);
-    /// Runs the bank dialog with its note preview; the chosen bank positions, nothing
-    /// when it was cancelled. `previewWroteSamples` tells whether a previewed entry put
-    /// its samples into the chip's memory.
-    std::optional<std::vector<std::size_t>> chooseFromBank(const AbstractBank& bank, bool& previewWroteSamples);
 };

@@ -13,6 +13,8 @@ struct MainWindowHooks
 {
     /// Stops the song and the window's play state.
     std::function<void()> stopPlayback;
+    /// The same, as the Stop action does it: the editors leave the playing position too.
+    std::function<void()> stopSong;
     /// Stop and start whatever drives the ticks: the real-chip timer when there is one,
     /// otherwise the audio stream.
     std::function<void()> stopTicks;
@@ -36,4 +38,12 @@ struct MainWindowHooks
     std::function<void()> changeConfiguration;
     /// The stream the sound settings are tried on.
     std::function<std::shared_ptr<AudioStream>()> audioStream;
+    /// The module's file name without folder and extension, for proposed file names.
+    std::function<QString()> moduleBaseName;
+    /// Save As, offered before a modified module goes to another real chip.
+    std::function<void()> saveAs;
+    /// The chip's sample memory was written anew.
+    std::function<void()> sampleMemoryRewritten;
+    /// The device stream stopped by itself while the emulator plays (before the box).
+    std::function<void()> streamLost;
 };

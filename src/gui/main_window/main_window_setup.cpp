@@ -28,20 +28,9 @@ int oscilloscopePeriod(int frameRate) { return static_cast<int>(std::round(1000.
 void MainWindow::createTopics()
 {
     startUpBoxes = std::make_unique<StartUpBoxQueue>(*this);
-    SoundSetup::WindowHooks soundHooks;
-    soundHooks.saveAs = [this] { on_actionSave_As_triggered(); };
-    soundHooks.sampleMemoryRewritten = [this] { instrumentForms->onInstrumentADPCMSampleMemoryUpdated(); };
-    soundHooks.streamLost = [this] { statusTexts->showNoSound(); };
-    sound = std::make_unique<SoundSetup>(controller, config, *this, std::move(soundHooks));
-    ExportCommands::WindowHooks exportHooks;
-    exportHooks.pause = [this] {
-        stopPlayingForReplacement();
-        sound->pauseTickSource();
-    };
-    exportHooks.resume = [this] { sound->resumeTickSource(); };
-    exportHooks.moduleBaseName = [this] { return getModuleBaseName(); };
-    exports = std::make_unique<ExportCommands>(controller, config, *this, *ui->patternEditor->getPanel(),
-                                               std::move(exportHooks));
+    sound = std::make_unique<SoundSetup>(*controller, config, *this, makeTopicHooks());
+    exports =
+        std::make_unique<ExportCommands>(*controller, config, *this, *ui->patternEditor->getPanel(), makeTopicHooks());
 }
 
 std::shared_ptr<AudioStream> MainWindow::audioStream() const { return sound->audioStream(); }

@@ -17,6 +17,7 @@
 #include "gui/main_window/dialog_launchers.hpp"
 #include "gui/main_window/instrument_list_commands.hpp"
 #include "gui/main_window/module_file_commands.hpp"
+#include "gui/main_window/form_widgets.hpp"
 #include "gui/main_window/topic_class_fixture.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
 
@@ -33,10 +34,10 @@ protected:
     {
         TopicClassTest::SetUp();
         if (HasFatalFailure()) return;
-        list = std::make_unique<InstrumentListCommands>(form, *controller, config, *undoStack, forms, *menuRules,
-                                                        window, recordingHooks());
-        files = std::make_unique<ModuleFileCommands>(form, *controller, config, *undoStack, *list, *menuRules, window,
-                                                     recordingHooks());
+        list = std::make_unique<InstrumentListCommands>(form_widgets::instrumentListWidgets(form), *controller, config,
+                                                        *undoStack, forms, *menuRules, window, recordingHooks());
+        files = std::make_unique<ModuleFileCommands>(form_widgets::moduleFileWidgets(form), *controller, config,
+                                                     *undoStack, *list, *menuRules, window, recordingHooks());
         files->newModule();
         MainWindowHooks hooks = recordingHooks();
         hooks.startCleanUp = [this](const QString& question) {
@@ -44,9 +45,8 @@ protected:
             return cleanUpAnswer;
         };
         hooks.finishCleanUp = [this] { calls.emplace_back("finishCleanUp"); };
-        launchers = std::make_unique<DialogLaunchers>(
-            DialogLaunchers::Widgets{*form.orderList, *form.patternEditor, *form.instrumentList, *form.grooveSpinBox},
-            controller, config, palette, *files, *list, window, std::move(hooks));
+        launchers = std::make_unique<DialogLaunchers>(form_widgets::dialogLauncherWidgets(form), controller, config,
+                                                      palette, *files, *list, window, std::move(hooks));
         calls.clear();
     }
 
