@@ -11,9 +11,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScreen>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -23,11 +21,6 @@
 #include <QUndoStack>
 #include "audio/audio_stream.hpp"
 #include "controller/halvor_quintet.hpp"
-#include "gui/dialogs/bookmark_manager_form.hpp"
-#include "gui/dialogs/comment_edit_dialog.hpp"
-#include "gui/dialogs/effect_list_dialog.hpp"
-#include "gui/dialogs/keyboard_shortcut_list_dialog.hpp"
-#include "gui/dialogs/key_signature_manager_form.hpp"
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"

@@ -3,35 +3,25 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "gui/widgets/start_up_box_holder.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "model/sound_source.hpp"
 #include "playback/jam_key.hpp"
 
-class AbstractBank;
 class AudioStream;
 class BankImport;
-class BookmarkManagerForm;
 class ColorPalette;
-class CommentEditDialog;
 class DialogLaunchers;
-class EffectListDialog;
 class ExportCommands;
 class Configuration;
 class HalvorQuintet;
 class InstrumentFormManager;
 class InstrumentListCommands;
-class InstrumentSelectionDialog;
-class KeyboardShortcutListDialog;
-class KeySignatureManagerForm;
 class KeyboardActions;
 class MainWindowForm;
 struct MainWindowHooks;
@@ -39,12 +29,10 @@ class MenuEnablingRules;
 class ModuleFileCommands;
 class QAction;
 class QActionGroup;
-class QDialog;
 class QKeyEvent;
 class QLabel;
 class QListWidgetItem;
 class QMenu;
-class QShortcut;
 class QSpinBox;
 class QTimer;
 class QUndoStack;
@@ -55,17 +43,22 @@ class StatusBarTexts;
 /// The program's window. It owns the controller, the sound set-up (audio stream, real-chip
 /// timer and libraries, MIDI input), the palette and the undo stack of the editors.
 ///
-/// The class is split by topic: construction and ownership (main_window.cpp), sound,
-/// MIDI and real-chip set-up (main_window_setup.cpp over SoundSetup), window state and
-/// shut-down (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp over
-/// MenuEnablingRules), playback status and the oscilloscope (main_window_status.cpp),
-/// signal wiring (main_window_wiring.cpp), the first module (main_window_module.cpp),
-/// module files (main_window_files.cpp over ModuleFileCommands, with the recent files),
+/// The window only wires: the work is done by topic classes, each given only the widgets
+/// it uses, the controller by reference and the window's MainWindowHooks. The window
+/// keeps the slots and methods other code names, as short calls into them. By topic:
+/// construction and ownership (main_window.cpp), sound, MIDI and real-chip set-up
+/// (main_window_setup.cpp over SoundSetup), window state and shut-down
+/// (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp over
+/// MenuEnablingRules), playback status and the oscilloscope (main_window_status.cpp over
+/// StatusBarTexts), signal wiring (main_window_wiring.cpp), the first module
+/// (main_window_module.cpp), module files (main_window_files.cpp over ModuleFileCommands),
 /// the instrument list (main_window_instrument_list.cpp over InstrumentListCommands),
+/// instrument and bank files (main_window_instrument_files.cpp, with BankImport),
 /// playback (main_window_playback.cpp), editing commands (main_window_edit_actions.cpp),
-/// jam notes (main_window_jam.cpp), the configurable keys (main_window_shortcuts.cpp),
-/// the dialog launchers (main_window_dialogs.cpp) and the exports (main_window_exports.cpp
-/// over ExportCommands).
+/// jam notes (main_window_jam.cpp), the keys (main_window_shortcuts.cpp over
+/// KeyboardActions), the dialog launchers (main_window_dialogs.cpp over DialogLaunchers)
+/// and the exports (main_window_exports.cpp over ExportCommands). What each topic class
+/// takes from the form is picked in form_widgets.cpp.
 class MainWindow : public QMainWindow, public StartUpBoxHolder
 {
     Q_OBJECT

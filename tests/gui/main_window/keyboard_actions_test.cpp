@@ -160,7 +160,7 @@ TEST_F(KeyboardActionsTest, SongKeysStepOnlyAnEnabledSongBoxAndStepKeysTheirBoxe
     const int volume = volumeBox.value();
     const int size = form.patternSizeSpinBox->value();
     press(form.patternEditor, Qt::Key_4, ctrlAlt);
-    press(form.orderList, Qt::Key_P, Qt::AltModifier);
+    press(form.patternEditor, Qt::Key_P, Qt::AltModifier);
     press(form.editableStepSpinBox, Qt::Key_P, Qt::AltModifier);  // outside the editors
     EXPECT_EQ(volumeBox.value(), volume + 1);
     EXPECT_EQ(form.patternSizeSpinBox->value(), size + 1);
