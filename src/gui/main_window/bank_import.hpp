@@ -26,11 +26,11 @@ class BankImport : public QObject
     Q_OBJECT
 
 public:
-    /// `window` is the parent of the dialogs and boxes; `octaveActions` work in the
-    /// selection dialog too. `hooks` must set stopSong.
-    BankImport(QListWidget& instrumentList, HalvorQuintet& controller, std::weak_ptr<Configuration> config,
-               InstrumentListCommands& listCommands, QWidget& window, QList<QAction*> octaveActions,
-               MainWindowHooks hooks);
+    /// `parent` is the parent of the dialogs and boxes; `octaveKeys` work in the
+    /// selection dialog too. `windowHooks` must set stopSong.
+    BankImport(QListWidget& list, HalvorQuintet& core, std::weak_ptr<Configuration> configuration,
+               InstrumentListCommands& commands, QWidget& parent, QList<QAction*> octaveKeys,
+               MainWindowHooks windowHooks);
     ~BankImport() override;
 
     /// Asks for a bank file and imports from it.

@@ -41,14 +41,15 @@ public:
         QSpinBox& grooveBox;
     };
 
-    /// Makes the bookmark and key-signature managers and the Welcome box. `window` is the
-    /// parent of the dialogs; `controller` is handed to the dialogs, which keep a weak
-    /// reference to it. `hooks` must set stopPlayback, pauseStream, resumeStream,
+    /// Makes the bookmark and key-signature managers and the Welcome box. `parent` is the
+    /// parent of the dialogs; `core` is handed to the dialogs, which keep a weak reference
+    /// to it. `windowHooks` must set stopPlayback, pauseStream, resumeStream,
     /// freezeViews, fitOrderListWidth, startCleanUp, finishCleanUp, changeConfiguration
     /// and audioStream.
-    DialogLaunchers(Widgets widgets, std::shared_ptr<HalvorQuintet> controller, std::weak_ptr<Configuration> config,
-                    std::shared_ptr<ColorPalette> palette, ModuleFileCommands& moduleFiles,
-                    InstrumentListCommands& instrumentList, QWidget& window, MainWindowHooks hooks);
+    DialogLaunchers(Widgets widgetsUsed, std::shared_ptr<HalvorQuintet> core,
+                    std::weak_ptr<Configuration> configuration, std::shared_ptr<ColorPalette> colors,
+                    ModuleFileCommands& files, InstrumentListCommands& list, QWidget& parent,
+                    MainWindowHooks windowHooks);
     ~DialogLaunchers() override;
 
     // Tool windows

@@ -90,7 +90,7 @@ ModuleFileCommands::Widgets moduleFileWidgets(const MainWindowForm& form)
     widgets.actionClear = form.actionClear;
     widgets.orderList = form.orderList;
     widgets.grooveCheckBox = form.grooveCheckBox;
-    widgets.menu_Recent_Files = form.menu_Recent_Files;
+    widgets.recentFilesMenu = form.menu_Recent_Files;
     return widgets;
 }
 

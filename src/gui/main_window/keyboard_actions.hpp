@@ -44,7 +44,7 @@ public:
     };
 
     /// `window` is where the focus keys work.
-    KeyboardActions(QWidget& window, Widgets widgets);
+    KeyboardActions(QWidget& window, Widgets widgetsUsed);
     ~KeyboardActions() override;
 
     /// Sets every configurable key; a key not in `keys` is none.

@@ -423,7 +423,7 @@ void ModuleFileCommands::updateFileHistoryMenu(const QString& path)
 
 void ModuleFileCommands::rebuildRecentFilesMenu()
 {
-    QMenu& menu = *widgets.menu_Recent_Files;
+    QMenu& menu = *widgets.recentFilesMenu;
     // The first two entries are Clear and its separator.
     const QList<QAction*> actions = menu.actions();
     for (qsizetype i = actions.size() - 1; i >= 2; --i) {

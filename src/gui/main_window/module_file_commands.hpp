@@ -45,7 +45,7 @@ public:
         QSpinBox* grooveSpinBox = nullptr;
         OrderListEditor* orderList = nullptr;
         QCheckBox* grooveCheckBox = nullptr;
-        QMenu* menu_Recent_Files = nullptr;
+        QMenu* recentFilesMenu = nullptr;
     };
 
     /// `window` is the parent of the dialogs and carries the title and the modified mark;
