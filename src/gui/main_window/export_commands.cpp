@@ -70,10 +70,9 @@ std::vector<int> unmutedTracks(const HalvorQuintet& controller, const SongLayout
 }
 }  // namespace
 
-ExportCommands::ExportCommands(std::shared_ptr<HalvorQuintet> controller, std::weak_ptr<Configuration> config,
-                               QWidget& window, QObject& midiReceiver, WindowHooks hooks)
-    : controller(std::move(controller)), config(std::move(config)), window(window), midiReceiver(midiReceiver),
-      hooks(std::move(hooks))
+ExportCommands::ExportCommands(HalvorQuintet& core, std::weak_ptr<Configuration> config, QWidget& window,
+                               QObject& midiReceiver, MainWindowHooks hooks)
+    : controller(&core), config(std::move(config)), window(window), midiReceiver(midiReceiver), hooks(std::move(hooks))
 {}
 
 std::shared_ptr<Configuration> ExportCommands::lockedConfig() const
@@ -96,14 +95,15 @@ QString ExportCommands::askExportPath(const QString& caption, const QString& fil
 
 void ExportCommands::pauseForExport()
 {
-    hooks.pause();
+    hooks.stopPlayback();
+    hooks.stopTicks();
     exportRunning = true;
 }
 
 void ExportCommands::resumeAfterExport()
 {
     exportRunning = false;
-    hooks.resume();
+    hooks.startTicks();
 }
 
 bool ExportCommands::writeExport(const QString& path, FileType type, ExportProgress& progress,

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include "gui/main_window/main_window_hooks.hpp"
 #include "io/file_type.hpp"
 
 class ByteBuffer;
@@ -21,21 +22,11 @@ class ExportCommands
     Q_DECLARE_TR_FUNCTIONS(MainWindow)
 
 public:
-    /// What the exports ask of their window.
-    struct WindowHooks
-    {
-        /// Stops playback for a change and pauses the tick source.
-        std::function<void()> pause;
-        /// Starts the tick source again.
-        std::function<void()> resume;
-        /// The module's base name, for the proposed file name.
-        std::function<QString()> moduleBaseName;
-    };
-
     /// `window` is the parent of the dialogs and boxes; queued calls posted to
-    /// `midiReceiver` (MIDI notes) are dropped while an export runs.
-    ExportCommands(std::shared_ptr<HalvorQuintet> controller, std::weak_ptr<Configuration> config, QWidget& window,
-                   QObject& midiReceiver, WindowHooks hooks);
+    /// `midiReceiver` (MIDI notes) are dropped while an export runs. `hooks` must set
+    /// stopPlayback, stopTicks, startTicks and moduleBaseName.
+    ExportCommands(HalvorQuintet& core, std::weak_ptr<Configuration> config, QWidget& window, QObject& midiReceiver,
+                   MainWindowHooks hooks);
 
     void exportToWav();
     void exportToVgm();
@@ -46,11 +37,11 @@ public:
     bool isRunning() const { return exportRunning; }
 
 private:
-    std::shared_ptr<HalvorQuintet> controller;
+    HalvorQuintet* const controller;  ///< never null
     std::weak_ptr<Configuration> config;
     QWidget& window;
     QObject& midiReceiver;
-    WindowHooks hooks;
+    MainWindowHooks hooks;
     bool exportRunning = false;
 
     std::shared_ptr<Configuration> lockedConfig() const;

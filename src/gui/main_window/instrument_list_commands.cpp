@@ -18,7 +18,6 @@
 #include "gui/command/remove_instrument_qt_command.hpp"
 #include "gui/command/swap_instruments_qt_command.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
-#include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/menu_enabling_rules.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/seams/dialog_seam.hpp"
@@ -67,12 +66,12 @@ bool isSoleUserOfASample(const HalvorQuintet& controller, const AbstractInstrume
 }
 }  // namespace
 
-InstrumentListCommands::InstrumentListCommands(MainWindowForm& form, HalvorQuintet& controller,
+InstrumentListCommands::InstrumentListCommands(Widgets widgetsUsed, HalvorQuintet& controller,
                                                std::weak_ptr<Configuration> config, QUndoStack& undoStack,
                                                std::weak_ptr<InstrumentFormManager> forms, MenuEnablingRules& menuRules,
                                                QWidget& window, MainWindowHooks hooks)
-    : form(form), controller(controller), config(std::move(config)), undoStack(undoStack), forms(std::move(forms)),
-      menuRules(menuRules), window(window), hooks(std::move(hooks))
+    : widgets(widgetsUsed), controller(controller), config(std::move(config)), undoStack(undoStack),
+      forms(std::move(forms)), menuRules(menuRules), window(window), hooks(std::move(hooks))
 {
     watchRenamedItem();
 }
@@ -86,21 +85,21 @@ std::shared_ptr<Configuration> InstrumentListCommands::lockedConfig() const
 
 int InstrumentListCommands::findRowOfInstrument(int number) const
 {
-    const int count = form.instrumentList->count();
+    const int count = widgets.instrumentList->count();
     for (int row = 0; row < count; ++row)
-        if (numberOf(*form.instrumentList->item(row)) == number) return row;
+        if (numberOf(*widgets.instrumentList->item(row)) == number) return row;
     return count;
 }
 
 void InstrumentListCommands::selectInstrument(int number)
 {
-    form.instrumentList->setCurrentRow(findRowOfInstrument(number));
+    widgets.instrumentList->setCurrentRow(findRowOfInstrument(number));
 }
 
 void InstrumentListCommands::onSelectionChanged()
 {
-    const int row = form.instrumentList->currentRow();
-    const int number = row == -1 ? -1 : numberOf(*form.instrumentList->currentItem());
+    const int row = widgets.instrumentList->currentRow();
+    const int number = row == -1 ? -1 : numberOf(*widgets.instrumentList->currentItem());
     controller.setCurrentInstrument(number);
     const bool hasInstrument = row != -1 && number != -1;
     emit statusTextChanged(hasInstrument ? windowText("Instrument: %1").arg(instrumentNumberText(number))
@@ -115,7 +114,7 @@ void InstrumentListCommands::selectFirstInstrument()
         emit statusTextChanged(windowText("No instrument"));
         return;
     }
-    form.instrumentList->setCurrentRow(0);
+    widgets.instrumentList->setCurrentRow(0);
 }
 
 void InstrumentListCommands::addInstrumentForCurrentTrack()
@@ -130,15 +129,15 @@ void InstrumentListCommands::addNewInstrument(InstrumentType type)
     if (number == -1) return;
     const QString name = windowText("Instrument %1").arg(number);
     controller.addInstrument(number, type, name.toStdString());
-    undoStack.push(new AddInstrumentQtCommand(form.instrumentList, number, name, type, forms, this,
+    undoStack.push(new AddInstrumentQtCommand(widgets.instrumentList, number, name, type, forms, this,
                                               lockedConfig()->getWriteOnlyUsedSamples(), false));
-    form.instrumentList->setCurrentRow(number);
+    widgets.instrumentList->setCurrentRow(number);
 }
 
 void InstrumentListCommands::removeInstrument(int row)
 {
     if (row < 0) return;
-    QListWidgetItem* item = form.instrumentList->item(row);
+    QListWidgetItem* item = widgets.instrumentList->item(row);
     if (!item) return;
     const int number = numberOf(*item);
     const auto instrument = controller.getInstrument(number);
@@ -146,7 +145,7 @@ void InstrumentListCommands::removeInstrument(int row)
     const bool upload = lockedConfig()->getWriteOnlyUsedSamples() && isSoleUserOfASample(controller, *instrument);
     controller.removeInstrument(number);
     if (item == renamingItem) dropInstrumentRename();  // the rename goes with its instrument
-    undoStack.push(new RemoveInstrumentQtCommand(form.instrumentList, number, row,
+    undoStack.push(new RemoveInstrumentQtCommand(widgets.instrumentList, number, row,
                                                  QString::fromStdString(instrument->getName()), instrument->getType(),
                                                  forms, this, upload));
 }
@@ -154,7 +153,7 @@ void InstrumentListCommands::removeInstrument(int row)
 void InstrumentListCommands::cloneCurrentInstrument(bool deep)
 {
     const int number = controller.findFirstFreeInstrumentNumber();
-    QListWidgetItem* current = form.instrumentList->currentItem();
+    QListWidgetItem* current = widgets.instrumentList->currentItem();
     if (number == -1 || !current) return;
     const int source = numberOf(*current);
     if (deep)
@@ -164,17 +163,17 @@ void InstrumentListCommands::cloneCurrentInstrument(bool deep)
     const auto clone = controller.getInstrument(number);
     const QString name = QString::fromStdString(clone->getName());
     if (deep)
-        undoStack.push(new DeepCloneInstrumentQtCommand(form.instrumentList, number, clone->getType(), name, forms,
+        undoStack.push(new DeepCloneInstrumentQtCommand(widgets.instrumentList, number, clone->getType(), name, forms,
                                                         this, lockedConfig()->getWriteOnlyUsedSamples()));
     else
-        undoStack.push(new CloneInstrumentQtCommand(form.instrumentList, number, clone->getType(), name, forms));
+        undoStack.push(new CloneInstrumentQtCommand(widgets.instrumentList, number, clone->getType(), name, forms));
 }
 
 void InstrumentListCommands::swapDroppedInstruments(int dropped, int target)
 {
     if (dropped == target) return;
-    QListWidgetItem* droppedItem = form.instrumentList->item(dropped);
-    QListWidgetItem* targetItem = form.instrumentList->item(target);
+    QListWidgetItem* droppedItem = widgets.instrumentList->item(dropped);
+    QListWidgetItem* targetItem = widgets.instrumentList->item(target);
     if (!droppedItem || !targetItem) return;
     const int droppedNumber = numberOf(*droppedItem);
     const int targetNumber = numberOf(*targetItem);
@@ -182,12 +181,12 @@ void InstrumentListCommands::swapDroppedInstruments(int dropped, int target)
     const QString targetName = QString::fromStdString(controller.getInstrument(targetNumber)->getName());
     controller.swapInstruments(droppedNumber, targetNumber, lockedConfig()->getReflectInstNumChange());
     undoStack.push(
-        new SwapInstrumentsQtCommand(form.instrumentList, dropped, target, droppedName, targetName, forms, this));
+        new SwapInstrumentsQtCommand(widgets.instrumentList, dropped, target, droppedName, targetName, forms, this));
 }
 
 void InstrumentListCommands::renameCurrentInstrument()
 {
-    QListWidgetItem* item = form.instrumentList->currentItem();
+    QListWidgetItem* item = widgets.instrumentList->currentItem();
     if (!item) return;
     if (item == renamingItem) {
         finishRenamingInstrument();
@@ -200,7 +199,7 @@ void InstrumentListCommands::renameCurrentInstrument()
     renameLineEdit = new QLineEdit(QString::fromStdString(instrument ? instrument->getName() : std::string()));
     connect(renameLineEdit, &QLineEdit::editingFinished, this, &InstrumentListCommands::finishRenamingInstrument);
     renameLineEdit->installEventFilter(this);
-    form.instrumentList->setItemWidget(item, renameLineEdit);
+    widgets.instrumentList->setItemWidget(item, renameLineEdit);
     renameLineEdit->selectAll();
     renameLineEdit->setFocus(Qt::OtherFocusReason);
 }
@@ -209,11 +208,11 @@ void InstrumentListCommands::watchRenamedItem()
 {
     // Whatever takes the renamed item out of the list (a removal, an undo or redo, a
     // module replacing this one) ends the rename before the item goes.
-    QAbstractItemModel* model = form.instrumentList->model();
+    QAbstractItemModel* model = widgets.instrumentList->model();
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [this](const QModelIndex& parent, int first, int last) {
                 if (!renamingItem || parent.isValid()) return;
-                const int row = form.instrumentList->row(renamingItem);
+                const int row = widgets.instrumentList->row(renamingItem);
                 if (row >= first && row <= last) dropInstrumentRename();
             });
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &InstrumentListCommands::dropInstrumentRename);
@@ -225,7 +224,7 @@ void InstrumentListCommands::dropInstrumentRename()
     QListWidgetItem* item = renamingItem;
     renamingItem = nullptr;
     renameLineEdit = nullptr;
-    form.instrumentList->setItemWidget(item, nullptr);
+    widgets.instrumentList->setItemWidget(item, nullptr);
 }
 
 void InstrumentListCommands::finishRenamingInstrument()
@@ -247,12 +246,12 @@ void InstrumentListCommands::finishRenamingInstrument()
     QListWidgetItem* item = renamingItem;
     renamingItem = nullptr;
     renameLineEdit = nullptr;
-    form.instrumentList->setItemWidget(item, nullptr);
+    widgets.instrumentList->setItemWidget(item, nullptr);
     if (newName != oldName) {
         controller.setInstrumentName(number, newName.toStdString());
-        undoStack.push(new ChangeInstrumentNameQtCommand(form.instrumentList, number, row, forms, oldName, newName));
+        undoStack.push(new ChangeInstrumentNameQtCommand(widgets.instrumentList, number, row, forms, oldName, newName));
     }
-    if (hadFocus) form.instrumentList->setFocus(Qt::OtherFocusReason);
+    if (hadFocus) widgets.instrumentList->setFocus(Qt::OtherFocusReason);
 }
 
 bool InstrumentListCommands::eventFilter(QObject* watched, QEvent* event)
@@ -264,30 +263,30 @@ bool InstrumentListCommands::eventFilter(QObject* watched, QEvent* event)
 std::unique_ptr<QMenu> InstrumentListCommands::makeContextMenu() const
 {
     auto menu = std::make_unique<QMenu>();
-    menu->addActions({form.actionNew_Instrument, form.actionNew_Drumki_t, form.actionRemove_Instrument});
+    menu->addActions({widgets.actionNew_Instrument, widgets.actionNew_Drumki_t, widgets.actionRemove_Instrument});
     menu->addSeparator();
-    menu->addAction(form.actionRename_Instrument);
+    menu->addAction(widgets.actionRename_Instrument);
     menu->addSeparator();
-    menu->addActions({form.actionClone_Instrument, form.actionDeep_Clone_Instrument});
+    menu->addActions({widgets.actionClone_Instrument, widgets.actionDeep_Clone_Instrument});
     menu->addSeparator();
-    menu->addActions({form.actionLoad_From_File, form.actionSave_To_File});
+    menu->addActions({widgets.actionLoad_From_File, widgets.actionSave_To_File});
     menu->addSeparator();
-    menu->addActions({form.actionImport_From_Bank_File, form.actionExport_To_Bank_File});
+    menu->addActions({widgets.actionImport_From_Bank_File, widgets.actionExport_To_Bank_File});
     menu->addSeparator();
-    menu->addAction(form.actionEdit);
+    menu->addAction(widgets.actionEdit);
     return menu;
 }
 
 void InstrumentListCommands::showContextMenu(const QPoint& pos)
 {
-    makeContextMenu()->exec(form.instrumentList->mapToGlobal(pos));
+    makeContextMenu()->exec(widgets.instrumentList->mapToGlobal(pos));
 }
 
 void InstrumentListCommands::removeInstrumentsForCleanUp(const std::vector<int>& numbers)
 {
     for (const int number : numbers) {
         const int row = findRowOfInstrument(number);
-        if (row < form.instrumentList->count()) removeInstrument(row);
+        if (row < widgets.instrumentList->count()) removeInstrument(row);
     }
     controller.clearUnusedInstrumentProperties();
 }
@@ -316,14 +315,14 @@ void InstrumentListCommands::pushAddedInstrument(int number, bool suppressFirstU
 {
     const std::unique_ptr<AbstractInstrument> instrument = controller.getInstrument(number);
     undoStack.push(new AddInstrumentQtCommand(
-        form.instrumentList, number, QString::fromStdString(instrument->getName()), instrument->getType(), forms, this,
-        lockedConfig()->getWriteOnlyUsedSamples(), suppressFirstUpload));
+        widgets.instrumentList, number, QString::fromStdString(instrument->getName()), instrument->getType(), forms,
+        this, lockedConfig()->getWriteOnlyUsedSamples(), suppressFirstUpload));
 }
 
 void InstrumentListCommands::clearForNewModule()
 {
     if (auto manager = forms.lock()) manager->clearAll();
-    form.instrumentList->clear();
+    widgets.instrumentList->clear();
     onSelectionChanged();
 }
 
@@ -341,19 +340,19 @@ void InstrumentListCommands::updateColors(const ColorPalette& palette)
     auto rule = [&text](const char* selector, const QColor& background) {
         return QString("%1 { color: %2; background: %3; }").arg(selector, text, background.name(QColor::HexArgb));
     };
-    form.instrumentList->setStyleSheet(rule("QListWidget", colors.background) +
-                                       rule("QListWidget::item:hover", colors.hoveredBackground) +
-                                       rule("QListWidget::item:selected", colors.selectedBackground) +
-                                       rule("QListWidget::item:selected:hover", colors.selectedHoveredBackground));
+    widgets.instrumentList->setStyleSheet(rule("QListWidget", colors.background) +
+                                          rule("QListWidget::item:hover", colors.hoveredBackground) +
+                                          rule("QListWidget::item:selected", colors.selectedBackground) +
+                                          rule("QListWidget::item:selected:hover", colors.selectedHoveredBackground));
 }
 
 void InstrumentListCommands::detachFromList()
 {
-    for (QLineEdit* editor : form.instrumentList->findChildren<QLineEdit*>()) {
+    for (QLineEdit* editor : widgets.instrumentList->findChildren<QLineEdit*>()) {
         editor->disconnect(this);
         editor->removeEventFilter(this);
     }
-    form.instrumentList->model()->disconnect(this);
+    widgets.instrumentList->model()->disconnect(this);
 }
 
 void InstrumentListCommands::assignADPCMSamples()
@@ -371,4 +370,4 @@ void InstrumentListCommands::assignADPCMSamples()
     hooks.startTicks();
 }
 
-void InstrumentListCommands::redrawPatterns() { form.patternEditor->onPatternDataGlobalChanged(); }
+void InstrumentListCommands::redrawPatterns() { widgets.patternEditor->onPatternDataGlobalChanged(); }

@@ -8,11 +8,13 @@
 #include "gui/main_window/main_window_hooks.hpp"
 #include "instrument/abstract_instrument.hpp"
 
+class QAction;
+class PatternEditor;
+class DropDetectListWidget;
 class ColorPalette;
 class Configuration;
 class HalvorQuintet;
 class InstrumentFormManager;
-class MainWindowForm;
 class MenuEnablingRules;
 class QLineEdit;
 class QListWidgetItem;
@@ -30,9 +32,27 @@ class InstrumentListCommands : public QObject, public InstrumentListTarget
     Q_OBJECT
 
 public:
+    /// The list, the pattern editor it redraws and the instrument actions it enables.
+    struct Widgets
+    {
+        QAction* actionNew_Instrument = nullptr;
+        QAction* actionNew_Drumki_t = nullptr;
+        QAction* actionRemove_Instrument = nullptr;
+        QAction* actionRename_Instrument = nullptr;
+        QAction* actionClone_Instrument = nullptr;
+        QAction* actionDeep_Clone_Instrument = nullptr;
+        QAction* actionLoad_From_File = nullptr;
+        QAction* actionSave_To_File = nullptr;
+        QAction* actionImport_From_Bank_File = nullptr;
+        QAction* actionExport_To_Bank_File = nullptr;
+        QAction* actionEdit = nullptr;
+        DropDetectListWidget* instrumentList = nullptr;
+        PatternEditor* patternEditor = nullptr;
+    };
+
     /// `window` is the parent of the boxes; `hooks` must set stopPlayback, stopTicks and
     /// startTicks.
-    InstrumentListCommands(MainWindowForm& form, HalvorQuintet& controller, std::weak_ptr<Configuration> config,
+    InstrumentListCommands(Widgets widgetsUsed, HalvorQuintet& controller, std::weak_ptr<Configuration> config,
                            QUndoStack& undoStack, std::weak_ptr<InstrumentFormManager> forms,
                            MenuEnablingRules& menuRules, QWidget& window, MainWindowHooks hooks);
 
@@ -84,7 +104,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    MainWindowForm& form;
+    const Widgets widgets;
     HalvorQuintet& controller;
     std::weak_ptr<Configuration> config;
     QUndoStack& undoStack;

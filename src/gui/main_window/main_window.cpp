@@ -11,9 +11,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScreen>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -23,16 +21,14 @@
 #include <QUndoStack>
 #include "audio/audio_stream.hpp"
 #include "controller/halvor_quintet.hpp"
-#include "gui/dialogs/bookmark_manager_form.hpp"
-#include "gui/dialogs/comment_edit_dialog.hpp"
-#include "gui/dialogs/effect_list_dialog.hpp"
-#include "gui/dialogs/keyboard_shortcut_list_dialog.hpp"
-#include "gui/dialogs/key_signature_manager_form.hpp"
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
-#include "gui/instrument_editor/instrument_selection_dialog.hpp"
+#include "gui/main_window/bank_import.hpp"
+#include "gui/main_window/dialog_launchers.hpp"
 #include "gui/main_window/export_commands.hpp"
+#include "gui/main_window/form_widgets.hpp"
+#include "gui/main_window/keyboard_actions.hpp"
 #include "gui/main_window/instrument_list_commands.hpp"
 #include "gui/main_window/main_window_hooks.hpp"
 #include "gui/main_window/menu_enabling_rules.hpp"
@@ -41,11 +37,10 @@
 #include "gui/main_window/sound_setup.hpp"
 #include "gui/main_window/start_up_box_queue.hpp"
 #include "gui/main_window/stored_settings.hpp"
+#include "gui/main_window/status_bar_texts.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/widgets/wave_visual.hpp"
-#include "gui/main_window/program_version.hpp"
-#include "io/version.hpp"
 #include "settings/color_palette.hpp"
 #include "settings/color_palette_store.hpp"
 #include "settings/configuration.hpp"
@@ -64,15 +59,8 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
       palette(std::make_shared<ColorPalette>()),
       controller(makeController ? makeController(config) : makeDefaultController(config)),
       visualTimer(std::make_unique<QTimer>()), undoStack(std::make_shared<QUndoStack>()),
-      instrumentForms(std::make_shared<InstrumentFormManager>()), octaveUpAction(std::make_unique<QAction>()),
-      octaveDownAction(std::make_unique<QAction>()), focusOnPatternShortcut(new QShortcut(this)),
-      focusOnOrderShortcut(new QShortcut(this)), focusOnInstrumentShortcut(new QShortcut(this))
+      instrumentForms(std::make_shared<InstrumentFormManager>())
 {
-    for (auto* action :
-         {&playAndStopAction, &playStepAction, &goToPrevOrderAction, &goToNextOrderAction, &prevInstrumentAction,
-          &nextInstrumentAction, &incPtnSizeAction, &decPtnSizeAction, &incEditStepAction, &decEditStepAction,
-          &prevSongAction, &nextSongAction, &jamVolumeUpAction, &jamVolumeDownAction})
-        *action = std::make_unique<QAction>();
     // The controller leaves its module unbound until a module is made or loaded.
     controller->makeNewModule();
 
@@ -124,12 +112,10 @@ MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& fileP
     if (configuration->getVisibleWaveView()) startVisualTimer();
     setUpStatusBar();
 
-    bookmarkManager = std::make_unique<BookmarkManagerForm>(controller, configuration->getShowRowNumberInHex());
-    keySignatureManager = std::make_unique<KeySignatureManagerForm>(controller, configuration->getShowRowNumberInHex());
-    connectForms();
+    setUpDialogLaunchers();
     connectTopicClasses();
     setUpKeyboardActions();
-    connectKeyboard();
+    setUpBankImport();
     setShortcuts();
     connectWindowSignals();
     setUpWelcomeDialog(isFirstLaunch);
@@ -152,24 +138,9 @@ MainWindow::~MainWindow()
     // go with it: neither may finish or drop a rename on this half-destroyed window.
     instrumentListCommands->detachFromList();
     sound->shutdown();
-    bankInstrumentDialog.reset();
-    welcomeDialog.reset();
-    keySignatureManager.reset();
-    commentDialog.reset();
-    bookmarkManager.reset();
-    shortcutsDialog.reset();
-    effectListDialog.reset();
-    for (auto* action :
-         {&jamVolumeDownAction, &jamVolumeUpAction, &nextSongAction, &prevSongAction, &decEditStepAction,
-          &incEditStepAction, &decPtnSizeAction, &incPtnSizeAction, &nextInstrumentAction, &prevInstrumentAction,
-          &goToNextOrderAction, &goToPrevOrderAction, &playStepAction, &playAndStopAction})
-        action->reset();
-    insertInstrumentShortcut.reset();
-    delete focusOnInstrumentShortcut;
-    delete focusOnOrderShortcut;
-    delete focusOnPatternShortcut;
-    octaveDownAction.reset();
-    octaveUpAction.reset();
+    bankImport.reset();
+    launchers.reset();
+    keyboard.reset();
     pasteModeGroup.reset();
     instrumentForms.reset();
     // The editors keep only a weak reference to the stack; clearing it on destruction
@@ -322,90 +293,30 @@ void MainWindow::setUpInstrumentListToolBar()
 
 void MainWindow::setUpStatusBar()
 {
-    auto makeLabel = [this](int width) {
-        auto* label = new QLabel();
-        if (width > 0) label->setFixedWidth(width);
-        ui->statusBar->addPermanentWidget(label);
-        return label;
-    };
-    songTypeStatusLabel = makeLabel(0);
-    songTypeStatusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    instrumentStatusLabel = makeLabel(110);
-    octaveStatusLabel = makeLabel(90);
-    tickFrequencyStatusLabel = makeLabel(50);
-    mixerStatusLabel = makeLabel(200);
-    tempoStatusLabel = makeLabel(90);
-    positionStatusLabel = makeLabel(40);
-    octaveStatusLabel->setText(tr("Octave: %1").arg(controller->getCurrentOctave()));
-    tickFrequencyStatusLabel->setText(QString::number(controller->getModuleTickFrequency()) + "Hz");
-    ui->statusBar->showMessage(
-        tr("Welcome to HalvorQuintet v%1!")
-            .arg(QString::fromStdString(Version::toString(program_version::majorNumber, program_version::minorNumber,
-                                                          program_version::revisionNumber))));
+    statusTexts = std::make_unique<StatusBarTexts>(*ui->statusBar, controller->getCurrentOctave(),
+                                                   controller->getModuleTickFrequency());
 }
 
-void MainWindow::attachToEditors(QAction& action)
-{
-    action.setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    ui->orderList->addAction(&action);
-    ui->patternEditor->addAction(&action);
-}
-
-void MainWindow::attachToListAndEditors(QAction& action)
-{
-    action.setShortcutContext(Qt::WidgetShortcut);
-    ui->instrumentList->addAction(&action);
-    ui->orderList->addPanelAction(&action);
-    ui->patternEditor->addPanelAction(&action);
-}
+QLabel* MainWindow::tempoLabel() const { return &statusTexts->tempo(); }
+QLabel* MainWindow::positionLabel() const { return &statusTexts->position(); }
+QLabel* MainWindow::octaveLabel() const { return &statusTexts->octave(); }
+QLabel* MainWindow::mixerLabel() const { return &statusTexts->mixer(); }
+QLabel* MainWindow::instrumentLabel() const { return &statusTexts->instrument(); }
+QLabel* MainWindow::songTypeLabel() const { return &statusTexts->songType(); }
 
 void MainWindow::setUpKeyboardActions()
 {
-    attachToEditors(*octaveUpAction);
-    attachToEditors(*octaveDownAction);
-    attachToListAndEditors(*ui->actionPlay);
-    attachToListAndEditors(*playAndStopAction);
-    attachToListAndEditors(*playStepAction);
-    for (QAction* action : {ui->actionPlay_From_Start, ui->actionPlay_Pattern, ui->actionPlay_From_Cursor,
-                            ui->actionPlay_From_Marker, ui->actionStop})
-        attachToListAndEditors(*action);
-    insertInstrumentShortcut = std::make_unique<QShortcut>(QKeySequence(Qt::Key_Insert), ui->instrumentList);
-    insertInstrumentShortcut->setContext(Qt::WidgetShortcut);
-    connect(insertInstrumentShortcut.get(), &QShortcut::activated, instrumentListCommands.get(),
+    keyboard = std::make_unique<KeyboardActions>(*this, form_widgets::keyboardWidgets(*ui, *volumeSpinBox));
+    KeyboardActions* keys = keyboard.get();
+    connect(keys, &KeyboardActions::octaveChangeRequested, this, &MainWindow::changeOctave);
+    connect(keys, &KeyboardActions::instrumentListFocused, this, &MainWindow::updateMenuByInstrumentList);
+    connect(keys, &KeyboardActions::playAndStopRequested, this, &MainWindow::togglePlaySong);
+    connect(keys, &KeyboardActions::playStepRequested, this, &MainWindow::playStep);
+    connect(keys, &KeyboardActions::insertInstrumentRequested, instrumentListCommands.get(),
             &InstrumentListCommands::addInstrumentForCurrentTrack);
-    for (auto* action : {&goToPrevOrderAction, &goToNextOrderAction, &prevInstrumentAction, &nextInstrumentAction,
-                         &incPtnSizeAction, &decPtnSizeAction, &incEditStepAction, &decEditStepAction, &prevSongAction,
-                         &nextSongAction, &jamVolumeUpAction, &jamVolumeDownAction})
-        attachToEditors(**action);
 }
 
-void MainWindow::setUpWelcomeDialog(bool isFirstLaunch)
-{
-    const QString text =
-        "<h2 style='text-align: center;'>" + tr("Welcome to HalvorQuintet!") + "</h2>" +
-        "<div style='text-align: center;'><img src=':/icon/app_icon' width=128 height=128></div>" + "<h3>" +
-        tr("Don't know where to start?") + "</h3><p>" +
-        tr("Create a new instrument in the instrument list, then type notes into the pattern editor in edit mode.") +
-        "</p><h3>" + tr("Need a list of effects and shortcuts?") + "</h3><p>" +
-        tr("Check the Help menu at the top of the window.") + "</p><h3>" + tr("Still lost?") + "</h3><p>" +
-        tr("The README file that comes with HalvorQuintet describes the window and what it can do so far.") +
-        "</p><h3>" + tr("Think you've found a bug? Missing a feature?") + "</h3><p>" +
-        tr("HalvorQuintet is still in development, bugs and missing features are to be expected. "
-           "So we need your help!") +
-        "<ul style='margin-left: 16px; -qt-list-indent: 0;'><li>" +
-        tr("When you meet a bug or miss a feature, please tell the project's maintainers, as the README file "
-           "describes under \"Reporting problems\".") +
-        "</li><li>" +
-        tr("If you're a developer yourself or would like to start being one, consider contributing to the "
-           "project yourself. Any help would be appreciated!") +
-        "</li></ul></p>";
-    welcomeDialog = std::make_unique<QMessageBox>(QMessageBox::NoIcon, tr("Welcome"), text, QMessageBox::Ok, this,
-                                                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    welcomeDialog->setWindowModality(Qt::ApplicationModal);
-    welcomeDialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    welcomeDialog->setTextFormat(Qt::RichText);
-    welcomeOnFirstShow = isFirstLaunch;
-}
+void MainWindow::setUpWelcomeDialog(bool isFirstLaunch) { welcomeOnFirstShow = isFirstLaunch; }
 
 void MainWindow::freezeViews()
 {
@@ -435,6 +346,7 @@ MainWindowHooks MainWindow::makeTopicHooks()
 {
     MainWindowHooks hooks;
     hooks.stopPlayback = [this] { stopPlayingForReplacement(); };
+    hooks.stopSong = [this] { stopPlaySong(); };
     hooks.stopTicks = [this] { sound->pauseTickSource(); };
     hooks.startTicks = [this] { sound->resumeTickSource(); };
     hooks.pauseStream = [this] { sound->pauseStream(); };
@@ -443,38 +355,55 @@ MainWindowHooks MainWindow::makeTopicHooks()
     hooks.freezeViews = [this] { freezeViews(); };
     hooks.unfreezeViews = [this] { unfreezeViews(); };
     hooks.fitOrderListWidth = [this] { fitOrderListGroupWidth(); };
+    hooks.startCleanUp = [this](const QString& question) { return startCleanUp(question); };
+    hooks.finishCleanUp = [this] { finishCleanUp(); };
+    hooks.changeConfiguration = [this] { changeConfiguration(); };
+    hooks.audioStream = [this] { return sound->audioStream(); };
+    hooks.moduleBaseName = [this] { return getModuleBaseName(); };
+    hooks.saveAs = [this] { on_actionSave_As_triggered(); };
+    hooks.sampleMemoryRewritten = [this] { instrumentForms->onInstrumentADPCMSampleMemoryUpdated(); };
+    hooks.streamLost = [this] { statusTexts->showNoSound(); };
     return hooks;
+}
+
+void MainWindow::setUpBankImport()
+{
+    bankImport = std::make_unique<BankImport>(*ui->instrumentList, *controller, config, *instrumentListCommands, *this,
+                                              keyboard->octaveActions(), makeTopicHooks());
+}
+
+void MainWindow::setUpDialogLaunchers()
+{
+    launchers = std::make_unique<DialogLaunchers>(form_widgets::dialogLauncherWidgets(*ui), controller, config, palette,
+                                                  *moduleFiles, *instrumentListCommands, *this, makeTopicHooks());
 }
 
 void MainWindow::setUpTopicClasses()
 {
-    menuRules = std::make_unique<MenuEnablingRules>(*ui, *controller);
-    instrumentListCommands = std::make_unique<InstrumentListCommands>(
-        *ui, *controller, config, *undoStack, instrumentForms, *menuRules, *this, makeTopicHooks());
-    moduleFiles = std::make_unique<ModuleFileCommands>(*ui, *controller, config, *undoStack, *instrumentListCommands,
-                                                       *menuRules, *this, makeTopicHooks());
+    menuRules = std::make_unique<MenuEnablingRules>(form_widgets::menuEnablingRulesWidgets(*ui), *controller);
+    instrumentListCommands =
+        std::make_unique<InstrumentListCommands>(form_widgets::instrumentListWidgets(*ui), *controller, config,
+                                                 *undoStack, instrumentForms, *menuRules, *this, makeTopicHooks());
+    moduleFiles =
+        std::make_unique<ModuleFileCommands>(form_widgets::moduleFileWidgets(*ui), *controller, config, *undoStack,
+                                             *instrumentListCommands, *menuRules, *this, makeTopicHooks());
 }
 
 /// After the status bar, the tool-bar boxes and the tool windows exist.
 void MainWindow::connectTopicClasses()
 {
-    connect(instrumentListCommands.get(), &InstrumentListCommands::statusTextChanged, instrumentStatusLabel,
+    connect(instrumentListCommands.get(), &InstrumentListCommands::statusTextChanged, &statusTexts->instrument(),
             &QLabel::setText);
     ModuleFileCommands* files = moduleFiles.get();
-    connect(files, &ModuleFileCommands::tickFrequencyTextChanged, tickFrequencyStatusLabel, &QLabel::setText);
-    connect(files, &ModuleFileCommands::mixerTextChanged, mixerStatusLabel, &QLabel::setText);
-    connect(files, &ModuleFileCommands::songTypeTextChanged, songTypeStatusLabel, &QLabel::setText);
-    connect(files, &ModuleFileCommands::positionTextChanged, positionStatusLabel, &QLabel::setText);
+    connect(files, &ModuleFileCommands::tickFrequencyTextChanged, &statusTexts->tickFrequency(), &QLabel::setText);
+    connect(files, &ModuleFileCommands::mixerTextChanged, &statusTexts->mixer(), &QLabel::setText);
+    connect(files, &ModuleFileCommands::songTypeTextChanged, &statusTexts->songType(), &QLabel::setText);
+    connect(files, &ModuleFileCommands::positionTextChanged, &statusTexts->position(), &QLabel::setText);
     connect(files, &ModuleFileCommands::stepHighlightsLoaded, this, [this](int first, int second) {
         highlight1SpinBox->setValue(first);
         highlight2SpinBox->setValue(second);
     });
-    connect(files, &ModuleFileCommands::moduleCommentLoaded, this, [this](const QString& comment) {
-        if (commentDialog) commentDialog->setComment(comment);
-    });
-    connect(files, &ModuleFileCommands::songLoaded, this, [this] {
-        bookmarkManager->onCurrentSongNumberChanged();
-        keySignatureManager->onCurrentSongNumberChanged();
-    });
+    connect(files, &ModuleFileCommands::moduleCommentLoaded, launchers.get(), &DialogLaunchers::followModuleComment);
+    connect(files, &ModuleFileCommands::songLoaded, launchers.get(), &DialogLaunchers::followCurrentSong);
 }
 // ---- end of topic classes ----

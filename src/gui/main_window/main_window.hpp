@@ -3,65 +3,62 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "gui/widgets/start_up_box_holder.hpp"
 #include "instrument/abstract_instrument.hpp"
 #include "model/sound_source.hpp"
 #include "playback/jam_key.hpp"
 
-class AbstractBank;
 class AudioStream;
-class BookmarkManagerForm;
+class BankImport;
 class ColorPalette;
-class CommentEditDialog;
-class EffectListDialog;
+class DialogLaunchers;
 class ExportCommands;
 class Configuration;
 class HalvorQuintet;
 class InstrumentFormManager;
 class InstrumentListCommands;
-class InstrumentSelectionDialog;
-class KeyboardShortcutListDialog;
-class KeySignatureManagerForm;
+class KeyboardActions;
 class MainWindowForm;
 struct MainWindowHooks;
 class MenuEnablingRules;
 class ModuleFileCommands;
 class QAction;
 class QActionGroup;
-class QDialog;
 class QKeyEvent;
 class QLabel;
 class QListWidgetItem;
 class QMenu;
-class QShortcut;
 class QSpinBox;
 class QTimer;
 class QUndoStack;
 class SoundSetup;
 class StartUpBoxQueue;
+class StatusBarTexts;
 
 /// The program's window. It owns the controller, the sound set-up (audio stream, real-chip
 /// timer and libraries, MIDI input), the palette and the undo stack of the editors.
 ///
-/// The class is split by topic: construction and ownership (main_window.cpp), sound,
-/// MIDI and real-chip set-up (main_window_setup.cpp over SoundSetup), window state and
-/// shut-down (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp over
-/// MenuEnablingRules), playback status and the oscilloscope (main_window_status.cpp),
-/// signal wiring (main_window_wiring.cpp), the first module (main_window_module.cpp),
-/// module files (main_window_files.cpp over ModuleFileCommands, with the recent files),
+/// The window only wires: the work is done by topic classes, each given only the widgets
+/// it uses, the controller by reference and the window's MainWindowHooks. The window
+/// keeps the slots and methods other code names, as short calls into them. By topic:
+/// construction and ownership (main_window.cpp), sound, MIDI and real-chip set-up
+/// (main_window_setup.cpp over SoundSetup), window state and shut-down
+/// (main_window_state.cpp), menu enabling rules (main_window_menu_state.cpp over
+/// MenuEnablingRules), playback status and the oscilloscope (main_window_status.cpp over
+/// StatusBarTexts), signal wiring (main_window_wiring.cpp), the first module
+/// (main_window_module.cpp), module files (main_window_files.cpp over ModuleFileCommands),
 /// the instrument list (main_window_instrument_list.cpp over InstrumentListCommands),
+/// instrument and bank files (main_window_instrument_files.cpp, with BankImport),
 /// playback (main_window_playback.cpp), editing commands (main_window_edit_actions.cpp),
-/// jam notes (main_window_jam.cpp), the configurable keys (main_window_shortcuts.cpp),
-/// the dialog launchers (main_window_dialogs.cpp) and the exports (main_window_exports.cpp
-/// over ExportCommands).
+/// jam notes (main_window_jam.cpp), the keys (main_window_shortcuts.cpp over
+/// KeyboardActions), the dialog launchers (main_window_dialogs.cpp over DialogLaunchers)
+/// and the exports (main_window_exports.cpp over ExportCommands). What each topic class
+/// takes from the form is picked in form_widgets.cpp.
 class MainWindow : public QMainWindow, public StartUpBoxHolder
 {
     Q_OBJECT
@@ -92,17 +89,17 @@ public:
     bool hasTickTimer() const;
     QTimer& oscilloscopeTimer() { return *visualTimer; }
     QUndoStack& commandStack() { return *undoStack; }
-    QMessageBox& welcomeBox() { return *welcomeDialog; }
+    QMessageBox& welcomeBox();
     QSpinBox* octaveBox() const { return octaveSpinBox; }
     QSpinBox* volumeBox() const { return volumeSpinBox; }
     QSpinBox* highlight1Box() const { return highlight1SpinBox; }
     QSpinBox* highlight2Box() const { return highlight2SpinBox; }
-    QLabel* tempoLabel() const { return tempoStatusLabel; }
-    QLabel* positionLabel() const { return positionStatusLabel; }
-    QLabel* octaveLabel() const { return octaveStatusLabel; }
-    QLabel* mixerLabel() const { return mixerStatusLabel; }
-    QLabel* instrumentLabel() const { return instrumentStatusLabel; }
-    QLabel* songTypeLabel() const { return songTypeStatusLabel; }
+    QLabel* tempoLabel() const;
+    QLabel* positionLabel() const;
+    QLabel* octaveLabel() const;
+    QLabel* mixerLabel() const;
+    QLabel* instrumentLabel() const;
+    QLabel* songTypeLabel() const;
 
     /// Shows a message box through the dialog seam; box texts are plain text unless said.
     static void showMidiInitErrorBox(QWidget* parent, const QString& detail);
@@ -296,30 +293,10 @@ private:
     QSpinBox* highlight1SpinBox = nullptr;
     QSpinBox* highlight2SpinBox = nullptr;
     QSpinBox* volumeSpinBox = nullptr;
-    QLabel* songTypeStatusLabel = nullptr;
-    QLabel* instrumentStatusLabel = nullptr;
-    QLabel* octaveStatusLabel = nullptr;
-    QLabel* tickFrequencyStatusLabel = nullptr;
-    QLabel* mixerStatusLabel = nullptr;
-    QLabel* tempoStatusLabel = nullptr;
-    QLabel* positionStatusLabel = nullptr;
-    std::unique_ptr<QAction> octaveUpAction, octaveDownAction;
-    QShortcut* focusOnPatternShortcut = nullptr;
-    QShortcut* focusOnOrderShortcut = nullptr;
-    QShortcut* focusOnInstrumentShortcut = nullptr;
-    std::unique_ptr<QShortcut> insertInstrumentShortcut;
-    std::unique_ptr<QAction> playAndStopAction, playStepAction, goToPrevOrderAction, goToNextOrderAction,
-        prevInstrumentAction, nextInstrumentAction, incPtnSizeAction, decPtnSizeAction, incEditStepAction,
-        decEditStepAction, prevSongAction, nextSongAction, jamVolumeUpAction, jamVolumeDownAction;
-    // Dialogs made on demand by their launchers.
-    std::unique_ptr<EffectListDialog> effectListDialog;
-    std::unique_ptr<KeyboardShortcutListDialog> shortcutsDialog;
-    std::unique_ptr<BookmarkManagerForm> bookmarkManager;
-    std::unique_ptr<CommentEditDialog> commentDialog;
-    std::unique_ptr<KeySignatureManagerForm> keySignatureManager;
-    std::unique_ptr<QMessageBox> welcomeDialog;
-    bool isLoadingBankPreview = false;
-    std::unique_ptr<InstrumentSelectionDialog> bankInstrumentDialog;
+    std::unique_ptr<StatusBarTexts> statusTexts;
+    std::unique_ptr<KeyboardActions> keyboard;
+    std::unique_ptr<DialogLaunchers> launchers;
+    std::unique_ptr<BankImport> bankImport;
     bool welcomeOnFirstShow = false;
 
     // ---- Topic classes: menu rules, instrument list, module files ----
@@ -329,6 +306,8 @@ private:
     /// The window's play state, sound output and editors as the topic classes reach them.
     MainWindowHooks makeTopicHooks();
     void setUpTopicClasses();
+    /// After the module files and the instrument list; makes the two managers.
+    void setUpDialogLaunchers();
     void connectTopicClasses();
     // ---- end of topic classes ----
 
@@ -341,9 +320,9 @@ private:
     void setUpInstrumentListToolBar();
     void setUpStatusBar();
     void setUpKeyboardActions();
+    /// After the keyboard actions, whose octave keys work in the bank's dialog too.
+    void setUpBankImport();
     void setUpWelcomeDialog(bool isFirstLaunch);
-    void attachToEditors(QAction& action);
-    void attachToListAndEditors(QAction& action);
 
     // Signal wiring (main_window_wiring.cpp)
     void connectWindowSignals();
@@ -352,9 +331,6 @@ private:
     void onClipboardChanged();
     void connectToolBar();
     void connectEditors();
-    void connectForms();
-    void connectKeyboard();
-    void jumpToPosition(int order, int step);
 
     // Playback and editing helpers (main_window_playback.cpp, main_window_edit_actions.cpp)
     void startPlayWindowState();
@@ -416,9 +392,4 @@ private:
     /// instrument (the window's own, as activating the window selects it).
     void jamKeyOnFromEditor(JamKey key, SoundSource source);
     void saveInstrumentFile();
-    void showInstrumentLimitMessage(const QString& path);
-    /// Runs the bank dialog with its note preview; the chosen bank positions, nothing
-    /// when it was cancelled. `previewWroteSamples` tells whether a previewed entry put
-    /// its samples into the chip's memory.
-    std::optional<std::vector<std::size_t>> chooseFromBank(const AbstractBank& bank, bool& previewWroteSamples);
 };

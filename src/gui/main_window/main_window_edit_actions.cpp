@@ -12,9 +12,11 @@
 #include <QUndoStack>
 #include "controller/halvor_quintet.hpp"
 #include "gui/dialogs/bookmark_manager_form.hpp"
+#include "gui/main_window/dialog_launchers.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/menu_enabling_rules.hpp"
+#include "gui/main_window/status_bar_texts.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "settings/configuration.hpp"
@@ -173,19 +175,20 @@ void MainWindow::on_grooveCheckBox_stateChanged(int state)
 
 void MainWindow::on_action_Toggle_Bookmark_triggered()
 {
-    bookmarkManager->onBookmarkToggleRequested(controller->getCurrentOrderNumber(), controller->getCurrentStepNumber());
+    launchers->bookmarks().onBookmarkToggleRequested(controller->getCurrentOrderNumber(),
+                                                     controller->getCurrentStepNumber());
 }
 
 void MainWindow::on_action_Next_Bookmark_triggered()
 {
-    bookmarkManager->onBookmarkJumpRequested(true, controller->getCurrentOrderNumber(),
-                                             controller->getCurrentStepNumber());
+    launchers->bookmarks().onBookmarkJumpRequested(true, controller->getCurrentOrderNumber(),
+                                                   controller->getCurrentStepNumber());
 }
 
 void MainWindow::on_action_Previous_Bookmark_triggered()
 {
-    bookmarkManager->onBookmarkJumpRequested(false, controller->getCurrentOrderNumber(),
-                                             controller->getCurrentStepNumber());
+    launchers->bookmarks().onBookmarkJumpRequested(false, controller->getCurrentOrderNumber(),
+                                                   controller->getCurrentStepNumber());
 }
 
 void MainWindow::on_actionSet_Ro_w_Marker_triggered()
@@ -203,14 +206,14 @@ void MainWindow::on_action_Toolbar_triggered()
     ui->subToolBar->setVisible(visible);
 }
 
-void MainWindow::on_action_Welcome_triggered() { welcomeDialog->open(); }
+void MainWindow::on_action_Welcome_triggered() { launchers->openWelcome(); }
 
 void MainWindow::on_actionExit_triggered() { close(); }
 
 void MainWindow::onOctaveBoxChanged(int octave)
 {
     controller->setCurrentOctave(octave);
-    octaveStatusLabel->setText(tr("Octave: %1").arg(octave));
+    statusTexts->showOctave(octave);
 }
 
 void MainWindow::changeOctave(bool isUp)
@@ -219,5 +222,5 @@ void MainWindow::changeOctave(bool isUp)
         octaveSpinBox->stepUp();
     else
         octaveSpinBox->stepDown();
-    octaveStatusLabel->setText(tr("Octave: %1").arg(controller->getCurrentOctave()));
+    statusTexts->showOctave(controller->getCurrentOctave());
 }

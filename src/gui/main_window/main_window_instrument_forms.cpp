@@ -12,6 +12,7 @@
 #include "gui/instrument_editor/fm/instrument_editor_fm_form.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/instrument_editor/ssg/instrument_editor_ssg_form.hpp"
+#include "gui/main_window/keyboard_actions.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
 #include "settings/configuration.hpp"
@@ -126,8 +127,7 @@ void MainWindow::createInstrumentForm()
             throw std::invalid_argument("Invalid instrument type");
         }
         // The octave and jam volume keys work while the editor window is active, too.
-        form->addActions(
-            {octaveUpAction.get(), octaveDownAction.get(), jamVolumeUpAction.get(), jamVolumeDownAction.get()});
+        form->addActions(keyboard->editorWindowActions());
         instrumentForms->add(number, form, source, type);
     }
     instrumentForms->showForm(number);

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
-#include "gui/instrument_editor/instrument_selection_dialog.hpp"
+#include "gui/main_window/bank_import.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/export_commands.hpp"
 #include "settings/configuration.hpp"
@@ -38,12 +38,7 @@ void MainWindow::midiKeyEvent(uchar status, uchar key, uchar velocity)
     const int note = static_cast<int>(key) - 12;
     octaveSpinBox->setValue(note / 12);
 
-    if (bankInstrumentDialog && bankInstrumentDialog->isVisible()) {
-        if (isLoadingBankPreview) return;
-        bankInstrumentDialog->onJamKeyOffByMidi(note);
-        if (!isKeyOff) bankInstrumentDialog->onJamKeyOnByMidi(note);
-        return;
-    }
+    if (bankImport->takeMidiKey(note, isKeyOff)) return;
     const bool volumeSet = !lockedConfig()->getFixJammingVolume();
     const int form = instrumentForms->getActiveFormNumber();
     if (form != -1) {

@@ -6,16 +6,16 @@
 #include <cmath>
 #include "audio/audio_stream.hpp"
 #include "controller/halvor_quintet.hpp"
-#include "gui/dialogs/bookmark_manager_form.hpp"
-#include "gui/dialogs/key_signature_manager_form.hpp"
 #include "gui/display_names/note_name_tables.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
+#include "gui/main_window/dialog_launchers.hpp"
 #include "gui/main_window/export_commands.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/sound_setup.hpp"
 #include "gui/main_window/start_up_box_queue.hpp"
 #include "gui/main_window/stored_settings.hpp"
+#include "gui/main_window/status_bar_texts.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
 #include "gui/pattern_editor/pattern_editor_panel.hpp"
@@ -30,20 +30,9 @@ void MainWindow::createTopics()
 {
     startUpBoxes = std::make_unique<StartUpBoxQueue>(*this);
     new StoredSettings(*this);  // a child of the window, found by StoredSettings::of
-    SoundSetup::WindowHooks soundHooks;
-    soundHooks.saveAs = [this] { on_actionSave_As_triggered(); };
-    soundHooks.sampleMemoryRewritten = [this] { instrumentForms->onInstrumentADPCMSampleMemoryUpdated(); };
-    soundHooks.streamLost = [this] { tempoStatusLabel->setText(tr("No sound")); };
-    sound = std::make_unique<SoundSetup>(controller, config, *this, std::move(soundHooks));
-    ExportCommands::WindowHooks exportHooks;
-    exportHooks.pause = [this] {
-        stopPlayingForReplacement();
-        sound->pauseTickSource();
-    };
-    exportHooks.resume = [this] { sound->resumeTickSource(); };
-    exportHooks.moduleBaseName = [this] { return getModuleBaseName(); };
-    exports = std::make_unique<ExportCommands>(controller, config, *this, *ui->patternEditor->getPanel(),
-                                               std::move(exportHooks));
+    sound = std::make_unique<SoundSetup>(*controller, config, *this, makeTopicHooks());
+    exports =
+        std::make_unique<ExportCommands>(*controller, config, *this, *ui->patternEditor->getPanel(), makeTopicHooks());
 }
 
 std::shared_ptr<AudioStream> MainWindow::audioStream() const { return sound->audioStream(); }
@@ -66,8 +55,7 @@ void MainWindow::changeConfiguration()
     if (streamOpened) sound->followStreamRate();
     setShortcuts();
     updateInstrumentListColors();
-    bookmarkManager->onConfigurationChanged(configuration->getShowRowNumberInHex());
-    keySignatureManager->onConfigurationChanged(configuration->getShowRowNumberInHex());
+    launchers->followConfiguration(configuration->getShowRowNumberInHex());
     visualTimer->stop();
     startVisualTimer();
     update();
@@ -88,11 +76,11 @@ void MainWindow::finishStartUp()
     welcomeOnFirstShow = false;
     // Opened once the window stands on the screen, so the window manager puts the box,
     // a child of the window, on top of it.
-    connect(welcomeDialog.get(), &QDialog::finished, startUpBoxes.get(), &StartUpBoxQueue::showHeld,
-            Qt::SingleShotConnection);
-    welcomeDialog->open();
-    welcomeDialog->raise();
-    welcomeDialog->activateWindow();
+    QMessageBox& welcome = launchers->welcomeBox();
+    connect(&welcome, &QDialog::finished, startUpBoxes.get(), &StartUpBoxQueue::showHeld, Qt::SingleShotConnection);
+    welcome.open();
+    welcome.raise();
+    welcome.activateWindow();
 }
 
 void MainWindow::showMidiInitErrorBox(QWidget* parent, const QString& detail)

@@ -12,6 +12,7 @@
 #include "gui/dialogs/bookmark_manager_form.hpp"
 #include "gui/dialogs/key_signature_manager_form.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
+#include "gui/main_window/dialog_launchers.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/module_file_commands.hpp"
@@ -177,7 +178,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
     configuration->setFollowMode(controller->isFollowPlay());
     instrumentForms->closeAll();
     StoredSettings::of(this)->saveFileHistoryAtClose(moduleFiles->recentFiles());
-    bookmarkManager->close();
-    keySignatureManager->close();
+    launchers->closeToolWindows();
     event->accept();
 }

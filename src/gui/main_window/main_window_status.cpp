@@ -9,7 +9,7 @@
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
-#include "gui/main_window/playback_status_text.hpp"
+#include "gui/main_window/status_bar_texts.hpp"
 #include "gui/main_window/sound_setup.hpp"
 #include "gui/widgets/wave_visual.hpp"
 #include "settings/configuration.hpp"
@@ -23,9 +23,8 @@ void MainWindow::onNewTickSignaled(int state)
             ui->patternEditor->followControllerPosition(firstTickAfterStart);
             firstTickAfterStart = false;
         }
-        positionStatusLabel->setText(playbackPositionText(controller->getPlayingOrderNumber(),
-                                                          controller->getPlayingStepNumber(),
-                                                          configuration->getShowRowNumberInHex()));
+        statusTexts->showPlayingPosition(controller->getPlayingOrderNumber(), controller->getPlayingStepNumber(),
+                                         configuration->getShowRowNumberInHex());
     } else if (state == -1 && isPlaying && !controller->isPlaySong()) {
         // Ticks are queued from the audio thread: a "stopped" tick sent just before a start
         // arrives after it, and must not unlock the song selector of a playing song.
@@ -34,10 +33,8 @@ void MainWindow::onNewTickSignaled(int state)
     }
     // A tick queued before the stream was lost must not bring the tempo back.
     if (sound->hasLostStream()) return;
-    tempoStatusLabel->setText(
-        controller->getCurrentGrooveEnabled()
-            ? tr("Groove")
-            : tempoText(controller->getCurrentTempo(), controller->getCurrentSpeed(), highlight1SpinBox->value()));
+    statusTexts->showTempo(controller->getCurrentGrooveEnabled(), controller->getCurrentTempo(),
+                           controller->getCurrentSpeed(), highlight1SpinBox->value());
 }
 
 void MainWindow::onNewTickSignaledRealChip() { onNewTickSignaled(controller->onStreamTick()); }

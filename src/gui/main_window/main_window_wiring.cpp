@@ -1,17 +1,14 @@
 // The window's signal connections, by group: the window's own signals, the menu state
-// that follows the editors, the tool bar, the editors, the forms and the keyboard.
+// that follows the editors, the tool bar and the editors.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QUndoStack>
 #include "controller/halvor_quintet.hpp"
-#include "gui/dialogs/bookmark_manager_form.hpp"
-#include "gui/dialogs/key_signature_manager_form.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/main_window_form.hpp"
@@ -73,82 +70,4 @@ void MainWindow::connectEditors()
     connect(order, &OrderListEditor::currentTrackChanged, pattern, &PatternEditor::onOrderListCurrentTrackChanged);
     connect(order, &OrderListEditor::currentOrderChanged, pattern, &PatternEditor::onOrderListCurrentOrderChanged);
     connect(order, &OrderListEditor::orderEdited, pattern, &PatternEditor::onOrderListEdited);
-}
-
-void MainWindow::connectForms()
-{
-    connect(bookmarkManager.get(), &BookmarkManagerForm::positionJumpRequested, this, &MainWindow::jumpToPosition);
-    connect(bookmarkManager.get(), &BookmarkManagerForm::modified, this, &MainWindow::markModifiedWithoutCommand);
-    connect(keySignatureManager.get(), &KeySignatureManagerForm::positionJumpRequested, this,
-            &MainWindow::jumpToPosition);
-    connect(keySignatureManager.get(), &KeySignatureManagerForm::modified, this, [this] {
-        ui->patternEditor->onPatternDataGlobalChanged();
-        markModifiedWithoutCommand();
-    });
-}
-
-void MainWindow::jumpToPosition(int order, int step)
-{
-    if (controller->isPlaySong()) return;
-    const int song = controller->getCurrentSongNumber();
-    if (order < 0 || order >= static_cast<int>(controller->getOrderSize(song))) return;
-    if (step < 0 || step >= static_cast<int>(controller->getPatternSizeFromOrderNumber(song, order))) return;
-    controller->setCurrentOrderNumber(order);
-    controller->setCurrentStepNumber(step);
-    ui->orderList->jumpToCurrentPosition(false);
-    ui->patternEditor->jumpToCurrentPosition(false);
-    activateWindow();
-}
-
-void MainWindow::connectKeyboard()
-{
-    connect(octaveUpAction.get(), &QAction::triggered, this, [this] { changeOctave(true); });
-    connect(octaveDownAction.get(), &QAction::triggered, this, [this] { changeOctave(false); });
-    connect(focusOnPatternShortcut, &QShortcut::activated, this,
-            [this] { ui->patternEditor->setFocus(Qt::OtherFocusReason); });
-    connect(focusOnOrderShortcut, &QShortcut::activated, this,
-            [this] { ui->orderList->setFocus(Qt::OtherFocusReason); });
-    connect(focusOnInstrumentShortcut, &QShortcut::activated, this, [this] {
-        ui->instrumentList->setFocus(Qt::OtherFocusReason);
-        updateMenuByInstrumentList();
-    });
-    connect(playAndStopAction.get(), &QAction::triggered, this, &MainWindow::togglePlaySong);
-    connect(playStepAction.get(), &QAction::triggered, this, &MainWindow::playStep);
-    connect(goToPrevOrderAction.get(), &QAction::triggered, this, [this] { ui->orderList->onGoOrderRequested(false); });
-    connect(goToNextOrderAction.get(), &QAction::triggered, this, [this] { ui->orderList->onGoOrderRequested(true); });
-    connect(prevInstrumentAction.get(), &QAction::triggered, this, [this] {
-        QListWidget* list = ui->instrumentList;
-        if (list->count() == 0) return;
-        if (list->currentRow() == -1)
-            list->setCurrentRow(0);
-        else if (list->currentRow() > 0)
-            list->setCurrentRow(list->currentRow() - 1);
-    });
-    connect(nextInstrumentAction.get(), &QAction::triggered, this, [this] {
-        QListWidget* list = ui->instrumentList;
-        if (list->count() == 0) return;
-        if (list->currentRow() == -1)
-            list->setCurrentRow(list->count() - 1);
-        else if (list->currentRow() < list->count() - 1)
-            list->setCurrentRow(list->currentRow() + 1);
-    });
-    auto stepBy = [this](QAction* action, QSpinBox* box, int delta) {
-        connect(action, &QAction::triggered, box, [box, delta] { box->setValue(box->value() + delta); });
-    };
-    stepBy(incPtnSizeAction.get(), ui->patternSizeSpinBox, 1);
-    stepBy(decPtnSizeAction.get(), ui->patternSizeSpinBox, -1);
-    stepBy(incEditStepAction.get(), ui->editableStepSpinBox, 1);
-    stepBy(decEditStepAction.get(), ui->editableStepSpinBox, -1);
-    stepBy(jamVolumeUpAction.get(), volumeSpinBox, 1);
-    stepBy(jamVolumeDownAction.get(), volumeSpinBox, -1);
-    auto stepSong = [this](QAction* action, int delta) {
-        connect(action, &QAction::triggered, this, [this, delta] {
-            QComboBox* songs = ui->songComboBox;
-            if (!songs->isEnabled()) return;
-            const int index = songs->currentIndex() + delta;
-            if (index >= 0 && index < songs->count()) songs->setCurrentIndex(index);
-        });
-    };
-    stepSong(prevSongAction.get(), -1);
-    stepSong(nextSongAction.get(), 1);
 }

@@ -2,18 +2,17 @@
 
 #include <QUndoStack>
 #include "controller/halvor_quintet.hpp"
-#include "gui/main_window/main_window_form.hpp"
 #include "gui/seams/clipboard_seam.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
 
-MenuEnablingRules::MenuEnablingRules(MainWindowForm& form, const HalvorQuintet& controller)
-    : form(form),
-      controller(controller), pasteGroup{form.actionPaste, form.actionMix, form.actionOverwrite, form.action_Insert},
-      selectionGroup{form.actionInterpolate, form.actionReverse, form.actionExpand, form.actionShrink},
-      transposeAndValuesGroup{form.actionDecrease_Note,           form.actionIncrease_Note,
-                              form.actionDecrease_Octave,         form.actionIncrease_Octave,
-                              form.actionFine_Decrease_Values,    form.actionFine_Increase_Values,
-                              form.actionCoarse_D_ecrease_Values, form.actionCoarse_I_ncrease_Values}
+MenuEnablingRules::MenuEnablingRules(Widgets widgetsUsed, const HalvorQuintet& controller)
+    : widgets(widgetsUsed), controller(controller), pasteGroup{widgets.actionPaste, widgets.actionMix,
+                                                               widgets.actionOverwrite, widgets.action_Insert},
+      selectionGroup{widgets.actionInterpolate, widgets.actionReverse, widgets.actionExpand, widgets.actionShrink},
+      transposeAndValuesGroup{widgets.actionDecrease_Note,           widgets.actionIncrease_Note,
+                              widgets.actionDecrease_Octave,         widgets.actionIncrease_Octave,
+                              widgets.actionFine_Decrease_Values,    widgets.actionFine_Increase_Values,
+                              widgets.actionCoarse_D_ecrease_Values, widgets.actionCoarse_I_ncrease_Values}
 {}
 
 void MenuEnablingRules::enable(const Group& group, bool enabled)
@@ -22,7 +21,7 @@ void MenuEnablingRules::enable(const Group& group, bool enabled)
         action->setEnabled(enabled);
 }
 
-bool MenuEnablingRules::hasCurrentInstrumentRow() const { return form.instrumentList->currentRow() != -1; }
+bool MenuEnablingRules::hasCurrentInstrumentRow() const { return widgets.instrumentList->currentRow() != -1; }
 
 void MenuEnablingRules::focusPatternEditor()
 {
@@ -31,15 +30,15 @@ void MenuEnablingRules::focusPatternEditor()
     instrumentListActive_ = false;
     if (controller.isJamMode()) {
         enable(pasteGroup, false);
-        form.actionDelete->setEnabled(false);
+        widgets.actionDelete->setEnabled(false);
         enable(selectionGroup, false);
-        form.actionReplace_Instrument->setEnabled(false);
+        widgets.actionReplace_Instrument->setEnabled(false);
         enable(transposeAndValuesGroup, false);
     } else {
         enable(pasteGroup, ClipboardSeam::instance().text().startsWith("PATTERN_"));
-        form.actionDelete->setEnabled(true);
+        widgets.actionDelete->setEnabled(true);
         enable(selectionGroup, patternHasSelection);
-        form.actionReplace_Instrument->setEnabled(patternHasSelection && hasCurrentInstrumentRow());
+        widgets.actionReplace_Instrument->setEnabled(patternHasSelection && hasCurrentInstrumentRow());
         enable(transposeAndValuesGroup, true);
     }
     setPatternSelection(patternHasSelection);
@@ -49,15 +48,15 @@ void MenuEnablingRules::setPatternSelection(bool isSelected)
 {
     patternHasSelection = isSelected;
     if (controller.isJamMode()) {
-        enable({form.actionCopy, form.actionCut, form.actionReplace_Instrument}, false);
+        enable({widgets.actionCopy, widgets.actionCut, widgets.actionReplace_Instrument}, false);
         enable(selectionGroup, false);
         return;
     }
-    form.actionCopy->setEnabled(isSelected);
-    form.actionCut->setEnabled(patternEditorActive_ && isSelected);
+    widgets.actionCopy->setEnabled(isSelected);
+    widgets.actionCut->setEnabled(patternEditorActive_ && isSelected);
     const bool patternOperations = patternEditorActive_ && isSelected;
     enable(selectionGroup, patternOperations);
-    form.actionReplace_Instrument->setEnabled(patternOperations && hasCurrentInstrumentRow());
+    widgets.actionReplace_Instrument->setEnabled(patternOperations && hasCurrentInstrumentRow());
 }
 
 void MenuEnablingRules::focusOrderList()
@@ -65,22 +64,23 @@ void MenuEnablingRules::focusOrderList()
     patternEditorActive_ = false;
     orderListActive_ = true;
     instrumentListActive_ = false;
-    form.actionCut->setEnabled(false);
-    form.actionPaste->setEnabled(ClipboardSeam::instance().text().startsWith("ORDER_"));
-    enable({form.actionMix, form.actionOverwrite, form.action_Insert}, false);
-    form.actionDelete->setEnabled(true);
-    enable({form.actionInsert_Order, form.actionDuplicate_Order, form.actionClone_Patterns, form.actionClone_Order},
+    widgets.actionCut->setEnabled(false);
+    widgets.actionPaste->setEnabled(ClipboardSeam::instance().text().startsWith("ORDER_"));
+    enable({widgets.actionMix, widgets.actionOverwrite, widgets.action_Insert}, false);
+    widgets.actionDelete->setEnabled(true);
+    enable({widgets.actionInsert_Order, widgets.actionDuplicate_Order, widgets.actionClone_Patterns,
+            widgets.actionClone_Order},
            controller.canAddNewOrder(controller.getCurrentSongNumber()));
     enable(selectionGroup, false);
-    form.actionReplace_Instrument->setEnabled(false);
+    widgets.actionReplace_Instrument->setEnabled(false);
     enable(transposeAndValuesGroup, false);
-    form.actionCopy->setEnabled(orderListHasSelection);
+    widgets.actionCopy->setEnabled(orderListHasSelection);
 }
 
 void MenuEnablingRules::setOrderSelection(bool isSelected)
 {
     orderListHasSelection = isSelected;
-    form.actionCopy->setEnabled(isSelected);
+    widgets.actionCopy->setEnabled(isSelected);
 }
 
 void MenuEnablingRules::focusInstrumentList()
@@ -89,9 +89,9 @@ void MenuEnablingRules::focusInstrumentList()
     orderListActive_ = false;
     instrumentListActive_ = true;
     enable(pasteGroup, false);
-    form.actionDelete->setEnabled(true);  // it removes the instrument
+    widgets.actionDelete->setEnabled(true);  // it removes the instrument
     enable(selectionGroup, false);
-    form.actionReplace_Instrument->setEnabled(false);
+    widgets.actionReplace_Instrument->setEnabled(false);
     enable(transposeAndValuesGroup, false);
 }
 
@@ -99,8 +99,8 @@ void MenuEnablingRules::followCurrentTrack()
 {
     const SoundSource source = controller.getCurrentTrackDescriptor().source;
     const bool hasFree = controller.findFirstFreeInstrumentNumber() != -1;
-    form.actionNew_Instrument->setEnabled(hasFree && source != SoundSource::RHYTHM);
-    form.actionNew_Drumki_t->setEnabled(hasFree && source == SoundSource::ADPCM);
+    widgets.actionNew_Instrument->setEnabled(hasFree && source != SoundSource::RHYTHM);
+    widgets.actionNew_Drumki_t->setEnabled(hasFree && source == SoundSource::ADPCM);
 }
 
 void MenuEnablingRules::refreshFocusedEditor()
@@ -114,22 +114,22 @@ void MenuEnablingRules::refreshFocusedEditor()
 void MenuEnablingRules::followEditMode()
 {
     refreshFocusedEditor();
-    form.action_Toggle_Bookmark->setEnabled(!controller.isJamMode());
+    widgets.action_Toggle_Bookmark->setEnabled(!controller.isJamMode());
 }
 
 void MenuEnablingRules::followUndoStack(const QUndoStack& stack)
 {
-    form.actionUndo->setEnabled(stack.canUndo());
-    form.actionRedo->setEnabled(stack.canRedo());
+    widgets.actionUndo->setEnabled(stack.canUndo());
+    widgets.actionRedo->setEnabled(stack.canRedo());
 }
 
 void MenuEnablingRules::followInstrumentSelection(bool hasInstrument)
 {
     const bool hasFree = controller.findFirstFreeInstrumentNumber() != -1;
-    form.actionLoad_From_File->setEnabled(hasFree);
-    form.actionImport_From_Bank_File->setEnabled(hasFree);
-    for (QAction* action :
-         {form.actionRemove_Instrument, form.actionClone_Instrument, form.actionDeep_Clone_Instrument,
-          form.actionSave_To_File, form.actionExport_To_Bank_File, form.actionRename_Instrument, form.actionEdit})
+    widgets.actionLoad_From_File->setEnabled(hasFree);
+    widgets.actionImport_From_Bank_File->setEnabled(hasFree);
+    for (QAction* action : {widgets.actionRemove_Instrument, widgets.actionClone_Instrument,
+                            widgets.actionDeep_Clone_Instrument, widgets.actionSave_To_File,
+                            widgets.actionExport_To_Bank_File, widgets.actionRename_Instrument, widgets.actionEdit})
         action->setEnabled(hasInstrument);
 }

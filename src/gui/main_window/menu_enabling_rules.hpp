@@ -2,9 +2,9 @@
 
 #include <vector>
 
+class DropDetectListWidget;
 class HalvorQuintet;
 class QAction;
-class MainWindowForm;
 class QUndoStack;
 
 /// Which editing actions of the main window are enabled, as the focus moves between the
@@ -14,7 +14,51 @@ class QUndoStack;
 class MenuEnablingRules
 {
 public:
-    MenuEnablingRules(MainWindowForm& form, const HalvorQuintet& controller);
+    /// The actions the rules enable and the list whose selection they read.
+    struct Widgets
+    {
+        QAction* actionPaste = nullptr;
+        QAction* actionMix = nullptr;
+        QAction* actionOverwrite = nullptr;
+        QAction* action_Insert = nullptr;
+        QAction* actionInterpolate = nullptr;
+        QAction* actionReverse = nullptr;
+        QAction* actionExpand = nullptr;
+        QAction* actionShrink = nullptr;
+        QAction* actionDecrease_Note = nullptr;
+        QAction* actionIncrease_Note = nullptr;
+        QAction* actionDecrease_Octave = nullptr;
+        QAction* actionIncrease_Octave = nullptr;
+        QAction* actionFine_Decrease_Values = nullptr;
+        QAction* actionFine_Increase_Values = nullptr;
+        QAction* actionCoarse_D_ecrease_Values = nullptr;
+        QAction* actionCoarse_I_ncrease_Values = nullptr;
+        QAction* actionDelete = nullptr;
+        QAction* actionReplace_Instrument = nullptr;
+        QAction* actionCopy = nullptr;
+        QAction* actionCut = nullptr;
+        QAction* actionInsert_Order = nullptr;
+        QAction* actionDuplicate_Order = nullptr;
+        QAction* actionClone_Patterns = nullptr;
+        QAction* actionClone_Order = nullptr;
+        QAction* actionNew_Instrument = nullptr;
+        QAction* actionNew_Drumki_t = nullptr;
+        QAction* action_Toggle_Bookmark = nullptr;
+        QAction* actionUndo = nullptr;
+        QAction* actionRedo = nullptr;
+        QAction* actionLoad_From_File = nullptr;
+        QAction* actionImport_From_Bank_File = nullptr;
+        QAction* actionRemove_Instrument = nullptr;
+        QAction* actionClone_Instrument = nullptr;
+        QAction* actionDeep_Clone_Instrument = nullptr;
+        QAction* actionSave_To_File = nullptr;
+        QAction* actionExport_To_Bank_File = nullptr;
+        QAction* actionRename_Instrument = nullptr;
+        QAction* actionEdit = nullptr;
+        DropDetectListWidget* instrumentList = nullptr;
+    };
+
+    MenuEnablingRules(Widgets widgetsUsed, const HalvorQuintet& controller);
 
     /// The pattern editor took the focus.
     void focusPatternEditor();
@@ -42,7 +86,7 @@ public:
 private:
     using Group = std::vector<QAction*>;
 
-    MainWindowForm& form;
+    const Widgets widgets;
     const HalvorQuintet& controller;
     const Group pasteGroup;               ///< paste and the three special pastes
     const Group selectionGroup;           ///< interpolate, reverse, expand, shrink

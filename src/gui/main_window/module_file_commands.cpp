@@ -16,7 +16,6 @@
 #include "controller/halvor_quintet.hpp"
 #include "gui/dialogs/module_save_check_dialog.hpp"
 #include "gui/main_window/instrument_list_commands.hpp"
-#include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/menu_enabling_rules.hpp"
 #include "gui/main_window/mixer_preset.hpp"
 #include "gui/main_window/target_file_name.hpp"
@@ -47,11 +46,11 @@ void showText(QLineEdit& edit, const std::string& text)
 QString directoryOf(const QString& path) { return QFileInfo(path).dir().path(); }
 }  // namespace
 
-ModuleFileCommands::ModuleFileCommands(MainWindowForm& form, HalvorQuintet& controller,
+ModuleFileCommands::ModuleFileCommands(Widgets widgetsUsed, HalvorQuintet& controller,
                                        std::weak_ptr<Configuration> config, QUndoStack& undoStack,
                                        InstrumentListCommands& instrumentList, MenuEnablingRules& menuRules,
                                        QWidget& window, MainWindowHooks hooks)
-    : form(form), controller(controller), config(std::move(config)), undoStack(undoStack),
+    : widgets(widgetsUsed), controller(controller), config(std::move(config)), undoStack(undoStack),
       instrumentList(instrumentList), menuRules(menuRules), window(window), hooks(std::move(hooks)),
       fileHistory(std::make_shared<FileHistory>())
 {}
@@ -79,15 +78,15 @@ void ModuleFileCommands::clearModifiedMark()
 
 void ModuleFileCommands::connectModuleFields()
 {
-    connect(form.modTitleLineEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(widgets.modTitleLineEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         controller.setModuleTitle(text.toStdString());
         markModifiedWithoutCommand();
     });
-    connect(form.authorLineEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(widgets.authorLineEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         controller.setModuleAuthor(text.toStdString());
         markModifiedWithoutCommand();
     });
-    connect(form.copyrightLineEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(widgets.copyrightLineEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
         controller.setModuleCopyright(text.toStdString());
         markModifiedWithoutCommand();
     });
@@ -95,25 +94,26 @@ void ModuleFileCommands::connectModuleFields()
 
 void ModuleFileCommands::connectSongFields()
 {
-    connect(form.songComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &ModuleFileCommands::switchSong);
-    connect(form.tempoSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
+    connect(widgets.songComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ModuleFileCommands::switchSong);
+    connect(widgets.tempoSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
         const int song = controller.getCurrentSongNumber();
         if (value == controller.getSongTempo(song)) return;
         controller.setSongTempo(song, value);
         markModifiedWithoutCommand();
     });
-    connect(form.speedSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
+    connect(widgets.speedSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
         const int song = controller.getCurrentSongNumber();
         if (value == controller.getSongSpeed(song)) return;
         controller.setSongSpeed(song, value);
         markModifiedWithoutCommand();
     });
-    connect(form.patternSizeSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
+    connect(widgets.patternSizeSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
         controller.setDefaultPatternSize(controller.getCurrentSongNumber(), static_cast<size_t>(value));
-        form.patternEditor->onDefaultPatternSizeChanged();
+        widgets.patternEditor->onDefaultPatternSizeChanged();
         markModifiedWithoutCommand();
     });
-    connect(form.grooveSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
+    connect(widgets.grooveSpinBox, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) {
         controller.setSongGroove(controller.getCurrentSongNumber(), value);
         markModifiedWithoutCommand();
     });
@@ -203,7 +203,7 @@ void ModuleFileCommands::openModule(const QString& path)
 
 void ModuleFileCommands::openRecentFile(QAction* action)
 {
-    if (action == form.actionClear) return;
+    if (action == widgets.actionClear) return;
     if (!passesSaveCheck()) return;
     // The controller stops playback while it loads.
     openModule(action->data().toString());
@@ -286,15 +286,15 @@ void ModuleFileCommands::loadModule()
 {
     instrumentList.clearForNewModule();
 
-    showText(*form.modTitleLineEdit, controller.getModuleTitle());
-    showText(*form.authorLineEdit, controller.getModuleAuthor());
-    showText(*form.copyrightLineEdit, controller.getModuleCopyright());
+    showText(*widgets.modTitleLineEdit, controller.getModuleTitle());
+    showText(*widgets.authorLineEdit, controller.getModuleAuthor());
+    showText(*widgets.copyrightLineEdit, controller.getModuleCopyright());
     {
-        const QSignalBlocker blocker(form.songComboBox);
-        form.songComboBox->clear();
+        const QSignalBlocker blocker(widgets.songComboBox);
+        widgets.songComboBox->clear();
         for (size_t i = 0; i < controller.getSongCount(); ++i) {
             const QString title = QString::fromStdString(controller.getSongTitle(static_cast<int>(i)));
-            form.songComboBox->addItem(
+            widgets.songComboBox->addItem(
                 QString("#%1 %2").arg(QString::number(i), title.isEmpty() ? windowText("Untitled") : title));
         }
     }
@@ -347,24 +347,24 @@ void ModuleFileCommands::loadSong()
     controller.setCurrentOrderNumber(0);
     controller.setCurrentTrack(0);
     controller.setCurrentStepNumber(0);
-    form.orderList->onSongLoaded();
+    widgets.orderList->onSongLoaded();
     hooks.fitOrderListWidth();
-    form.patternEditor->onSongLoaded();
+    widgets.patternEditor->onSongLoaded();
     hooks.unfreezeViews();
 
     const int song = controller.getCurrentSongNumber();
     // A changed index runs the song switch (and this refresh) once more before going on.
-    form.songComboBox->setCurrentIndex(song);
-    form.tempoSpinBox->setValue(controller.getSongTempo(song));
-    form.speedSpinBox->setValue(controller.getSongSpeed(song));
-    form.patternSizeSpinBox->setValue(static_cast<int>(controller.getDefaultPatternSize(song)));
-    form.grooveSpinBox->setValue(controller.getSongGroove(song));
-    form.grooveSpinBox->setMaximum(static_cast<int>(controller.getGrooveCount()) - 1);
+    widgets.songComboBox->setCurrentIndex(song);
+    widgets.tempoSpinBox->setValue(controller.getSongTempo(song));
+    widgets.speedSpinBox->setValue(controller.getSongSpeed(song));
+    widgets.patternSizeSpinBox->setValue(static_cast<int>(controller.getDefaultPatternSize(song)));
+    widgets.grooveSpinBox->setValue(controller.getSongGroove(song));
+    widgets.grooveSpinBox->setMaximum(static_cast<int>(controller.getGrooveCount()) - 1);
     const bool byTempo = controller.isUsedTempoInSong(song);
-    form.tempoSpinBox->setEnabled(byTempo);
-    form.speedSpinBox->setEnabled(byTempo);
-    form.grooveCheckBox->setChecked(!byTempo);
-    form.grooveSpinBox->setEnabled(!byTempo);
+    widgets.tempoSpinBox->setEnabled(byTempo);
+    widgets.speedSpinBox->setEnabled(byTempo);
+    widgets.grooveCheckBox->setChecked(!byTempo);
+    widgets.grooveSpinBox->setEnabled(!byTempo);
 
     menuRules.followCurrentTrack();
     setWindowTitleFromModule();
@@ -379,9 +379,9 @@ void ModuleFileCommands::loadSong()
     std::vector<int> visible;
     for (int track = 0; track < static_cast<int>(layout.tracks.size()); ++track)
         if (controller.isVisibleTrack(song, track)) visible.push_back(track);
-    form.orderList->setVisibleTracks(visible);
+    widgets.orderList->setVisibleTracks(visible);
     hooks.fitOrderListWidth();
-    form.patternEditor->setVisibleTracks(visible);
+    widgets.patternEditor->setVisibleTracks(visible);
 }
 
 void ModuleFileCommands::switchSong(int index)
@@ -423,7 +423,7 @@ void ModuleFileCommands::updateFileHistoryMenu(const QString& path)
 
 void ModuleFileCommands::rebuildRecentFilesMenu()
 {
-    QMenu& menu = *form.menu_Recent_Files;
+    QMenu& menu = *widgets.recentFilesMenu;
     // The first two entries are Clear and its separator.
     const QList<QAction*> actions = menu.actions();
     for (qsizetype i = actions.size() - 1; i >= 2; --i) {

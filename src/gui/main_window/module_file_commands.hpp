@@ -5,11 +5,17 @@
 #include <memory>
 #include "gui/main_window/main_window_hooks.hpp"
 
+class QSpinBox;
+class QMenu;
+class QLineEdit;
+class QComboBox;
+class QCheckBox;
+class PatternEditor;
+class OrderListEditor;
 class Configuration;
 class FileHistory;
 class HalvorQuintet;
 class InstrumentListCommands;
-class MainWindowForm;
 class MenuEnablingRules;
 class QAction;
 class QUndoStack;
@@ -24,9 +30,27 @@ class ModuleFileCommands : public QObject
     Q_OBJECT
 
 public:
+    /// The module and song fields, the editors, the recent-files menu and its Clear action.
+    struct Widgets
+    {
+        QAction* actionClear = nullptr;
+        QLineEdit* modTitleLineEdit = nullptr;
+        QLineEdit* authorLineEdit = nullptr;
+        QLineEdit* copyrightLineEdit = nullptr;
+        QComboBox* songComboBox = nullptr;
+        QSpinBox* tempoSpinBox = nullptr;
+        QSpinBox* speedSpinBox = nullptr;
+        QSpinBox* patternSizeSpinBox = nullptr;
+        PatternEditor* patternEditor = nullptr;
+        QSpinBox* grooveSpinBox = nullptr;
+        OrderListEditor* orderList = nullptr;
+        QCheckBox* grooveCheckBox = nullptr;
+        QMenu* recentFilesMenu = nullptr;
+    };
+
     /// `window` is the parent of the dialogs and carries the title and the modified mark;
     /// every hook must be set.
-    ModuleFileCommands(MainWindowForm& form, HalvorQuintet& controller, std::weak_ptr<Configuration> config,
+    ModuleFileCommands(Widgets widgetsUsed, HalvorQuintet& controller, std::weak_ptr<Configuration> config,
                        QUndoStack& undoStack, InstrumentListCommands& instrumentList, MenuEnablingRules& menuRules,
                        QWidget& window, MainWindowHooks hooks);
 
@@ -82,7 +106,7 @@ signals:
     void songLoaded();
 
 private:
-    MainWindowForm& form;
+    const Widgets widgets;
     HalvorQuintet& controller;
     std::weak_ptr<Configuration> config;
     QUndoStack& undoStack;

@@ -15,9 +15,8 @@
 #include "gui/main_window/start_up_box_queue.hpp"
 #include "settings/configuration.hpp"
 
-SoundSetup::SoundSetup(std::shared_ptr<HalvorQuintet> controller, std::weak_ptr<Configuration> config, QWidget& window,
-                       WindowHooks hooks)
-    : controller(std::move(controller)), config(std::move(config)), window(window), hooks(std::move(hooks)),
+SoundSetup::SoundSetup(HalvorQuintet& core, std::weak_ptr<Configuration> config, QWidget& window, MainWindowHooks hooks)
+    : controller(&core), config(std::move(config)), window(window), hooks(std::move(hooks)),
       scciLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::typeScci)),
       c86ctlLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::typeC86ctl))
 {}
@@ -77,8 +76,8 @@ void SoundSetup::uninstallMidiInput()
 void SoundSetup::setUpAudioStream()
 {
     stream = std::make_shared<AudioStreamRtAudio>();
-    stream->setTickFunction(&SoundSetup::streamTickCallback, controller.get());
-    stream->setGenerateFunction(&SoundSetup::streamSamplesCallback, controller.get());
+    stream->setTickFunction(&SoundSetup::streamTickCallback, controller);
+    stream->setGenerateFunction(&SoundSetup::streamSamplesCallback, controller);
     QObject::connect(stream.get(), &AudioStream::deviceLost, &window,
                      [this](const QString& reason) { onStreamLost(reason); });
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include "gui/main_window/main_window_hooks.hpp"
 
 class AudioStream;
 class Configuration;
@@ -28,20 +29,9 @@ class SoundSetup
     Q_DECLARE_TR_FUNCTIONS(MainWindow)
 
 public:
-    /// What the set-up asks of its window.
-    struct WindowHooks
-    {
-        /// Save As, offered before a modified module goes to another real chip.
-        std::function<void()> saveAs;
-        /// The chip's sample memory was written anew.
-        std::function<void()> sampleMemoryRewritten;
-        /// The device stream stopped by itself while the emulator plays (before the box).
-        std::function<void()> streamLost;
-    };
-
-    /// `window` is the parent of the boxes and the receiver of the queued slot calls.
-    SoundSetup(std::shared_ptr<HalvorQuintet> controller, std::weak_ptr<Configuration> config, QWidget& window,
-               WindowHooks hooks);
+    /// `window` is the parent of the boxes and the receiver of the queued slot calls;
+    /// the set-up calls the hooks saveAs, sampleMemoryRewritten and streamLost when set.
+    SoundSetup(HalvorQuintet& core, std::weak_ptr<Configuration> config, QWidget& window, MainWindowHooks hooks);
     /// Releases the libraries, then the timer, then the stream.
     ~SoundSetup();
     SoundSetup(const SoundSetup&) = delete;
@@ -97,10 +87,10 @@ public:
                        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton);
 
 private:
-    std::shared_ptr<HalvorQuintet> controller;
+    HalvorQuintet* const controller;  ///< never null
     std::weak_ptr<Configuration> config;
     QWidget& window;
-    WindowHooks hooks;
+    MainWindowHooks hooks;
     std::shared_ptr<AudioStream> stream;
     std::unique_ptr<PreciseTimer> tickTimer;
     std::shared_ptr<RealChipLibrary> scciLibrary;

@@ -35,8 +35,9 @@ protected:
     ExportCommandsTest()
     {
         controller->makeNewModule();
-        ExportCommands::WindowHooks hooks;
-        hooks.pause = [this] {
+        MainWindowHooks hooks;
+        hooks.stopPlayback = [] {};
+        hooks.stopTicks = [this] {
             calls.push_back("pause");
             // A MIDI note queued now arrives while the export runs; a timer of the window
             // fires then too.
@@ -44,13 +45,13 @@ protected:
                 &midiReceiver, [this] { calls.push_back("midi during export"); }, Qt::QueuedConnection);
             QTimer::singleShot(0, &window, [this] { runningSeen = exports->isRunning(); });
         };
-        hooks.resume = [this] {
+        hooks.startTicks = [this] {
             calls.push_back(exports->isRunning() ? "resume while running" : "resume");
             QMetaObject::invokeMethod(
                 &midiReceiver, [this] { calls.push_back("midi after export"); }, Qt::QueuedConnection);
         };
         hooks.moduleBaseName = [] { return QString("tune"); };
-        exports = std::make_unique<ExportCommands>(controller, config, window, midiReceiver, std::move(hooks));
+        exports = std::make_unique<ExportCommands>(*controller, config, window, midiReceiver, std::move(hooks));
     }
 
     void answerSettingsWithOk()

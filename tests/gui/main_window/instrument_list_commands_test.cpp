@@ -9,6 +9,7 @@
 #include "controller/halvor_quintet.hpp"
 #include "gui/main_window/instrument_list_commands.hpp"
 #include "gui/main_window/main_window_form.hpp"
+#include "gui/main_window/form_widgets.hpp"
 #include "gui/main_window/topic_class_fixture.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
 #include "instrument/instrument_adpcm.hpp"
@@ -27,8 +28,9 @@ protected:
     {
         TopicClassTest::SetUp();
         if (HasFatalFailure()) return;
-        commands = std::make_unique<InstrumentListCommands>(form, *controller, config, *undoStack, forms, *menuRules,
-                                                            window, recordingHooks());
+        commands =
+            std::make_unique<InstrumentListCommands>(form_widgets::instrumentListWidgets(form), *controller, config,
+                                                     *undoStack, forms, *menuRules, window, recordingHooks());
         QObject::connect(form.instrumentList, &QListWidget::itemSelectionChanged, commands.get(),
                          [this] { commands->onSelectionChanged(); });
         QObject::connect(commands.get(), &InstrumentListCommands::statusTextChanged,

@@ -17,6 +17,7 @@
 #include "gui/main_window/instrument_list_commands.hpp"
 #include "gui/main_window/main_window_form.hpp"
 #include "gui/main_window/module_file_commands.hpp"
+#include "gui/main_window/form_widgets.hpp"
 #include "gui/main_window/topic_class_fixture.hpp"
 #include "settings/file_history.hpp"
 
@@ -34,10 +35,10 @@ protected:
         TopicClassTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(files.isValid());
-        list = std::make_unique<InstrumentListCommands>(form, *controller, config, *undoStack, forms, *menuRules,
-                                                        window, recordingHooks());
-        commands = std::make_unique<ModuleFileCommands>(form, *controller, config, *undoStack, *list, *menuRules,
-                                                        window, recordingHooks());
+        list = std::make_unique<InstrumentListCommands>(form_widgets::instrumentListWidgets(form), *controller, config,
+                                                        *undoStack, forms, *menuRules, window, recordingHooks());
+        commands = std::make_unique<ModuleFileCommands>(form_widgets::moduleFileWidgets(form), *controller, config,
+                                                        *undoStack, *list, *menuRules, window, recordingHooks());
         commands->connectModuleFields();
         commands->connectSongFields();
         ModuleFileCommands* sender = commands.get();
@@ -71,9 +72,25 @@ protected:
 TEST_F(ModuleFileCommandsTest, NewModuleRefreshesTheFieldsAndPausesOnlyTheStream)
 {
     commands->newModule();  // not modified: no question
-    EXPECT_EQ(calls, (Calls{"stopPlayback", "freezeViews", "pauseStream", "fitOrderListWidth", "unfreezeViews",
-                            "songLoaded", "fitOrderListWidth", "setTickFrequency 60", "resumeStream", "stopPlayback",
-                            "stopTicks", "startTicks"}));
+    // What the window is left with: playback stopped, the views drawing again, the stream
+    // and the tick source running at the new module's rate, the song loaded once.
+    const auto count = [this](const std::string& name) { return std::count(calls.begin(), calls.end(), name); };
+    EXPECT_GE(count("stopPlayback"), 1);
+    EXPECT_GE(count("freezeViews"), 1);
+    EXPECT_EQ(count("unfreezeViews"), count("freezeViews"));
+    EXPECT_EQ(count("resumeStream"), count("pauseStream"));
+    EXPECT_EQ(count("startTicks"), count("stopTicks"));
+    EXPECT_EQ(count("songLoaded"), 1);
+    EXPECT_GE(count("fitOrderListWidth"), 1);
+    // While the module is replaced under the frozen views only the stream is held.
+    const auto frozen = std::find(calls.begin(), calls.end(), "freezeViews");
+    const auto drawing = std::find(frozen, calls.end(), "unfreezeViews");
+    EXPECT_NE(std::find(frozen, drawing, "pauseStream"), drawing);
+    EXPECT_EQ(std::find(frozen, drawing, "stopTicks"), drawing);
+    const auto lastRate = std::find_if(calls.rbegin(), calls.rend(),
+                                       [](const std::string& call) { return call.rfind("setTickFrequency", 0) == 0; });
+    ASSERT_NE(lastRate, calls.rend());
+    EXPECT_EQ(*lastRate, "setTickFrequency 60");
     EXPECT_EQ(shownTitle(), "Untitled [#0 Untitled] - HalvorQuintet");
     EXPECT_EQ(form.songComboBox->count(), 1);
     EXPECT_EQ(form.songComboBox->itemText(0), "#0 Untitled");

@@ -66,12 +66,10 @@ TEST_F(MainWindowTest, PlayKeyActsInTheEditorsAndTheListButNotInASpinBox)
     EXPECT_FALSE(core.isPlaySong());
 }
 
-TEST_F(MainWindowTest, EditorKeysActOnlyInsideTheEditorsAndFocusKeysAnywhere)
+// Where each key acts, the focus keys and the pattern-size keys are KeyboardActions'
+// (keyboard_actions_test.cpp); here the octave keys reach the controller and the status bar.
+TEST_F(MainWindowTest, OctaveKeysInsideTheEditorsSetTheOctaveAndItsStatusText)
 {
-    KeyboardShortcuts keys = config->getKeyboardShortcuts();
-    keys[ShortcutAction::INC_PTN_SIZE] = "Alt+P";
-    keys[ShortcutAction::NEXT_INSTRUMENT] = "Alt+Right";
-    config->setKeyboardShortcuts(keys);
     MainWindow& w = openShown();
     HalvorQuintet& core = *w.core();
 
@@ -83,23 +81,6 @@ TEST_F(MainWindowTest, EditorKeysActOnlyInsideTheEditorsAndFocusKeysAnywhere)
     EXPECT_EQ(core.getCurrentOctave(), octave);
     QTest::keyClick(focusOn(ui().instrumentList), Qt::Key_Asterisk, Qt::KeypadModifier);
     EXPECT_EQ(core.getCurrentOctave(), octave);
-
-    const int size = ui().patternSizeSpinBox->value();
-    QTest::keyClick(focusOn(ui().patternEditor), Qt::Key_P, Qt::AltModifier);
-    EXPECT_EQ(ui().patternSizeSpinBox->value(), size + 1);
-    QTest::keyClick(focusOn(ui().editableStepSpinBox), Qt::Key_P, Qt::AltModifier);
-    EXPECT_EQ(ui().patternSizeSpinBox->value(), size + 1);
-
-    // Focus keys work from anywhere, the spin box included.
-    focusOn(ui().editableStepSpinBox);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
-    EXPECT_TRUE(ui().instrumentList->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-    EXPECT_TRUE(ui().orderList->isAncestorOf(QApplication::focusWidget()) ||
-                QApplication::focusWidget() == ui().orderList);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    EXPECT_TRUE(ui().patternEditor->isAncestorOf(QApplication::focusWidget()) ||
-                QApplication::focusWidget() == ui().patternEditor);
     const QImage grab(gui_test::saveGrab(w, "main_window_pattern_focused"));
     EXPECT_FALSE(grab.isNull());
     EXPECT_EQ(w.octaveLabel()->text(), QString("Octave: %1").arg(octave));

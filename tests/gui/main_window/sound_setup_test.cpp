@@ -77,7 +77,7 @@ protected:
 
     SoundSetup& makeSetup()
     {
-        sound = std::make_unique<SoundSetup>(controller, config, window, hooks);
+        sound = std::make_unique<SoundSetup>(*controller, config, window, hooks);
         sound->setUpAudioStream();
         return *sound;
     }
@@ -88,7 +88,7 @@ protected:
     std::shared_ptr<Configuration> config = std::make_shared<Configuration>();
     std::shared_ptr<HalvorQuintet> controller = std::make_shared<HalvorQuintet>(config);
     SlotWindow window;
-    SoundSetup::WindowHooks hooks;
+    MainWindowHooks hooks;
     std::vector<std::string> events;
     std::size_t boxesBeforeLost = 0;
     gui_test::ScriptedDialogs dialogs;

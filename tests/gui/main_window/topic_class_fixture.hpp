@@ -12,6 +12,7 @@
 #include "controller/halvor_quintet.hpp"
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/main_window/main_window_form.hpp"
+#include "gui/main_window/form_widgets.hpp"
 #include "gui/main_window/main_window_hooks.hpp"
 #include "gui/main_window/menu_enabling_rules.hpp"
 #include "gui/order_list/order_list_editor.hpp"
@@ -39,7 +40,7 @@ protected:
         form.orderList->setCore(controller);
         form.patternEditor->setCommandStack(undoStack);
         form.orderList->setCommandStack(undoStack);
-        menuRules = std::make_unique<MenuEnablingRules>(form, *controller);
+        menuRules = std::make_unique<MenuEnablingRules>(form_widgets::menuEnablingRulesWidgets(form), *controller);
     }
 
     MainWindowHooks recordingHooks()
