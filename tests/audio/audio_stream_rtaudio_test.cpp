@@ -402,16 +402,11 @@ TEST(AudioStreamServerLossTest, APulseServerThatGoesAwayIsReportedTheStreamIdles
     // takes a whole core; idle is a few ticks in two seconds).
     const uint64_t framesAtLoss = log.frames.load();
     const int ticksAtLoss = log.ticks;
-    const long cpuBefore = processCpuTicks();
-    const auto measured = Clock::now();
-    processUntil([] { return false; }, std::chrono::seconds(2));
-    const double seconds = std::chrono::duration<double>(Clock::now() - measured).count();
-    const long cpuTicks = processCpuTicks() - cpuBefore;
-    ASSERT_GE(cpuBefore, 0);
-    const double coreShare = static_cast<double>(cpuTicks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
-    std::printf("CPU after the loss: %ld ticks in %.2f s (%.1f %% of one core)\n", cpuTicks, seconds,
-                100.0 * coreShare);
-    EXPECT_LT(coreShare, 0.10) << cpuTicks << " ticks in " << seconds << " s";
+    const CpuUse cpu = cpuUseDuring([] { processUntil([] { return false; }, std::chrono::seconds(2)); });
+    ASSERT_GE(cpu.ticks, 0);
+    std::printf("CPU after the loss: %ld ticks in %.2f s (%.1f %% of one core)\n", cpu.ticks, cpu.seconds,
+                100.0 * cpu.coreShare);
+    EXPECT_LT(cpu.coreShare, 0.10) << cpu.ticks << " ticks in " << cpu.seconds << " s";
     EXPECT_EQ(log.frames.load(), framesAtLoss);
     EXPECT_EQ(log.ticks, ticksAtLoss);
 

@@ -157,6 +157,6 @@ private:
     do {                                                                                                               \
         if (!(server).start()) {                                                                                       \
             std::ifstream log((server).logFile());                                                                     \
-            FAIL() << "pulseaudio did not start:\n" << log.rdbuf();                                                   \
+            FAIL() << "pulseaudio did not start:\n" << log.rdbuf();                                                    \
         }                                                                                                              \
     } while (false)

@@ -122,8 +122,8 @@ bool SoundSetup::initializeOnFirstAvailable(uint32_t rate, uint32_t duration, QS
     // Each interface's default device in turn; the first that opens is stored. When none
     // does, none is stored, so that the next try (Play, or the next start) searches again.
     const auto configuration = lockedConfig();
-    if (!stream->initializeOnFirstAvailable(rate, duration,
-                                            static_cast<uint32_t>(controller->getModuleTickFrequency()), &error)) {
+    if (!stream->initializeOnFirstAvailable(rate, duration, static_cast<uint32_t>(controller->getModuleTickFrequency()),
+                                            &error)) {
         configuration->setSoundAPI("");
         configuration->setSoundDevice("");
         return false;

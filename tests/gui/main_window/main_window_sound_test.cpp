@@ -463,16 +463,11 @@ TEST_F(MainWindowOnPulseTest, APulseServerThatGoesAwayStopsTheTempoIdlesAndPlayO
 
     // The song no longer moves, and the window idles (a busy loop would take a core).
     const int order = core.getPlayingOrderNumber(), step = core.getPlayingStepNumber();
-    const long cpuBefore = processCpuTicks();
-    const auto measured = std::chrono::steady_clock::now();
-    QTest::qWait(2000);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - measured).count();
-    const long cpuTicks = processCpuTicks() - cpuBefore;
-    ASSERT_GE(cpuBefore, 0);
-    const double coreShare = static_cast<double>(cpuTicks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
-    std::printf("window's CPU after the loss: %ld ticks in %.2f s (%.1f %% of one core)\n", cpuTicks, seconds,
-                100.0 * coreShare);
-    EXPECT_LT(coreShare, 0.10);
+    const CpuUse cpu = cpuUseDuring([] { QTest::qWait(2000); });
+    ASSERT_GE(cpu.ticks, 0);
+    std::printf("window's CPU after the loss: %ld ticks in %.2f s (%.1f %% of one core)\n", cpu.ticks, cpu.seconds,
+                100.0 * cpu.coreShare);
+    EXPECT_LT(cpu.coreShare, 0.10) << cpu.ticks << " ticks in " << cpu.seconds << " s";
     EXPECT_EQ(core.getPlayingOrderNumber(), order);
     EXPECT_EQ(core.getPlayingStepNumber(), step);
     EXPECT_EQ(w.tempoLabel()->text(), "No sound");
