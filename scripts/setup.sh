@@ -9,6 +9,9 @@ packages=(
   librtaudio-dev librtmidi-dev
   # librtaudio-dev needs a JACK development package; with jackd2 only this one keeps it installed.
   libjack-jackd2-dev jackd2
+  # A PulseAudio user server and its tools, for the tests on PulseAudio (the test command
+  # starts a private one with a null sink).
+  pulseaudio pulseaudio-utils
   # Headers for keeping ALSA's own messages off stderr.
   libasound2-dev
   # The install test checks the desktop entry (desktop-file-validate), the metainfo

@@ -1,5 +1,6 @@
 # Sourced by the test scripts: a scratch HOME and XDG folders (no test touches the user's
-# settings), the offscreen Qt platform and a private headless JACK server, all removed on exit.
+# settings), the offscreen Qt platform, private headless JACK servers and a private
+# PulseAudio server, all removed on exit.
 # One compiler or test per core, but no more than one per free GiB: a C++ compiler of these
 # sources takes up to a gigabyte, and a machine short of memory kills compilers at random.
 jobs=$(nproc)
@@ -19,9 +20,10 @@ export JACK_DEFAULT_SERVER="hq-test-$$" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_STAR
 start_jack() { jackd -n "$JACK_DEFAULT_SERVER" -t 10000 -d dummy -r 44100 -p 512 >>"$scratch/jackd.log" 2>&1 & jack_pid=$!; }
 start_jack
 jack48k_pid=""
+pulse_pid=""
 cleanup() {
-  kill "$jack_pid" $jack48k_pid 2>/dev/null || true
-  wait "$jack_pid" $jack48k_pid 2>/dev/null || true
+  kill "$jack_pid" $jack48k_pid $pulse_pid 2>/dev/null || true
+  wait "$jack_pid" $jack48k_pid $pulse_pid 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -44,6 +46,31 @@ jack48k_pid=$!
 if ! jack_wait -s "$HQ_JACK_48K_SERVER" -n "wait48k-$$" -w -t 10 >/dev/null 2>>"$scratch/jackd48k.log"; then
   echo "No JACK server at 48000 Hz, its tests skip: $(head -n 1 "$scratch/jackd48k.log")" >&2
   unset HQ_JACK_48K_SERVER
+fi
+
+# A PulseAudio user server with a null sink, for the tests of the program on PulseAudio (a
+# desktop without JACK); its socket and files stay in the scratch folder, so it never meets
+# the user's own server. The tests that end a server under a stream start one of their own.
+if command -v pulseaudio >/dev/null && command -v pactl >/dev/null; then
+  mkdir -p "$scratch/pulse/run" "$scratch/pulse/state"
+  chmod 700 "$scratch/pulse/run"
+  PULSE_RUNTIME_PATH="$scratch/pulse/run" PULSE_STATE_PATH="$scratch/pulse/state" \
+    pulseaudio -n --daemonize=no --use-pid-file=no --exit-idle-time=-1 --log-target=stderr \
+      -L module-null-sink -L "module-native-protocol-unix socket=$scratch/pulse/native auth-anonymous=1" \
+      >"$scratch/pulse.log" 2>&1 &
+  pulse_pid=$!
+  export HQ_PULSE_SERVER="unix:$scratch/pulse/native"
+  pulse_deadline=$((SECONDS + 30))
+  until pactl -s "$HQ_PULSE_SERVER" info >/dev/null 2>&1; do
+    if ((SECONDS >= pulse_deadline)) || ! kill -0 "$pulse_pid" 2>/dev/null; then
+      echo "No PulseAudio server, its tests skip: $(tail -n 1 "$scratch/pulse.log")" >&2
+      unset HQ_PULSE_SERVER
+      break
+    fi
+    sleep 0.2
+  done
+else
+  echo "pulseaudio or pactl is not installed: the tests on a PulseAudio server skip" >&2
 fi
 
 # The GUI tests draw with the fonts the set-up installs, whatever else the machine has:

@@ -93,6 +93,11 @@ signals:
     /// initialised again.
     void deviceLost(const QString& reason);
 
+protected:
+    /// As stop, but without the lock, so on any thread (the audio thread too) and never
+    /// waiting: for the device layer when its device has failed.
+    void halt() noexcept { isStarted.store(false); }
+
 private:
     std::atomic<uint32_t> rate{0};
     uint32_t tickFrequency = 0;

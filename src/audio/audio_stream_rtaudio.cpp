@@ -1,6 +1,7 @@
 #include "audio/audio_stream_rtaudio.hpp"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <RtAudio.h>
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
@@ -15,11 +16,15 @@
 struct RtAudioErrorRoute
 {
     static std::atomic<AudioStreamRtAudio*> receiver;
+    static constexpr const char* pulseWriteFailure = "RtApiPulse::callbackEvent: audio write error";
 
     static void onError(RtAudioError::Type type, const std::string& message)
     {
-        // Warnings (an underrun, a late buffer) leave the stream running.
-        if (type == RtAudioError::WARNING || type == RtAudioError::DEBUG_WARNING) return;
+        // Warnings (an underrun, a late buffer) leave the stream running, all but one:
+        // RtAudio reports a PulseAudio server that went away only as a warning about a
+        // failed write, and then calls for the next buffer at once, round after round.
+        const bool isWarning = type == RtAudioError::WARNING || type == RtAudioError::DEBUG_WARNING;
+        if (isWarning && message.rfind(pulseWriteFailure, 0) != 0) return;
         if (AudioStreamRtAudio* stream = receiver.load()) stream->noteDeviceFailure(message);
     }
 
@@ -296,6 +301,9 @@ void AudioStreamRtAudio::noteDeviceFailure(const std::string& message) noexcept
         }
     }
     hasDeviceFailed.store(true);
+    // The device layer goes on calling (on PulseAudio as fast as it can) until the GUI
+    // thread closes it: from the next call on, silence and no ticks.
+    AudioStream::halt();
 }
 
 void AudioStreamRtAudio::checkDevice()
@@ -303,7 +311,9 @@ void AudioStreamRtAudio::checkDevice()
     QString reason;
     if (hasDeviceFailed.load()) {
         std::lock_guard<std::mutex> lock(failureMutex);
-        reason = failureText;
+        // "RtApiPulse::callbackEvent: audio write error, ...": the backend is named anyway.
+        static const QRegularExpression place("^RtApi\\w+::\\w+(\\(\\))?: ");
+        reason = QString(failureText).remove(place);
     } else if (!rtAudio->isStreamOpen()) {
         reason = tr("the server closed the stream");
     } else {
@@ -311,6 +321,9 @@ void AudioStreamRtAudio::checkDevice()
     }
     deviceWatch.stop();
     AudioStream::stop();
+    // A failed device may still call round after round: closing joins its thread.
+    RtAudioErrorRoute::release(this);
+    closeStreamOf(*rtAudio);
     emit deviceLost(QString("%1: %2").arg(getCurrentBackend(), reason));
 }
 

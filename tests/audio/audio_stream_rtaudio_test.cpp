@@ -3,6 +3,8 @@
 #include "audio/jack_server_test.hpp"
 #include "audio/no_sound_interfaces.hpp"
 #include "audio/private_jack_server.hpp"
+#include "audio/private_pulse_server.hpp"
+#include "audio/process_cpu_ticks.hpp"
 #include "audio/scoped_environment.hpp"
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <mutex>
 #include <numeric>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -297,6 +300,18 @@ TEST_F(AudioStreamRtAudioTest, ReopeningARunningStreamClosesItAndKeepsTheTickCou
     runFor(framesWhenReopened + 2048);
     expectTicksCountedByFrames();
 }
+/// Runs the event loop until `done` answers true or `limit` has passed; what `done` says.
+template <class Done>
+bool processUntil(const Done& done, std::chrono::seconds limit = std::chrono::seconds(30))
+{
+    const auto started = Clock::now();
+    while (!done() && Clock::now() - started < limit) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
 // Not on the shared servers: this test stops a server of its own under the running stream.
 TEST(AudioStreamServerLossTest, AServerThatGoesAwayIsReportedAndTheStreamOpensAgainOnceItAnswers)
 {
@@ -318,14 +333,6 @@ TEST(AudioStreamServerLossTest, AServerThatGoesAwayIsReportedAndTheStreamOpensAg
     stream.setGenerateFunction(&DeviceLog::samples, &log);
     std::vector<QString> losses;
     QObject::connect(&stream, &AudioStream::deviceLost, [&](const QString& reason) { losses.push_back(reason); });
-    const auto processUntil = [&](const auto& done) {
-        const auto started = Clock::now();
-        while (!done() && Clock::now() - started < std::chrono::seconds(30)) {
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    };
 
     QString error;
     ASSERT_TRUE(openedOnJack([&] { return stream.initialize(44100, 40, 60, "Jack", "", &error); }))
@@ -347,6 +354,70 @@ TEST(AudioStreamServerLossTest, AServerThatGoesAwayIsReportedAndTheStreamOpensAg
         << error.toStdString();
     ASSERT_TRUE(stream.start());
     EXPECT_TRUE(processUntil([&] { return log.frames.load() >= framesBefore + 2048; }));
+    stream.stop();
+    stream.shutdown();
+    EXPECT_EQ(losses.size(), 1u);
+}
+
+// RtAudio reports a PulseAudio server that went away only as a warning about each write,
+// and asks for the next buffer at once: unless the stream takes the warning for a lost
+// device and closes, the song races on in silence on a busy core.
+TEST(AudioStreamServerLossTest, APulseServerThatGoesAwayIsReportedTheStreamIdlesAndOpensAgainOnceOneAnswers)
+{
+#ifdef HQ_JACK_UNDER_TSAN
+    GTEST_SKIP() << "libpulse and RtAudio are not built for ThreadSanitizer";
+#endif
+    if (!PrivatePulseServer::isAvailable()) GTEST_SKIP() << "pulseaudio is not installed";
+    int argc = 1;
+    char name[] = "test_audio";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);  // the stream hears of a lost device in the event loop
+
+    PrivatePulseServer server;
+    HQ_START_PRIVATE_PULSE_SERVER(server);
+    const ScopedEnvironment usePulse("PULSE_SERVER", server.address());
+    const ScopedEnvironment noJack("JACK_DEFAULT_SERVER", NoSoundInterfaces::absentJackServer());
+    DeviceLog log;
+    AudioStreamRtAudio stream;
+    stream.setTickFunction(&DeviceLog::tick, &log);
+    stream.setGenerateFunction(&DeviceLog::samples, &log);
+    std::vector<QString> losses;
+    QObject::connect(&stream, &AudioStream::deviceLost, [&](const QString& reason) { losses.push_back(reason); });
+
+    QString error;
+    ASSERT_TRUE(stream.initialize(44100, 40, 60, "Pulse", "", &error)) << error.toStdString();
+    EXPECT_EQ(stream.getCurrentBackend(), "Pulse");
+    ASSERT_TRUE(stream.start());
+    ASSERT_TRUE(processUntil([&] { return log.frames.load() >= 4096; }));
+
+    server.stop();
+    const auto ended = Clock::now();
+    ASSERT_TRUE(processUntil([&] { return !losses.empty(); }));
+    const double secondsToReport = std::chrono::duration<double>(Clock::now() - ended).count();
+    ASSERT_EQ(losses.size(), 1u);
+    EXPECT_TRUE(losses.front().startsWith("Pulse: audio write error")) << losses.front().toStdString();
+    std::printf("lost device reported %.3f s after the server ended\n", secondsToReport);
+
+    // From here on nothing runs: no ticks, no frames, and the process idles (a busy loop
+    // takes a whole core; idle is a few ticks in two seconds).
+    const uint64_t framesAtLoss = log.frames.load();
+    const int ticksAtLoss = log.ticks;
+    const CpuUse cpu = cpuUseDuring([] { processUntil([] { return false; }, std::chrono::seconds(2)); });
+    ASSERT_GE(cpu.ticks, 0);
+    std::printf("CPU after the loss: %ld ticks in %.2f s (%.1f %% of one core)\n", cpu.ticks, cpu.seconds,
+                100.0 * cpu.coreShare);
+    EXPECT_LT(cpu.coreShare, 0.10) << cpu.ticks << " ticks in " << cpu.seconds << " s";
+    EXPECT_EQ(log.frames.load(), framesAtLoss);
+    EXPECT_EQ(log.ticks, ticksAtLoss);
+
+    EXPECT_FALSE(stream.start());  // nothing to start until it is opened again
+    EXPECT_FALSE(stream.initialize(44100, 40, 60, "Pulse", "", &error));
+    EXPECT_TRUE(error.startsWith("Pulse: ")) << error.toStdString();
+
+    HQ_START_PRIVATE_PULSE_SERVER(server);
+    ASSERT_TRUE(stream.initialize(44100, 40, 60, "Pulse", "", &error)) << error.toStdString();
+    ASSERT_TRUE(stream.start());
+    EXPECT_TRUE(processUntil([&] { return log.frames.load() >= framesAtLoss + 4096; }));
     stream.stop();
     stream.shutdown();
     EXPECT_EQ(losses.size(), 1u);

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QStringList>
 
 #include <unistd.h>
@@ -19,6 +20,7 @@
 
 #include "audio/jack_turn.hpp"
 #include "audio/no_sound_interfaces.hpp"
+#include "audio/private_pulse_server.hpp"
 #include "audio/scoped_environment.hpp"
 #include "controller/controller_test_support.hpp"
 #include "io/byte_buffer.hpp"
@@ -204,17 +206,20 @@ TEST_F(HqRenderTest, RegisterLogsAreTaggedWithTheModulesTitleAndAuthor)
     EXPECT_EQ(io::readWholeFile(s98.toStdString())->readUint32(0x10), 0u);
 }
 
-/// A song that ends after its first step ("0C", song end, in step 0), for playing on a device.
-std::string writeShortModule(const std::string& file)
+/// A song that ends after its first step ("0C", song end, in step 0), for playing on a
+/// device; or, when it is not to end, the new module's song, which goes round for ever.
+std::string writeShortModule(const std::string& file, bool ends = true)
 {
     auto config = std::make_shared<Configuration>();
     ::testing::internal::CaptureStderr();
     HalvorQuintet core(config);
     ::testing::internal::GetCapturedStderr();
     core.makeNewModule();
-    Step& step = Access::module(core).getSong(0).getTrack(0).getPatternFromOrder(0).getStep(0);
-    step.setEffectId(0, "0C");
-    step.setEffectValue(0, 0);
+    if (ends) {
+        Step& step = Access::module(core).getSong(0).getTrack(0).getPatternFromOrder(0).getStep(0);
+        step.setEffectId(0, "0C");
+        step.setEffectValue(0, 0);
+    }
     ByteBuffer image;
     core.saveModule(image);
     EXPECT_TRUE(io::writeFileAtomically(file, image));
@@ -258,5 +263,49 @@ TEST_F(HqRenderTest, WithNoInterfaceAtAllSaysWhichWereTriedAndWhyWithoutLibraryN
     // writes its own complaints to the terminal.
     for (const char* noise : {"ALSA lib", "jack server", "Cannot connect", "RtApi", "RtAudio"})
         EXPECT_EQ(result.errors.find(noise), std::string::npos) << noise << " in:\n" << result.errors;
+}
+// RtAudio tells of a PulseAudio server that went away only by a warning at each write; the
+// player must not go on in silence on a busy core, but say so and end.
+TEST_F(HqRenderTest, SaysTheSoundStoppedAndEndsWhenThePulseServerGoesAway)
+{
+    if (!PrivatePulseServer::isAvailable()) GTEST_SKIP() << "pulseaudio is not installed";
+    PrivatePulseServer server;
+    HQ_START_PRIVATE_PULSE_SERVER(server);
+    const std::string module = writeShortModule(path("endless.hqm"), false);
+    {
+        QSettings settings(QString::fromStdString((folder / "home/.config/HalvorQuintet/HalvorQuintet.ini").string()),
+                           QSettings::IniFormat);
+        settings.setValue("Sound/soundAPI", "Pulse");
+    }
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString home = QString::fromStdString((folder / "home").string());
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.insert("PULSE_SERVER", QString::fromStdString(server.address()));
+    environment.insert("JACK_DEFAULT_SERVER", QString::fromStdString(NoSoundInterfaces::absentJackServer()));
+    process.setProcessEnvironment(environment);
+    process.setReadChannel(QProcess::StandardError);  // what it tells the user
+    process.start(HQ_RENDER_PATH, {QString::fromStdString(module)});
+    QByteArray errors;
+    for (int wait = 0; wait < 120 && !errors.contains("Playing song"); ++wait) {
+        if (process.waitForReadyRead(500)) errors += process.readAllStandardError();
+        if (process.state() == QProcess::NotRunning) break;
+    }
+    ASSERT_TRUE(errors.contains("Sound: Pulse at ")) << errors.toStdString();
+    ASSERT_TRUE(errors.contains("Playing song 0")) << errors.toStdString();
+
+    server.stop();
+    const bool ended = process.waitForFinished(60000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished(10000);
+    }
+    errors += process.readAllStandardError();
+    ASSERT_TRUE(ended) << "still playing after the server went away:\n" << errors.toStdString();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(errors.contains("\nThe sound stopped: Pulse: audio write error")) << errors.toStdString();
 }
 }  // namespace

@@ -225,7 +225,7 @@ int playSong(QCoreApplication& application, HalvorQuintet& controller, const Con
         },
         Qt::QueuedConnection);
     QObject::connect(&stream, &AudioStream::deviceLost, &application, [&](const QString& reason) {
-        std::fprintf(stderr, "The audio device stopped: %s\n", qPrintable(reason));
+        std::fprintf(stderr, "The sound stopped: %s\n", qPrintable(reason));
         application.exit(1);
     });
     QTimer interruptPoll;

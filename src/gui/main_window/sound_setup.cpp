@@ -87,19 +87,11 @@ void SoundSetup::openAtStartUp(bool isFirstLaunch)
     const auto configuration = lockedConfig();
     const auto rate = static_cast<uint32_t>(controller->getOutputRate());
     const auto duration = static_cast<uint32_t>(controller->getOutputBufferDuration());
-    const auto tickFrequency = static_cast<uint32_t>(controller->getModuleTickFrequency());
     const QStringList backends = stream->getAvailableBackends();
     QString error = tr("No audio interface is available.");
     bool opened = false;
-    if (isFirstLaunch) {
-        // Each interface's default device in turn; the first that opens is kept, and when
-        // none does, the settings name the last one tried.
-        opened = stream->initializeOnFirstAvailable(rate, duration, tickFrequency, &error);
-        if (!backends.isEmpty()) {
-            const QString backend = stream->getCurrentBackend();
-            configuration->setSoundAPI(backend.toStdString());
-            configuration->setSoundDevice(stream->getDefaultOutputDevice(backend).toStdString());
-        }
+    if (isFirstLaunch || configuration->getSoundAPI().empty()) {
+        opened = initializeOnFirstAvailable(rate, duration, error);
     } else if (!backends.isEmpty()) {
         QString backend = QString::fromStdString(configuration->getSoundAPI());
         if (!backends.contains(backend)) {
@@ -108,9 +100,10 @@ void SoundSetup::openAtStartUp(bool isFirstLaunch)
         }
         if (!stream->getAvailableDevices(backend).contains(QString::fromStdString(configuration->getSoundDevice())))
             configuration->setSoundDevice(stream->getDefaultOutputDevice(backend).toStdString());
-        opened = stream->initialize(rate, duration, tickFrequency, backend,
-                                    QString::fromStdString(configuration->getSoundDevice()), &error);
+        opened = stream->initialize(rate, duration, static_cast<uint32_t>(controller->getModuleTickFrequency()),
+                                    backend, QString::fromStdString(configuration->getSoundDevice()), &error);
     }
+    isStreamLost = !opened;
     if (!opened)
         showStreamOpenErrorBox(&window, error);
     else
@@ -123,27 +116,51 @@ void SoundSetup::openAtStartUp(bool isFirstLaunch)
     }
 }
 
+bool SoundSetup::initializeOnFirstAvailable(uint32_t rate, uint32_t duration, QString& error)
+{
+    // Each interface's default device in turn; the first that opens is stored. When none
+    // does, none is stored, so that the next try (Play, or the next start) searches again.
+    const auto configuration = lockedConfig();
+    if (!stream->initializeOnFirstAvailable(rate, duration, static_cast<uint32_t>(controller->getModuleTickFrequency()),
+                                            &error)) {
+        configuration->setSoundAPI("");
+        configuration->setSoundDevice("");
+        return false;
+    }
+    const QString backend = stream->getCurrentBackend();
+    configuration->setSoundAPI(backend.toStdString());
+    configuration->setSoundDevice(stream->getDefaultOutputDevice(backend).toStdString());
+    return true;
+}
+
 bool SoundSetup::reopenStream()
 {
     const auto configuration = lockedConfig();
+    const uint32_t rate = configuration->getSampleRate();
+    const auto duration = static_cast<uint32_t>(configuration->getBufferLength());
     QString error;
     const bool opened =
-        stream->initialize(configuration->getSampleRate(), static_cast<uint32_t>(configuration->getBufferLength()),
-                           static_cast<uint32_t>(controller->getModuleTickFrequency()),
-                           QString::fromStdString(configuration->getSoundAPI()),
-                           QString::fromStdString(configuration->getSoundDevice()), &error);
+        configuration->getSoundAPI().empty()
+            ? initializeOnFirstAvailable(rate, duration, error)
+            : stream->initialize(rate, duration, static_cast<uint32_t>(controller->getModuleTickFrequency()),
+                                 QString::fromStdString(configuration->getSoundAPI()),
+                                 QString::fromStdString(configuration->getSoundDevice()), &error);
     if (!opened) showStreamOpenErrorBox(&window, error);
     stream->start();
-    if (opened) isStreamLost = false;
+    isStreamLost = !opened;
     return opened;
 }
 
 void SoundSetup::followStreamRate()
 {
+    // The device runs at a rate of its own (a JACK server's): said once, and kept as the
+    // rate asked for from now on, so that the next start or reopening asks for it.
     const auto configuration = lockedConfig();
-    if (stream->getOutputRate() == configuration->getSampleRate()) return;
-    showSampleRateFallbackBox(&window, configuration->getSampleRate(), stream->getOutputRate());
-    controller->setStreamRate(static_cast<int>(stream->getOutputRate()));
+    const uint32_t real = stream->getOutputRate();
+    if (real == configuration->getSampleRate()) return;
+    showSampleRateFallbackBox(&window, configuration->getSampleRate(), real);
+    configuration->setSampleRate(real);
+    controller->setStreamRate(static_cast<int>(real));
 }
 
 void SoundSetup::onStreamLost(const QString& reason)

@@ -39,8 +39,9 @@ public:
 
     /// Makes the stream with the controller's tick and sample callbacks; not yet open.
     void setUpAudioStream();
-    /// At start-up: opens the stream (on a first launch on the first interface that
-    /// opens), then, when a real chip is configured, connects it and starts its timer.
+    /// At start-up: opens the stream (on a first launch, or when no interface is stored,
+    /// on the first interface that opens), then, when a real chip is configured, connects
+    /// it and starts its timer.
     void openAtStartUp(bool isFirstLaunch);
     /// The tick source of the configured real-chip kind: the timer for a real chip, or
     /// the stream opened again for the emulator. True when the stream was opened.
@@ -50,9 +51,10 @@ public:
     void setRealChipInterface(int kind);
     /// Opens or closes MIDI input according to the settings.
     void setMidiConfiguration();
-    /// The sample-rate box and the controller's rate when the stream runs at another rate.
+    /// When the stream runs at another rate than the configured one: the sample-rate box,
+    /// and the controller and the configured `sampleRate` follow the stream's rate.
     void followStreamRate();
-    /// Before a play starts: a stream that stopped by itself is opened again.
+    /// Before a play starts: a stream that stopped by itself or never opened is opened again.
     void reopenLostStream();
 
     /// Looks up the window's MIDI slots and installs the MIDI input handler.
@@ -72,7 +74,8 @@ public:
 
     std::shared_ptr<AudioStream> audioStream() const { return stream; }
     bool hasTickTimer() const { return tickTimer != nullptr; }
-    /// The device stream stopped by itself and no real chip plays: no ticks come.
+    /// No device stream plays (it stopped by itself or never opened) and no real chip
+    /// does: no ticks come.
     bool hasLostStream() const { return isStreamLost && !tickTimer; }
 
     /// The boxes of this area through the dialog seam, as plain text. Those of the
@@ -95,7 +98,7 @@ private:
     std::unique_ptr<PreciseTimer> tickTimer;
     std::shared_ptr<RealChipLibrary> scciLibrary;
     std::shared_ptr<RealChipLibrary> c86ctlLibrary;
-    bool isStreamLost = false;  // the device stream stopped by itself; Play opens it again
+    bool isStreamLost = false;  // no device stream plays for the emulator; Play opens one again
     int realChipTickSlot = -1;
     int midiKeyEventSlot = -1;
     int midiProgramEventSlot = -1;
@@ -107,9 +110,13 @@ private:
     static void realChipTickFunction(SoundSetup* setup);
 
     std::shared_ptr<Configuration> lockedConfig() const;
-    /// Opens the stream on the configured interface, device and rate and starts it; shows
-    /// the stream-open box when it does not open.
+    /// Opens the stream on the configured interface, device and rate (on the first
+    /// interface that opens when none is stored) and starts it; shows the stream-open box
+    /// when it does not open.
     bool reopenStream();
+    /// Opens each interface's default device in turn and stores the first that opens in
+    /// `soundAPI` and `soundDevice`; stores none when none opens. The reasons in `error`.
+    bool initializeOnFirstAvailable(uint32_t rate, uint32_t duration, QString& error);
     void onStreamLost(const QString& reason);
     void makeTickTimer();
     /// A box of the set-up: shown now, or held while the window `parent` starts up.

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QMessageBox>
 #include <QSlider>
 #include <cmath>
@@ -173,12 +174,10 @@ TEST_F(ConfigurationDialogTest, UnknownStoredChoicesFallBackToTheFirstItems)
 {
     world.config->setEmulator(5);
     world.config->setRealChipInterface(7);
-    world.config->setSampleRate(96000);
     world.config->setBufferLength(0);
     world.open();
     EXPECT_EQ(world.child<QComboBox>("emulatorComboBox")->currentIndex(), -1);
     EXPECT_EQ(world.child<QComboBox>("realChipComboBox")->currentText(), "None");
-    EXPECT_EQ(world.child<QComboBox>("sampleRateComboBox")->currentText(), "44100Hz");
     EXPECT_EQ(world.child<QSlider>("bufferLengthHorizontalSlider")->value(), 1);
     EXPECT_EQ(world.child<QLabel>("bufferLengthLabel")->text(), "1ms");
 
@@ -190,12 +189,50 @@ TEST_F(ConfigurationDialogTest, UnknownStoredChoicesFallBackToTheFirstItems)
     EXPECT_EQ(world.config->getEmulator(), 0);
     EXPECT_EQ(world.dialogs.seen().size(), 1u) << "0 differs from the stored 5";
     EXPECT_EQ(world.config->getRealChipInterface(), 2);
-    EXPECT_EQ(world.config->getSampleRate(), 44100u);
     EXPECT_EQ(world.config->getBufferLength(), 40u);
 
     world.config->setBufferLength(size_t(1) << 40);
     world.open();
     EXPECT_EQ(world.child<QSlider>("bufferLengthHorizontalSlider")->value(), 500);
+}
+
+// The stream stores the rate a device runs at when it refuses the one asked for (a JACK
+// server at 96000 Hz): the page offers it beside its three, and OK keeps it.
+TEST_F(ConfigurationDialogTest, AStoredRateOutsideTheThreeIsAFourthChoiceThatOkKeeps)
+{
+    const struct
+    {
+        uint32_t stored;
+        QStringList items;
+    } cases[] = {
+        {48000, {"44100Hz", "48000Hz", "55466Hz"}},
+        {96000, {"44100Hz", "48000Hz", "55466Hz", "96000Hz"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        world.config->setSampleRate(c.stored);
+        world.open();
+        auto* rates = world.child<QComboBox>("sampleRateComboBox");
+        EXPECT_EQ(itemTexts(*rates), c.items);
+        EXPECT_EQ(rates->currentText(), QString("%1Hz").arg(c.stored));
+        if (c.stored == 96000) {
+            world.showPage("soundTab");
+            const QString png = gui_test::saveGrab(*world.dialog, "configuration_sound_page_device_rate");
+            EXPECT_FALSE(QImage(png).isNull());
+            EXPECT_TRUE(rates->isVisible());
+        }
+        world.press(QDialogButtonBox::Ok);
+        EXPECT_EQ(world.config->getSampleRate(), c.stored);
+    }
+
+    // Choosing one of the three drops the fourth the next time.
+    world.config->setSampleRate(96000);
+    world.open();
+    world.child<QComboBox>("sampleRateComboBox")->setCurrentIndex(1);
+    world.press(QDialogButtonBox::Ok);
+    EXPECT_EQ(world.config->getSampleRate(), 48000u);
+    world.open();
+    EXPECT_EQ(world.child<QComboBox>("sampleRateComboBox")->count(), 3);
 }
 
 TEST_F(ConfigurationDialogTest, MixerShowsLevelsInTenthsOfADecibelAndResetsTheParts)

@@ -80,7 +80,12 @@ void ConfigurationDialog::fillSoundPage(const Configuration& config)
 
     for (int rate : {44100, 48000, 55466})
         sampleRateComboBox->addItem(QString("%1Hz").arg(rate), rate);
-    selectByData(*sampleRateComboBox, static_cast<int>(config.getSampleRate()), 0);
+    // A rate of the device's own (a JACK server at 96000 Hz), stored when the stream fell
+    // back to it, stays a choice: OK must not put back a rate the device refuses.
+    const auto storedRate = static_cast<int>(config.getSampleRate());
+    if (sampleRateComboBox->findData(storedRate) < 0)
+        sampleRateComboBox->addItem(QString("%1Hz").arg(storedRate), storedRate);
+    selectByData(*sampleRateComboBox, storedRate, 0);
 
     auto* clickToJump = new SliderStyle;  // a widget does not own its style: the slider keeps it as a child
     clickToJump->setParent(bufferLengthHorizontalSlider);
