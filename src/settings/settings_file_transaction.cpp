@@ -51,12 +51,12 @@ bool replaceFile(const QString& path, const QByteArray& contents)
 }
 }  // namespace
 
-SettingsFileTransaction::SettingsFileTransaction(const QString& path)
-    : path(path), workingCopy(QDir::tempPath() + "/halvor_quintet_settings_XXXXXX.ini")
+SettingsFileTransaction::SettingsFileTransaction(const QString& newPath)
+    : path(newPath), workingCopy(QDir::tempPath() + "/halvor_quintet_settings_XXXXXX.ini")
 {
     if (!workingCopy.open()) throw std::runtime_error("cannot create a working copy of the settings");
-    if (QFileInfo::exists(path)) {
-        QFile original(path);
+    if (QFileInfo::exists(newPath)) {
+        QFile original(newPath);
         if (!original.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read the settings file");
         const QByteArray contents = original.readAll();
         if (original.error() != QFileDevice::NoError || workingCopy.write(contents) != contents.size()) {

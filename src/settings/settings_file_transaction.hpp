@@ -18,7 +18,7 @@ class SettingsFileTransaction
 public:
     /// Copies the file (when it exists) into a working copy in the temporary folder.
     /// Throws std::runtime_error when the copy cannot be made or the file cannot be read.
-    explicit SettingsFileTransaction(const QString& path);
+    explicit SettingsFileTransaction(const QString& newPath);
     SettingsFileTransaction(const SettingsFileTransaction&) = delete;
     SettingsFileTransaction& operator=(const SettingsFileTransaction&) = delete;
     /// Drops the working copy; without commit() the file stays untouched.

@@ -223,8 +223,8 @@ INSTANTIATE_TEST_SUITE_P(BothCores, CoreRenderChecksum,
                                          Expected{"block", 2, 0x1741E40C4C8EE64E, 0x3EC5A40F84B3BA91},
                                          Expected{"sampleStep", 1, 0x27ED66081D1B7BF7, 0x4EF36887A9D5ECB9},
                                          Expected{"sampleStep", 3, 0xEFF33BE781FCCE41, 0x56C57F0DCC2D41A1}),
-                         [](const testing::TestParamInfo<Expected>& info) {
-                             return std::string(info.param.core) + "Seed" + std::to_string(info.param.seed);
+                         [](const testing::TestParamInfo<Expected>& testInfo) {
+                             return std::string(testInfo.param.core) + "Seed" + std::to_string(testInfo.param.seed);
                          });
 }  // namespace
 }  // namespace chip

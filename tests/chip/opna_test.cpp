@@ -143,7 +143,7 @@ TEST_F(OpnaTest, ConstructionStartsAndResetsTheModel)
     EXPECT_EQ(probe->calls, std::vector<std::string>{"stop"});
 
     auto internal = makeChip(0);
-    EXPECT_EQ(internal->getRate(), OPNA::INTERNAL_RATE);
+    EXPECT_EQ(internal->getRate(), OPNA::defaultRate);
 }
 
 TEST_F(OpnaTest, RendersJustEnoughSourceSamples)
@@ -184,7 +184,7 @@ TEST_F(OpnaTest, RendersJustEnoughSourceSamples)
             mixLeft(*chip, n);
             frames += n;
         }
-        const double rate = c.rate == 0 ? OPNA::INTERNAL_RATE : c.rate;
+        const double rate = c.rate == 0 ? OPNA::defaultRate : c.rate;
         // Frame k lies at source position k × ratio; the last frame needs the samples
         // up to the one after it.
         const double fmReach = static_cast<double>(frames - 1) * 55466.0 / rate;
@@ -202,7 +202,7 @@ TEST_F(OpnaTest, SetRateRetargetsBothResamplers)
 {
     auto chip = makeChip(44100);
     chip->setRate(0);
-    EXPECT_EQ(chip->getRate(), OPNA::INTERNAL_RATE);
+    EXPECT_EQ(chip->getRate(), OPNA::defaultRate);
     clearRecords();
     mixLeft(*chip, 512);
     EXPECT_EQ(probe->fmRenders, std::vector<int>{257});

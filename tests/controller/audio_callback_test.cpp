@@ -29,12 +29,12 @@ namespace
 {
 using controller_test::Access;
 
-constexpr std::uint32_t kRate = 48000;
+constexpr std::uint32_t outputRate = 48000;
 constexpr std::uint32_t frames = 128;  // 800 frames a tick at 60 Hz: six or seven callbacks a tick
 // The whole song (2 orders of 64 steps at 3 ticks a step) and some more.
-constexpr int kCallbacks = 3200;
-constexpr int kWarmUpCallbacks = 16;
-constexpr int kMaxWarmUpCallbacks = 1'000'000;
+constexpr int callbackCount = 3200;
+constexpr int warmUpCallbacks = 16;
+constexpr int maxWarmUpCallbacks = 1'000'000;
 
 struct CallbackCase
 {
@@ -58,10 +58,10 @@ protected:
     void SetUp() override
     {
         config->setEmulator(GetParam().emulator);
-        config->setSampleRate(kRate);
+        config->setSampleRate(outputRate);
         core = controller_test::makeQuietController(config);
         busy_song::build(*core, Access::module(*core));
-        playThrough(stream, *core, kRate);
+        playThrough(stream, *core, outputRate);
     }
 
     void TearDown() override
@@ -81,11 +81,11 @@ TEST_P(AudioCallbackTest, NoHeapCallAndNoLockWaitAfterTheFirstTick)
         // Until the song has left its first step: the edits below may hold the playback
         // lock through many callbacks on a loaded machine, and the first tick (which
         // may allocate) must have run before counting starts.
-        for (int i = 0; i < kWarmUpCallbacks || (core->getPlayingStepNumber() < 1 && i < kMaxWarmUpCallbacks); ++i)
+        for (int i = 0; i < warmUpCallbacks || (core->getPlayingStepNumber() < 1 && i < maxWarmUpCallbacks); ++i)
             stream.generate(buffer.data(), frames);
         warmedUp = core->getPlayingStepNumber() >= 1;
         chip::CallbackProbe::startCounting();
-        for (int i = 0; i < kCallbacks; ++i)
+        for (int i = 0; i < callbackCount; ++i)
             stream.generate(buffer.data(), frames);
         chip::CallbackProbe::stopCounting();
         done = true;
@@ -99,7 +99,7 @@ TEST_P(AudioCallbackTest, NoHeapCallAndNoLockWaitAfterTheFirstTick)
 
     ASSERT_TRUE(warmedUp) << "the song never left its first step";
     const chip::CallbackProbe::Counts counts = chip::CallbackProbe::counts();
-    EXPECT_EQ(counts.callbacks, static_cast<std::uint64_t>(kCallbacks));
+    EXPECT_EQ(counts.callbacks, static_cast<std::uint64_t>(callbackCount));
     EXPECT_EQ(counts.heapCalls, 0u);
     EXPECT_EQ(counts.lockWaits, 0u);
     // The song went on through the edits, and they all came through.
@@ -162,7 +162,7 @@ bool waitUntil(Done done)
 
 TEST_F(AudioCallbackOnJackTest, NoHeapCallAndNoLockWaitWhileEdited)
 {
-    constexpr std::uint64_t kCountedCallbacks = 150;
+    constexpr std::uint64_t countedCallbacks = 150;
     core->playFromStart();
     ASSERT_TRUE(stream->start());
     ASSERT_TRUE(waitUntil([&] { return core->getPlayingStepNumber() >= 2; }));
@@ -170,7 +170,7 @@ TEST_F(AudioCallbackOnJackTest, NoHeapCallAndNoLockWaitWhileEdited)
     int round = 0;
     ASSERT_TRUE(waitUntil([&] {
         busy_song::editRound(*core, round++, false);
-        return chip::CallbackProbe::counts().callbacks >= kCountedCallbacks;
+        return chip::CallbackProbe::counts().callbacks >= countedCallbacks;
     }));
     chip::CallbackProbe::stopCounting();
     stream->stop();

@@ -116,5 +116,5 @@ INSTANTIATE_TEST_SUITE_P(Cores, WavExportChecksum,
                          ::testing::Values(ChecksumCase{"Block44100", 0, 44100, 2046284, 0x47BD70A03BF4BBD2},
                                            ChecksumCase{"Block55466", 0, 55466, 2573664, 0xB1D37F929C1AB1E4},
                                            ChecksumCase{"SampleStep48000", 1, 48000, 2227244, 0xF49AE9DB0A08E61A}),
-                         [](const ::testing::TestParamInfo<ChecksumCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ChecksumCase>& testInfo) { return testInfo.param.name; });
 }  // namespace

@@ -143,8 +143,8 @@ TEST(InstrumentsManagerSlotsTest, AdoptionOfAnUnknownKindChangesNothing)
     // match its class, is refused before it is stored.
     struct Stranger final : AbstractInstrument
     {
-        Stranger(int number, InstrumentType type, InstrumentsManager* owner)
-            : AbstractInstrument(number, SoundSource::FM, type, "stranger", owner)
+        Stranger(int newNumber, InstrumentType type, InstrumentsManager* newOwner)
+            : AbstractInstrument(newNumber, SoundSource::FM, type, "stranger", newOwner)
         {}
         std::unique_ptr<AbstractInstrument> clone() const override { return std::make_unique<Stranger>(*this); }
     };

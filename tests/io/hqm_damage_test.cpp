@@ -410,7 +410,9 @@ TEST_P(HqmDamageTest, RefusedAtTheFieldThatFailed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HqmDamageTest, ::testing::ValuesIn(damages()),
-                         [](const ::testing::TestParamInfo<Damage>& info) { return testNameOf(info.param.what); });
+                         [](const ::testing::TestParamInfo<Damage>& testInfo) {
+                             return testNameOf(testInfo.param.what);
+                         });
 
 // The position of the corruption error a load under `budget` raises, SIZE_MAX
 // for any other outcome.

@@ -463,7 +463,9 @@ TEST_P(HqmVersionGateTest, ReadsAsItsFileWasWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HqmVersionGateTest, ::testing::ValuesIn(gateCases()),
-                         [](const ::testing::TestParamInfo<GateCase>& info) { return testNameOf(info.param.what); });
+                         [](const ::testing::TestParamInfo<GateCase>& testInfo) {
+                             return testNameOf(testInfo.param.what);
+                         });
 
 TEST(HqmVersionTest, NewerFilesAreRefusedOlderOnesAccepted)
 {

@@ -16,7 +16,7 @@ namespace
 constexpr SoundSource FM = SoundSource::FM;
 constexpr SoundSource SSG = SoundSource::SSG;
 constexpr SoundSource ADPCM = SoundSource::ADPCM;
-constexpr int kMidi = static_cast<int>(JamKey::MIDI_KEY);
+constexpr int midiKey = static_cast<int>(JamKey::MIDI_KEY);
 
 JamKey key(int k) { return static_cast<JamKey>(k); }
 
@@ -47,7 +47,7 @@ Action on(int k, SoundSource source, int channel, int offKey = -1, int offChanne
 }
 Action midiOn(int note, SoundSource source, int channel, int offChannel = -1)
 {
-    return {Action::ON, kMidi, source, 0, note, channel, offChannel < 0 ? -1 : kMidi, offChannel};
+    return {Action::ON, midiKey, source, 0, note, channel, offChannel < 0 ? -1 : midiKey, offChannel};
 }
 Action off(int k, int channel, int keyNumber = 60) { return {Action::OFF, k, FM, 0, keyNumber, channel}; }
 Action resetPoly() { return {Action::RESET_POLY}; }
@@ -104,7 +104,7 @@ TEST_P(JamAllocation, GivesChannelsAndTakesOverTheOldest)
     }
 }
 
-const AllocationCase kAllocationCases[] = {
+const AllocationCase allocationCases[] = {
     {"SeventhFMKeyTakesTheOldestChannel",
      {on(0, FM, 0), on(1, FM, 1), on(2, FM, 2), on(3, FM, 3), on(4, FM, 4), on(5, FM, 5), on(6, FM, 0, 0, 0)}},
     {"ReleasedChannelIsGivenOutFirst", {on(5, FM, 0), off(5, 0), on(7, FM, 0), on(8, FM, 1), off(7, 0), on(9, FM, 0)}},
@@ -114,8 +114,8 @@ const AllocationCase kAllocationCases[] = {
     {"SourcesHaveTheirOwnChannels",
      {on(0, FM, 0), on(1, SSG, 0), on(2, ADPCM, 0), on(3, ADPCM, 0, 2, 0), on(4, FM, 1)}},
     {"TwoMidiKeysOfOneNoteTakeTwoChannels",
-     {midiOn(60, FM, 0), midiOn(60, FM, 1), off(kMidi, 0, 60), off(kMidi, 1, 60), off(kMidi, -1, 60)}},
-    {"MidiKeysAreReleasedByNote", {midiOn(60, SSG, 0), midiOn(62, SSG, 1), off(kMidi, 1, 62), off(kMidi, 0, 60)}},
+     {midiOn(60, FM, 0), midiOn(60, FM, 1), off(midiKey, 0, 60), off(midiKey, 1, 60), off(midiKey, -1, 60)}},
+    {"MidiKeysAreReleasedByNote", {midiOn(60, SSG, 0), midiOn(62, SSG, 1), off(midiKey, 1, 62), off(midiKey, 0, 60)}},
     {"ReleasingAKeyNeverPressed", {on(0, FM, 0), off(9, -1), on(1, FM, 1)}},
     {"MonophonicPlaysOnTheCallersChannel",
      {resetMono(), on(0, SSG, 2, -1, -1, 2), on(1, SSG, 2, 0, 2, 2), off(1, 2), on(4, SSG, 1, -1, -1, 1)}},
@@ -131,8 +131,8 @@ const AllocationCase kAllocationCases[] = {
      {resetMono(), on(0, FM, 3, -1, -1, 3), resetPoly(), on(1, FM, 0), off(0, 3), on(2, FM, 3)}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, JamAllocation, ::testing::ValuesIn(kAllocationCases),
-                         [](const ::testing::TestParamInfo<AllocationCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, JamAllocation, ::testing::ValuesIn(allocationCases),
+                         [](const ::testing::TestParamInfo<AllocationCase>& testInfo) { return testInfo.param.name; });
 
 TEST(JamManager, StartsInPolyphonicJamModeAndRefusesRhythm)
 {

@@ -20,9 +20,9 @@
 
 namespace opna_test
 {
-constexpr int kClock = 7987200;
-constexpr int kFMRate = kClock / 144;
-constexpr std::uint64_t kDRAMSize = 0x40000;
+constexpr int chipClock = 7987200;
+constexpr int fmRate = chipClock / 144;
+constexpr std::uint64_t dramSize = 0x40000;
 
 struct Write
 {
@@ -53,7 +53,7 @@ struct ModelProbe
 class RecordingYm2608 final : public chip::Ym2608Interface
 {
 public:
-    explicit RecordingYm2608(std::shared_ptr<ModelProbe> probe) : probe(std::move(probe)) {}
+    explicit RecordingYm2608(std::shared_ptr<ModelProbe> newProbe) : probe(std::move(newProbe)) {}
 
     int start(int clock, int& ssgRate, int) override
     {
@@ -94,8 +94,8 @@ struct RecordedController
 
     explicit RecordedController(SongType mode = SongType::STANDARD)
     {
-        auto chip = std::make_unique<chip::OPNA>(std::make_unique<RecordingYm2608>(probe), kClock, kFMRate, 40,
-                                                 kDRAMSize, std::make_unique<chip::LinearResampler>(),
+        auto chip = std::make_unique<chip::OPNA>(std::make_unique<RecordingYm2608>(probe), chipClock, fmRate, 40,
+                                                 dramSize, std::make_unique<chip::LinearResampler>(),
                                                  std::make_unique<chip::LinearResampler>());
         controller = std::make_unique<OPNAController>(std::move(chip));
         controller->setMasterVolume(100);

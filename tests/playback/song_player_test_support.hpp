@@ -26,13 +26,13 @@ using opna_test::Write;
 using opna_test::Writes;
 
 // Track numbers of a standard song.
-constexpr int kFM1 = 0;
-constexpr int kFM2 = 1;
-constexpr int kSSG1 = 6;
-constexpr int kSSG2 = 7;
-constexpr int kBassDrum = 9;
-constexpr int kSnareDrum = 10;
-constexpr int kADPCM = 15;
+constexpr int fm1 = 0;
+constexpr int fm2 = 1;
+constexpr int ssg1 = 6;
+constexpr int ssg2 = 7;
+constexpr int bassDrum = 9;
+constexpr int snareDrum = 10;
+constexpr int adpcmTrackNumber = 15;
 
 struct Position
 {
@@ -49,8 +49,8 @@ inline std::ostream& operator<<(std::ostream& out, const Position& position)
 inline std::shared_ptr<OPNAController> makeRecordedController(std::shared_ptr<opna_test::ModelProbe> probe)
 {
     auto chip = std::make_unique<chip::OPNA>(
-        std::make_unique<opna_test::RecordingYm2608>(std::move(probe)), opna_test::kClock, opna_test::kFMRate, 40,
-        opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
+        std::make_unique<opna_test::RecordingYm2608>(std::move(probe)), opna_test::chipClock, opna_test::fmRate, 40,
+        opna_test::dramSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
     return std::make_shared<OPNAController>(std::move(chip));
 }
 

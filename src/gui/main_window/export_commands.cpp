@@ -70,10 +70,10 @@ std::vector<int> unmutedTracks(const HalvorQuintet& controller, const SongLayout
 }
 }  // namespace
 
-ExportCommands::ExportCommands(std::shared_ptr<HalvorQuintet> controller, std::weak_ptr<Configuration> config,
-                               QWidget& window, QObject& midiReceiver, WindowHooks hooks)
-    : controller(std::move(controller)), config(std::move(config)), window(window), midiReceiver(midiReceiver),
-      hooks(std::move(hooks))
+ExportCommands::ExportCommands(std::shared_ptr<HalvorQuintet> newController, std::weak_ptr<Configuration> newConfig,
+                               QWidget& newWindow, QObject& newMidiReceiver, WindowHooks newHooks)
+    : controller(std::move(newController)), config(std::move(newConfig)), window(newWindow),
+      midiReceiver(newMidiReceiver), hooks(std::move(newHooks))
 {}
 
 std::shared_ptr<Configuration> ExportCommands::lockedConfig() const
@@ -138,9 +138,9 @@ namespace
 class ExportResume
 {
 public:
-    ExportResume(QObject& editor, std::function<void()> resume) : editor(editor), resume(std::move(resume))
+    ExportResume(QObject& newEditor, std::function<void()> newResume) : editor(newEditor), resume(std::move(newResume))
     {
-        editor.installEventFilter(&blocker);
+        newEditor.installEventFilter(&blocker);
     }
     ~ExportResume()
     {

@@ -34,8 +34,8 @@ public:
 
     /// `window` is the parent of the dialogs and boxes; queued calls posted to
     /// `midiReceiver` (MIDI notes) are dropped while an export runs.
-    ExportCommands(std::shared_ptr<HalvorQuintet> controller, std::weak_ptr<Configuration> config, QWidget& window,
-                   QObject& midiReceiver, WindowHooks hooks);
+    ExportCommands(std::shared_ptr<HalvorQuintet> newController, std::weak_ptr<Configuration> newConfig,
+                   QWidget& newWindow, QObject& newMidiReceiver, WindowHooks newHooks);
 
     void exportToWav();
     void exportToVgm();

@@ -67,12 +67,13 @@ bool isSoleUserOfASample(const HalvorQuintet& controller, const AbstractInstrume
 }
 }  // namespace
 
-InstrumentListCommands::InstrumentListCommands(MainWindowForm& form, HalvorQuintet& controller,
-                                               std::weak_ptr<Configuration> config, QUndoStack& undoStack,
-                                               std::weak_ptr<InstrumentFormManager> forms, MenuEnablingRules& menuRules,
-                                               QWidget& window, MainWindowHooks hooks)
-    : form(form), controller(controller), config(std::move(config)), undoStack(undoStack), forms(std::move(forms)),
-      menuRules(menuRules), window(window), hooks(std::move(hooks))
+InstrumentListCommands::InstrumentListCommands(MainWindowForm& newForm, HalvorQuintet& newController,
+                                               std::weak_ptr<Configuration> newConfig, QUndoStack& newUndoStack,
+                                               std::weak_ptr<InstrumentFormManager> newForms,
+                                               MenuEnablingRules& newMenuRules, QWidget& newWindow,
+                                               MainWindowHooks newHooks)
+    : form(newForm), controller(newController), config(std::move(newConfig)), undoStack(newUndoStack),
+      forms(std::move(newForms)), menuRules(newMenuRules), window(newWindow), hooks(std::move(newHooks))
 {
     watchRenamedItem();
 }

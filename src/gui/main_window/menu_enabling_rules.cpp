@@ -6,14 +6,14 @@
 #include "gui/seams/clipboard_seam.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
 
-MenuEnablingRules::MenuEnablingRules(MainWindowForm& form, const HalvorQuintet& controller)
-    : form(form),
-      controller(controller), pasteGroup{form.actionPaste, form.actionMix, form.actionOverwrite, form.action_Insert},
-      selectionGroup{form.actionInterpolate, form.actionReverse, form.actionExpand, form.actionShrink},
-      transposeAndValuesGroup{form.actionDecrease_Note,           form.actionIncrease_Note,
-                              form.actionDecrease_Octave,         form.actionIncrease_Octave,
-                              form.actionFine_Decrease_Values,    form.actionFine_Increase_Values,
-                              form.actionCoarse_D_ecrease_Values, form.actionCoarse_I_ncrease_Values}
+MenuEnablingRules::MenuEnablingRules(MainWindowForm& newForm, const HalvorQuintet& newController)
+    : form(newForm), controller(newController), pasteGroup{newForm.actionPaste, newForm.actionMix,
+                                                           newForm.actionOverwrite, newForm.action_Insert},
+      selectionGroup{newForm.actionInterpolate, newForm.actionReverse, newForm.actionExpand, newForm.actionShrink},
+      transposeAndValuesGroup{newForm.actionDecrease_Note,           newForm.actionIncrease_Note,
+                              newForm.actionDecrease_Octave,         newForm.actionIncrease_Octave,
+                              newForm.actionFine_Decrease_Values,    newForm.actionFine_Increase_Values,
+                              newForm.actionCoarse_D_ecrease_Values, newForm.actionCoarse_I_ncrease_Values}
 {}
 
 void MenuEnablingRules::enable(const Group& group, bool enabled)

@@ -14,7 +14,7 @@ class QUndoStack;
 class MenuEnablingRules
 {
 public:
-    MenuEnablingRules(MainWindowForm& form, const HalvorQuintet& controller);
+    MenuEnablingRules(MainWindowForm& newForm, const HalvorQuintet& newController);
 
     /// The pattern editor took the focus.
     void focusPatternEditor();

@@ -47,12 +47,12 @@ void showText(QLineEdit& edit, const std::string& text)
 QString directoryOf(const QString& path) { return QFileInfo(path).dir().path(); }
 }  // namespace
 
-ModuleFileCommands::ModuleFileCommands(MainWindowForm& form, HalvorQuintet& controller,
-                                       std::weak_ptr<Configuration> config, QUndoStack& undoStack,
-                                       InstrumentListCommands& instrumentList, MenuEnablingRules& menuRules,
-                                       QWidget& window, MainWindowHooks hooks)
-    : form(form), controller(controller), config(std::move(config)), undoStack(undoStack),
-      instrumentList(instrumentList), menuRules(menuRules), window(window), hooks(std::move(hooks)),
+ModuleFileCommands::ModuleFileCommands(MainWindowForm& newForm, HalvorQuintet& newController,
+                                       std::weak_ptr<Configuration> newConfig, QUndoStack& newUndoStack,
+                                       InstrumentListCommands& newInstrumentList, MenuEnablingRules& newMenuRules,
+                                       QWidget& newWindow, MainWindowHooks newHooks)
+    : form(newForm), controller(newController), config(std::move(newConfig)), undoStack(newUndoStack),
+      instrumentList(newInstrumentList), menuRules(newMenuRules), window(newWindow), hooks(std::move(newHooks)),
       fileHistory(std::make_shared<FileHistory>())
 {}
 

@@ -15,9 +15,9 @@
 #include "gui/main_window/start_up_box_queue.hpp"
 #include "settings/configuration.hpp"
 
-SoundSetup::SoundSetup(std::shared_ptr<HalvorQuintet> controller, std::weak_ptr<Configuration> config, QWidget& window,
-                       WindowHooks hooks)
-    : controller(std::move(controller)), config(std::move(config)), window(window), hooks(std::move(hooks)),
+SoundSetup::SoundSetup(std::shared_ptr<HalvorQuintet> newController, std::weak_ptr<Configuration> newConfig,
+                       QWidget& newWindow, WindowHooks newHooks)
+    : controller(std::move(newController)), config(std::move(newConfig)), window(newWindow), hooks(std::move(newHooks)),
       scciLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::typeScci)),
       c86ctlLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::typeC86ctl))
 {}

@@ -40,8 +40,8 @@ public:
     };
 
     /// `window` is the parent of the boxes and the receiver of the queued slot calls.
-    SoundSetup(std::shared_ptr<HalvorQuintet> controller, std::weak_ptr<Configuration> config, QWidget& window,
-               WindowHooks hooks);
+    SoundSetup(std::shared_ptr<HalvorQuintet> newController, std::weak_ptr<Configuration> newConfig, QWidget& newWindow,
+               WindowHooks newHooks);
     /// Releases the libraries, then the timer, then the stream.
     ~SoundSetup();
     SoundSetup(const SoundSetup&) = delete;

@@ -45,10 +45,10 @@ QScrollBar* OrderListEditor::getHorizontalScrollBar() const { return ui->horizon
 
 QScrollBar* OrderListEditor::getVerticalScrollBar() const { return ui->verticalScrollBar; }
 
-void OrderListEditor::setCore(std::shared_ptr<HalvorQuintet> core)
+void OrderListEditor::setCore(std::shared_ptr<HalvorQuintet> newCore)
 {
-    this->core = core;
-    ui->panel->setCore(std::move(core));
+    this->core = newCore;
+    ui->panel->setCore(std::move(newCore));
 }
 
 void OrderListEditor::setCommandStack(std::weak_ptr<QUndoStack> stack) { ui->panel->setCommandStack(std::move(stack)); }

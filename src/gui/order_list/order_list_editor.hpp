@@ -29,7 +29,7 @@ public:
     explicit OrderListEditor(QWidget* parent = nullptr);
     ~OrderListEditor() override;
 
-    void setCore(std::shared_ptr<HalvorQuintet> core);
+    void setCore(std::shared_ptr<HalvorQuintet> newCore);
     void setCommandStack(std::weak_ptr<QUndoStack> stack);
     void setConfiguration(std::shared_ptr<Configuration> config);
     void setColorPalette(std::shared_ptr<ColorPalette> palette);

@@ -39,13 +39,16 @@ OrderListPanel::OrderListPanel(QWidget* parent)
 
 OrderListPanel::~OrderListPanel() = default;
 
-void OrderListPanel::setCore(std::shared_ptr<HalvorQuintet> core) { this->core = std::move(core); }
+void OrderListPanel::setCore(std::shared_ptr<HalvorQuintet> newCore) { this->core = std::move(newCore); }
 
 void OrderListPanel::setCommandStack(std::weak_ptr<QUndoStack> stack) { commandStack = std::move(stack); }
 
-void OrderListPanel::setConfiguration(std::shared_ptr<Configuration> config) { this->config = std::move(config); }
+void OrderListPanel::setConfiguration(std::shared_ptr<Configuration> newConfig) { this->config = std::move(newConfig); }
 
-void OrderListPanel::setColorPalette(std::shared_ptr<ColorPalette> palette) { this->palette = std::move(palette); }
+void OrderListPanel::setColorPalette(std::shared_ptr<ColorPalette> newPalette)
+{
+    this->palette = std::move(newPalette);
+}
 
 void OrderListPanel::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize)
 {

@@ -47,10 +47,10 @@ public:
     explicit OrderListPanel(QWidget* parent = nullptr);
     ~OrderListPanel() override;
 
-    void setCore(std::shared_ptr<HalvorQuintet> core);
+    void setCore(std::shared_ptr<HalvorQuintet> newCore);
     void setCommandStack(std::weak_ptr<QUndoStack> stack);
-    void setConfiguration(std::shared_ptr<Configuration> config);
-    void setColorPalette(std::shared_ptr<ColorPalette> palette);
+    void setConfiguration(std::shared_ptr<Configuration> newConfig);
+    void setColorPalette(std::shared_ptr<ColorPalette> newPalette);
 
     void setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize);
     QString getHeaderFont() const;

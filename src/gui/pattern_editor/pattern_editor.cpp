@@ -67,10 +67,10 @@ PatternEditor::PatternEditor(QWidget* parent) : QFrame(parent)
 
 PatternEditor::~PatternEditor() = default;
 
-void PatternEditor::setCore(std::shared_ptr<HalvorQuintet> core)
+void PatternEditor::setCore(std::shared_ptr<HalvorQuintet> newCore)
 {
-    this->core = core;
-    panel->setCore(std::move(core));
+    this->core = newCore;
+    panel->setCore(std::move(newCore));
 }
 
 void PatternEditor::setCommandStack(std::weak_ptr<QUndoStack> stack) { panel->setCommandStack(std::move(stack)); }

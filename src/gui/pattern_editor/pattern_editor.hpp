@@ -25,7 +25,7 @@ public:
     explicit PatternEditor(QWidget* parent = nullptr);
     ~PatternEditor() override;
 
-    void setCore(std::shared_ptr<HalvorQuintet> core);
+    void setCore(std::shared_ptr<HalvorQuintet> newCore);
     void setCommandStack(std::weak_ptr<QUndoStack> stack);
     void setConfiguration(std::shared_ptr<Configuration> config);
     void setColorPalette(std::shared_ptr<ColorPalette> palette);

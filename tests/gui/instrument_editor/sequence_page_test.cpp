@@ -253,8 +253,8 @@ TEST(SequencePageSoundTest, EditChangesTheNextTicksOfAHeldJamNote)
 {
     auto probe = std::make_shared<opna_test::ModelProbe>();
     auto chip = std::make_unique<chip::OPNA>(
-        std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock, opna_test::kFMRate, 40,
-        opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
+        std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::chipClock, opna_test::fmRate, 40,
+        opna_test::dramSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
     auto core = std::make_shared<HalvorQuintet>(std::make_shared<Configuration>(), std::move(chip));
     core->makeNewModule();
     core->addInstrument(0, InstrumentType::SSG, "ssg");

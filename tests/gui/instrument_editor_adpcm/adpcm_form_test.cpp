@@ -336,8 +336,8 @@ TEST(ADPCMFormSoundTest, TheRequestedRewriteWritesTheSampleBytesToTheDataRegiste
 {
     auto probe = std::make_shared<opna_test::ModelProbe>();
     auto chip = std::make_unique<chip::OPNA>(
-        std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock, opna_test::kFMRate, 40,
-        opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
+        std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::chipClock, opna_test::fmRate, 40,
+        opna_test::dramSize, std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
     auto config = std::make_shared<Configuration>();
     config->setWriteOnlyUsedSamples(true);
     auto core = std::make_shared<HalvorQuintet>(config, std::move(chip));

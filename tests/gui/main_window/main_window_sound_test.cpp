@@ -243,7 +243,7 @@ TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgai
     if (!PrivateJackServer::isAvailable()) GTEST_SKIP() << "jackd and jack_wait are not installed";
     PrivateJackServer server(44100);
     HQ_START_PRIVATE_JACK_SERVER(server);
-    const ScopedEnvironment useServer("JACK_DEFAULT_SERVER", server.serverName());
+    const ScopedEnvironment usePrivateServer("JACK_DEFAULT_SERVER", server.serverName());
     const WindowClosedFirst closedFirst{window};
 
     MainWindow& w = openShown();

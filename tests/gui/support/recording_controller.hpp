@@ -15,10 +15,10 @@ inline auto recordingControllerFactory(std::shared_ptr<opna_test::ModelProbe> pr
 {
     return [probe](std::weak_ptr<Configuration> config) {
         const auto locked = config.lock();
-        auto chip = std::make_unique<chip::OPNA>(std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::kClock,
-                                                 static_cast<int>(locked->getSampleRate()), locked->getBufferLength(),
-                                                 opna_test::kDRAMSize, std::make_unique<chip::LinearResampler>(),
-                                                 std::make_unique<chip::LinearResampler>());
+        auto chip = std::make_unique<chip::OPNA>(
+            std::make_unique<opna_test::RecordingYm2608>(probe), opna_test::chipClock,
+            static_cast<int>(locked->getSampleRate()), locked->getBufferLength(), opna_test::dramSize,
+            std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
         return std::make_shared<HalvorQuintet>(config, std::move(chip));
     };
 }
