@@ -6,6 +6,7 @@
 # come in) is not reported.
 #   cmake -DCXX=<compiler> -DFLAGS=<file setting flags> -DWERROR=<ON|OFF>
 #         -DWORK=<scratch folder> -P warning_flags_test.cmake
+cmake_policy(VERSION 3.25)
 include("${FLAGS}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/outside")
