@@ -109,6 +109,7 @@ struct SlicingCase
     std::vector<std::vector<int>> callsPerRequest;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 void PrintTo(const SlicingCase& slicing, std::ostream* out) { *out << slicing.name; }
 
 class AudioStreamSlicingTest : public AudioStreamTest, public ::testing::WithParamInterface<SlicingCase>

@@ -35,6 +35,7 @@ struct Delivery
     bool operator==(const Delivery& other) const { return handler == other.handler && bytes == other.bytes; }
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 void PrintTo(const Delivery& delivery, std::ostream* out)
 {
     *out << "handler " << delivery.handler << " got " << testing::PrintToString(delivery.bytes);

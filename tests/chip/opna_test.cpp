@@ -16,8 +16,8 @@ namespace
 {
 using chip::OPNA;
 
-constexpr int CLOCK = 7987200;
-constexpr std::uint64_t DRAM_SIZE = 0x40000;
+constexpr int chipClock = 7987200;
+constexpr std::uint64_t memorySize = 0x40000;
 
 /// What the recording model saw and what it renders, shared with the test since
 /// the chip owns the model.
@@ -100,7 +100,7 @@ protected:
 
     std::unique_ptr<OPNA> makeChip(int rate)
     {
-        return std::make_unique<OPNA>(std::make_unique<RecordingModel>(probe), CLOCK, rate, 40, DRAM_SIZE,
+        return std::make_unique<OPNA>(std::make_unique<RecordingModel>(probe), chipClock, rate, 40, memorySize,
                                       std::make_unique<chip::LinearResampler>(),
                                       std::make_unique<chip::LinearResampler>());
     }
@@ -134,7 +134,7 @@ TEST_F(OpnaTest, ConstructionStartsAndResetsTheModel)
         EXPECT_EQ(chip->getFMRate(), 55466u);
         EXPECT_EQ(chip->getSSGRate(), 249600u);
         EXPECT_EQ(chip->getRate(), 44100u);
-        EXPECT_EQ(chip->getDRAMSize(), DRAM_SIZE);
+        EXPECT_EQ(chip->getDRAMSize(), memorySize);
         EXPECT_EQ(chip->getMaxDuration(), 40u);
         EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::typeNone);
         EXPECT_FALSE(chip->hasConnectedToRealChip());

@@ -416,17 +416,17 @@ TEST_F(ExportTest, RefusesWhatItCannotRenderBeforeChangingAnything)
 
 enum class ExportKind
 {
-    Wav,
-    TrackWav,
-    Vgm,
+    WAV,
+    TRACK_WAV,
+    VGM,
     S98
 };
 enum class Ending
 {
-    Cancelled,
-    Thrown,
-    EmptyCancelTest,
-    Finished
+    CANCELLED,
+    THROWN,
+    EMPTY_CANCEL_TEST,
+    FINISHED
 };
 
 struct RestoreCase
@@ -445,11 +445,11 @@ protected:
         ByteBuffer out;
         WavFile wav(22050, 2, 16);
         switch (GetParam().kind) {
-        case ExportKind::Wav:
+        case ExportKind::WAV:
             return core->exportToWav(wav, 1, cancel);
-        case ExportKind::TrackWav:
+        case ExportKind::TRACK_WAV:
             return core->exportTrackToWav(wav, 4, 1, cancel);
-        case ExportKind::Vgm:
+        case ExportKind::VGM:
             return core->exportToVgm(out, 1, true, GD3Tag{}, cancel);
         case ExportKind::S98:
             return core->exportToS98(out, 1, true, S98Tag{}, 1000, cancel);
@@ -462,7 +462,7 @@ TEST_P(ExportRestores, FollowModeRateCursorMutesAndTheEmulator)
 {
     const RestoreCase& c = GetParam();
     makeSong(2, 4);
-    if (c.ending == Ending::Finished) endLastOrder(-1);
+    if (c.ending == Ending::FINISHED) endLastOrder(-1);
     core->setFollowPlay(true);
     core->setCurrentOrderNumber(1);
     core->setCurrentStepNumber(3);
@@ -474,24 +474,24 @@ TEST_P(ExportRestores, FollowModeRateCursorMutesAndTheEmulator)
     const HalvorQuintet::ExportCancelTest cancelAtThirdStep = [&] {
         followDuringExport = core->isFollowPlay();
         if (++steps < 3) return false;
-        if (c.ending == Ending::Thrown) throw std::runtime_error("stop");
-        return c.ending == Ending::Cancelled;
+        if (c.ending == Ending::THROWN) throw std::runtime_error("stop");
+        return c.ending == Ending::CANCELLED;
     };
     switch (c.ending) {
-    case Ending::Cancelled:
+    case Ending::CANCELLED:
         EXPECT_FALSE(run(cancelAtThirdStep));
         break;
-    case Ending::Finished:
+    case Ending::FINISHED:
         EXPECT_TRUE(run(cancelAtThirdStep));
         break;
-    case Ending::Thrown:
+    case Ending::THROWN:
         EXPECT_THROW(run(cancelAtThirdStep), std::runtime_error);
         break;
-    case Ending::EmptyCancelTest:
+    case Ending::EMPTY_CANCEL_TEST:
         EXPECT_THROW(run(nullptr), std::bad_function_call);
         break;
     }
-    if (c.ending != Ending::EmptyCancelTest) {
+    if (c.ending != Ending::EMPTY_CANCEL_TEST) {
         EXPECT_FALSE(followDuringExport);
     }
 
@@ -513,19 +513,19 @@ TEST_P(ExportRestores, FollowModeRateCursorMutesAndTheEmulator)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportRestores,
-    ::testing::Values(RestoreCase{"WavCancelled", ExportKind::Wav, Ending::Cancelled},
-                      RestoreCase{"WavThrown", ExportKind::Wav, Ending::Thrown},
-                      RestoreCase{"WavWithoutCancelTest", ExportKind::Wav, Ending::EmptyCancelTest},
-                      RestoreCase{"TrackWavCancelled", ExportKind::TrackWav, Ending::Cancelled},
-                      RestoreCase{"TrackWavThrown", ExportKind::TrackWav, Ending::Thrown},
-                      RestoreCase{"TrackWavFinished", ExportKind::TrackWav, Ending::Finished},
-                      RestoreCase{"VgmCancelled", ExportKind::Vgm, Ending::Cancelled},
-                      RestoreCase{"VgmThrown", ExportKind::Vgm, Ending::Thrown},
-                      RestoreCase{"VgmWithoutCancelTest", ExportKind::Vgm, Ending::EmptyCancelTest},
-                      RestoreCase{"VgmFinished", ExportKind::Vgm, Ending::Finished},
-                      RestoreCase{"S98Cancelled", ExportKind::S98, Ending::Cancelled},
-                      RestoreCase{"S98Thrown", ExportKind::S98, Ending::Thrown},
-                      RestoreCase{"S98Finished", ExportKind::S98, Ending::Finished}),
+    ::testing::Values(RestoreCase{"WavCancelled", ExportKind::WAV, Ending::CANCELLED},
+                      RestoreCase{"WavThrown", ExportKind::WAV, Ending::THROWN},
+                      RestoreCase{"WavWithoutCancelTest", ExportKind::WAV, Ending::EMPTY_CANCEL_TEST},
+                      RestoreCase{"TrackWavCancelled", ExportKind::TRACK_WAV, Ending::CANCELLED},
+                      RestoreCase{"TrackWavThrown", ExportKind::TRACK_WAV, Ending::THROWN},
+                      RestoreCase{"TrackWavFinished", ExportKind::TRACK_WAV, Ending::FINISHED},
+                      RestoreCase{"VgmCancelled", ExportKind::VGM, Ending::CANCELLED},
+                      RestoreCase{"VgmThrown", ExportKind::VGM, Ending::THROWN},
+                      RestoreCase{"VgmWithoutCancelTest", ExportKind::VGM, Ending::EMPTY_CANCEL_TEST},
+                      RestoreCase{"VgmFinished", ExportKind::VGM, Ending::FINISHED},
+                      RestoreCase{"S98Cancelled", ExportKind::S98, Ending::CANCELLED},
+                      RestoreCase{"S98Thrown", ExportKind::S98, Ending::THROWN},
+                      RestoreCase{"S98Finished", ExportKind::S98, Ending::FINISHED}),
     [](const ::testing::TestParamInfo<RestoreCase>& testInfo) { return testInfo.param.name; });
 
 // ---- One file per track ----

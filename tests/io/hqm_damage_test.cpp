@@ -17,6 +17,7 @@ struct Damage
     size_t position;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
 
 // Builds a current-version file after a plain MODULE section; `sections` marks

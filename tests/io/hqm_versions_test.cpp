@@ -17,6 +17,7 @@ struct GateCase
     std::function<void(const Loaded&)> check;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 void PrintTo(const GateCase& c, std::ostream* os) { *os << c.what; }
 
 void instruments(Bytes& b, const std::function<void(Bytes&)>& records, int count = 1)
