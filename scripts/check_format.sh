@@ -1,30 +1,72 @@
 #!/usr/bin/env bash
 # Checks that every C++ source is in the tree's code format (.clang-format); lists the
 # files that are not and exits 1. With --fix, reformats them instead. With
-# --names <build dir>, checks the naming rule (.clang-tidy) over the sources of src/, tools/
-# and bench/ instead, with the compile commands of that build (built already, since the GUI
-# sources include its generated headers); it lists every finding and exits 1 if there is one.
+# --names <build dir>, checks the naming rule (.clang-tidy) over the sources of src/, tools/,
+# bench/ and tests/ and the headers they include instead, with the compile commands of that
+# build (built already, since the GUI sources include its generated headers); it lists every
+# finding and exits 1 if there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--names" ]; then
   build=$(realpath "${2:?usage: check_format.sh --names <build dir>}")
   [ -f "$build/compile_commands.json" ] || { echo "No compile_commands.json in $build."; exit 1; }
-  root=$(pwd)
+  root=$(pwd -P)
+  folders='src|tools|bench|tests'
   tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
   runner=$(command -v run-clang-tidy-14 || command -v run-clang-tidy)
   log=$(mktemp)
   trap 'rm -f "$log"' EXIT
-  # Only the one check (.clang-tidy), one source per core (or HQ_NAME_JOBS), findings in our
-  # own headers only.
-  "$runner" -clang-tidy-binary "$tidy" -p "$build" -j "${HQ_NAME_JOBS:-$(nproc)}" -quiet \
-      -header-filter="^$root/(src|tools|bench)/" "^$root/(src|tools|bench)/" >"$log" 2>&1 || true
+  # The rule of .clang-tidy, except that a member's trailing underscore is reported too: it
+  # passes below only where the class has the accessor or setter it makes room for.
+  underscore='[a-z][A-Za-z0-9]*_|'
+  config=$(sed "s/\[a-z\]\[A-Za-z0-9\]\*_|//" .clang-tidy)
+  if [ "$(diff <(echo "$config") .clang-tidy | grep -c '^>')" != 2 ]; then
+    echo "The naming check expects '$underscore' in .clang-tidy's private and protected member patterns."
+    exit 1
+  fi
+  # Only the one check, one source per core (or HQ_NAME_JOBS), findings in our own headers
+  # only; the compiler's own warnings stay warnings (a build may make them errors). A
+  # library sees src/ through the links of $build/include/<library>/, and clang-tidy names
+  # a header by the path it found it at: the filter takes those too, and each finding is
+  # mapped to the file's real path below.
+  "$runner" -clang-tidy-binary "$tidy" -p "$build" -j "${HQ_NAME_JOBS:-$(nproc)}" -quiet -config="$config" \
+      -extra-arg=-Wno-error -header-filter="^($root/($folders)|$build/include/[^/]+)/" "^$root/($folders)/" >"$log" 2>&1 || true
   # A finding in a header shows once for every source that includes it.
-  mapfile -t found < <(sed 's/\x1b\[[0-9;]*m//g' "$log" |
-      sed -n "s|^$root/\([^ ]*: warning: .*\[readability-identifier-naming\]\)$|\1|p" | sort -u)
+  mapfile -t raw < <(sed 's/\x1b\[[0-9;]*m//g' "$log" |
+      sed -n 's|^\(/[^: ]*\):\([0-9]*:[0-9]*: warning: .*\[readability-identifier-naming\]\)$|\1\t\2|p' | sort -u)
+  found=()
+  declare -A real=() known=()
+  # Members that keep an underscore without an accessor until they are renamed.
+  while read -r known_file known_member; do
+    [[ -z "$known_file" || "$known_file" == "#"* ]] || known["$known_file $known_member"]=1
+  done < <(cat scripts/naming_underscore_baseline.txt 2>/dev/null || true)
+  for line in "${raw[@]}"; do
+    path=${line%%$'\t'*}
+    [ -n "${real[$path]+set}" ] || real[$path]=$(realpath -m "$path")
+    file=${real[$path]#"$root/"}
+    [[ "${real[$path]}" == "$root/"* && "$file" =~ ^($folders)/ ]] || continue
+    finding="$file:${line#*$'\t'}"
+    # A private or protected member `name_` passes where its file (the class's header, or
+    # the source of a class of its own) or the matching header or source declares a method
+    # `name` or `setName`.
+    if [[ "$finding" =~ "invalid case style for "(private|protected)" member '"([a-z][A-Za-z0-9]*)"_'" ]]; then
+      name=${BASH_REMATCH[2]}
+      pair=("$file")
+      for other in "${file%.*}.hpp" "${file%.*}.cpp"; do
+        [ "$other" != "$file" ] && [ -f "$other" ] && pair+=("$other")
+      done
+      grep -qE "(^|[^A-Za-z0-9_.>:])($name|set${name^})\s*\(" "${pair[@]}" && continue
+      [ -n "${known["$file ${name}_"]+set}" ] && continue
+      finding="$finding (no method $name() or set${name^}() beside it)"
+    fi
+    found+=("$finding")
+  done
+  mapfile -t found < <(printf '%s\n' "${found[@]}" | sed '/^$/d' | sort -u)
   # camelBack also accepts a leading k; constants take no prefix either.
   mapfile -t prefixed < <(git grep -nE '\b(constexpr|const)\b[^;()]*\bk[A-Z][A-Za-z0-9]*\s*(=|\{|\[)' \
-      -- 'src/*.cpp' 'src/*.hpp' 'tools/*.cpp' 'tools/*.hpp' 'bench/*.cpp' 'bench/*.hpp' || true)
+      -- 'src/*.cpp' 'src/*.hpp' 'tools/*.cpp' 'tools/*.hpp' 'bench/*.cpp' 'bench/*.hpp' \
+         'tests/*.cpp' 'tests/*.hpp' || true)
   for line in "${prefixed[@]}"; do found+=("$line: constant with a k prefix"); done
   if grep -qE '(^|[^a-z])error:' <(sed 's/\x1b\[[0-9;]*m//g' "$log"); then
     sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '(^|[^a-z])error:' | sort -u | head -20
@@ -36,7 +78,7 @@ if [ "${1:-}" = "--names" ]; then
     printf '  %s\n' "${found[@]}"
     exit 1
   fi
-  echo "Naming rule: $(grep -cE "\"file\": \"$root/(src|tools|bench)/" "$build/compile_commands.json") sources checked."
+  echo "Naming rule: $(grep -cE "\"file\": \"$root/($folders)/" "$build/compile_commands.json") sources checked."
   exit 0
 fi
 mapfile -t files < <(git ls-files --cached --others --exclude-standard -- \

@@ -2,7 +2,8 @@
 # Builds and runs every test: once as a normal build, once with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the tests that run threads once more with ThreadSanitizer, and the
 # file readers under libFuzzer for a bounded time. A headless JACK server carries the
-# audio and MIDI tests.
+# audio and MIDI tests. The test builds fail on any compiler warning in our sources
+# (HQ_WERROR); the fuzzing build, made by clang, only warns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -30,7 +31,7 @@ run_suite() { # <build dir> <ctest args...>
 }
 
 echo "== Normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHQ_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 
 echo "== Naming check"
@@ -39,13 +40,14 @@ HQ_NAME_JOBS=$jobs bash scripts/check_format.sh --names build
 run_suite build
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_SANITIZE=ON -DHQ_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_SANITIZE=ON -DHQ_BUILD_BENCH=OFF -DHQ_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
     run_suite build-asan
 
 echo "== ThreadSanitizer build of the tests that run threads"
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_TSAN=ON -DHQ_BUILD_BENCH=OFF -DHQ_BUILD_GUI=OFF >/dev/null
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHQ_TSAN=ON -DHQ_BUILD_BENCH=OFF -DHQ_BUILD_GUI=OFF \
+    -DHQ_WERROR=ON >/dev/null
 cmake --build build-tsan -j "$jobs" --target hq_thread_tests
 TSAN_OPTIONS=halt_on_error=1 run_suite build-tsan -L threads
 

@@ -29,23 +29,24 @@ void AudioStream::setGenerateFunction(GenerateFunction function, void* payload)
     generatePayload = payload;
 }
 
-bool AudioStream::initialize(uint32_t rate, uint32_t, uint32_t tickFrequency, const QString&, const QString&, QString*)
+bool AudioStream::initialize(uint32_t newRate, uint32_t, uint32_t newTickFrequency, const QString&, const QString&,
+                             QString*)
 {
     isStarted.store(false);
-    this->rate.store(rate);
+    this->rate.store(newRate);
     std::lock_guard<chip::ProbedMutex> lock(mutex);
-    this->tickFrequency = tickFrequency;
-    tickFrames.reset(rate, tickFrequency);
+    this->tickFrequency = newTickFrequency;
+    tickFrames.reset(newRate, newTickFrequency);
     return true;
 }
 
-bool AudioStream::initializeOnFirstAvailable(uint32_t rate, uint32_t duration, uint32_t tickFrequency,
+bool AudioStream::initializeOnFirstAvailable(uint32_t newRate, uint32_t duration, uint32_t newTickFrequency,
                                              QString* errorText)
 {
     QStringList reasons;
     for (const QString& backend : getAvailableBackends()) {
         QString reason;
-        if (initialize(rate, duration, tickFrequency, backend, getDefaultOutputDevice(backend), &reason)) {
+        if (initialize(newRate, duration, newTickFrequency, backend, getDefaultOutputDevice(backend), &reason)) {
             if (errorText) errorText->clear();
             return true;
         }
@@ -68,11 +69,11 @@ void AudioStream::stop()
     isStarted.store(false);
 }
 
-void AudioStream::setTickFrequency(uint32_t tickFrequency)
+void AudioStream::setTickFrequency(uint32_t newTickFrequency)
 {
     std::lock_guard<chip::ProbedMutex> lock(mutex);
-    this->tickFrequency = tickFrequency;
-    tickFrames.reset(rate.load(), tickFrequency);
+    this->tickFrequency = newTickFrequency;
+    tickFrames.reset(rate.load(), newTickFrequency);
 }
 
 uint32_t AudioStream::framesPerTick(uint32_t rate, uint32_t tickFrequency)

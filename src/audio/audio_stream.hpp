@@ -47,13 +47,13 @@ public:
 
     /// Leaves the stream stopped at the given rate. The base part uses neither the
     /// duration (ms) nor the backend and device, which belong to the device layer.
-    virtual bool initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency, const QString& backend,
+    virtual bool initialize(uint32_t newRate, uint32_t duration, uint32_t newTickFrequency, const QString& backend,
                             const QString& device, QString* errorText = nullptr);
     /// Opens the default output device of each backend in turn and keeps the first that
     /// opens (a fresh set-up knows no better choice). When none opens, the stream is left
     /// on the last backend tried and the error text names every backend with its reason,
     /// separated by "; ".
-    bool initializeOnFirstAvailable(uint32_t rate, uint32_t duration, uint32_t tickFrequency,
+    bool initializeOnFirstAvailable(uint32_t newRate, uint32_t duration, uint32_t newTickFrequency,
                                     QString* errorText = nullptr);
     /// Closes the device stream when one is open; afterwards no callback runs.
     virtual void shutdown() = 0;
@@ -69,7 +69,7 @@ public:
     virtual void stop();
 
     /// Takes effect from the next tick; the frames left in the current one are kept.
-    void setTickFrequency(uint32_t tickFrequency);
+    void setTickFrequency(uint32_t newTickFrequency);
     /// The rate the stream really runs at, which may differ from the one asked for.
     uint32_t getOutputRate() const { return rate.load(); }
 

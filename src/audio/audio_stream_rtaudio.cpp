@@ -235,8 +235,8 @@ void AudioStreamRtAudio::setBackend(const QString& backend)
     rtAudio = makeQuietRtAudio(compiledApiNamed(backend, RtAudio::UNSPECIFIED));
 }
 
-bool AudioStreamRtAudio::initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency, const QString& backend,
-                                    const QString& device, QString* errorText)
+bool AudioStreamRtAudio::initialize(uint32_t newRate, uint32_t duration, uint32_t newTickFrequency,
+                                    const QString& backend, const QString& device, QString* errorText)
 {
     deviceWatch.stop();
     closeStreamOf(*rtAudio);
@@ -244,7 +244,7 @@ bool AudioStreamRtAudio::initialize(uint32_t rate, uint32_t duration, uint32_t t
     hasDeviceFailed.store(false);
 
     const DeviceScan devices(*rtAudio);
-    uint32_t effectiveRate = rate;
+    uint32_t effectiveRate = newRate;
     bool isOpened = false;
     QString reason;
     if (devices.isEmpty()) {
@@ -252,19 +252,19 @@ bool AudioStreamRtAudio::initialize(uint32_t rate, uint32_t duration, uint32_t t
         reason = noDeviceReason(rtAudio->getCurrentApi());
     } else {
         const unsigned int deviceId = devices.outputIdNamed(device);
-        isOpened = openStreamAt(rate, deviceId, duration, &reason);
+        isOpened = openStreamAt(newRate, deviceId, duration, &reason);
         const RtAudio::DeviceInfo* info = devices.infoOf(deviceId);
-        const uint32_t offered = info ? rateOfferedInstead(*info, rate) : 0;
+        const uint32_t offered = info ? rateOfferedInstead(*info, newRate) : 0;
         if (!isOpened && offered != 0) isOpened = openStreamAt(offered, deviceId, duration, nullptr);
         if (isOpened) effectiveRate = rtAudio->getStreamSampleRate();
     }
     if (errorText) *errorText = isOpened ? QString() : QString("%1: %2").arg(getCurrentBackend(), reason);
 
-    AudioStream::initialize(effectiveRate, duration, tickFrequency, backend, device, errorText);
+    AudioStream::initialize(effectiveRate, duration, newTickFrequency, backend, device, errorText);
     return isOpened;
 }
 
-bool AudioStreamRtAudio::openStreamAt(uint32_t rate, unsigned int deviceId, uint32_t duration, QString* errorText)
+bool AudioStreamRtAudio::openStreamAt(uint32_t newRate, unsigned int deviceId, uint32_t duration, QString* errorText)
 {
     RtAudio::StreamParameters output;
     output.deviceId = deviceId;
@@ -278,9 +278,9 @@ bool AudioStreamRtAudio::openStreamAt(uint32_t rate, unsigned int deviceId, uint
     options.priority = 0;
 
     // RtAudio may change the count; the tick count does not depend on it.
-    unsigned int bufferFrames = static_cast<uint32_t>(rate * duration / 1000u);
+    unsigned int bufferFrames = static_cast<uint32_t>(newRate * duration / 1000u);
     try {
-        rtAudio->openStream(&output, nullptr, RTAUDIO_SINT16, rate, &bufferFrames, &audioCallback, this, &options,
+        rtAudio->openStream(&output, nullptr, RTAUDIO_SINT16, newRate, &bufferFrames, &audioCallback, this, &options,
                             &RtAudioErrorRoute::onError);
         RtAudioErrorRoute::receiver.store(this);
         return true;

@@ -37,7 +37,7 @@ public:
     /// Returns whether it opened; on failure the error text names the backend and the
     /// reason ("Jack: no server running", or RtAudio's message) and the stream still
     /// counts ticks at the requested rate. Either way the stream is left stopped.
-    bool initialize(uint32_t rate, uint32_t duration, uint32_t tickFrequency, const QString& backend,
+    bool initialize(uint32_t newRate, uint32_t duration, uint32_t newTickFrequency, const QString& backend,
                     const QString& device, QString* errorText = nullptr) override;
     void shutdown() override;
     QStringList getAvailableBackends() const override;
@@ -63,7 +63,7 @@ private:
     std::mutex failureMutex;  // the reporting side only ever try-locks it
     QString failureText;
 
-    bool openStreamAt(uint32_t rate, unsigned int deviceId, uint32_t duration, QString* errorText);
+    bool openStreamAt(uint32_t newRate, unsigned int deviceId, uint32_t duration, QString* errorText);
     void checkDevice();
     void noteDeviceFailure(const std::string& message) noexcept;
     friend struct RtAudioErrorRoute;

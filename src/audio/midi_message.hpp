@@ -10,7 +10,7 @@
 class MidiMessage
 {
 public:
-    MidiMessage(const uint8_t* bytes, size_t length) : bytes(bytes), length(bytes ? length : 0) {}
+    MidiMessage(const uint8_t* newBytes, size_t newLength) : bytes(newBytes), length(newBytes ? newLength : 0) {}
 
     /// Note off or note on on any channel (status 0x80 to 0x9F) with its key and
     /// velocity: exactly three bytes.

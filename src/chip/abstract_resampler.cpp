@@ -59,14 +59,14 @@ void AbstractResampler::advance(ConstChannels src, std::size_t n, std::size_t sr
         phase = reach % destRate;
         // A block shorter than asked for cannot leave the position further back than
         // the history reaches: the missing samples are given up.
-        whole = std::max<std::int64_t>(whole, -static_cast<std::int64_t>(HISTORY));
+        whole = std::max<std::int64_t>(whole, -static_cast<std::int64_t>(historySize));
     }
     for (std::size_t c = 0; c < 2; ++c) {
         auto& kept = history[c];
         // Shift in the last samples of this block, oldest first.
-        for (std::size_t i = 0; i < srcCount && i < HISTORY; ++i) {
+        for (std::size_t i = 0; i < srcCount && i < historySize; ++i) {
             std::rotate(kept.begin(), kept.begin() + 1, kept.end());
-            kept[HISTORY - 1] = src[c][srcCount - std::min(srcCount, HISTORY) + i];
+            kept[historySize - 1] = src[c][srcCount - std::min(srcCount, historySize) + i];
         }
     }
 }

@@ -20,7 +20,7 @@ public:
     /// Samples per channel that a block may hold, on either side of the conversion.
     static constexpr std::size_t bufferSize = 65536;
     /// Source samples from earlier blocks that an interpolation may still read.
-    static constexpr std::size_t HISTORY = 2;
+    static constexpr std::size_t historySize = 2;
 
     using Buffer = std::array<std::int32_t, bufferSize>;
 
@@ -64,12 +64,12 @@ protected:
     std::array<std::unique_ptr<Buffer>, 2> destBuf;
 
     /// The position of the next output sample, relative to the first sample of the
-    /// next block: `whole` + `phase` ÷ `destRate`, with `whole` ≥ −HISTORY and
+    /// next block: `whole` + `phase` ÷ `destRate`, with `whole` ≥ −historySize and
     /// 0 ≤ `phase` < `destRate`. Kept in integers so that it never drifts.
     std::int64_t whole;
     std::int64_t phase;
-    /// The last HISTORY source samples of earlier blocks per channel, oldest first.
-    std::array<std::array<std::int32_t, HISTORY>, 2> history;
+    /// The last historySize source samples of earlier blocks per channel, oldest first.
+    std::array<std::array<std::int32_t, historySize>, 2> history;
 
     Channels outputChannels() { return {destBuf[0]->data(), destBuf[1]->data()}; }
 

@@ -8,7 +8,7 @@ namespace chip
 Chip::Chip(int chipClock, int outputRate, std::uint64_t duration, std::unique_ptr<AbstractResampler> fmResampler,
            std::unique_ptr<AbstractResampler> ssgResampler, std::shared_ptr<AbstractRegisterWriteLogger> writeLogger)
     : rate(static_cast<std::uint32_t>(std::max(outputRate, 0))),
-      clock(static_cast<std::uint32_t>(std::max(chipClock, 0))), internalRate(INTERNAL_RATE), rateFM(0), rateSSG(0),
+      clock(static_cast<std::uint32_t>(std::max(chipClock, 0))), internalRate(defaultRate), rateFM(0), rateSSG(0),
       maxDuration(duration), masterVolume(1.0), volumeFM(levelToGain(0.0)),
       volumeSSG(levelToGain(0.0)), bufferFM{std::make_unique<RenderBuffer>(), std::make_unique<RenderBuffer>()},
       bufferSSG{std::make_unique<RenderBuffer>(), std::make_unique<RenderBuffer>()},

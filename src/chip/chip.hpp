@@ -23,7 +23,7 @@ class Chip
 {
 public:
     /// The rate used when a rate of 0 is asked for.
-    static constexpr std::uint32_t INTERNAL_RATE = 110933;
+    static constexpr std::uint32_t defaultRate = 110933;
     /// Output rates are kept between these: below the minimum, one output frame
     /// would need more source samples than a render buffer holds.
     static constexpr std::uint32_t minRate = 1000;
@@ -40,7 +40,7 @@ public:
     /// `address` is 9 bits: bit 8 selects port 1.
     virtual void setRegister(std::uint32_t address, std::uint8_t value) = 0;
     virtual int getRegister(std::uint32_t address) = 0;
-    /// 0 selects INTERNAL_RATE.
+    /// 0 selects defaultRate.
     virtual void setRate(std::uint32_t rate);
     /// Renders n stereo frames into `stream` (2 × n values, left then right).
     virtual void mix(std::int16_t* stream, std::size_t nSamples) = 0;

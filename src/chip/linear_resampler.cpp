@@ -15,9 +15,9 @@ AbstractResampler::Channels LinearResampler::interpolate(ConstChannels src, std:
     // Earlier blocks below index 0; past the rendered samples the last one is held,
     // so nothing an earlier render left in the buffer is read.
     const auto source = [&](std::size_t c, std::int64_t k) {
-        if (k < 0) return history[c][static_cast<std::size_t>(static_cast<std::int64_t>(HISTORY) + k)];
+        if (k < 0) return history[c][static_cast<std::size_t>(static_cast<std::int64_t>(historySize) + k)];
         if (k < count) return src[c][k];
-        return srcCount > 0 ? src[c][srcCount - 1] : history[c][HISTORY - 1];
+        return srcCount > 0 ? src[c][srcCount - 1] : history[c][historySize - 1];
     };
     // Each output moves the position by srcRate / destRate source samples: the whole
     // part at once, the remainder carried in the phase. Both sides share the position.
@@ -31,7 +31,8 @@ AbstractResampler::Channels LinearResampler::interpolate(ConstChannels src, std:
             out[0][i] = source(0, k);
             out[1][i] = source(1, k);
         } else {
-            // Single precision, as the interpolation has always been computed.
+            // Single precision: the interpolation's precision is part of the output, which
+            // exports and their checksums compare sample for sample.
             const float f = static_cast<float>(ph) / denominator;
             for (std::size_t c = 0; c < 2; ++c) {
                 const std::int32_t a = source(c, k);

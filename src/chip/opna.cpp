@@ -36,17 +36,18 @@ std::int16_t toOutputSample(double v)
 }
 }  // namespace
 
-OPNA::OPNA(int emulatorKind, int clock, int rate, std::uint64_t maxDuration, std::uint64_t dramSize,
-           std::unique_ptr<AbstractResampler> resamplerFM, std::unique_ptr<AbstractResampler> resamplerSSG,
-           std::shared_ptr<AbstractRegisterWriteLogger> logger)
-    : OPNA(makeEmulator(emulatorKind), clock, rate, maxDuration, dramSize, std::move(resamplerFM),
-           std::move(resamplerSSG), std::move(logger))
+OPNA::OPNA(int emulatorKind, int newClock, int newRate, std::uint64_t newMaxDuration, std::uint64_t newDramSize,
+           std::unique_ptr<AbstractResampler> newResamplerFM, std::unique_ptr<AbstractResampler> newResamplerSSG,
+           std::shared_ptr<AbstractRegisterWriteLogger> newLogger)
+    : OPNA(makeEmulator(emulatorKind), newClock, newRate, newMaxDuration, newDramSize, std::move(newResamplerFM),
+           std::move(newResamplerSSG), std::move(newLogger))
 {}
 
-OPNA::OPNA(std::unique_ptr<Ym2608Interface> model, int clock, int rate, std::uint64_t maxDuration,
-           std::uint64_t memorySize, std::unique_ptr<AbstractResampler> resamplerFM,
-           std::unique_ptr<AbstractResampler> resamplerSSG, std::shared_ptr<AbstractRegisterWriteLogger> logger)
-    : Chip(clock, rate, maxDuration, std::move(resamplerFM), std::move(resamplerSSG), std::move(logger)),
+OPNA::OPNA(std::unique_ptr<Ym2608Interface> model, int newClock, int newRate, std::uint64_t newMaxDuration,
+           std::uint64_t memorySize, std::unique_ptr<AbstractResampler> newResamplerFM,
+           std::unique_ptr<AbstractResampler> newResamplerSSG, std::shared_ptr<AbstractRegisterWriteLogger> newLogger)
+    : Chip(newClock, newRate, newMaxDuration, std::move(newResamplerFM), std::move(newResamplerSSG),
+           std::move(newLogger)),
       emulator(std::move(model)), dramSize(memorySize), realChip(std::make_unique<SimpleRealChipInterface>()),
       hasModel(false)
 {
@@ -231,7 +232,7 @@ std::size_t OPNA::framesPerPiece() const
     // BUFFER_SIZE; the margin covers the samples the running position may need
     // beyond that (the one after the last, and a fraction carried in).
     constexpr std::size_t bufferSize = AbstractResampler::bufferSize;
-    constexpr std::size_t margin = AbstractResampler::HISTORY + 2;
+    constexpr std::size_t margin = AbstractResampler::historySize + 2;
     std::size_t frames = bufferSize;
     for (const AbstractResampler* resampler : {resamplerFM.get(), resamplerSSG.get()}) {
         const double ratio =

@@ -24,14 +24,14 @@ public:
 
     /// Makes the model of the given kind; an unknown kind is reported on standard
     /// error and the default one is used.
-    OPNA(int emulatorKind, int clock, int rate, std::uint64_t maxDuration, std::uint64_t dramSize,
-         std::unique_ptr<AbstractResampler> resamplerFM, std::unique_ptr<AbstractResampler> resamplerSSG,
-         std::shared_ptr<AbstractRegisterWriteLogger> logger = nullptr);
+    OPNA(int emulatorKind, int newClock, int newRate, std::uint64_t newMaxDuration, std::uint64_t newDramSize,
+         std::unique_ptr<AbstractResampler> newResamplerFM, std::unique_ptr<AbstractResampler> newResamplerSSG,
+         std::shared_ptr<AbstractRegisterWriteLogger> newLogger = nullptr);
     /// Runs over a model made by the caller.
-    OPNA(std::unique_ptr<Ym2608Interface> emulator, int clock, int rate, std::uint64_t maxDuration,
-         std::uint64_t dramSize, std::unique_ptr<AbstractResampler> resamplerFM,
-         std::unique_ptr<AbstractResampler> resamplerSSG,
-         std::shared_ptr<AbstractRegisterWriteLogger> logger = nullptr);
+    OPNA(std::unique_ptr<Ym2608Interface> emulator, int newClock, int newRate, std::uint64_t newMaxDuration,
+         std::uint64_t newDramSize, std::unique_ptr<AbstractResampler> newResamplerFM,
+         std::unique_ptr<AbstractResampler> newResamplerSSG,
+         std::shared_ptr<AbstractRegisterWriteLogger> newLogger = nullptr);
     ~OPNA() override;
 
     /// At once, under the lock, after the writes still queued.

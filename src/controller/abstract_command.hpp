@@ -60,7 +60,7 @@ enum CommandId : int
 class AbstractCommand
 {
 public:
-    explicit AbstractCommand(CommandId id) : id(id) {}
+    explicit AbstractCommand(CommandId newId) : id(newId) {}
     virtual ~AbstractCommand() = default;
     AbstractCommand(const AbstractCommand&) = delete;
     AbstractCommand& operator=(const AbstractCommand&) = delete;

@@ -5,18 +5,19 @@
 #include "controller/command_target.hpp"
 #include "controller/instrument_slot_check.hpp"
 
-AddInstrumentCommand::AddInstrumentCommand(std::weak_ptr<InstrumentsManager> manager, int number, InstrumentType type,
-                                           const std::string& name)
-    : AbstractCommand(CommandId::ADD_INSTRUMENT), manager(std::move(manager)), number(number), type(type), name(name)
+AddInstrumentCommand::AddInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager, int newNumber,
+                                           InstrumentType newType, const std::string& newName)
+    : AbstractCommand(CommandId::ADD_INSTRUMENT), manager(std::move(newManager)), number(newNumber), type(newType),
+      name(newName)
 {
-    checkFreeInstrumentSlot(*lockCommandTarget(this->manager), number);
+    checkFreeInstrumentSlot(*lockCommandTarget(this->manager), newNumber);
 }
 
-AddInstrumentCommand::AddInstrumentCommand(std::weak_ptr<InstrumentsManager> manager,
-                                           std::unique_ptr<AbstractInstrument> instrument)
-    : AbstractCommand(CommandId::ADD_INSTRUMENT), manager(std::move(manager)),
-      number(instrument ? instrument->getNumber() : -1), type(instrument ? instrument->getType() : InstrumentType::FM),
-      instrument(std::move(instrument))
+AddInstrumentCommand::AddInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager,
+                                           std::unique_ptr<AbstractInstrument> newInstrument)
+    : AbstractCommand(CommandId::ADD_INSTRUMENT), manager(std::move(newManager)),
+      number(newInstrument ? newInstrument->getNumber() : -1),
+      type(newInstrument ? newInstrument->getType() : InstrumentType::FM), instrument(std::move(newInstrument))
 {
     if (!this->instrument) throw std::invalid_argument("No instrument to add.");
     checkFreeInstrumentSlot(*lockCommandTarget(this->manager), number);

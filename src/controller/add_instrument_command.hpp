@@ -17,11 +17,12 @@ public:
     /// free numbers. std::out_of_range for a number outside 0 to 127,
     /// std::invalid_argument for an occupied number (and, at redo, "invalid
     /// instrument type" for a type outside 0 to 3).
-    AddInstrumentCommand(std::weak_ptr<InstrumentsManager> manager, int number, InstrumentType type,
-                         const std::string& name);
+    AddInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager, int newNumber, InstrumentType newType,
+                         const std::string& newName);
     /// The given instrument at its own number. The command keeps the object and
     /// adds a copy of it at each redo, so the manager never holds the command's own.
-    AddInstrumentCommand(std::weak_ptr<InstrumentsManager> manager, std::unique_ptr<AbstractInstrument> instrument);
+    AddInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager,
+                         std::unique_ptr<AbstractInstrument> newInstrument);
 
     void redo() override;
     void undo() override;

@@ -11,7 +11,8 @@ class ChangeInstrumentNameCommand final : public AbstractCommand
 {
 public:
     /// std::out_of_range for a number outside 0 to 127.
-    ChangeInstrumentNameCommand(std::weak_ptr<InstrumentsManager> manager, int number, const std::string& name);
+    ChangeInstrumentNameCommand(std::weak_ptr<InstrumentsManager> newManager, int newNumber,
+                                const std::string& newName);
 
     void redo() override;
     void undo() override;

@@ -19,12 +19,13 @@ int clampWide(long long value, int low, int high)
 }
 }  // namespace
 
-ChangeValuesInPatternCommand::ChangeValuesInPatternCommand(std::weak_ptr<Module> module, int song, int beginTrack,
+ChangeValuesInPatternCommand::ChangeValuesInPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack,
                                                            int beginColumn, int order, int beginStep, int endTrack,
-                                                           int endColumn, int endStep, int delta, bool fmVolumeReversed)
-    : AbstractCommand(CommandId::CHANGE_VALUES_IN_PATTERN), song(std::move(module), song),
-      selection(selectCells(beginTrack, beginColumn, order, beginStep, endTrack, endColumn, endStep)), delta(delta),
-      fmVolumeReversed(fmVolumeReversed)
+                                                           int endColumn, int endStep, int newDelta,
+                                                           bool newFmVolumeReversed)
+    : AbstractCommand(CommandId::CHANGE_VALUES_IN_PATTERN), song(std::move(module), newSong),
+      selection(selectCells(beginTrack, beginColumn, order, beginStep, endTrack, endColumn, endStep)), delta(newDelta),
+      fmVolumeReversed(newFmVolumeReversed)
 {
     this->song.visitSong([this](const Song& target) {
         for (int r = 0; r < selection.rows; ++r) {

@@ -3,11 +3,11 @@
 #include "controller/order_checks.hpp"
 #include "model/song.hpp"
 
-CloneOrderCommand::CloneOrderCommand(std::weak_ptr<Module> module, int song, int order)
-    : AbstractCommand(CommandId::CLONE_ORDER), song(std::move(module), song), order(order)
+CloneOrderCommand::CloneOrderCommand(std::weak_ptr<Module> module, int newSong, int newOrder)
+    : AbstractCommand(CommandId::CLONE_ORDER), song(std::move(module), newSong), order(newOrder)
 {
-    this->song.visitSong([order](const Song& target) {
-        checkOrderExists(target, order);
+    this->song.visitSong([newOrder](const Song& target) {
+        checkOrderExists(target, newOrder);
         checkRoomForNewOrder(target);
         checkFreePatternOnEveryTrack(target);
     });

@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include "model/song.hpp"
 
-ClonePatternsCommand::ClonePatternsCommand(std::weak_ptr<Module> module, int song, int firstOrder, int firstTrack,
-                                           int lastOrder, int lastTrack)
-    : AbstractCommand(CommandId::CLONE_PATTERNS), song(std::move(module), song), firstOrder(firstOrder),
-      firstTrack(firstTrack), lastOrder(lastOrder), lastTrack(lastTrack)
+ClonePatternsCommand::ClonePatternsCommand(std::weak_ptr<Module> module, int newSong, int newFirstOrder,
+                                           int newFirstTrack, int newLastOrder, int newLastTrack)
+    : AbstractCommand(CommandId::CLONE_PATTERNS), song(std::move(module), newSong), firstOrder(newFirstOrder),
+      firstTrack(newFirstTrack), lastOrder(newLastOrder), lastTrack(newLastTrack)
 {
-    if (lastOrder < firstOrder || lastTrack < firstTrack)
+    if (newLastOrder < newFirstOrder || newLastTrack < newFirstTrack)
         throw std::invalid_argument("The range ends before it begins.");
     this->song.visitSong([this](const Song& target) {
         for (int order = this->firstOrder; order <= this->lastOrder; ++order) {

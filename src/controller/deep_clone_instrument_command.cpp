@@ -4,12 +4,12 @@
 #include "controller/command_target.hpp"
 #include "controller/instrument_slot_check.hpp"
 
-DeepCloneInstrumentCommand::DeepCloneInstrumentCommand(std::weak_ptr<InstrumentsManager> manager, int newNumber,
-                                                       int sourceNumber)
-    : AbstractCommand(CommandId::DEEP_CLONE_INSTRUMENT), manager(std::move(manager)), newNumber(newNumber),
-      sourceNumber(sourceNumber)
+DeepCloneInstrumentCommand::DeepCloneInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager, int newNewNumber,
+                                                       int newSourceNumber)
+    : AbstractCommand(CommandId::DEEP_CLONE_INSTRUMENT), manager(std::move(newManager)), newNumber(newNewNumber),
+      sourceNumber(newSourceNumber)
 {
-    checkFreeInstrumentSlot(*lockCommandTarget(this->manager), newNumber);
+    checkFreeInstrumentSlot(*lockCommandTarget(this->manager), newNewNumber);
 }
 
 void DeepCloneInstrumentCommand::redo() { lockCommandTarget(manager)->cloneInstrumentDeep(newNumber, sourceNumber); }

@@ -14,7 +14,7 @@ public:
     /// std::out_of_range for a new number outside 0 to 127, std::invalid_argument for
     /// an occupied one; at redo the manager refuses an empty source, and one whose
     /// properties do not fit (std::length_error).
-    DeepCloneInstrumentCommand(std::weak_ptr<InstrumentsManager> manager, int newNumber, int sourceNumber);
+    DeepCloneInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager, int newNewNumber, int newSourceNumber);
 
     void redo() override;
     void undo() override;

@@ -4,13 +4,13 @@
 #include "controller/order_checks.hpp"
 #include "model/song.hpp"
 
-DeleteOrderCommand::DeleteOrderCommand(std::weak_ptr<Module> module, int song, int order)
-    : AbstractCommand(CommandId::DELETE_ORDER), song(std::move(module), song), order(order)
+DeleteOrderCommand::DeleteOrderCommand(std::weak_ptr<Module> module, int newSong, int newOrder)
+    : AbstractCommand(CommandId::DELETE_ORDER), song(std::move(module), newSong), order(newOrder)
 {
-    savedCells = this->song.visitSong([order](const Song& target) {
-        checkOrderExists(target, order);
+    savedCells = this->song.visitSong([newOrder](const Song& target) {
+        checkOrderExists(target, newOrder);
         if (target.getOrderSize() < 2) throw std::length_error("The only order of a song is not deleted.");
-        return target.getOrderData(order);
+        return target.getOrderData(newOrder);
     });
 }
 

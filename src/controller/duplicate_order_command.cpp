@@ -3,11 +3,11 @@
 #include "controller/order_checks.hpp"
 #include "model/song.hpp"
 
-DuplicateOrderCommand::DuplicateOrderCommand(std::weak_ptr<Module> module, int song, int order)
-    : AbstractCommand(CommandId::DUPLICATE_ORDER), song(std::move(module), song), order(order)
+DuplicateOrderCommand::DuplicateOrderCommand(std::weak_ptr<Module> module, int newSong, int newOrder)
+    : AbstractCommand(CommandId::DUPLICATE_ORDER), song(std::move(module), newSong), order(newOrder)
 {
-    this->song.visitSong([order](const Song& target) {
-        checkOrderExists(target, order);
+    this->song.visitSong([newOrder](const Song& target) {
+        checkOrderExists(target, newOrder);
         checkRoomForNewOrder(target);
     });
 }

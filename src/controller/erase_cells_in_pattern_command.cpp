@@ -2,15 +2,15 @@
 
 #include "model/song.hpp"
 
-EraseCellsInPatternCommand::EraseCellsInPatternCommand(std::weak_ptr<Module> module, int song, int beginTrack,
+EraseCellsInPatternCommand::EraseCellsInPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack,
                                                        int beginColumn, int order, int beginStep, int endTrack,
                                                        int endColumn, int endStep)
-    : SelectionCommand(CommandId::ERASE_CELLS_IN_PATTERN, std::move(module), song, beginTrack, beginColumn, order,
+    : SelectionCommand(CommandId::ERASE_CELLS_IN_PATTERN, std::move(module), newSong, beginTrack, beginColumn, order,
                        beginStep, endTrack, endColumn, endStep)
 {}
 
-void EraseCellsInPatternCommand::rewrite(Song& song, const CellSelection& selection, const CellBlock&) const
+void EraseCellsInPatternCommand::rewrite(Song& target, const CellSelection& cells, const CellBlock&) const
 {
-    for (int r = 0; r < selection.rows; ++r)
-        emptyCellRow(song, selection.width, selection.begin, selection.order, selection.beginStep + r);
+    for (int r = 0; r < cells.rows; ++r)
+        emptyCellRow(target, cells.width, cells.begin, cells.order, cells.beginStep + r);
 }

@@ -9,9 +9,9 @@ class EraseCellsInPatternCommand final : public SelectionCommand
 {
 public:
     /// The corners are included; refused as a SelectionCommand refuses.
-    EraseCellsInPatternCommand(std::weak_ptr<Module> module, int song, int beginTrack, int beginColumn, int order,
+    EraseCellsInPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn, int order,
                                int beginStep, int endTrack, int endColumn, int endStep);
 
 private:
-    void rewrite(Song& song, const CellSelection& selection, const CellBlock& saved) const override;
+    void rewrite(Song& target, const CellSelection& cells, const CellBlock& saved) const override;
 };

@@ -11,7 +11,8 @@ class EraseEffectInStepCommand final : public AbstractCommand
 public:
     /// std::out_of_range for an effect column outside 0 to 3 and for a step that
     /// does not exist.
-    EraseEffectInStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step, int effectColumn);
+    EraseEffectInStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step,
+                             int newEffectColumn);
 
     void redo() override;
     void undo() override;

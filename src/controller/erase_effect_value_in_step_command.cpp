@@ -3,11 +3,11 @@
 #include "model/step.hpp"
 
 EraseEffectValueInStepCommand::EraseEffectValueInStepCommand(std::weak_ptr<Module> module, int song, int track,
-                                                             int order, int step, int effectColumn)
+                                                             int order, int step, int newEffectColumn)
     : AbstractCommand(CommandId::ERASE_EFFECT_VALUE_IN_STEP), position(std::move(module), song, track, order, step),
-      effectColumn(effectColumn),
+      effectColumn(newEffectColumn),
       previousValue(
-          position.visitStep([effectColumn](const Step& target) { return target.getEffectValue(effectColumn); }))
+          position.visitStep([newEffectColumn](const Step& target) { return target.getEffectValue(newEffectColumn); }))
 {}
 
 void EraseEffectValueInStepCommand::redo()

@@ -112,7 +112,7 @@ public:
 
     // ---- Cursor and editing state (halvor_quintet.cpp); stored without checks ----
 
-    void setCurrentOctave(int octave) { this->octave = octave; }
+    void setCurrentOctave(int newOctave) { this->octave = newOctave; }
     int getCurrentOctave() const { return octave; }
     void setCurrentVolume(int volume) { currentVolume = volume; }
     int getCurrentVolume() const { return currentVolume; }

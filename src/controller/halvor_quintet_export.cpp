@@ -67,7 +67,7 @@ class StepLimit
 {
 public:
     /// `passes` is how often the looped part is played.
-    StepLimit(const Module& module, int song, std::int64_t passes, FileType file) : file(file)
+    StepLimit(const Module& module, int song, std::int64_t passes, FileType newFile) : file(newFile)
     {
         std::int64_t intro = 0;
         std::int64_t loop = 0;

@@ -3,11 +3,11 @@
 #include "controller/order_checks.hpp"
 #include "model/song.hpp"
 
-InsertOrderBelowCommand::InsertOrderBelowCommand(std::weak_ptr<Module> module, int song, int order)
-    : AbstractCommand(CommandId::INSERT_ORDER_BELOW), song(std::move(module), song), order(order)
+InsertOrderBelowCommand::InsertOrderBelowCommand(std::weak_ptr<Module> module, int newSong, int newOrder)
+    : AbstractCommand(CommandId::INSERT_ORDER_BELOW), song(std::move(module), newSong), order(newOrder)
 {
-    this->song.visitSong([order](const Song& target) {
-        if (order != -1) checkOrderExists(target, order);
+    this->song.visitSong([newOrder](const Song& target) {
+        if (newOrder != -1) checkOrderExists(target, newOrder);
         checkRoomForNewOrder(target);
         checkFreePatternOnEveryTrack(target);
     });

@@ -26,24 +26,24 @@ void interpolateCell(Step& target, int column, const Step& first, const Step& la
 }
 }  // namespace
 
-InterpolatePatternCommand::InterpolatePatternCommand(std::weak_ptr<Module> module, int song, int beginTrack,
+InterpolatePatternCommand::InterpolatePatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack,
                                                      int beginColumn, int order, int beginStep, int endTrack,
                                                      int endColumn, int endStep)
-    : SelectionCommand(CommandId::INTERPOLATE_PATTERN, std::move(module), song, beginTrack, beginColumn, order,
+    : SelectionCommand(CommandId::INTERPOLATE_PATTERN, std::move(module), newSong, beginTrack, beginColumn, order,
                        beginStep, endTrack, endColumn, endStep)
 {}
 
-void InterpolatePatternCommand::rewrite(Song& song, const CellSelection& selection, const CellBlock&) const
+void InterpolatePatternCommand::rewrite(Song& target, const CellSelection& cells, const CellBlock&) const
 {
-    const int distance = selection.rows > 1 ? selection.rows - 1 : 1;
-    const int lastStep = selection.beginStep + selection.rows - 1;
-    CellPosition position = selection.begin;
-    for (int i = 0; i < selection.width; ++i, position.advance()) {
-        Pattern& pattern = song.getTrack(position.track).getPatternFromOrder(selection.order);
+    const int distance = cells.rows > 1 ? cells.rows - 1 : 1;
+    const int lastStep = cells.beginStep + cells.rows - 1;
+    CellPosition position = cells.begin;
+    for (int i = 0; i < cells.width; ++i, position.advance()) {
+        Pattern& pattern = target.getTrack(position.track).getPatternFromOrder(cells.order);
         // Copies: the last row is itself written, with its own value.
-        const Step first = pattern.getStep(selection.beginStep);
+        const Step first = pattern.getStep(cells.beginStep);
         const Step last = pattern.getStep(lastStep);
-        for (int j = 0; j < selection.rows; ++j)
-            interpolateCell(pattern.getStep(selection.beginStep + j), position.column, first, last, j, distance);
+        for (int j = 0; j < cells.rows; ++j)
+            interpolateCell(pattern.getStep(cells.beginStep + j), position.column, first, last, j, distance);
     }
 }

@@ -3,12 +3,12 @@
 #include "controller/order_checks.hpp"
 #include "model/song.hpp"
 
-MoveOrderCommand::MoveOrderCommand(std::weak_ptr<Module> module, int song, int order, bool up)
-    : AbstractCommand(CommandId::MOVE_ORDER), song(std::move(module), song), order(order), up(up)
+MoveOrderCommand::MoveOrderCommand(std::weak_ptr<Module> module, int newSong, int newOrder, bool newUp)
+    : AbstractCommand(CommandId::MOVE_ORDER), song(std::move(module), newSong), order(newOrder), up(newUp)
 {
-    this->song.visitSong([order, up](const Song& target) {
-        checkOrderExists(target, order);
-        checkOrderExists(target, up ? order - 1 : order + 1);
+    this->song.visitSong([newOrder, newUp](const Song& target) {
+        checkOrderExists(target, newOrder);
+        checkOrderExists(target, newUp ? newOrder - 1 : newOrder + 1);
     });
 }
 

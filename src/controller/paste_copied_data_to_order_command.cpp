@@ -15,10 +15,10 @@ void checkPatternNumberText(const std::string& text)
 }
 }  // namespace
 
-PasteCopiedDataToOrderCommand::PasteCopiedDataToOrderCommand(std::weak_ptr<Module> module, int song, int firstTrack,
-                                                             int firstOrder, const Rows& cells)
-    : AbstractCommand(CommandId::PASTE_COPIED_DATA_TO_ORDER), song(std::move(module), song), firstTrack(firstTrack),
-      firstOrder(firstOrder), newCells(cells)
+PasteCopiedDataToOrderCommand::PasteCopiedDataToOrderCommand(std::weak_ptr<Module> module, int newSong,
+                                                             int newFirstTrack, int newFirstOrder, const Rows& cells)
+    : AbstractCommand(CommandId::PASTE_COPIED_DATA_TO_ORDER), song(std::move(module), newSong),
+      firstTrack(newFirstTrack), firstOrder(newFirstOrder), newCells(cells)
 {
     const bool hasTexts = std::any_of(cells.begin(), cells.end(), [](const auto& row) { return !row.empty(); });
     if (!hasTexts) throw std::invalid_argument("Nothing to paste.");

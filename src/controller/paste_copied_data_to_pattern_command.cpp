@@ -2,15 +2,15 @@
 
 #include "model/song.hpp"
 
-PasteCopiedDataToPatternCommand::PasteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int song, int beginTrack,
-                                                                 int beginColumn, int order, int beginStep,
-                                                                 const CellBlock& cells)
-    : PatternPasteCommand(CommandId::PASTE_COPIED_DATA_TO_PATTERN, std::move(module), song, beginTrack, beginColumn,
-                          order, beginStep, cells)
+PasteCopiedDataToPatternCommand::PasteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int newSong,
+                                                                 int beginTrack, int beginColumn, int newOrder,
+                                                                 int newBeginStep, const CellBlock& cells)
+    : PatternPasteCommand(CommandId::PASTE_COPIED_DATA_TO_PATTERN, std::move(module), newSong, beginTrack, beginColumn,
+                          newOrder, newBeginStep, cells)
 {}
 
-void PasteCopiedDataToPatternCommand::write(Song& song, const CellBlock& block, CellPosition begin, int order,
-                                            int beginStep) const
+void PasteCopiedDataToPatternCommand::write(Song& target, const CellBlock& block, CellPosition start, int startOrder,
+                                            int startStep) const
 {
-    writeCellStrings(song, block, begin.track, begin.column, order, beginStep);
+    writeCellStrings(target, block, start.track, start.column, startOrder, startStep);
 }

@@ -9,9 +9,9 @@ class PasteCopiedDataToPatternCommand final : public PatternPasteCommand
 {
 public:
     /// Refused as a PatternPasteCommand refuses.
-    PasteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int song, int beginTrack, int beginColumn, int order,
-                                    int beginStep, const CellBlock& cells);
+    PasteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn,
+                                    int newOrder, int newBeginStep, const CellBlock& cells);
 
 private:
-    void write(Song& song, const CellBlock& block, CellPosition begin, int order, int beginStep) const override;
+    void write(Song& target, const CellBlock& block, CellPosition start, int startOrder, int startStep) const override;
 };

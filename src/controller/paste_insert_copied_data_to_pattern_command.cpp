@@ -18,11 +18,13 @@ int shiftedRowsOf(const std::weak_ptr<Module>& module, int song, int track, int 
 }
 }  // namespace
 
-PasteInsertCopiedDataToPatternCommand::PasteInsertCopiedDataToPatternCommand(std::weak_ptr<Module> module, int song,
-                                                                             int beginTrack, int beginColumn, int order,
-                                                                             int beginStep, const CellBlock& cells)
-    : PatternPasteCommand(CommandId::PASTE_INSERT_COPIED_DATA_TO_PATTERN, module, song, beginTrack, beginColumn, order,
-                          beginStep, cells, shiftedRowsOf(module, song, beginTrack, order, beginStep))
+PasteInsertCopiedDataToPatternCommand::PasteInsertCopiedDataToPatternCommand(std::weak_ptr<Module> module, int newSong,
+                                                                             int beginTrack, int beginColumn,
+                                                                             int newOrder, int newBeginStep,
+                                                                             const CellBlock& cells)
+    : PatternPasteCommand(CommandId::PASTE_INSERT_COPIED_DATA_TO_PATTERN, module, newSong, beginTrack, beginColumn,
+                          newOrder, newBeginStep, cells,
+                          shiftedRowsOf(module, newSong, beginTrack, newOrder, newBeginStep))
 {
     // The other tracks of the block have as many steps as the first: a song's
     // patterns share one size. Pushed down, the rows beneath follow the pasted ones.
@@ -30,8 +32,8 @@ PasteInsertCopiedDataToPatternCommand::PasteInsertCopiedDataToPatternCommand(std
         pasted.push_back(previous[r - cells.size()]);
 }
 
-void PasteInsertCopiedDataToPatternCommand::write(Song& song, const CellBlock& block, CellPosition begin, int order,
-                                                  int beginStep) const
+void PasteInsertCopiedDataToPatternCommand::write(Song& target, const CellBlock& block, CellPosition start,
+                                                  int startOrder, int startStep) const
 {
-    writeCellStrings(song, block, begin.track, begin.column, order, beginStep);
+    writeCellStrings(target, block, start.track, start.column, startOrder, startStep);
 }

@@ -3,18 +3,18 @@
 #include "model/song.hpp"
 #include "model/step.hpp"
 
-PasteMixCopiedDataToPatternCommand::PasteMixCopiedDataToPatternCommand(std::weak_ptr<Module> module, int song,
-                                                                       int beginTrack, int beginColumn, int order,
-                                                                       int beginStep, const CellBlock& cells)
-    : PatternPasteCommand(CommandId::PASTE_MIX_COPIED_DATA_TO_PATTERN, std::move(module), song, beginTrack, beginColumn,
-                          order, beginStep, cells)
+PasteMixCopiedDataToPatternCommand::PasteMixCopiedDataToPatternCommand(std::weak_ptr<Module> module, int newSong,
+                                                                       int beginTrack, int beginColumn, int newOrder,
+                                                                       int newBeginStep, const CellBlock& cells)
+    : PatternPasteCommand(CommandId::PASTE_MIX_COPIED_DATA_TO_PATTERN, std::move(module), newSong, beginTrack,
+                          beginColumn, newOrder, newBeginStep, cells)
 {}
 
-void PasteMixCopiedDataToPatternCommand::write(Song& song, const CellBlock& block, CellPosition begin, int order,
-                                               int beginStep) const
+void PasteMixCopiedDataToPatternCommand::write(Song& target, const CellBlock& block, CellPosition start, int startOrder,
+                                               int startStep) const
 {
     const auto intoEmptyCell = [](const Step& step, int column, const std::string& text) {
         return !isEmptyCellText(column, text) && isEmptyCell(step, column);
     };
-    writeChosenCells(song, block, begin, order, beginStep, intoEmptyCell);
+    writeChosenCells(target, block, start, startOrder, startStep, intoEmptyCell);
 }

@@ -4,19 +4,19 @@
 #include "model/step.hpp"
 
 PasteOverwriteCopiedDataToPatternCommand::PasteOverwriteCopiedDataToPatternCommand(std::weak_ptr<Module> module,
-                                                                                   int song, int beginTrack,
-                                                                                   int beginColumn, int order,
-                                                                                   int beginStep,
+                                                                                   int newSong, int beginTrack,
+                                                                                   int beginColumn, int newOrder,
+                                                                                   int newBeginStep,
                                                                                    const CellBlock& cells)
-    : PatternPasteCommand(CommandId::PASTE_OVERWRITE_COPIED_DATA_TO_PATTERN, std::move(module), song, beginTrack,
-                          beginColumn, order, beginStep, cells)
+    : PatternPasteCommand(CommandId::PASTE_OVERWRITE_COPIED_DATA_TO_PATTERN, std::move(module), newSong, beginTrack,
+                          beginColumn, newOrder, newBeginStep, cells)
 {}
 
-void PasteOverwriteCopiedDataToPatternCommand::write(Song& song, const CellBlock& block, CellPosition begin, int order,
-                                                     int beginStep) const
+void PasteOverwriteCopiedDataToPatternCommand::write(Song& target, const CellBlock& block, CellPosition start,
+                                                     int startOrder, int startStep) const
 {
     const auto fromFullCell = [](const Step&, int column, const std::string& text) {
         return !isEmptyCellText(column, text);
     };
-    writeChosenCells(song, block, begin, order, beginStep, fromFullCell);
+    writeChosenCells(target, block, start, startOrder, startStep, fromFullCell);
 }

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include "model/song.hpp"
 
-PatternPasteCommand::PatternPasteCommand(CommandId id, std::weak_ptr<Module> module, int song, int beginTrack,
-                                         int beginColumn, int order, int beginStep, const CellBlock& cells,
+PatternPasteCommand::PatternPasteCommand(CommandId newId, std::weak_ptr<Module> module, int newSong, int beginTrack,
+                                         int beginColumn, int newOrder, int newBeginStep, const CellBlock& cells,
                                          int savedRows)
-    : AbstractCommand(id), pasted(cells), song(std::move(module), song), begin{beginTrack, beginColumn}, order(order),
-      beginStep(beginStep)
+    : AbstractCommand(newId), pasted(cells), song(std::move(module), newSong), begin{beginTrack, beginColumn},
+      order(newOrder), beginStep(newBeginStep)
 {
     const int rows = std::max(static_cast<int>(cells.size()), savedRows);
     previous = this->song.visitSong(
-        [&](const Song& target) { return readCellsBeneath(target, pasted, begin, order, beginStep, rows); });
+        [&](const Song& target) { return readCellsBeneath(target, pasted, begin, newOrder, newBeginStep, rows); });
 }
 
 void PatternPasteCommand::redo()

@@ -5,11 +5,12 @@
 #include "controller/command_target.hpp"
 #include "instrument/instruments_manager.hpp"
 
-RemoveInstrumentCommand::RemoveInstrumentCommand(std::weak_ptr<InstrumentsManager> manager, int number)
-    : AbstractCommand(CommandId::REMOVE_INSTRUMENT), manager(std::move(manager)), number(number)
+RemoveInstrumentCommand::RemoveInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager, int newNumber)
+    : AbstractCommand(CommandId::REMOVE_INSTRUMENT), manager(std::move(newManager)), number(newNumber)
 {
-    if (number < 0 || number >= InstrumentsManager::slotCount) throw std::out_of_range("Invalid instrument number.");
-    if (!lockCommandTarget(this->manager)->getInstrumentSharedPtr(number))
+    if (newNumber < 0 || newNumber >= InstrumentsManager::slotCount)
+        throw std::out_of_range("Invalid instrument number.");
+    if (!lockCommandTarget(this->manager)->getInstrumentSharedPtr(newNumber))
         throw std::invalid_argument("No instrument to remove.");
 }
 

@@ -13,7 +13,7 @@ class RemoveInstrumentCommand final : public AbstractCommand
 public:
     /// std::out_of_range for a number outside 0 to 127, std::invalid_argument for an
     /// empty slot.
-    RemoveInstrumentCommand(std::weak_ptr<InstrumentsManager> manager, int number);
+    RemoveInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager, int newNumber);
 
     void redo() override;
     void undo() override;

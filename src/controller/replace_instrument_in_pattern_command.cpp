@@ -4,13 +4,14 @@
 #include <stdexcept>
 #include "model/song.hpp"
 
-ReplaceInstrumentInPatternCommand::ReplaceInstrumentInPatternCommand(std::weak_ptr<Module> module, int song,
+ReplaceInstrumentInPatternCommand::ReplaceInstrumentInPatternCommand(std::weak_ptr<Module> module, int newSong,
                                                                      int beginTrack, int order, int beginStep,
-                                                                     int endTrack, int endStep, int instrument)
+                                                                     int endTrack, int endStep, int newInstrument)
     : AbstractCommand(CommandId::REPLACE_INSTRUMENT_IN_PATTERN),
-      song(std::move(module), song), range{beginTrack, order, beginStep, endTrack, endStep}, instrument(instrument)
+      song(std::move(module), newSong), range{beginTrack, order, beginStep, endTrack, endStep},
+      instrument(newInstrument)
 {
-    if (instrument < 0 || instrument > 127) throw std::out_of_range("Invalid instrument number.");
+    if (newInstrument < 0 || newInstrument > 127) throw std::out_of_range("Invalid instrument number.");
     this->song.visitSong([this](const Song& target) {
         forEachStepOfTracks(target, range, [this](const Step& step) {
             if (step.getInstrumentNumber() != Step::noValue) savedInstruments.push_back(step.getInstrumentNumber());

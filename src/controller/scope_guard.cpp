@@ -2,7 +2,7 @@
 
 #include <utility>
 
-ScopeGuard::ScopeGuard(std::function<void()> action) : action(std::move(action)) {}
+ScopeGuard::ScopeGuard(std::function<void()> newAction) : action(std::move(newAction)) {}
 
 ScopeGuard::ScopeGuard(ScopeGuard&& other) noexcept : action(std::move(other.action)) { other.action = nullptr; }
 

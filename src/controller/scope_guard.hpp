@@ -12,7 +12,7 @@
 class ScopeGuard
 {
 public:
-    explicit ScopeGuard(std::function<void()> action);
+    explicit ScopeGuard(std::function<void()> newAction);
     ScopeGuard(ScopeGuard&& other) noexcept;
     ~ScopeGuard();
     ScopeGuard(const ScopeGuard&) = delete;

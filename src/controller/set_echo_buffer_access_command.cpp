@@ -4,12 +4,12 @@
 #include "model/step.hpp"
 
 SetEchoBufferAccessCommand::SetEchoBufferAccessCommand(std::weak_ptr<Module> module, int song, int track, int order,
-                                                       int step, int bufferNumber)
+                                                       int step, int newBufferNumber)
     : AbstractCommand(CommandId::SET_ECHO_BUFFER_ACCESS), position(std::move(module), song, track, order, step),
-      bufferNumber(bufferNumber),
+      bufferNumber(newBufferNumber),
       previousNote(position.visitStep([](const Step& target) { return target.getNoteNumber(); }))
 {
-    if (bufferNumber < 0 || bufferNumber > 3) throw std::out_of_range("Invalid echo buffer number.");
+    if (newBufferNumber < 0 || newBufferNumber > 3) throw std::out_of_range("Invalid echo buffer number.");
 }
 
 void SetEchoBufferAccessCommand::redo()

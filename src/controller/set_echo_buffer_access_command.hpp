@@ -12,7 +12,7 @@ public:
     /// std::out_of_range for a buffer outside 0 to 3 and for a step that does not
     /// exist.
     SetEchoBufferAccessCommand(std::weak_ptr<Module> module, int song, int track, int order, int step,
-                               int bufferNumber);
+                               int newBufferNumber);
 
     void redo() override;
     void undo() override;

@@ -4,15 +4,15 @@
 #include "model/step.hpp"
 
 SetEffectIDToStepCommand::SetEffectIDToStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
-                                                   int step, int effectColumn, const std::string& idText,
-                                                   bool fillValue, bool secondEntry)
+                                                   int step, int newEffectColumn, const std::string& newIdText,
+                                                   bool newFillValue, bool secondEntry)
     : AbstractCommand(CommandId::SET_EFFECT_ID_TO_STEP), position(std::move(module), song, track, order, step),
-      effectColumn(effectColumn), idText(idText), fillValue(false), complete(secondEntry)
+      effectColumn(newEffectColumn), idText(newIdText), fillValue(false), complete(secondEntry)
 {
-    if (idText.size() != 1) throw std::invalid_argument("An effect id is typed one character at a time.");
+    if (newIdText.size() != 1) throw std::invalid_argument("An effect id is typed one character at a time.");
     position.visitStep([&](const Step& target) {
-        previousId = target.getEffectId(effectColumn);
-        this->fillValue = fillValue && target.getEffectValue(effectColumn) == Step::noValue;
+        previousId = target.getEffectId(newEffectColumn);
+        this->fillValue = newFillValue && target.getEffectValue(newEffectColumn) == Step::noValue;
     });
 }
 
@@ -26,9 +26,9 @@ void SetEffectIDToStepCommand::completeWithShownId()
 
 void SetEffectIDToStepCommand::redo()
 {
-    const std::string id = shownId();
+    const std::string shown = shownId();
     position.visitStep([&](Step& target) {
-        target.setEffectId(effectColumn, id);
+        target.setEffectId(effectColumn, shown);
         if (fillValue) target.setEffectValue(effectColumn, 0);
     });
 }

@@ -20,8 +20,8 @@ public:
     /// for an effect column outside 0 to 3 and for a step that does not exist.
     /// `fillValue`: set the effect value to 0 when it is empty. `secondEntry`: the
     /// character is the second one typed into the cell.
-    SetEffectIDToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step, int effectColumn,
-                             const std::string& idText, bool fillValue, bool secondEntry);
+    SetEffectIDToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step,
+                             int newEffectColumn, const std::string& newIdText, bool newFillValue, bool secondEntry);
 
     void redo() override;
     void undo() override;

@@ -17,13 +17,13 @@ EffectValueConversion checkConversion(int conversion)
 }  // namespace
 
 SetEffectValueToStepCommand::SetEffectValueToStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
-                                                         int step, int effectColumn, int valueDigit, int conversion,
-                                                         bool secondEntry)
+                                                         int step, int newEffectColumn, int valueDigit,
+                                                         int newConversion, bool secondEntry)
     : AbstractCommand(CommandId::SET_EFFECT_VALUE_TO_STEP), position(std::move(module), song, track, order, step),
-      effectColumn(effectColumn), value(checkTypedDigit(valueDigit)),
+      effectColumn(newEffectColumn), value(checkTypedDigit(valueDigit)),
       previousValue(
-          position.visitStep([effectColumn](const Step& target) { return target.getEffectValue(effectColumn); })),
-      conversion(checkConversion(conversion)), entry(secondEntry)
+          position.visitStep([newEffectColumn](const Step& target) { return target.getEffectValue(newEffectColumn); })),
+      conversion(checkConversion(newConversion)), entry(secondEntry)
 {}
 
 int SetEffectValueToStepCommand::convertedValue() const

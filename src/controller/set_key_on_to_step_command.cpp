@@ -6,14 +6,15 @@
 #include "model/step.hpp"
 
 SetKeyOnToStepCommand::SetKeyOnToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step,
-                                             int note, bool instrumentMask, int instrument, bool volumeMask, int volume,
-                                             bool reversedVolume)
-    : AbstractCommand(CommandId::SET_KEY_ON_TO_STEP), position(std::move(module), song, track, order, step), note(note),
-      instrument(instrument), previousNote(-1), previousInstrument(-1), previousVolume(-1),
-      instrumentMask(instrumentMask), volumeMask(volumeMask), storedVolume(-1)
+                                             int newNote, bool newInstrumentMask, int newInstrument, bool newVolumeMask,
+                                             int volume, bool reversedVolume)
+    : AbstractCommand(CommandId::SET_KEY_ON_TO_STEP), position(std::move(module), song, track, order, step),
+      note(newNote), instrument(newInstrument), previousNote(-1), previousInstrument(-1), previousVolume(-1),
+      instrumentMask(newInstrumentMask), volumeMask(newVolumeMask), storedVolume(-1)
 {
-    if (note < 0 || note > 95) throw std::out_of_range("Invalid note number.");
-    if (!instrumentMask && (instrument < -1 || instrument > 127)) throw std::out_of_range("Invalid instrument number.");
+    if (newNote < 0 || newNote > 95) throw std::out_of_range("Invalid note number.");
+    if (!newInstrumentMask && (newInstrument < -1 || newInstrument > 127))
+        throw std::out_of_range("Invalid instrument number.");
     if (volume >= 0) {
         const int limit = stepVolumeLimit(position.readSoundSource());
         storedVolume = std::clamp(reversedVolume ? reverseVolume(volume) : volume, 0, limit - 1);

@@ -14,8 +14,9 @@ class SetKeyOnToStepCommand final : public AbstractCommand
 public:
     /// std::out_of_range for a note outside 0 to 95 or an unmasked instrument
     /// outside -1 to 127, and for a step that does not exist.
-    SetKeyOnToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step, int note,
-                          bool instrumentMask, int instrument, bool volumeMask, int volume, bool reversedVolume);
+    SetKeyOnToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step, int newNote,
+                          bool newInstrumentMask, int newInstrument, bool newVolumeMask, int volume,
+                          bool reversedVolume);
 
     void redo() override;
     void undo() override;

@@ -3,11 +3,12 @@
 #include "controller/typed_digit.hpp"
 #include "model/song.hpp"
 
-SetPatternToOrderCommand::SetPatternToOrderCommand(std::weak_ptr<Module> module, int song, int track, int order,
-                                                   int patternDigit, bool secondEntry)
-    : AbstractCommand(CommandId::SET_PATTERN_TO_ORDER), song(std::move(module), song), track(track), order(order),
-      pattern(checkTypedDigit(patternDigit)), previousPattern(this->song.visitSong([track, order](const Song& target) {
-          return target.getTrack(track).getOrderCell(order).patternNumber;
+SetPatternToOrderCommand::SetPatternToOrderCommand(std::weak_ptr<Module> module, int newSong, int newTrack,
+                                                   int newOrder, int patternDigit, bool secondEntry)
+    : AbstractCommand(CommandId::SET_PATTERN_TO_ORDER), song(std::move(module), newSong), track(newTrack),
+      order(newOrder), pattern(checkTypedDigit(patternDigit)),
+      previousPattern(this->song.visitSong([newTrack, newOrder](const Song& target) {
+          return target.getTrack(newTrack).getOrderCell(newOrder).patternNumber;
       })),
       entry(secondEntry)
 {}

@@ -6,11 +6,11 @@
 #include "model/step.hpp"
 
 SetVolumeToStepCommand::SetVolumeToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step,
-                                               int volumeDigit, bool reversedVolume, bool secondEntry)
+                                               int volumeDigit, bool newReversedVolume, bool secondEntry)
     : AbstractCommand(CommandId::SET_VOLUME_TO_STEP), position(std::move(module), song, track, order, step),
       volume(checkTypedDigit(volumeDigit)),
       previousVolume(position.visitStep([](const Step& target) { return target.getVolume(); })),
-      reversedVolume(reversedVolume), entry(secondEntry), volumeLimit(stepVolumeLimit(position.readSoundSource()))
+      reversedVolume(newReversedVolume), entry(secondEntry), volumeLimit(stepVolumeLimit(position.readSoundSource()))
 {
     if (volume >= volumeLimit) throw std::out_of_range("The volume lies outside the track's range.");
 }

@@ -16,7 +16,7 @@ public:
     /// std::out_of_range for a digit outside 0 to 15 or the source's range and for a
     /// step that does not exist. `secondEntry`: the digit is the second one typed.
     SetVolumeToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step, int volumeDigit,
-                           bool reversedVolume, bool secondEntry);
+                           bool newReversedVolume, bool secondEntry);
 
     void redo() override;
     void undo() override;

@@ -2,8 +2,8 @@
 
 #include "model/module.hpp"
 
-StepPosition::StepPosition(std::weak_ptr<Module> module, int song, int track, int order, int step)
-    : module(std::move(module)), song(song), track(track), order(order), step(step)
+StepPosition::StepPosition(std::weak_ptr<Module> newModule, int newSong, int newTrack, int newOrder, int newStep)
+    : module(std::move(newModule)), song(newSong), track(newTrack), order(newOrder), step(newStep)
 {}
 
 SoundSource StepPosition::readSoundSource() const

@@ -14,14 +14,15 @@ void checkInstrumentNumber(int number)
 }
 }  // namespace
 
-SwapInstrumentsCommand::SwapInstrumentsCommand(std::weak_ptr<InstrumentsManager> manager, std::weak_ptr<Module> module,
-                                               int first, int second, int song, bool swapInPatterns)
-    : AbstractCommand(CommandId::SWAP_INSTRUMENTS), manager(std::move(manager)), module(std::move(module)),
-      first(first), second(second), song(song), swapInPatterns(swapInPatterns)
+SwapInstrumentsCommand::SwapInstrumentsCommand(std::weak_ptr<InstrumentsManager> newManager,
+                                               std::weak_ptr<Module> newModule, int newFirst, int newSecond,
+                                               int newSong, bool newSwapInPatterns)
+    : AbstractCommand(CommandId::SWAP_INSTRUMENTS), manager(std::move(newManager)), module(std::move(newModule)),
+      first(newFirst), second(newSecond), song(newSong), swapInPatterns(newSwapInPatterns)
 {
-    checkInstrumentNumber(first);
-    checkInstrumentNumber(second);
-    if (swapInPatterns) lockCommandTarget(this->module)->getSong(song);
+    checkInstrumentNumber(newFirst);
+    checkInstrumentNumber(newSecond);
+    if (newSwapInPatterns) lockCommandTarget(this->module)->getSong(newSong);
 }
 
 void SwapInstrumentsCommand::redo() { swap(); }

@@ -15,8 +15,8 @@ class SwapInstrumentsCommand final : public AbstractCommand
 public:
     /// std::out_of_range for a number outside 0 to 127, or, with `swapInPatterns`,
     /// a song that does not exist.
-    SwapInstrumentsCommand(std::weak_ptr<InstrumentsManager> manager, std::weak_ptr<Module> module, int first,
-                           int second, int song, bool swapInPatterns);
+    SwapInstrumentsCommand(std::weak_ptr<InstrumentsManager> newManager, std::weak_ptr<Module> newModule, int newFirst,
+                           int newSecond, int newSong, bool newSwapInPatterns);
 
     void redo() override;
     void undo() override;

@@ -9,11 +9,11 @@ namespace
 constexpr long long lastNote = 95;
 }
 
-TransposeNoteInPatternCommand::TransposeNoteInPatternCommand(std::weak_ptr<Module> module, int song, int beginTrack,
+TransposeNoteInPatternCommand::TransposeNoteInPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack,
                                                              int order, int beginStep, int endTrack, int endStep,
-                                                             int semitones)
+                                                             int newSemitones)
     : AbstractCommand(CommandId::TRANSPOSE_NOTE_IN_PATTERN),
-      song(std::move(module), song), range{beginTrack, order, beginStep, endTrack, endStep}, semitones(semitones)
+      song(std::move(module), newSong), range{beginTrack, order, beginStep, endTrack, endStep}, semitones(newSemitones)
 {
     this->song.visitSong([this](const Song& target) {
         forEachStepOfTracks(target, range, [this](const Step& step) {

@@ -2,9 +2,9 @@
 
 #include "instrument/instruments_manager.hpp"
 
-AbstractInstrument::AbstractInstrument(int number, SoundSource source, InstrumentType type, const std::string& name,
-                                       InstrumentsManager* owner)
-    : owner(owner), number(number), name(name), soundSource(source), instrumentType(type)
+AbstractInstrument::AbstractInstrument(int newNumber, SoundSource source, InstrumentType type,
+                                       const std::string& newName, InstrumentsManager* newOwner)
+    : owner(newOwner), number(newNumber), name(newName), soundSource(source), instrumentType(type)
 {}
 
 int AbstractInstrument::getNumber() const { return number; }

@@ -20,8 +20,8 @@ enum class InstrumentType : int
 class AbstractInstrument
 {
 public:
-    AbstractInstrument(int number, SoundSource source, InstrumentType type, const std::string& name,
-                       InstrumentsManager* owner);
+    AbstractInstrument(int newNumber, SoundSource source, InstrumentType type, const std::string& newName,
+                       InstrumentsManager* newOwner);
     virtual ~AbstractInstrument() = default;
 
     /// An independent copy of every field, the owner included.

@@ -1,6 +1,6 @@
 #include "instrument/abstract_instrument_property.hpp"
 
-AbstractInstrumentProperty::AbstractInstrumentProperty(int number) : number(number) {}
+AbstractInstrumentProperty::AbstractInstrumentProperty(int newNumber) : number(newNumber) {}
 
 int AbstractInstrumentProperty::getNumber() const { return number; }
 

@@ -8,7 +8,7 @@
 class AbstractInstrumentProperty
 {
 public:
-    explicit AbstractInstrumentProperty(int number);
+    explicit AbstractInstrumentProperty(int newNumber);
     virtual ~AbstractInstrumentProperty() = default;
 
     int getNumber() const;

@@ -21,8 +21,8 @@ const std::unordered_map<FMEnvelopeParameter, int>& defaultParameters()
 }
 }  // namespace
 
-EnvelopeFM::EnvelopeFM(int number)
-    : AbstractInstrumentProperty(number), parameters(defaultParameters()), operatorMask(0b1111)
+EnvelopeFM::EnvelopeFM(int newNumber)
+    : AbstractInstrumentProperty(newNumber), parameters(defaultParameters()), operatorMask(0b1111)
 {}
 
 int EnvelopeFM::getParameterValue(FMEnvelopeParameter param) const { return parameters.at(param); }

@@ -56,7 +56,7 @@ enum class FMEnvelopeParameter : int
 class EnvelopeFM final : public AbstractInstrumentProperty
 {
 public:
-    explicit EnvelopeFM(int number);
+    explicit EnvelopeFM(int newNumber);
 
     /// Raises std::out_of_range for a parameter outside the enumeration.
     int getParameterValue(FMEnvelopeParameter param) const;

@@ -2,8 +2,8 @@
 
 #include "instrument/instruments_manager.hpp"
 
-InstrumentADPCM::InstrumentADPCM(int number, const std::string& name, InstrumentsManager* owner)
-    : AbstractInstrument(number, SoundSource::ADPCM, InstrumentType::ADPCM, name, owner), sampleNumber(0),
+InstrumentADPCM::InstrumentADPCM(int newNumber, const std::string& newName, InstrumentsManager* newOwner)
+    : AbstractInstrument(newNumber, SoundSource::ADPCM, InstrumentType::ADPCM, newName, newOwner), sampleNumber(0),
       envelopeEnabled(false), envelopeNumber(0), arpeggioEnabled(false), arpeggioNumber(0), pitchEnabled(false),
       pitchNumber(0), panEnabled(false), panNumber(0)
 {}

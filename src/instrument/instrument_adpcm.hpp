@@ -17,7 +17,7 @@
 class InstrumentADPCM final : public AbstractInstrument
 {
 public:
-    InstrumentADPCM(int number, const std::string& name, InstrumentsManager* owner);
+    InstrumentADPCM(int newNumber, const std::string& newName, InstrumentsManager* newOwner);
     std::unique_ptr<AbstractInstrument> clone() const override;
 
     int getSampleNumber() const;

@@ -8,8 +8,8 @@ namespace
 constexpr int defaultPan = 3;  // both speakers
 }  // namespace
 
-InstrumentDrumkit::InstrumentDrumkit(int number, const std::string& name, InstrumentsManager* owner)
-    : AbstractInstrument(number, SoundSource::ADPCM, InstrumentType::DRUMKIT, name, owner)
+InstrumentDrumkit::InstrumentDrumkit(int newNumber, const std::string& newName, InstrumentsManager* newOwner)
+    : AbstractInstrument(newNumber, SoundSource::ADPCM, InstrumentType::DRUMKIT, newName, newOwner)
 {}
 
 std::unique_ptr<AbstractInstrument> InstrumentDrumkit::clone() const

@@ -15,7 +15,7 @@
 class InstrumentDrumkit final : public AbstractInstrument
 {
 public:
-    InstrumentDrumkit(int number, const std::string& name, InstrumentsManager* owner);
+    InstrumentDrumkit(int newNumber, const std::string& newName, InstrumentsManager* newOwner);
     std::unique_ptr<AbstractInstrument> clone() const override;
 
     bool isAssignedKey(int key) const;

@@ -21,8 +21,8 @@ const std::vector<FMOperatorTarget>& fmOperatorTargets()
     return targets;
 }
 
-InstrumentFM::InstrumentFM(int number, const std::string& name, InstrumentsManager* owner)
-    : AbstractInstrument(number, SoundSource::FM, InstrumentType::FM, name, owner), envelopeNumber(0),
+InstrumentFM::InstrumentFM(int newNumber, const std::string& newName, InstrumentsManager* newOwner)
+    : AbstractInstrument(newNumber, SoundSource::FM, InstrumentType::FM, newName, newOwner), envelopeNumber(0),
       lfoEnabled(false), lfoNumber(0), panEnabled(false), panNumber(0)
 {
     // The SSG-EG parameters have no operator sequences.

@@ -38,7 +38,7 @@ const std::vector<FMOperatorTarget>& fmOperatorTargets();
 class InstrumentFM final : public AbstractInstrument
 {
 public:
-    InstrumentFM(int number, const std::string& name, InstrumentsManager* owner);
+    InstrumentFM(int newNumber, const std::string& newName, InstrumentsManager* newOwner);
     std::unique_ptr<AbstractInstrument> clone() const override;
 
     int getEnvelopeNumber() const;

@@ -2,4 +2,4 @@
 
 InstrumentSequenceBaseUnit::InstrumentSequenceBaseUnit() : data(-1) {}
 
-InstrumentSequenceBaseUnit::InstrumentSequenceBaseUnit(int data) : data(data) {}
+InstrumentSequenceBaseUnit::InstrumentSequenceBaseUnit(int newData) : data(newData) {}

@@ -6,7 +6,7 @@ class InstrumentSequenceBaseUnit
 {
 public:
     InstrumentSequenceBaseUnit();
-    explicit InstrumentSequenceBaseUnit(int data);
+    explicit InstrumentSequenceBaseUnit(int newData);
     virtual ~InstrumentSequenceBaseUnit() = default;
 
     InstrumentSequenceBaseUnit(const InstrumentSequenceBaseUnit&) = default;

@@ -11,8 +11,8 @@ InstrumentSequenceExtendUnit::InstrumentSequenceExtendUnit()
     : InstrumentSequenceBaseUnit(-1), subdataType(NO_SUBDATA), subdata(-1)
 {}
 
-InstrumentSequenceExtendUnit::InstrumentSequenceExtendUnit(int data, int subdataType, int subdata)
-    : InstrumentSequenceBaseUnit(data), subdataType(subdataType), subdata(subdata)
+InstrumentSequenceExtendUnit::InstrumentSequenceExtendUnit(int newData, int newSubdataType, int newSubdata)
+    : InstrumentSequenceBaseUnit(newData), subdataType(newSubdataType), subdata(newSubdata)
 {}
 
 InstrumentSequenceExtendUnit InstrumentSequenceExtendUnit::fromData(int data)

@@ -20,7 +20,7 @@ public:
     };
 
     InstrumentSequenceExtendUnit();
-    InstrumentSequenceExtendUnit(int data, int subdataType, int subdata);
+    InstrumentSequenceExtendUnit(int newData, int newSubdataType, int newSubdata);
 
     static InstrumentSequenceExtendUnit fromData(int data);
     static InstrumentSequenceExtendUnit fromRawSubdata(int data, int raw);

@@ -2,7 +2,9 @@
 
 #include <iterator>
 
-InstrumentSequenceLoop::InstrumentSequenceLoop(int begin, int end, int times) : begin(begin), end(end), times(times) {}
+InstrumentSequenceLoop::InstrumentSequenceLoop(int newBegin, int newEnd, int newTimes)
+    : begin(newBegin), end(newEnd), times(newTimes)
+{}
 
 bool InstrumentSequenceLoop::addLoop(const InstrumentSequenceLoop& loop)
 {

@@ -13,7 +13,7 @@ class InstrumentSequenceLoop
 public:
     using InnerLoops = std::map<int, std::shared_ptr<InstrumentSequenceLoop>>;
 
-    InstrumentSequenceLoop(int begin, int end, int times);
+    InstrumentSequenceLoop(int newBegin, int newEnd, int newTimes);
 
     int getBegin() const { return begin; }
     int getEnd() const { return end; }

@@ -7,6 +7,6 @@
 class InstrumentSequenceLoopRoot : public InstrumentSequenceLoop
 {
 public:
-    explicit InstrumentSequenceLoopRoot(int end = 0) : InstrumentSequenceLoop(0, end, 1) {}
+    explicit InstrumentSequenceLoopRoot(int newEnd = 0) : InstrumentSequenceLoop(0, newEnd, 1) {}
     explicit InstrumentSequenceLoopRoot(const InstrumentSequenceLoop& loop) : InstrumentSequenceLoop(loop) {}
 };

@@ -28,10 +28,10 @@ int scaleData(int data, double ratio)
 }  // namespace
 
 template <class T>
-InstrumentSequenceProperty<T>::InstrumentSequenceProperty(int number, int defaultType, const T& defaultUnit,
-                                                          const T& endUnit, int referenceLevel)
-    : AbstractInstrumentProperty(number), defaultType(defaultType), defaultUnit(defaultUnit), endUnit(endUnit),
-      referenceLevel(referenceLevel), type(defaultType), units(1, defaultUnit),
+InstrumentSequenceProperty<T>::InstrumentSequenceProperty(int newNumber, int newDefaultType, const T& newDefaultUnit,
+                                                          const T& newEndUnit, int newReferenceLevel)
+    : AbstractInstrumentProperty(newNumber), defaultType(newDefaultType), defaultUnit(newDefaultUnit),
+      endUnit(newEndUnit), referenceLevel(newReferenceLevel), type(newDefaultType), units(1, newDefaultUnit),
       loopRoot(std::make_shared<InstrumentSequenceLoopRoot>(0))
 {}
 
@@ -184,8 +184,8 @@ std::unique_ptr<InstrumentSequenceProperty<T>> InstrumentSequenceProperty<T>::cl
 // ---- Iterator ----
 
 template <class T>
-InstrumentSequenceProperty<T>::Iterator::Iterator(std::shared_ptr<const InstrumentSequenceProperty<T>> property)
-    : SequenceIteratorInterface<T>(0), property(property), started(false), loopStack(property->loopRoot),
+InstrumentSequenceProperty<T>::Iterator::Iterator(std::shared_ptr<const InstrumentSequenceProperty<T>> newProperty)
+    : SequenceIteratorInterface<T>(0), property(newProperty), started(false), loopStack(newProperty->loopRoot),
       released(false), ratio(1.0)
 {}
 

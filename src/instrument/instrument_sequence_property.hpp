@@ -28,7 +28,8 @@ class InstrumentSequenceProperty final : public AbstractInstrumentProperty,
 public:
     class Iterator;
 
-    InstrumentSequenceProperty(int number, int defaultType, const T& defaultUnit, const T& endUnit, int referenceLevel);
+    InstrumentSequenceProperty(int newNumber, int newDefaultType, const T& newDefaultUnit, const T& newEndUnit,
+                               int newReferenceLevel);
     /// Copies everything, users included, with a loop tree of its own.
     InstrumentSequenceProperty(const InstrumentSequenceProperty& other);
     InstrumentSequenceProperty& operator=(const InstrumentSequenceProperty&) = delete;
@@ -93,7 +94,7 @@ template <class T>
 class InstrumentSequenceProperty<T>::Iterator final : public SequenceIteratorInterface<T>
 {
 public:
-    explicit Iterator(std::shared_ptr<const InstrumentSequenceProperty<T>> property);
+    explicit Iterator(std::shared_ptr<const InstrumentSequenceProperty<T>> newProperty);
     /// Over no property: only restart may be called on it. Lets a channel make its
     /// iterators before any note, so that a note only restarts one.
     Iterator();

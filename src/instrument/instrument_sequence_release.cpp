@@ -2,8 +2,8 @@
 
 InstrumentSequenceRelease::InstrumentSequenceRelease() : type(NO_RELEASE), begin(-1) {}
 
-InstrumentSequenceRelease::InstrumentSequenceRelease(int type, int begin)
-    : type(type), begin(type == NO_RELEASE ? -1 : begin)
+InstrumentSequenceRelease::InstrumentSequenceRelease(int newType, int newBegin)
+    : type(newType), begin(newType == NO_RELEASE ? -1 : newBegin)
 {}
 
 void InstrumentSequenceRelease::setType(int newType)

@@ -15,7 +15,7 @@ class InstrumentSequenceRelease
 {
 public:
     InstrumentSequenceRelease();
-    InstrumentSequenceRelease(int type, int begin);
+    InstrumentSequenceRelease(int newType, int newBegin);
 
     int getType() const { return type; }
     void setType(int newType);

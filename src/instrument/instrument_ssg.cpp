@@ -2,8 +2,8 @@
 
 #include "instrument/instruments_manager.hpp"
 
-InstrumentSSG::InstrumentSSG(int number, const std::string& name, InstrumentsManager* owner)
-    : AbstractInstrument(number, SoundSource::SSG, InstrumentType::SSG, name, owner), waveformEnabled(false),
+InstrumentSSG::InstrumentSSG(int newNumber, const std::string& newName, InstrumentsManager* newOwner)
+    : AbstractInstrument(newNumber, SoundSource::SSG, InstrumentType::SSG, newName, newOwner), waveformEnabled(false),
       waveformNumber(0), toneNoiseEnabled(false), toneNoiseNumber(0), envelopeEnabled(false), envelopeNumber(0),
       arpeggioEnabled(false), arpeggioNumber(0), pitchEnabled(false), pitchNumber(0)
 {}

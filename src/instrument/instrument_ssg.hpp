@@ -16,7 +16,7 @@
 class InstrumentSSG final : public AbstractInstrument
 {
 public:
-    InstrumentSSG(int number, const std::string& name, InstrumentsManager* owner);
+    InstrumentSSG(int newNumber, const std::string& newName, InstrumentsManager* newOwner);
     std::unique_ptr<AbstractInstrument> clone() const override;
 
     bool getWaveformEnabled() const;

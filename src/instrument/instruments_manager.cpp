@@ -43,7 +43,8 @@ void renewUnused(InstrumentsManager::PropertyTable<P>& table, Make makeDefault)
 }
 }  // namespace
 
-InstrumentsManager::InstrumentsManager(bool overwriteUnusedUnedited) : overwriteUnusedUnedited(overwriteUnusedUnedited)
+InstrumentsManager::InstrumentsManager(bool newOverwriteUnusedUnedited)
+    : overwriteUnusedUnedited(newOverwriteUnusedUnedited)
 {
     clearAll();
 }

@@ -43,7 +43,7 @@ public:
     /// When `overwriteUnusedUnedited` is set, the free-property searches take only
     /// properties that are neither used nor edited; when clear, any unused one,
     /// reset to its defaults as it is handed out.
-    explicit InstrumentsManager(bool overwriteUnusedUnedited);
+    explicit InstrumentsManager(bool newOverwriteUnusedUnedited);
     InstrumentsManager(const InstrumentsManager&) = delete;
     InstrumentsManager& operator=(const InstrumentsManager&) = delete;
 

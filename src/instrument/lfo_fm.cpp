@@ -12,7 +12,7 @@ const std::unordered_map<LFOFMParameter, int>& defaultParameters()
 }
 }  // namespace
 
-LFOFM::LFOFM(int number) : AbstractInstrumentProperty(number), parameters(defaultParameters()) {}
+LFOFM::LFOFM(int newNumber) : AbstractInstrumentProperty(newNumber), parameters(defaultParameters()) {}
 
 int LFOFM::getParameterValue(LFOFMParameter param) const { return parameters.at(param); }
 

@@ -21,7 +21,7 @@ enum class LFOFMParameter : int
 class LFOFM final : public AbstractInstrumentProperty
 {
 public:
-    explicit LFOFM(int number);
+    explicit LFOFM(int newNumber);
 
     /// Raises std::out_of_range for a parameter outside the enumeration.
     int getParameterValue(LFOFMParameter param) const;

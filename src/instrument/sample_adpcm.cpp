@@ -8,9 +8,9 @@ constexpr int defaultRootKey = 60;         // o5 C
 constexpr int defaultRootDeltaN = 0x49CD;  // about 16 kHz at the 8 MHz clock
 }  // namespace
 
-SampleADPCM::SampleADPCM(int number)
-    : AbstractInstrumentProperty(number), rootKeyNumber(defaultRootKey), rootDeltaN(defaultRootDeltaN), repeat(false),
-      startAddress(0), stopAddress(0)
+SampleADPCM::SampleADPCM(int newNumber)
+    : AbstractInstrumentProperty(newNumber), rootKeyNumber(defaultRootKey), rootDeltaN(defaultRootDeltaN),
+      repeat(false), startAddress(0), stopAddress(0)
 {
     clearSample();
 }

@@ -12,7 +12,7 @@
 class SampleADPCM final : public AbstractInstrumentProperty
 {
 public:
-    explicit SampleADPCM(int number);
+    explicit SampleADPCM(int newNumber);
 
     int getRootKeyNumber() const;
     void setRootKeyNumber(int key);

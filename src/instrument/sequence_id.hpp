@@ -15,11 +15,11 @@ struct SequenceId
     FMEnvelopeParameter parameter = FMEnvelopeParameter::AL;
     FMOperatorTarget target = FMOperatorTarget::ALL;
 
-    SequenceId(SequenceKind kind) : kind(kind) {}
+    SequenceId(SequenceKind newKind) : kind(newKind) {}
     /// The operator sequence of the parameter.
-    SequenceId(FMEnvelopeParameter parameter) : kind(SequenceKind::OPERATOR_SEQUENCE_FM), parameter(parameter) {}
+    SequenceId(FMEnvelopeParameter newParameter) : kind(SequenceKind::OPERATOR_SEQUENCE_FM), parameter(newParameter) {}
     /// The FM arpeggio or pitch of the target.
-    SequenceId(SequenceKind kind, FMOperatorTarget target) : kind(kind), target(target) {}
+    SequenceId(SequenceKind newKind, FMOperatorTarget newTarget) : kind(newKind), target(newTarget) {}
 };
 
 /// Every sequence an instrument of the type holds, each once: for FM the operator

@@ -7,7 +7,7 @@ template <class T>
 class SequenceIteratorInterface
 {
 public:
-    explicit SequenceIteratorInterface(int position) : position(position) {}
+    explicit SequenceIteratorInterface(int newPosition) : position(newPosition) {}
     virtual ~SequenceIteratorInterface() = default;
 
     virtual int getSequenceType() const = 0;

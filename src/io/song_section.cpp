@@ -182,8 +182,8 @@ void writeSong(ByteBuffer& out, const Song& song, int number, size_t grooveCount
         if (!song.getTrack(descriptor.number).isVisible()) hidden.push_back(descriptor.number);
     }
     out.appendUint8(static_cast<uint8_t>(hidden.size()));
-    for (int number : hidden)
-        out.appendUint8(static_cast<uint8_t>(number));
+    for (int hiddenNumber : hidden)
+        out.appendUint8(static_cast<uint8_t>(hiddenNumber));
 
     appendCountByte(out, song.getBookmarkSize(), "A song with more than 255 bookmarks cannot be saved.");
     for (size_t i = 0; i < song.getBookmarkSize(); ++i) {

@@ -16,10 +16,10 @@ auto findSong(Songs& songs, int number) -> decltype(songs.front())
 }
 }  // namespace
 
-Module::Module(std::string filePath, std::string title, std::string author, std::string copyright, std::string comment,
-               uint32_t tickFrequency)
-    : filePath(std::move(filePath)), title(std::move(title)), author(std::move(author)),
-      copyright(std::move(copyright)), comment(std::move(comment)), tickFrequency(tickFrequency),
+Module::Module(std::string newFilePath, std::string newTitle, std::string newAuthor, std::string newCopyright,
+               std::string newComment, uint32_t newTickFrequency)
+    : filePath(std::move(newFilePath)), title(std::move(newTitle)), author(std::move(newAuthor)),
+      copyright(std::move(newCopyright)), comment(std::move(newComment)), tickFrequency(newTickFrequency),
       stepHighlight1Distance(4), stepHighlight2Distance(16), mixerType(2), customMixerFMLevel(0.0),
       customMixerSSGLevel(0.0)
 {

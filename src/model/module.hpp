@@ -23,8 +23,8 @@ public:
 
     // Step highlights 4 and 16, mixer type 2, custom levels 0 dB, song 0 and
     // the default groove.
-    Module(std::string filePath = "", std::string title = "", std::string author = "", std::string copyright = "",
-           std::string comment = "", uint32_t tickFrequency = 60);
+    Module(std::string newFilePath = "", std::string newTitle = "", std::string newAuthor = "",
+           std::string newCopyright = "", std::string newComment = "", uint32_t newTickFrequency = 60);
 
     std::string getFilePath() const;
     void setFilePath(const std::string& path);

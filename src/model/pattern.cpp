@@ -6,8 +6,8 @@
 
 #include "model/step_effect.hpp"
 
-Pattern::Pattern(int32_t number, std::size_t size)
-    : number(number), usedCount(0), size(std::clamp(size, minSize, maxSize)), storedCount(this->size)
+Pattern::Pattern(int32_t newNumber, std::size_t newSize)
+    : number(newNumber), usedCount(0), size(std::clamp(newSize, minSize, maxSize)), storedCount(this->size)
 {}
 
 int32_t Pattern::getNumber() const { return number; }
@@ -145,8 +145,8 @@ void Pattern::materializeSteps()
 void Pattern::throwIndexError(int index) const
 {
     const auto position = static_cast<std::size_t>(index);
-    // The text of the standard library's own checked access, which callers
-    // have always seen here.
+    // Word for word the text of the standard library's own checked access: callers
+    // compare the message, so it must not change.
     throw std::out_of_range("vector::_M_range_check: __n (which is " + std::to_string(position) +
                             ") >= this->size() (which is " + std::to_string(storedCount) + ")");
 }

@@ -27,7 +27,7 @@ public:
     static constexpr std::size_t maxSize = 256;
 
     // A size outside 1 to 256 is clamped into it.
-    Pattern(int32_t number, std::size_t size);
+    Pattern(int32_t newNumber, std::size_t newSize);
 
     int32_t getNumber() const;
     std::size_t getSize() const;

@@ -49,14 +49,14 @@ std::tuple<int, int> positionOf(const Positioned& item)
 bool isBeforeSongStart(int order, int step) { return std::make_tuple(order, step) < std::make_tuple(0, 0); }
 }  // namespace
 
-Song::Song(int32_t number, SongType type, std::string title, bool usesTempo, int32_t tempo, int32_t groove,
-           int32_t speed, std::size_t defaultPatternSize)
-    : number(number), type(type), title(std::move(title)), usesTempo(usesTempo), tempo(tempo), groove(groove),
-      speed(speed),
-      defaultPatternSize(std::clamp(defaultPatternSize, Pattern::minSize, Pattern::maxSize)), keySignatures{
-                                                                                                  KeySignature{}}
+Song::Song(int32_t newNumber, SongType newType, std::string newTitle, bool newUsesTempo, int32_t newTempo,
+           int32_t newGroove, int32_t newSpeed, std::size_t newDefaultPatternSize)
+    : number(newNumber), type(newType), title(std::move(newTitle)), usesTempo(newUsesTempo), tempo(newTempo),
+      groove(newGroove), speed(newSpeed),
+      defaultPatternSize(std::clamp(newDefaultPatternSize, Pattern::minSize, Pattern::maxSize)), keySignatures{
+                                                                                                     KeySignature{}}
 {
-    const std::vector<TrackDescriptor> layout = layoutOf(type);
+    const std::vector<TrackDescriptor> layout = layoutOf(newType);
     tracks.reserve(layout.size());
     for (const TrackDescriptor& track : layout) {
         tracks.emplace_back(track.number, track.source, track.channelInSource, this->defaultPatternSize);

@@ -29,8 +29,8 @@ class Song
 public:
     // Throws std::invalid_argument "Invalid SongType." for a type that is
     // neither layout. A pattern size outside 1 to 256 is clamped into it.
-    Song(int32_t number, SongType type, std::string title = "", bool usesTempo = true, int32_t tempo = 150,
-         int32_t groove = 0, int32_t speed = 6, std::size_t defaultPatternSize = 64);
+    Song(int32_t newNumber, SongType newType, std::string newTitle = "", bool newUsesTempo = true,
+         int32_t newTempo = 150, int32_t newGroove = 0, int32_t newSpeed = 6, std::size_t newDefaultPatternSize = 64);
 
     int32_t getNumber() const;
     void setNumber(int32_t number);

@@ -57,8 +57,8 @@ void Step::clear() { *this = Step(); }
 
 void Step::throwColumnError(std::size_t column)
 {
-    // The text of the standard library's own checked access, which callers
-    // have always seen here.
+    // Word for word the text of the standard library's own checked access: callers
+    // compare the message, so it must not change.
     throw std::out_of_range("array::at: __n (which is " + std::to_string(column) + ") >= _Nm (which is " +
                             std::to_string(effectColumnCount) + ")");
 }

@@ -2,7 +2,7 @@
 
 #include "instrument/sequence_type.hpp"
 
-EffectIterator::EffectIterator(int position) : SequenceIteratorInterface(position), started(false) {}
+EffectIterator::EffectIterator(int newPosition) : SequenceIteratorInterface(newPosition), started(false) {}
 
 int EffectIterator::getSequenceType() const
 {

@@ -11,7 +11,7 @@
 class EffectIterator : public SequenceIteratorInterface<InstrumentSequenceBaseUnit>
 {
 public:
-    explicit EffectIterator(int position);
+    explicit EffectIterator(int newPosition);
 
     int getSequenceType() const override;
     int front() override;

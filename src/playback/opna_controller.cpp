@@ -52,8 +52,8 @@ OPNAController::OPNAController(int emulator, int clock, int rate, int duration)
     : OPNAController(makeChip(emulator, clock, rate, duration))
 {}
 
-OPNAController::OPNAController(std::unique_ptr<chip::OPNA> chip)
-    : chip(std::move(chip)), mode(SongType::STANDARD), historyRingPosition(0), historyRingClearPending(false),
+OPNAController::OPNAController(std::unique_ptr<chip::OPNA> newChip)
+    : chip(std::move(newChip)), mode(SongType::STANDARD), historyRingPosition(0), historyRingClearPending(false),
       lfoFrequency(-1), ssgMixer(0xFF), ssgNoisePeriod(0), hardEnvelopePeriodHigh(0), hardEnvelopePeriodLow(0),
       rhythmKeyOnMask(0), rhythmKeyOffMask(0), rhythmTotalLevel(63), adpcmMemoryCursor(0),
       adpcmStartAddress(static_cast<std::size_t>(-1)), adpcmStopAddress(static_cast<std::size_t>(-1))

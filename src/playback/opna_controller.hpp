@@ -63,7 +63,7 @@ public:
     OPNAController(int emulator, int clock, int rate, int duration);
     /// Drives a chip object made elsewhere (a chip whose emulator records writes,
     /// for instance); its memory size is taken from the chip.
-    explicit OPNAController(std::unique_ptr<chip::OPNA> chip);
+    explicit OPNAController(std::unique_ptr<chip::OPNA> newChip);
     ~OPNAController();
     OPNAController(const OPNAController&) = delete;
     OPNAController& operator=(const OPNAController&) = delete;

@@ -37,9 +37,10 @@ class SongPlayer::SessionScope
 public:
     /// A tick keeps the pattern sizes its step tick read; every other operation reads
     /// the song afresh.
-    explicit SessionScope(SongPlayer& player, bool isTick = false) : player(player), isOpen(player.openSession())
+    explicit SessionScope(SongPlayer& newPlayer, bool isTick = false)
+        : player(newPlayer), isOpen(newPlayer.openSession())
     {
-        if (!isTick) player.patternSizes.clear();
+        if (!isTick) newPlayer.patternSizes.clear();
     }
     ~SessionScope() { player.closeSession(); }
     SessionScope(const SessionScope&) = delete;
@@ -51,11 +52,12 @@ private:
     bool isOpen;
 };
 
-SongPlayer::SongPlayer(std::shared_ptr<OPNAController> opnaController, std::weak_ptr<InstrumentsManager> instruments,
-                       std::weak_ptr<TickCounter> tickCounter, std::weak_ptr<Module> module, bool retrieveChannelState)
-    : opnaController(std::move(opnaController)), instrumentsManager(std::move(instruments)),
+SongPlayer::SongPlayer(std::shared_ptr<OPNAController> newOpnaController, std::weak_ptr<InstrumentsManager> instruments,
+                       std::weak_ptr<TickCounter> tickCounter, std::weak_ptr<Module> module,
+                       bool newRetrieveChannelState)
+    : opnaController(std::move(newOpnaController)), instrumentsManager(std::move(instruments)),
       tickCounterRef(std::move(tickCounter)), songNumber(0), playingOrder(-1), playingStep(-1), nextOrder(-1),
-      nextStep(-1), playFlags(0), positionSetByEffect(false), retrieveChannelState(retrieveChannelState)
+      nextStep(-1), playFlags(0), positionSetByEffect(false), retrieveChannelState(newRetrieveChannelState)
 {
     speedEffects.reserve(listReserve);
     if (module.expired()) {

@@ -57,8 +57,8 @@ class TickCounter;
 class SongPlayer
 {
 public:
-    SongPlayer(std::shared_ptr<OPNAController> opnaController, std::weak_ptr<InstrumentsManager> instruments,
-               std::weak_ptr<TickCounter> tickCounter, std::weak_ptr<Module> module, bool retrieveChannelState);
+    SongPlayer(std::shared_ptr<OPNAController> newOpnaController, std::weak_ptr<InstrumentsManager> instruments,
+               std::weak_ptr<TickCounter> tickCounter, std::weak_ptr<Module> module, bool newRetrieveChannelState);
     ~SongPlayer();
     SongPlayer(const SongPlayer&) = delete;
     SongPlayer& operator=(const SongPlayer&) = delete;

@@ -23,8 +23,8 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-constexpr uint32_t kServerRate = 44100;  // the rate the test command gives the server
-constexpr int kTick = -1;
+constexpr uint32_t serverRate = 44100;  // the rate the test command gives the server
+constexpr int tickEntry = -1;
 
 /// Records the callbacks on the audio thread. The log is only read after the stream
 /// has been stopped: stopping takes the stream's lock, under which every callback runs.
@@ -39,7 +39,7 @@ struct DeviceLog
     static int tick(void* payload)
     {
         auto* log = static_cast<DeviceLog*>(payload);
-        log->calls.push_back(kTick);
+        log->calls.push_back(tickEntry);
         return ++log->ticks;
     }
 
@@ -153,22 +153,22 @@ TEST_F(AudioStreamRtAudioTest, TicksAndSamplesFollowTheServersClock)
 {
     QString error = "stale";
     // No device has this name, so the stream opens the default output device.
-    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(kServerRate, 40, 60, "Jack", "no such device", &error); }))
+    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(serverRate, 40, 60, "Jack", "no such device", &error); }))
         << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(stream->getCurrentBackend(), "Jack");
-    EXPECT_EQ(stream->getOutputRate(), kServerRate);
+    EXPECT_EQ(stream->getOutputRate(), serverRate);
 
-    const double seconds = runFor(kServerRate / 2);
+    const double seconds = runFor(serverRate / 2);
     const uint64_t frames = log.frames.load();
 
     // Sliced by frames: a tick first, then at most one tick's frames per sample call,
     // exactly 735 frames between two ticks.
     ASSERT_FALSE(log.calls.empty());
-    EXPECT_EQ(log.calls.front(), kTick);
+    EXPECT_EQ(log.calls.front(), tickEntry);
     int sinceTick = 0;
     for (size_t i = 1; i < log.calls.size(); ++i) {
-        if (log.calls[i] == kTick) {
+        if (log.calls[i] == tickEntry) {
             EXPECT_EQ(sinceTick, 735) << "before call " << i;
             sinceTick = 0;
         } else {
@@ -182,7 +182,7 @@ TEST_F(AudioStreamRtAudioTest, TicksAndSamplesFollowTheServersClock)
     // frames cannot come faster than the server plays them. A loaded machine only slows
     // them, so wall time bounds them from one side.
     const double framesPerSecond = static_cast<double>(frames) / seconds;
-    EXPECT_LT(framesPerSecond, kServerRate * 4.0);
+    EXPECT_LT(framesPerSecond, serverRate * 4.0);
 
     // One emission per tick; the last carries the last result.
     const std::vector<int> states = emissions.waitFor(static_cast<size_t>(log.ticks));
@@ -210,12 +210,12 @@ TEST_F(AudioStreamRtAudioTest, FailedOpenNamesTheBackendAndItsReasonAndStartFail
     stream->AudioStream::start();
     buffer.assign(2 * 1600, 0);
     stream->generate(buffer.data(), 1600);
-    EXPECT_EQ(log.calls, (std::vector<int>{kTick, 800, kTick, 800}));
+    EXPECT_EQ(log.calls, (std::vector<int>{tickEntry, 800, tickEntry, 800}));
     stream->AudioStream::stop();
     log.calls.clear();
 
     // The stream can be opened again after a failure.
-    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(kServerRate, 40, 60, "Jack", "", &error); }))
+    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(serverRate, 40, 60, "Jack", "", &error); }))
         << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
     runFor(2048);
@@ -230,7 +230,7 @@ TEST_F(AudioStreamRtAudioTest, ARateTheServerDoesNotRunAtOpensAtTheServersRate)
     ASSERT_TRUE(openedOnJack([&] { return stream->initialize(48000, 40, 60, "Jack", "", &error); }))
         << error.toStdString();
     EXPECT_TRUE(error.isEmpty());
-    EXPECT_EQ(stream->getOutputRate(), kServerRate);
+    EXPECT_EQ(stream->getOutputRate(), serverRate);
     runFor(4096);
     expectTicksCountedByFrames();
 }
@@ -253,7 +253,7 @@ TEST_F(AudioStreamOn48kServerTest, TheConfiguredRateFallsBackToTheServersAndTick
 
     runFor(8000);
     ASSERT_FALSE(log.calls.empty());
-    EXPECT_EQ(log.calls.front(), kTick);
+    EXPECT_EQ(log.calls.front(), tickEntry);
     EXPECT_EQ(static_cast<uint64_t>(log.ticks), (log.frames.load() + 799) / 800) << log.frames.load() << " frames";
 }
 
@@ -269,7 +269,7 @@ TEST_F(AudioStreamRtAudioTest, ListsTheBackendsAndTheirStereoDevices)
 
     // The device named exactly opens, and the lists of the current backend agree.
     QString error;
-    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(kServerRate, 40, 60, "Jack", devices.front(), &error); }))
+    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(serverRate, 40, 60, "Jack", devices.front(), &error); }))
         << error.toStdString();
     EXPECT_EQ(askJack([&] { return stream->getAvailableDevices(); }), devices);
     EXPECT_EQ(askJack([&] { return stream->getDefaultOutputDevice(); }), defaultDevice);
@@ -284,14 +284,14 @@ TEST_F(AudioStreamRtAudioTest, ListsTheBackendsAndTheirStereoDevices)
 TEST_F(AudioStreamRtAudioTest, ReopeningARunningStreamClosesItAndKeepsTheTickCount)
 {
     QString error;
-    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(kServerRate, 40, 60, "Jack", "", &error); }))
+    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(serverRate, 40, 60, "Jack", "", &error); }))
         << error.toStdString();
     ASSERT_TRUE(stream->start());
     waitForFrames(1024);
 
     // Opened again while running: the old device stream is closed and the new one is
     // left stopped, so the callbacks have stopped by the time it returns.
-    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(kServerRate, 20, 60, "Jack", "", &error); }))
+    ASSERT_TRUE(openedOnJack([&] { return stream->initialize(serverRate, 20, 60, "Jack", "", &error); }))
         << error.toStdString();
     const uint64_t framesWhenReopened = log.frames.load();
     expectTicksCountedByFrames();

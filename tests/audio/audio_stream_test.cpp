@@ -16,8 +16,8 @@
 
 namespace
 {
-constexpr int kTick = -1;  // a tick in a call log; any other entry is a sample callback's frames
-constexpr int16_t kUntouched = 0x7777;
+constexpr int tickEntry = -1;  // a tick in a call log; any other entry is a sample callback's frames
+constexpr int16_t untouched = 0x7777;
 
 /// Records the callbacks in the order they come. Each sample callback fills its frames
 /// with its own number, so the test sees where in the buffer every piece went. The tick
@@ -36,7 +36,7 @@ struct CallLog
     static int tick(void* payload)
     {
         auto* log = static_cast<CallLog*>(payload);
-        log->calls.push_back(kTick);
+        log->calls.push_back(tickEntry);
         std::unique_lock<std::mutex> lock(log->gateMutex);
         log->isInsideTick = true;
         log->gateChanged.notify_all();
@@ -76,7 +76,7 @@ struct CallLog
 /// One device request; the buffer starts with a value no callback writes.
 std::vector<int16_t> request(AudioStream& stream, uint32_t frames)
 {
-    std::vector<int16_t> buffer(2 * frames, kUntouched);
+    std::vector<int16_t> buffer(2 * frames, untouched);
     stream.generate(buffer.data(), frames);
     return buffer;
 }
@@ -109,6 +109,7 @@ struct SlicingCase
     std::vector<std::vector<int>> callsPerRequest;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 void PrintTo(const SlicingCase& slicing, std::ostream* out) { *out << slicing.name; }
 
 class AudioStreamSlicingTest : public AudioStreamTest, public ::testing::WithParamInterface<SlicingCase>
@@ -122,7 +123,7 @@ TEST_P(AudioStreamSlicingTest, TicksBeforeTheFramesOfEachTickCountedAcrossReques
     for (size_t i = 0; i < slicing.requests.size(); ++i) {
         const std::vector<int16_t> buffer = request(stream, slicing.requests[i]);
         EXPECT_EQ(log.take(), slicing.callsPerRequest[i]) << "request " << i;
-        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), kUntouched), 0) << "request " << i;
+        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), untouched), 0) << "request " << i;
     }
 }
 
@@ -130,18 +131,24 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, AudioStreamSlicingTest,
     ::testing::Values(
         // 735 frames a tick, device buffers of 512.
-        SlicingCase{
-            "BuffersShorterThanATick", 44100, 60, {512, 512, 512}, {{kTick, 512}, {223, kTick, 289}, {446, kTick, 66}}},
-        SlicingCase{"TicksOnRequestBoundaries", 48000, 60, {800, 800}, {{kTick, 800}, {kTick, 800}}},
+        SlicingCase{"BuffersShorterThanATick",
+                    44100,
+                    60,
+                    {512, 512, 512},
+                    {{tickEntry, 512}, {223, tickEntry, 289}, {446, tickEntry, 66}}},
+        SlicingCase{"TicksOnRequestBoundaries", 48000, 60, {800, 800}, {{tickEntry, 800}, {tickEntry, 800}}},
         // 689 frames: a long buffer holds several ticks, none of more than a tick's frames.
-        SlicingCase{
-            "BufferOfSeveralTicks", 44100, 64, {2000, 100}, {{kTick, 689, kTick, 689, kTick, 622}, {67, kTick, 33}}},
-        SlicingCase{"EmptyRequestCallsNothing", 44100, 60, {0, 1, 0}, {{}, {kTick, 1}, {}}},
+        SlicingCase{"BufferOfSeveralTicks",
+                    44100,
+                    64,
+                    {2000, 100},
+                    {{tickEntry, 689, tickEntry, 689, tickEntry, 622}, {67, tickEntry, 33}}},
+        SlicingCase{"EmptyRequestCallsNothing", 44100, 60, {0, 1, 0}, {{}, {tickEntry, 1}, {}}},
         // 0 Hz is held at 1 Hz and a tick at one frame, so neither divides by zero nor
         // loops forever.
-        SlicingCase{"ZeroTickFrequency", 100, 0, {150}, {{kTick, 100, kTick, 50}}},
-        SlicingCase{"TickFrequencyAboveTheRate", 2, 60, {3}, {{kTick, 1, kTick, 1, kTick, 1}}}),
-    [](const ::testing::TestParamInfo<SlicingCase>& info) { return info.param.name; });
+        SlicingCase{"ZeroTickFrequency", 100, 0, {150}, {{tickEntry, 100, tickEntry, 50}}},
+        SlicingCase{"TickFrequencyAboveTheRate", 2, 60, {3}, {{tickEntry, 1, tickEntry, 1, tickEntry, 1}}}),
+    [](const ::testing::TestParamInfo<SlicingCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(AudioStreamTest, PiecesLandWhereTheyBelongInTheBuffer)
 {
@@ -179,7 +186,7 @@ TEST_F(AudioStreamTest, SilenceWithoutTicksUntilStartedWithBothCallbacks)
     // Nothing above counted frames: the first request after the first start ticks first.
     stream.start();
     request(stream, 10);
-    EXPECT_EQ(log.take(), (std::vector<int>{kTick, 10}));
+    EXPECT_EQ(log.take(), (std::vector<int>{tickEntry, 10}));
 }
 
 TEST_F(AudioStreamTest, RequestMeetingABusyLockIsSilenceAndTheCountGoesOn)
@@ -198,11 +205,11 @@ TEST_F(AudioStreamTest, RequestMeetingABusyLockIsSilenceAndTheCountGoesOn)
 
     log.releaseTicks();
     audioThread.join();
-    EXPECT_EQ(log.take(), (std::vector<int>{kTick, 512}));
+    EXPECT_EQ(log.take(), (std::vector<int>{tickEntry, 512}));
 
     // The silent request used up no frames of the tick.
     request(stream, 512);
-    EXPECT_EQ(log.take(), (std::vector<int>{223, kTick, 289}));
+    EXPECT_EQ(log.take(), (std::vector<int>{223, tickEntry, 289}));
 }
 
 TEST_F(AudioStreamTest, RestartsAndNewTickLengthsKeepTheFramesLeftInTheTick)
@@ -217,12 +224,12 @@ TEST_F(AudioStreamTest, RestartsAndNewTickLengthsKeepTheFramesLeftInTheTick)
     EXPECT_TRUE(isSilent(request(stream, 512)));
     stream.start();
     request(stream, 300);
-    EXPECT_EQ(log.take(), (std::vector<int>{223, kTick, 77}));
+    EXPECT_EQ(log.take(), (std::vector<int>{223, tickEntry, 77}));
 
     // 658 frames of the 735-frame tick are left; the new length counts from the next tick.
     stream.setTickFrequency(441);  // 100 frames a tick
     request(stream, 858);
-    EXPECT_EQ(log.take(), (std::vector<int>{658, kTick, 100, kTick, 100}));
+    EXPECT_EQ(log.take(), (std::vector<int>{658, tickEntry, 100, tickEntry, 100}));
     EXPECT_EQ(stream.getOutputRate(), 44100u);
 }
 
@@ -241,7 +248,7 @@ TEST_F(AudioStreamTest, TickStartsCarryTheFractionOfAFrame)
             for (int i = 0; i < 600; ++i) {
                 request(stream, 333);
                 for (int call : log.take()) {
-                    if (call == kTick)
+                    if (call == tickEntry)
                         tickStarts.push_back(frame);
                     else
                         frame += static_cast<uint64_t>(call);

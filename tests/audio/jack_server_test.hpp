@@ -30,7 +30,8 @@
 class JackServerTest : public ::testing::Test
 {
 protected:
-    explicit JackServerTest(const char* serverVariable = "JACK_DEFAULT_SERVER") : serverVariable(serverVariable) {}
+    explicit JackServerTest(const char* newServerVariable = "JACK_DEFAULT_SERVER") : serverVariable(newServerVariable)
+    {}
 
     // The turn is given back after the derived fixture has closed its clients.
     ~JackServerTest() override = default;

@@ -21,12 +21,12 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-const Bytes kNoteOn = {0x90, 60, 100};
-const Bytes kNoteOff = {0x80, 60, 0};
-const Bytes kProgramChange = {0xC2, 5};
+const Bytes noteOn = {0x90, 60, 100};
+const Bytes noteOff = {0x80, 60, 0};
+const Bytes programChange = {0xC2, 5};
 // System exclusive for non-commercial use: sent until one arrives, to know a new
 // connection carries messages; kept out of what the tests compare.
-const Bytes kProbe = {0xF0, 0x7D, 0x48, 0xF7};
+const Bytes probeMessage = {0xF0, 0x7D, 0x48, 0xF7};
 
 struct Delivery
 {
@@ -35,6 +35,7 @@ struct Delivery
     bool operator==(const Delivery& other) const { return handler == other.handler && bytes == other.bytes; }
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 void PrintTo(const Delivery& delivery, std::ostream* out)
 {
     *out << "handler " << delivery.handler << " got " << testing::PrintToString(delivery.bytes);
@@ -71,7 +72,7 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         std::vector<Delivery> result;
         std::copy_if(deliveries.begin(), deliveries.end(), std::back_inserter(result),
-                     [](const Delivery& d) { return d.bytes != kProbe; });
+                     [](const Delivery& d) { return d.bytes != probeMessage; });
         return result;
     }
 
@@ -108,9 +109,10 @@ std::vector<Bytes> distinctInOrder(const std::vector<Delivery>& deliveries, int 
 class ScopedHandler
 {
 public:
-    ScopedHandler(MidiInputManager::InputHandler handler, void* userData) : handler(handler), userData(userData)
+    ScopedHandler(MidiInputManager::InputHandler newHandler, void* newUserData)
+        : handler(newHandler), userData(newUserData)
     {
-        MidiInputManager::getInstance().installInputHandler(handler, userData);
+        MidiInputManager::getInstance().installInputHandler(newHandler, newUserData);
     }
     ~ScopedHandler() { MidiInputManager::getInstance().uninstallInputHandler(handler, userData); }
     ScopedHandler(const ScopedHandler&) = delete;
@@ -203,27 +205,27 @@ TEST_F(MidiInputManagerTest, HandlersRunInInstallOrderAndUninstallRemovesTheFirs
     manager.installInputHandler(&Recorder::handler<1>, &recorder);
     manager.installInputHandler(&Recorder::handler<2>, &recorder);
     manager.installInputHandler(&Recorder::handler<1>, &recorder);
-    deliver(kNoteOn);
+    deliver(noteOn);
 
     // A pair that differs in its user data alone is another pair.
     manager.uninstallInputHandler(&Recorder::handler<1>, &other);
     manager.uninstallInputHandler(&Recorder::handler<1>, &recorder);
-    deliver(kNoteOff);
+    deliver(noteOff);
 
     manager.uninstallInputHandler(&Recorder::handler<2>, &recorder);
     manager.uninstallInputHandler(&Recorder::handler<1>, &recorder);
-    deliver(kProgramChange);  // no handler left
+    deliver(programChange);  // no handler left
     EXPECT_EQ(recorder.messages(),
-              (std::vector<Delivery>{{1, kNoteOn}, {2, kNoteOn}, {1, kNoteOn}, {2, kNoteOff}, {1, kNoteOff}}));
+              (std::vector<Delivery>{{1, noteOn}, {2, noteOn}, {1, noteOn}, {2, noteOff}, {1, noteOff}}));
 }
 
 TEST_F(MidiInputManagerTest, HandlersSeeTheWholeMessageAndNothingMore)
 {
     ScopedHandler handler(&Recorder::handler<1>, &recorder);
-    deliver(kProgramChange);
+    deliver(programChange);
     deliver({});
     deliver({0x90});
-    EXPECT_EQ(recorder.messages(), (std::vector<Delivery>{{1, kProgramChange}, {1, {}}, {1, {0x90}}}));
+    EXPECT_EQ(recorder.messages(), (std::vector<Delivery>{{1, programChange}, {1, {}}, {1, {0x90}}}));
 }
 
 /// A handler that can be made to stay inside its call, keeping the list locked, as a
@@ -264,14 +266,14 @@ TEST_F(MidiInputManagerTest, MessageMeetingTheLockBusyIsDroppedAndTheNextOneDeli
     ScopedHandler blocking(&Gate::handler, &gate);
     ScopedHandler recording(&Recorder::handler<1>, &recorder);
 
-    std::thread midiThread([] { deliver(kNoteOn); });
+    std::thread midiThread([] { deliver(noteOn); });
     ASSERT_TRUE(gate.waitUntilEntered());
-    deliver(kNoteOff);  // returns at once: dropped, not delayed
+    deliver(noteOff);  // returns at once: dropped, not delayed
     gate.open();
     midiThread.join();
 
-    deliver(kProgramChange);
-    EXPECT_EQ(recorder.messages(), (std::vector<Delivery>{{1, kNoteOn}, {1, kProgramChange}}));
+    deliver(programChange);
+    EXPECT_EQ(recorder.messages(), (std::vector<Delivery>{{1, noteOn}, {1, programChange}}));
 }
 
 /// JACK MIDI against the test command's server: a test client of its own sends to the
@@ -314,8 +316,9 @@ protected:
     {
         const auto started = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - started < limit) {
-            send(kProbe);
-            if (recorder.waitFor([](const Delivery& d) { return d.bytes == kProbe; }, std::chrono::milliseconds(20))) {
+            send(probeMessage);
+            if (recorder.waitFor([](const Delivery& d) { return d.bytes == probeMessage; },
+                                 std::chrono::milliseconds(20))) {
                 return true;
             }
         }
@@ -364,7 +367,7 @@ TEST_F(MidiInputJackTest, PortOpenedByNameDeliversNotesAndProgramChangesToEveryH
     ScopedHandler second(&Recorder::handler<2>, &recorder);
     ASSERT_TRUE(carriesMessages(std::chrono::seconds(20)));
 
-    for (const Bytes& message : {kNoteOn, kNoteOff, kProgramChange})
+    for (const Bytes& message : {noteOn, noteOff, programChange})
         sendUntilReceived(message, 2);
     const std::vector<Delivery> deliveries = recorder.messages();
     ASSERT_EQ(deliveries.size() % 2, 0u);
@@ -372,7 +375,7 @@ TEST_F(MidiInputJackTest, PortOpenedByNameDeliversNotesAndProgramChangesToEveryH
         EXPECT_EQ(deliveries[i], (Delivery{1, deliveries[i + 1].bytes})) << "each message reaches handler 1 first";
         EXPECT_EQ(deliveries[i + 1].handler, 2);
     }
-    EXPECT_EQ(distinctInOrder(deliveries, 2), (std::vector<Bytes>{kNoteOn, kNoteOff, kProgramChange}));
+    EXPECT_EQ(distinctInOrder(deliveries, 2), (std::vector<Bytes>{noteOn, noteOff, programChange}));
 
     // Switching to the API in use keeps the client and its open port.
     ASSERT_TRUE(manager.switchApi("Jack", &error)) << error;
@@ -417,9 +420,9 @@ TEST_F(MidiInputJackTest, VirtualPortReceivesFromAClientThatConnectsToIt)
     ASSERT_TRUE(isConnected);
     EXPECT_EQ(ownPort.substr(ownPort.find(':') + 1), "HalvorQuintet MIDI In");
 
-    sendUntilReceived(kNoteOn, 1);
-    sendUntilReceived(kProgramChange, 1);
-    EXPECT_EQ(distinctInOrder(recorder.messages(), 1), (std::vector<Bytes>{kNoteOn, kProgramChange}));
+    sendUntilReceived(noteOn, 1);
+    sendUntilReceived(programChange, 1);
+    EXPECT_EQ(distinctInOrder(recorder.messages(), 1), (std::vector<Bytes>{noteOn, programChange}));
 }
 
 TEST_F(MidiInputJackTest, PortsThatDoNotExistAreNotOpened)

@@ -29,7 +29,7 @@ extern char** environ;
 class PrivateJackServer
 {
 public:
-    explicit PrivateJackServer(unsigned int rate) : rate(rate)
+    explicit PrivateJackServer(unsigned int newRate) : rate(newRate)
     {
         static std::atomic<int> count{0};
         name = "hq-private-" + std::to_string(::getpid()) + "-" + std::to_string(count++);

@@ -156,7 +156,7 @@ private:
 #define HQ_START_PRIVATE_PULSE_SERVER(server)                                                                          \
     do {                                                                                                               \
         if (!(server).start()) {                                                                                       \
-            std::ifstream log((server).logFile());                                                                     \
-            FAIL() << "pulseaudio did not start:\n" << log.rdbuf();                                                    \
+            std::ifstream serverLog((server).logFile());                                                               \
+            FAIL() << "pulseaudio did not start:\n" << serverLog.rdbuf();                                              \
         }                                                                                                              \
     } while (false)

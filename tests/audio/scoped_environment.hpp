@@ -10,10 +10,10 @@
 class ScopedEnvironment
 {
 public:
-    ScopedEnvironment(const char* name, const std::string& value) : name(name)
+    ScopedEnvironment(const char* newName, const std::string& value) : name(newName)
     {
-        if (const char* old = std::getenv(name)) previous = old;
-        setenv(name, value.c_str(), 1);
+        if (const char* old = std::getenv(newName)) previous = old;
+        setenv(newName, value.c_str(), 1);
     }
     ~ScopedEnvironment()
     {

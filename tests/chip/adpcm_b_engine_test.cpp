@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"NegativeSaturation",
                                {0xF, 0xF, 0xF, 0xF, 0xF, 0xF, 0xF},
                                {-238, -806, -2163, -5406, -13159, -31693, -32768}}),
-    [](const testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DecodeCase>& testInfo) { return testInfo.param.name; });
 
 TEST(AdpcmBEngine, OutputIsInterpolatedBetweenNibbles)
 {

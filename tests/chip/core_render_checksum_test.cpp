@@ -226,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(BothCores, CoreRenderChecksum,
                                          Expected{"block", 2, 0x8DEC970EB5683F90, 0x3BF7ECCCC248A0C1},
                                          Expected{"sampleStep", 1, 0x1C7AD33F86FBDE0F, 0x9B7A82C6CE483D0D},
                                          Expected{"sampleStep", 3, 0xF87D02AD3C546DE7, 0xF1C5AAC692131369}),
-                         [](const testing::TestParamInfo<Expected>& info) {
-                             return std::string(info.param.core) + "Seed" + std::to_string(info.param.seed);
+                         [](const testing::TestParamInfo<Expected>& testInfo) {
+                             return std::string(testInfo.param.core) + "Seed" + std::to_string(testInfo.param.seed);
                          });
 }  // namespace
 }  // namespace chip

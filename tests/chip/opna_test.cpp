@@ -20,8 +20,8 @@ namespace
 {
 using chip::OPNA;
 
-constexpr int CLOCK = 7987200;
-constexpr std::uint64_t DRAM_SIZE = 0x40000;
+constexpr int chipClock = 7987200;
+constexpr std::uint64_t memorySize = 0x40000;
 
 /// What the recording model saw and what it renders, shared with the test since
 /// the chip owns the model.
@@ -111,7 +111,7 @@ protected:
 
     std::unique_ptr<OPNA> makeChip(int rate)
     {
-        return std::make_unique<OPNA>(std::make_unique<RecordingModel>(probe), CLOCK, rate, 40, DRAM_SIZE,
+        return std::make_unique<OPNA>(std::make_unique<RecordingModel>(probe), chipClock, rate, 40, memorySize,
                                       std::make_unique<chip::LinearResampler>(),
                                       std::make_unique<chip::LinearResampler>());
     }
@@ -145,7 +145,7 @@ TEST_F(OpnaTest, ConstructionStartsAndResetsTheModel)
         EXPECT_EQ(chip->getFMRate(), 55466u);
         EXPECT_EQ(chip->getSSGRate(), 249600u);
         EXPECT_EQ(chip->getRate(), 44100u);
-        EXPECT_EQ(chip->getDRAMSize(), DRAM_SIZE);
+        EXPECT_EQ(chip->getDRAMSize(), memorySize);
         EXPECT_EQ(chip->getMaxDuration(), 40u);
         EXPECT_EQ(chip->getRealChipType(), SimpleRealChipInterface::typeNone);
         EXPECT_FALSE(chip->hasConnectedToRealChip());
@@ -154,7 +154,7 @@ TEST_F(OpnaTest, ConstructionStartsAndResetsTheModel)
     EXPECT_EQ(probe->calls, std::vector<std::string>{"stop"});
 
     auto internal = makeChip(0);
-    EXPECT_EQ(internal->getRate(), OPNA::INTERNAL_RATE);
+    EXPECT_EQ(internal->getRate(), OPNA::defaultRate);
 }
 
 TEST_F(OpnaTest, RendersJustEnoughSourceSamples)
@@ -195,7 +195,7 @@ TEST_F(OpnaTest, RendersJustEnoughSourceSamples)
             mixLeft(*chip, n);
             frames += n;
         }
-        const double rate = c.rate == 0 ? OPNA::INTERNAL_RATE : c.rate;
+        const double rate = c.rate == 0 ? OPNA::defaultRate : c.rate;
         // Frame k lies at source position k × ratio; the last frame needs the samples
         // up to the one after it.
         const double fmReach = static_cast<double>(frames - 1) * 55466.0 / rate;
@@ -213,7 +213,7 @@ TEST_F(OpnaTest, SetRateRetargetsBothResamplers)
 {
     auto chip = makeChip(44100);
     chip->setRate(0);
-    EXPECT_EQ(chip->getRate(), OPNA::INTERNAL_RATE);
+    EXPECT_EQ(chip->getRate(), OPNA::defaultRate);
     clearRecords();
     mixLeft(*chip, 512);
     EXPECT_EQ(probe->fmRenders, std::vector<int>{257});

@@ -18,13 +18,13 @@ namespace
 {
 using chip::OPNA;
 
-constexpr int CLOCK = 7987200;
-constexpr int RATE = 44100;
+constexpr int chipClock = 7987200;
+constexpr int outputRate = 44100;
 
-std::unique_ptr<OPNA> makeChip(int emulatorKind, int rate = RATE)
+std::unique_ptr<OPNA> makeChip(int emulatorKind, int rate = outputRate)
 {
     auto chip =
-        std::make_unique<OPNA>(emulatorKind, CLOCK, rate, 40, 0x40000, std::make_unique<chip::LinearResampler>(),
+        std::make_unique<OPNA>(emulatorKind, chipClock, rate, 40, 0x40000, std::make_unique<chip::LinearResampler>(),
                                std::make_unique<chip::LinearResampler>());
     chip->setMasterVolume(100);
     chip->setVolumeFM(0.0);
@@ -53,12 +53,12 @@ const Writes fmA4 = [] {
     writes.push_back({0x28, 0xF0});
     return writes;
 }();
-constexpr double FM_A4 = 1040.0 * CLOCK / 144.0 / 131072.0;
+constexpr double fmA4Frequency = 1040.0 * chipClock / 144.0 / 131072.0;
 
 /// SSG channel A, tone only, fixed level 15: tone period 284 gives
 /// 7987200 / (64 × 284) ≈ 439.4 Hz.
 const Writes ssgA4 = {{0x00, 284 & 0xFF}, {0x01, 284 >> 8}, {0x07, 0x3E}, {0x08, 0x0F}};
-constexpr double SSG_A4 = CLOCK / (64.0 * 284.0);
+constexpr double ssgA4Frequency = chipClock / (64.0 * 284.0);
 
 /// How a render is cut into mix calls: the frames of the next call.
 using Cuts = std::function<std::size_t()>;
@@ -85,7 +85,7 @@ Cuts deviceBuffersCutAtTicks()
 /// The left channel after the writes, rendered in calls cut by `cuts`, without the
 /// first tenth of a second (the attack).
 std::vector<double> render(OPNA& chip, const Writes& writes, std::size_t frames, const Cuts& cuts = evenly(512),
-                           std::size_t rate = RATE)
+                           std::size_t rate = outputRate)
 {
     for (const auto& [address, value] : writes)
         chip.setRegister(address, value);
@@ -113,7 +113,7 @@ double peak(const std::vector<double>& samples)
 }
 
 /// Frequency from the rising crossings of the mean, interpolated between samples.
-double frequency(std::vector<double> samples, double rate = RATE)
+double frequency(std::vector<double> samples, double rate = outputRate)
 {
     double mean = 0.0;
     for (double s : samples)
@@ -161,8 +161,8 @@ TEST(OpnaToneTest, ShortRegisterSequencesSoundAtTheirPitch)
         const Writes& writes;
         double expected;
     } tones[] = {
-        {"FM A4", fmA4, FM_A4},
-        {"SSG A4", ssgA4, SSG_A4},
+        {"FM A4", fmA4, fmA4Frequency},
+        {"SSG A4", ssgA4, ssgA4Frequency},
     };
     for (int kind : {OPNA::emulatorBlock, OPNA::emulatorSampleStep}) {
         for (const auto& tone : tones) {
@@ -175,7 +175,7 @@ TEST(OpnaToneTest, ShortRegisterSequencesSoundAtTheirPitch)
             chip->mix(quiet.data(), 512);
             EXPECT_EQ(*std::max_element(quiet.begin(), quiet.end()), 0) << tone.name << ", kind " << kind;
 
-            const auto left = render(*chip, tone.writes, RATE / 5);
+            const auto left = render(*chip, tone.writes, outputRate / 5);
             EXPECT_GT(peak(left), 200.0) << tone.name << ", kind " << kind;
             EXPECT_NEAR(frequency(left), tone.expected, tone.expected * 0.005) << tone.name << ", kind " << kind;
         }
@@ -198,7 +198,7 @@ TEST(OpnaToneTest, LongRunPitchDoesNotDependOnTheBlockSize)
         double expected;
     } tones[] = {
         {"FM", fmA4, fmExpected},
-        {"SSG", ssgA4, SSG_A4},
+        {"SSG", ssgA4, ssgA4Frequency},
     };
     const int rates[] = {44100, 48000, 55466, 96000};
     // 0: 64-frame device buffers cut at 735-frame ticks.

@@ -13,12 +13,12 @@ using chip::AbstractRegisterWriteLogger;
 using chip::S98Logger;
 using chip::VgmLogger;
 
-constexpr int YM2608 = AbstractRegisterWriteLogger::fmYm2608;
-constexpr int YM2612 = AbstractRegisterWriteLogger::fmYm2612;
-constexpr int YM2203 = AbstractRegisterWriteLogger::fmYm2203;
-constexpr int YM2610B = AbstractRegisterWriteLogger::fmYm2610b;
-constexpr int AY8910 = AbstractRegisterWriteLogger::ssgAy8910;
-constexpr int YM2149 = AbstractRegisterWriteLogger::ssgYm2149;
+constexpr int ym2608 = AbstractRegisterWriteLogger::fmYm2608;
+constexpr int ym2612 = AbstractRegisterWriteLogger::fmYm2612;
+constexpr int ym2203 = AbstractRegisterWriteLogger::fmYm2203;
+constexpr int ym2610b = AbstractRegisterWriteLogger::fmYm2610b;
+constexpr int ay8910 = AbstractRegisterWriteLogger::ssgAy8910;
+constexpr int ym2149 = AbstractRegisterWriteLogger::ssgYm2149;
 
 Bytes waitBytes(AbstractRegisterWriteLogger& logger, std::uint64_t samples)
 {
@@ -65,7 +65,7 @@ TEST(VgmLoggerTest, WaitsByteForByte)
         {100, 66000, {0x61, 0xFF, 0xFF, 0x61, 0xD1, 0x01}},
     };
     for (const Case& c : cases) {
-        VgmLogger logger(YM2608, c.tickFrequency);
+        VgmLogger logger(ym2608, c.tickFrequency);
         EXPECT_EQ(waitBytes(logger, c.samples), c.expected) << c.samples << " samples at " << c.tickFrequency << " Hz";
         EXPECT_EQ(logger.getElapsedSampleCount(), c.samples);
     }
@@ -87,7 +87,7 @@ TEST(S98LoggerTest, WaitsByteForByte)
         {16386, {0xFE, 0x80, 0x80, 0x01}},
     };
     for (const Case& c : cases) {
-        S98Logger logger(YM2608);
+        S98Logger logger(ym2608);
         EXPECT_EQ(waitBytes(logger, c.syncs), c.expected) << c.syncs << " syncs";
     }
 }
@@ -102,31 +102,31 @@ TEST(VgmLoggerTest, WritesGoWhereTheTargetHasThem)
         Bytes expected;  // empty: left out
     };
     const Case cases[] = {
-        {YM2608, 0x007, 0x38, {0x56, 0x07, 0x38}},
-        {YM2608, 0x010, 0x3F, {0x56, 0x10, 0x3F}},
-        {YM2608, 0x028, 0xF6, {0x56, 0x28, 0xF6}},
-        {YM2608, 0x1A4, 0x22, {0x57, 0xA4, 0x22}},
-        {YM2608, 0x108, 0x80, {0x57, 0x08, 0x80}},  // ADPCM, not SSG, on port 1
-        {YM2612, 0x007, 0x38, {0x52, 0x07, 0x38}},
-        {YM2612, 0x1A4, 0x22, {0x53, 0xA4, 0x22}},
-        {YM2612, 0x018, 0x1F, {}},
-        {YM2612, 0x029, 0x80, {}},
-        {YM2612, 0x028, 0x06, {0x52, 0x28, 0x06}},
-        {YM2203, 0x007, 0x38, {0x55, 0x07, 0x38}},
-        {YM2203, 0x1A4, 0x22, {}},
-        {YM2203, 0x028, 0xF2, {0x55, 0x28, 0xF2}},
-        {YM2203, 0x028, 0xF4, {}},
-        {YM2203, 0x011, 0x3F, {}},
-        {YM2610B, 0x007, 0x38, {0x58, 0x07, 0x38}},
-        {YM2610B, 0x1A4, 0x22, {0x59, 0xA4, 0x22}},
-        {YM2610B, 0x018, 0x1F, {}},
-        {YM2610B, 0x0A4, 0x22, {0x58, 0xA4, 0x22}},
-        {YM2608 | AY8910, 0x007, 0x38, {0xA0, 0x07, 0x38}},
-        {YM2608 | AY8910, 0x0A4, 0x22, {0x56, 0xA4, 0x22}},
-        {YM2203 | YM2149, 0x00F, 0x01, {0xA0, 0x0F, 0x01}},
-        {AY8910, 0x007, 0x38, {0xA0, 0x07, 0x38}},
-        {AY8910, 0x0A4, 0x22, {}},
-        {AY8910, 0x1A4, 0x22, {}},
+        {ym2608, 0x007, 0x38, {0x56, 0x07, 0x38}},
+        {ym2608, 0x010, 0x3F, {0x56, 0x10, 0x3F}},
+        {ym2608, 0x028, 0xF6, {0x56, 0x28, 0xF6}},
+        {ym2608, 0x1A4, 0x22, {0x57, 0xA4, 0x22}},
+        {ym2608, 0x108, 0x80, {0x57, 0x08, 0x80}},  // ADPCM, not SSG, on port 1
+        {ym2612, 0x007, 0x38, {0x52, 0x07, 0x38}},
+        {ym2612, 0x1A4, 0x22, {0x53, 0xA4, 0x22}},
+        {ym2612, 0x018, 0x1F, {}},
+        {ym2612, 0x029, 0x80, {}},
+        {ym2612, 0x028, 0x06, {0x52, 0x28, 0x06}},
+        {ym2203, 0x007, 0x38, {0x55, 0x07, 0x38}},
+        {ym2203, 0x1A4, 0x22, {}},
+        {ym2203, 0x028, 0xF2, {0x55, 0x28, 0xF2}},
+        {ym2203, 0x028, 0xF4, {}},
+        {ym2203, 0x011, 0x3F, {}},
+        {ym2610b, 0x007, 0x38, {0x58, 0x07, 0x38}},
+        {ym2610b, 0x1A4, 0x22, {0x59, 0xA4, 0x22}},
+        {ym2610b, 0x018, 0x1F, {}},
+        {ym2610b, 0x0A4, 0x22, {0x58, 0xA4, 0x22}},
+        {ym2608 | ay8910, 0x007, 0x38, {0xA0, 0x07, 0x38}},
+        {ym2608 | ay8910, 0x0A4, 0x22, {0x56, 0xA4, 0x22}},
+        {ym2203 | ym2149, 0x00F, 0x01, {0xA0, 0x0F, 0x01}},
+        {ay8910, 0x007, 0x38, {0xA0, 0x07, 0x38}},
+        {ay8910, 0x0A4, 0x22, {}},
+        {ay8910, 0x1A4, 0x22, {}},
         {0, 0x007, 0x38, {}},
         {0, 0x0A4, 0x22, {}},
         {0, 0x1A4, 0x22, {}},
@@ -148,21 +148,21 @@ TEST(S98LoggerTest, WritesGoWhereTheTargetHasThem)
         Bytes expected;
     };
     const Case cases[] = {
-        {YM2608, 0x007, 0x38, {0x00, 0x07, 0x38}},
-        {YM2608, 0x1A4, 0x22, {0x01, 0xA4, 0x22}},
-        {YM2608, 0x018, 0x1F, {0x00, 0x18, 0x1F}},
-        {YM2612, 0x1A4, 0x22, {0x01, 0xA4, 0x22}},
-        {YM2612, 0x018, 0x1F, {}},
-        {YM2203, 0x007, 0x38, {0x00, 0x07, 0x38}},
-        {YM2203, 0x1A4, 0x22, {}},
-        {YM2203, 0x028, 0x05, {}},
-        {YM2203, 0x029, 0x80, {}},
-        {YM2608 | YM2149, 0x007, 0x38, {0x02, 0x07, 0x38}},
-        {YM2608 | YM2149, 0x0A4, 0x22, {0x00, 0xA4, 0x22}},
-        {AY8910, 0x007, 0x38, {0x00, 0x07, 0x38}},
-        {AY8910, 0x0A4, 0x22, {}},
-        {YM2610B, 0x007, 0x38, {}},  // not an S98 device
-        {YM2610B, 0x1A4, 0x22, {}},
+        {ym2608, 0x007, 0x38, {0x00, 0x07, 0x38}},
+        {ym2608, 0x1A4, 0x22, {0x01, 0xA4, 0x22}},
+        {ym2608, 0x018, 0x1F, {0x00, 0x18, 0x1F}},
+        {ym2612, 0x1A4, 0x22, {0x01, 0xA4, 0x22}},
+        {ym2612, 0x018, 0x1F, {}},
+        {ym2203, 0x007, 0x38, {0x00, 0x07, 0x38}},
+        {ym2203, 0x1A4, 0x22, {}},
+        {ym2203, 0x028, 0x05, {}},
+        {ym2203, 0x029, 0x80, {}},
+        {ym2608 | ym2149, 0x007, 0x38, {0x02, 0x07, 0x38}},
+        {ym2608 | ym2149, 0x0A4, 0x22, {0x00, 0xA4, 0x22}},
+        {ay8910, 0x007, 0x38, {0x00, 0x07, 0x38}},
+        {ay8910, 0x0A4, 0x22, {}},
+        {ym2610b, 0x007, 0x38, {}},  // not an S98 device
+        {ym2610b, 0x1A4, 0x22, {}},
         {0, 0x007, 0x38, {}},
         {0, 0x1A4, 0x22, {}},
     };
@@ -175,7 +175,7 @@ TEST(S98LoggerTest, WritesGoWhereTheTargetHasThem)
 
 TEST(VgmLoggerTest, PendingWaitPrecedesTheNextWrite)
 {
-    VgmLogger logger(YM2608, 60);
+    VgmLogger logger(ym2608, 60);
     logger.setRegister(0x28, 0x00);
     logger.setRegister(0x28, 0x01);  // no time between: back to back
     logger.elapse(10);
@@ -204,7 +204,7 @@ TEST(VgmLoggerTest, NoTargetStillWritesWaits)
 
 TEST(VgmLoggerTest, DataBlockHoldsTheAdpcmImage)
 {
-    VgmLogger logger(YM2608, 60);
+    VgmLogger logger(ym2608, 60);
     EXPECT_EQ(logger.getElapsedSampleCount(), 0u);
     Bytes image(256);
     for (std::size_t i = 0; i < image.size(); ++i)
@@ -224,9 +224,9 @@ TEST(RegisterWriteLoggerTest, LoopPointFollowsWaitsUntilFixed)
     for (int format = 0; format < 2; ++format) {
         std::unique_ptr<AbstractRegisterWriteLogger> logger;
         if (format == 0)
-            logger = std::make_unique<VgmLogger>(YM2608, 60);
+            logger = std::make_unique<VgmLogger>(ym2608, 60);
         else
-            logger = std::make_unique<S98Logger>(YM2608);
+            logger = std::make_unique<S98Logger>(ym2608);
         SCOPED_TRACE(format == 0 ? "VGM" : "S98");
 
         logger->setRegister(0x10, 0xBF);  // 3 bytes before the loop

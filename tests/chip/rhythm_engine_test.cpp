@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {0x7, 0x7, 0x1, 0x5, 0x6, 0xA, 0xB},
                    {30, 99, 132, 242, 453, 295, 94},
                    {9, 18, 17, 22, 29, 28, 27}}),
-    [](const testing::TestParamInfo<NibbleCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<NibbleCase>& testInfo) { return testInfo.param.name; });
 
 TEST(AdpcmADecoder, ResetReturnsToTheKeyOnState)
 {

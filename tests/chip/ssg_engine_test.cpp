@@ -189,10 +189,10 @@ TEST(SsgEngine, NoiseIsTheSeventeenBitLfsr)
 // Expected envelope indexes over three segments, from the published shape table.
 enum class Segment
 {
-    Fall,
-    Rise,
-    Low,
-    High
+    FALL,
+    RISE,
+    LOW,
+    HIGH
 };
 
 struct ShapeCase
@@ -204,13 +204,13 @@ struct ShapeCase
 int segmentIndex(Segment segment, int step)
 {
     switch (segment) {
-    case Segment::Fall:
+    case Segment::FALL:
         return 31 - step;
-    case Segment::Rise:
+    case Segment::RISE:
         return step;
-    case Segment::Low:
+    case Segment::LOW:
         return 0;
-    case Segment::High:
+    case Segment::HIGH:
         return 31;
     }
     return -1;
@@ -237,12 +237,12 @@ TEST_P(SsgEnvelopeShape, FollowsThe32StepShape)
 using S = Segment;
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SsgEnvelopeShape,
-    testing::Values(ShapeCase{0, {S::Fall, S::Low, S::Low}}, ShapeCase{3, {S::Fall, S::Low, S::Low}},
-                    ShapeCase{4, {S::Rise, S::Low, S::Low}}, ShapeCase{7, {S::Rise, S::Low, S::Low}},
-                    ShapeCase{8, {S::Fall, S::Fall, S::Fall}}, ShapeCase{9, {S::Fall, S::Low, S::Low}},
-                    ShapeCase{10, {S::Fall, S::Rise, S::Fall}}, ShapeCase{11, {S::Fall, S::High, S::High}},
-                    ShapeCase{12, {S::Rise, S::Rise, S::Rise}}, ShapeCase{13, {S::Rise, S::High, S::High}},
-                    ShapeCase{14, {S::Rise, S::Fall, S::Rise}}, ShapeCase{15, {S::Rise, S::Low, S::Low}}));
+    testing::Values(ShapeCase{0, {S::FALL, S::LOW, S::LOW}}, ShapeCase{3, {S::FALL, S::LOW, S::LOW}},
+                    ShapeCase{4, {S::RISE, S::LOW, S::LOW}}, ShapeCase{7, {S::RISE, S::LOW, S::LOW}},
+                    ShapeCase{8, {S::FALL, S::FALL, S::FALL}}, ShapeCase{9, {S::FALL, S::LOW, S::LOW}},
+                    ShapeCase{10, {S::FALL, S::RISE, S::FALL}}, ShapeCase{11, {S::FALL, S::HIGH, S::HIGH}},
+                    ShapeCase{12, {S::RISE, S::RISE, S::RISE}}, ShapeCase{13, {S::RISE, S::HIGH, S::HIGH}},
+                    ShapeCase{14, {S::RISE, S::FALL, S::RISE}}, ShapeCase{15, {S::RISE, S::LOW, S::LOW}}));
 
 class SsgEnvelopePeriod : public testing::TestWithParam<int>
 {};

@@ -132,7 +132,7 @@ TEST_P(SsgWriteTiming, AWriteAtAnOddFmSampleLandsOnTheSsgSampleAfterIt)
 INSTANTIATE_TEST_SUITE_P(BothCores, SsgWriteTiming,
                          testing::Values(Core{"Block", [] { return std::make_unique<BlockCoreAdaptor>(); }},
                                          Core{"SampleStep", [] { return std::make_unique<SampleStepCoreAdaptor>(); }}),
-                         [](const testing::TestParamInfo<Core>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Core>& testInfo) { return std::string(testInfo.param.name); });
 
 // The chip object keeps FM and SSG on one time line however long it plays: a write
 // made twenty seconds in lands on the SSG sample 4.5 times its FM sample, as at the

@@ -33,14 +33,14 @@ namespace
 {
 using controller_test::Access;
 
-constexpr std::uint32_t kRate = 48000;
+constexpr std::uint32_t outputRate = 48000;
 constexpr std::uint32_t frames = 128;  // 800 frames a tick at 60 Hz: six or seven callbacks a tick
 // The whole song (2 orders of 64 steps at 3 ticks a step) and some more.
-constexpr int kCallbacks = 3200;
-constexpr int kWarmUpCallbacks = 16;
-constexpr int kMaxWarmUpCallbacks = 1'000'000;
+constexpr int callbackCount = 3200;
+constexpr int warmUpCallbacks = 16;
+constexpr int maxWarmUpCallbacks = 1'000'000;
 // The user's rounds; some open the module again, some switch songs.
-constexpr int kEditRounds = 8;
+constexpr int editRounds = 8;
 
 /// Adds a second busy song, in the standard layout, and keeps the module as a file
 /// holds it, to be opened again while it plays.
@@ -110,11 +110,11 @@ protected:
     void SetUp() override
     {
         config->setEmulator(GetParam().emulator);
-        config->setSampleRate(kRate);
+        config->setSampleRate(outputRate);
         core = controller_test::makeQuietController(config);
         busy_song::build(*core, Access::module(*core));
         file = twoSongModule(*core);
-        playThrough(stream, *core, kRate);
+        playThrough(stream, *core, outputRate);
     }
 
     void TearDown() override
@@ -134,13 +134,13 @@ TEST_P(AudioCallbackTest, NoHeapCallAndNoLockWaitAfterTheFirstTick)
         std::array<int16_t, 2 * frames> buffer{};
         // Until the song has left its first step: the first tick (which may allocate)
         // must have run before counting starts.
-        for (int i = 0; i < kWarmUpCallbacks || (core->getPlayingStepNumber() < 1 && i < kMaxWarmUpCallbacks); ++i)
+        for (int i = 0; i < warmUpCallbacks || (core->getPlayingStepNumber() < 1 && i < maxWarmUpCallbacks); ++i)
             stream.generate(buffer.data(), frames);
         warmedUp = core->getPlayingStepNumber() >= 1;
         chip::CallbackProbe::startCounting();
         counting = true;
         // Through all of the user's rounds, however long they take on a loaded machine.
-        for (int i = 0; i < kCallbacks || !editsDone.load(); ++i)
+        for (int i = 0; i < callbackCount || !editsDone.load(); ++i)
             stream.generate(buffer.data(), frames);
         chip::CallbackProbe::stopCounting();
     });
@@ -148,7 +148,7 @@ TEST_P(AudioCallbackTest, NoHeapCallAndNoLockWaitAfterTheFirstTick)
     if (GetParam().edits) {
         while (!counting.load())
             std::this_thread::yield();
-        for (int round = 0; round < kEditRounds; ++round)
+        for (int round = 0; round < editRounds; ++round)
             done.add(userRound(*core, round, file));
         editsDone = true;
     }
@@ -156,14 +156,14 @@ TEST_P(AudioCallbackTest, NoHeapCallAndNoLockWaitAfterTheFirstTick)
 
     ASSERT_TRUE(warmedUp) << "the song never left its first step";
     const chip::CallbackProbe::Counts counts = chip::CallbackProbe::counts();
-    EXPECT_GE(counts.callbacks, static_cast<std::uint64_t>(kCallbacks));
+    EXPECT_GE(counts.callbacks, static_cast<std::uint64_t>(callbackCount));
     EXPECT_EQ(counts.heapCalls, 0u);
     EXPECT_EQ(counts.lockWaits, 0u);
     // The song went on through the edits, and they all came through.
     EXPECT_TRUE(core->isPlaySong());
     EXPECT_GE(core->getPlayingOrderNumber(), 0);
     if (GetParam().edits) {
-        EXPECT_EQ(done.rounds, kEditRounds);
+        EXPECT_EQ(done.rounds, editRounds);
         EXPECT_GT(done.modulesOpened, 1);
         EXPECT_GT(done.songsSwitched, 0);
     }
@@ -223,19 +223,19 @@ bool waitUntil(Done done)
 
 TEST_F(AudioCallbackOnJackTest, NoHeapCallAndNoLockWaitWhileEdited)
 {
-    constexpr std::uint64_t kCountedCallbacks = 150;
+    constexpr std::uint64_t countedCallbacks = 150;
     core->playFromStart();
     ASSERT_TRUE(stream->start());
     ASSERT_TRUE(waitUntil([&] { return core->getPlayingStepNumber() >= 2; }));
     chip::CallbackProbe::startCounting();
     RoundCounts done;
-    for (int round = 0; round < kEditRounds; ++round)
+    for (int round = 0; round < editRounds; ++round)
         done.add(userRound(*core, round, file));
     // The server's cycles go on while the last round's song plays.
     const std::uint64_t afterRounds = chip::CallbackProbe::counts().callbacks;
     ASSERT_TRUE(waitUntil([&] {
         const std::uint64_t callbacks = chip::CallbackProbe::counts().callbacks;
-        return callbacks >= kCountedCallbacks && callbacks >= afterRounds + 20;
+        return callbacks >= countedCallbacks && callbacks >= afterRounds + 20;
     }));
     chip::CallbackProbe::stopCounting();
     stream->stop();

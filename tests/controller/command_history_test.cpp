@@ -17,11 +17,11 @@ using Cells = std::vector<int>;
 class TypeDigitCommand final : public AbstractCommand
 {
 public:
-    TypeDigitCommand(std::weak_ptr<Cells> cells, int cell, int digit, bool isSecondEntry,
-                     CommandId id = CommandId::SET_VOLUME_TO_STEP)
-        : AbstractCommand(id), cells(std::move(cells)), cell(cell), value(digit), entry(isSecondEntry)
+    TypeDigitCommand(std::weak_ptr<Cells> newCells, int newCell, int digit, bool isSecondEntry,
+                     CommandId newId = CommandId::SET_VOLUME_TO_STEP)
+        : AbstractCommand(newId), cells(std::move(newCells)), cell(newCell), value(digit), entry(isSecondEntry)
     {
-        previous = this->cells.lock()->at(static_cast<std::size_t>(cell));
+        previous = this->cells.lock()->at(static_cast<std::size_t>(newCell));
     }
 
     void redo() override { cells.lock()->at(static_cast<std::size_t>(cell)) = value; }
@@ -57,7 +57,7 @@ public:
         ON_UNDO,
         ON_SECOND_REDO
     };
-    explicit FailingCommand(Fails fails) : AbstractCommand(CommandId::ERASE_STEP), fails(fails) {}
+    explicit FailingCommand(Fails newFails) : AbstractCommand(CommandId::ERASE_STEP), fails(newFails) {}
     void redo() override
     {
         if (fails == ON_REDO || (fails == ON_SECOND_REDO && ++redos > 1)) throw std::out_of_range("gone");
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MergeCase{"OtherCell", 1, true, CommandId::SET_VOLUME_TO_STEP, {1, 2, -1}},
                       MergeCase{"FirstDigitAgain", 0, false, CommandId::SET_VOLUME_TO_STEP, {2, -1, -1}},
                       MergeCase{"OtherCommandId", 0, true, CommandId::SET_INSTRUMENT_TO_STEP, {2, -1, -1}}),
-    [](const ::testing::TestParamInfo<MergeCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<MergeCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(CommandHistoryTest, AFirstDigitTypedAgainStartsANewValueThatTakesASecondDigit)
 {
@@ -203,11 +203,11 @@ TEST_F(CommandHistoryTest, AnUndoneCommandTakesNoMoreDigits)
 
 TEST_F(CommandHistoryTest, KeepsEveryCommandWithoutLimit)
 {
-    constexpr int kCommands = 5000;
-    for (int i = 0; i < kCommands; ++i)
+    constexpr int commandCount = 5000;
+    for (int i = 0; i < commandCount; ++i)
         type(i % 3, i % 16, false);
-    EXPECT_EQ(history.getUndoCount(), static_cast<std::size_t>(kCommands));
-    for (int i = 0; i < kCommands; ++i)
+    EXPECT_EQ(history.getUndoCount(), static_cast<std::size_t>(commandCount));
+    for (int i = 0; i < commandCount; ++i)
         history.undo();
     EXPECT_EQ(*cells, (Cells{-1, -1, -1}));
 }

@@ -19,10 +19,10 @@
 namespace command_test
 {
 // Tracks of the standard layout, one of each sound source.
-constexpr int kFMTrack = 0;
-constexpr int kSSGTrack = 6;
-constexpr int kRhythmTrack = 9;
-constexpr int kADPCMTrack = 15;
+constexpr int fmTrack = 0;
+constexpr int ssgTrack = 6;
+constexpr int rhythmTrack = 9;
+constexpr int adpcmTrack = 15;
 
 /// A step's fields as text, "note instrument volume id:value id:value ...".
 inline std::string describe(const Step& step)

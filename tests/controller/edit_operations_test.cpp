@@ -18,8 +18,8 @@ namespace
 using namespace controller_test;
 using Rows = HalvorQuintet::CellRows;
 
-using command_test::kFMTrack;
-using command_test::kSSGTrack;
+using command_test::fmTrack;
+using command_test::ssgTrack;
 
 NotePitch pitch(int octave, int note)
 {
@@ -55,12 +55,12 @@ TEST_F(EditOperationsTest, ANoteTakesTheCurrentInstrumentOnlyWhereItCanSound)
         int written;
     };
     const Case cases[] = {
-        {"an FM instrument on an FM track", kFMTrack, 2, false, 2},
-        {"an SSG instrument on an FM track", kFMTrack, 3, false, -1},
-        {"an empty instrument number", kFMTrack, 9, false, -1},
-        {"no current instrument", kSSGTrack, -1, false, -1},
-        {"the SSG instrument on an SSG track", kSSGTrack, 3, false, 3},
-        {"a masked instrument", kSSGTrack, 3, true, 7},
+        {"an FM instrument on an FM track", fmTrack, 2, false, 2},
+        {"an SSG instrument on an FM track", fmTrack, 3, false, -1},
+        {"an empty instrument number", fmTrack, 9, false, -1},
+        {"no current instrument", ssgTrack, -1, false, -1},
+        {"the SSG instrument on an SSG track", ssgTrack, 3, false, 3},
+        {"a masked instrument", ssgTrack, 3, true, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,8 +80,8 @@ TEST_F(EditOperationsTest, NotesAreNormalisedIntoTheEightOctaves)
         int key;
     } cases[] = {{pitch(-1, 5), 0}, {pitch(8, 2), 95}, {pitch(7, 11), 95}, {pitch(0, 0), 0}, {pitch(4, 14), 62}};
     for (const auto& c : cases) {
-        core->setStepNote(0, kFMTrack, 0, 0, c.note, true, true);
-        EXPECT_EQ(step(kFMTrack, 0, 0).getNoteNumber(), c.key);
+        core->setStepNote(0, fmTrack, 0, 0, c.note, true, true);
+        EXPECT_EQ(step(fmTrack, 0, 0).getNoteNumber(), c.key);
     }
     EXPECT_THROW(core->setStepNote(0, 16, 0, 0, pitch(4, 0), true, true), std::out_of_range);
     EXPECT_EQ(recorded(), 5u);
@@ -91,37 +91,37 @@ TEST_F(EditOperationsTest, ANotesVolumeIsTheCurrentOneReversedOnFMTracks)
 {
     reverseFMVolumes();
     core->setCurrentVolume(100);
-    core->setStepNote(0, kFMTrack, 0, 0, pitch(4, 0), true, false);
-    EXPECT_EQ(step(kFMTrack, 0, 0).getVolume(), 27);
+    core->setStepNote(0, fmTrack, 0, 0, pitch(4, 0), true, false);
+    EXPECT_EQ(step(fmTrack, 0, 0).getVolume(), 27);
     core->setCurrentVolume(12);
-    core->setStepNote(0, kSSGTrack, 0, 0, pitch(4, 0), true, false);
-    EXPECT_EQ(step(kSSGTrack, 0, 0).getVolume(), 12);
+    core->setStepNote(0, ssgTrack, 0, 0, pitch(4, 0), true, false);
+    EXPECT_EQ(step(ssgTrack, 0, 0).getVolume(), 12);
 }
 
 TEST_F(EditOperationsTest, ATypedVolumeBecomesTheCurrentVolumeAsShown)
 {
     reverseFMVolumes();
-    EXPECT_EQ(core->setStepVolume(0, kFMTrack, 0, 2, 7, false), 7);
-    EXPECT_EQ(step(kFMTrack, 0, 2).getVolume(), 120);
-    EXPECT_EQ(core->setStepVolume(0, kFMTrack, 0, 2, 0xF, true), 0x7F);
-    EXPECT_EQ(step(kFMTrack, 0, 2).getVolume(), 0);
+    EXPECT_EQ(core->setStepVolume(0, fmTrack, 0, 2, 7, false), 7);
+    EXPECT_EQ(step(fmTrack, 0, 2).getVolume(), 120);
+    EXPECT_EQ(core->setStepVolume(0, fmTrack, 0, 2, 0xF, true), 0x7F);
+    EXPECT_EQ(step(fmTrack, 0, 2).getVolume(), 0);
     EXPECT_EQ(core->getCurrentVolume(), 0x7F);
     EXPECT_EQ(recorded(), 1u);
 
-    EXPECT_EQ(core->setStepVolume(0, kSSGTrack, 0, 2, 0xC, false), 0xC);
-    EXPECT_EQ(step(kSSGTrack, 0, 2).getVolume(), 0xC);
+    EXPECT_EQ(core->setStepVolume(0, ssgTrack, 0, 2, 0xC, false), 0xC);
+    EXPECT_EQ(step(ssgTrack, 0, 2).getVolume(), 0xC);
     EXPECT_THROW(core->setStepVolume(0, 16, 0, 2, 1, false), std::out_of_range);
     EXPECT_EQ(core->getCurrentVolume(), 0xC);
 }
 
 TEST_F(EditOperationsTest, TwoTypedDigitsAreUndoneTogether)
 {
-    step(kFMTrack, 0, 4).setInstrumentNumber(6);
-    core->setInstrumentInStep(0, kFMTrack, 0, 4, 1, false);
-    core->setInstrumentInStep(0, kFMTrack, 0, 4, 2, true);
-    EXPECT_EQ(step(kFMTrack, 0, 4).getInstrumentNumber(), 18);
+    step(fmTrack, 0, 4).setInstrumentNumber(6);
+    core->setInstrumentInStep(0, fmTrack, 0, 4, 1, false);
+    core->setInstrumentInStep(0, fmTrack, 0, 4, 2, true);
+    EXPECT_EQ(step(fmTrack, 0, 4).getInstrumentNumber(), 18);
     core->undo();
-    EXPECT_EQ(step(kFMTrack, 0, 4).getInstrumentNumber(), 6);
+    EXPECT_EQ(step(fmTrack, 0, 4).getInstrumentNumber(), 6);
 
     core->setPatternToOrder(0, 3, 0, 1, false);
     core->setPatternToOrder(0, 3, 0, 0xA, true);
@@ -194,7 +194,7 @@ TEST_F(EditOperationsTest, PastedOrdersAreCutToTheSong)
 
 TEST_F(EditOperationsTest, ARefusedEditLeavesTheModuleAndTheHistoryAlone)
 {
-    core->setStepNote(0, kFMTrack, 0, 0, pitch(4, 0), true, true);
+    core->setStepNote(0, fmTrack, 0, 0, pitch(4, 0), true, true);
     const std::string before = state();
     struct Case
     {
@@ -228,17 +228,17 @@ TEST_F(EditOperationsTest, ARefusedEditLeavesTheModuleAndTheHistoryAlone)
         EXPECT_EQ(recorded(), 1u);
     }
     core->undo();
-    EXPECT_FALSE(step(kFMTrack, 0, 0).hasEvent());
+    EXPECT_FALSE(step(fmTrack, 0, 0).hasEvent());
 }
 
 TEST_F(EditOperationsTest, ValueChangesFollowTheReversedFMVolumes)
 {
     reverseFMVolumes();
-    step(kFMTrack, 0, 0).setVolume(40);
-    step(kSSGTrack, 0, 0).setVolume(4);
-    core->changeValuesInPattern(0, kFMTrack, 2, 0, 0, kSSGTrack, 2, 0, 1);
-    EXPECT_EQ(step(kFMTrack, 0, 0).getVolume(), 39);
-    EXPECT_EQ(step(kSSGTrack, 0, 0).getVolume(), 5);
+    step(fmTrack, 0, 0).setVolume(40);
+    step(ssgTrack, 0, 0).setVolume(4);
+    core->changeValuesInPattern(0, fmTrack, 2, 0, 0, ssgTrack, 2, 0, 1);
+    EXPECT_EQ(step(fmTrack, 0, 0).getVolume(), 39);
+    EXPECT_EQ(step(ssgTrack, 0, 0).getVolume(), 5);
 }
 
 TEST_F(EditOperationsTest, SwappingInstrumentsReachesTheCurrentSongsSteps)
@@ -246,11 +246,11 @@ TEST_F(EditOperationsTest, SwappingInstrumentsReachesTheCurrentSongsSteps)
     instruments().createInstrument(1, InstrumentType::FM, "one");
     instruments().createInstrument(2, InstrumentType::FM, "two");
     core->setCurrentSongNumber(module().addSong(SongType::STANDARD, "second"));
-    step(kFMTrack, 0, 0).setInstrumentNumber(1);
-    song(0).getTrack(kFMTrack).getPatternFromOrder(0).getStep(0).setInstrumentNumber(1);
+    step(fmTrack, 0, 0).setInstrumentNumber(1);
+    song(0).getTrack(fmTrack).getPatternFromOrder(0).getStep(0).setInstrumentNumber(1);
     core->swapInstruments(1, 2, true);
-    EXPECT_EQ(step(kFMTrack, 0, 0).getInstrumentNumber(), 2);
-    EXPECT_EQ(song(0).getTrack(kFMTrack).getPatternFromOrder(0).getStep(0).getInstrumentNumber(), 1);
+    EXPECT_EQ(step(fmTrack, 0, 0).getInstrumentNumber(), 2);
+    EXPECT_EQ(song(0).getTrack(fmTrack).getPatternFromOrder(0).getStep(0).getInstrumentNumber(), 1);
     EXPECT_EQ(instruments().getInstrumentName(2), "one");
 }
 

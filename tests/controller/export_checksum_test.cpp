@@ -118,5 +118,5 @@ INSTANTIATE_TEST_SUITE_P(Cores, WavExportChecksum,
                          ::testing::Values(ChecksumCase{"Block44100", 0, 44100, 2046284, 0x3671EA5C02570DBE},
                                            ChecksumCase{"Block55466", 0, 55466, 2573664, 0x4E70216D705E7A80},
                                            ChecksumCase{"SampleStep48000", 1, 48000, 2227244, 0xF5432A13FD8C6196}),
-                         [](const ::testing::TestParamInfo<ChecksumCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ChecksumCase>& testInfo) { return testInfo.param.name; });
 }  // namespace

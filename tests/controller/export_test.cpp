@@ -38,15 +38,15 @@ using namespace controller_test;
 using namespace export_test;
 
 // Tempo 150 and speed 6 at 60 ticks per second: six ticks to a step.
-constexpr int kTicksPerStep = 6;
-constexpr int kLastStep = -1;
-constexpr std::uint32_t kFMRate = 7987200 / 144;
+constexpr int ticksPerStep = 6;
+constexpr int lastStep = -1;
+constexpr std::uint32_t fmPartRate = 7987200 / 144;
 
 struct EffectAt
 {
     int order;
     int track;
-    int step;  // kLastStep: the last step of the order's patterns
+    int step;  // lastStep: the last step of the order's patterns
     const char* id;
     int value;
     int column = 0;
@@ -92,7 +92,7 @@ protected:
     {
         Song& song = this->song();
         const int step =
-            effect.step == kLastStep ? static_cast<int>(song.getPatternSizeFromOrder(effect.order)) - 1 : effect.step;
+            effect.step == lastStep ? static_cast<int>(song.getPatternSizeFromOrder(effect.order)) - 1 : effect.step;
         Step& target = this->step(effect.track, effect.order, step);
         target.setEffectId(effect.column, effect.id);
         target.setEffectValue(effect.column, effect.value);
@@ -102,7 +102,7 @@ protected:
     void endLastOrder(int order)
     {
         const int last = static_cast<int>(this->song().getOrderSize()) - 1;
-        place(order < 0 ? EffectAt{last, 0, kLastStep, "0C", 0} : EffectAt{last, 0, kLastStep, "0B", order});
+        place(order < 0 ? EffectAt{last, 0, lastStep, "0C", 0} : EffectAt{last, 0, lastStep, "0B", order});
     }
 
     void note(int track, int order, int step, int number, int instrument)
@@ -211,16 +211,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LoopPoint,
     ::testing::Values(
         LoopPointCase{"NoEffectsLoopToTheStart", 2, {}, 0, 0},
-        LoopPointCase{"JumpToTheStart", 3, {{2, 0, kLastStep, "0B", 0}}, 0, 0},
-        LoopPointCase{"JumpToTheSecondOrder", 3, {{2, 0, kLastStep, "0B", 1}}, 1, 0},
-        LoopPointCase{"SongEndOnAnSSGTrack", 2, {{1, 6, kLastStep, "0C", 0}}, -1, -1},
-        LoopPointCase{"SongEndBeforeAJump", 2, {{0, 9, kLastStep, "0C", 0}, {1, 0, kLastStep, "0B", 1}}, -1, -1},
-        LoopPointCase{"SongEndWithoutValueIsNoEffect", 2, {{1, 0, kLastStep, "0C", -1}}, 0, 0},
-        LoopPointCase{"BreakIntoTheFirstOrder", 1, {{0, 15, kLastStep, "0D", 4}}, 0, 4},
-        LoopPointCase{"BreakPastTheFirstOrderFlowsOn", 1, {{0, 0, kLastStep, "0D", 8}}, 0, 0},
+        LoopPointCase{"JumpToTheStart", 3, {{2, 0, lastStep, "0B", 0}}, 0, 0},
+        LoopPointCase{"JumpToTheSecondOrder", 3, {{2, 0, lastStep, "0B", 1}}, 1, 0},
+        LoopPointCase{"SongEndOnAnSSGTrack", 2, {{1, 6, lastStep, "0C", 0}}, -1, -1},
+        LoopPointCase{"SongEndBeforeAJump", 2, {{0, 9, lastStep, "0C", 0}, {1, 0, lastStep, "0B", 1}}, -1, -1},
+        LoopPointCase{"SongEndWithoutValueIsNoEffect", 2, {{1, 0, lastStep, "0C", -1}}, 0, 0},
+        LoopPointCase{"BreakIntoTheFirstOrder", 1, {{0, 15, lastStep, "0D", 4}}, 0, 4},
+        LoopPointCase{"BreakPastTheFirstOrderFlowsOn", 1, {{0, 0, lastStep, "0D", 8}}, 0, 0},
         LoopPointCase{"BreakIntoAVisitedOrder",
                       3,
-                      {{0, 0, kLastStep, "0B", 2}, {2, 0, kLastStep, "0B", 1}, {1, 0, kLastStep, "0D", 3}},
+                      {{0, 0, lastStep, "0B", 2}, {2, 0, lastStep, "0B", 1}, {1, 0, lastStep, "0D", 3}},
                       2,
                       3},
         // The song model ends a pattern at its first step that jumps, breaks or ends.
@@ -228,16 +228,16 @@ INSTANTIATE_TEST_SUITE_P(
         LoopPointCase{"OnlyTheFirstEndingStepCounts", 3, {{2, 0, 3, "0B", 1}, {2, 1, 5, "0B", 0}}, 1, 0},
         // As in playback, the jump read last replaces an earlier one, even when it leads
         // nowhere and is dropped.
-        LoopPointCase{"JumpPastTheOrdersIsIgnored", 3, {{2, 0, kLastStep, "0B", 3}}, 0, 0},
+        LoopPointCase{"JumpPastTheOrdersIsIgnored", 3, {{2, 0, lastStep, "0B", 3}}, 0, 0},
         LoopPointCase{
-            "ALaterJumpPastTheOrdersReplacesAJump", 3, {{2, 0, kLastStep, "0B", 1}, {2, 1, kLastStep, "0B", 3}}, 0, 0},
+            "ALaterJumpPastTheOrdersReplacesAJump", 3, {{2, 0, lastStep, "0B", 1}, {2, 1, lastStep, "0B", 3}}, 0, 0},
         // The effect read last wins: a song end followed by a jump loops.
-        LoopPointCase{"AJumpAfterASongEndLoops", 2, {{1, 0, kLastStep, "0C", 0}, {1, 1, kLastStep, "0B", 0}}, 0, 0},
-        LoopPointCase{"ASongEndAfterAJumpEnds", 2, {{1, 0, kLastStep, "0B", 1}, {1, 1, kLastStep, "0C", 0}}, -1, -1},
-        LoopPointCase{"LaterTrackWins", 3, {{2, 0, kLastStep, "0B", 0}, {2, 5, kLastStep, "0B", 1}}, 1, 0},
-        LoopPointCase{"LaterColumnWins", 3, {{2, 0, kLastStep, "0B", 0, 0}, {2, 0, kLastStep, "0B", 1, 3}}, 1, 0},
+        LoopPointCase{"AJumpAfterASongEndLoops", 2, {{1, 0, lastStep, "0C", 0}, {1, 1, lastStep, "0B", 0}}, 0, 0},
+        LoopPointCase{"ASongEndAfterAJumpEnds", 2, {{1, 0, lastStep, "0B", 1}, {1, 1, lastStep, "0C", 0}}, -1, -1},
+        LoopPointCase{"LaterTrackWins", 3, {{2, 0, lastStep, "0B", 0}, {2, 5, lastStep, "0B", 1}}, 1, 0},
+        LoopPointCase{"LaterColumnWins", 3, {{2, 0, lastStep, "0B", 0, 0}, {2, 0, lastStep, "0B", 1, 3}}, 1, 0},
         LoopPointCase{"ShortestPatternEndsTheOrder", 3, {{2, 0, 7, "0B", 1}}, 0, 0, 2}),
-    [](const ::testing::TestParamInfo<LoopPointCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LoopPointCase>& testInfo) { return testInfo.param.name; });
 
 // ---- WAV: tick length and loop count ----
 
@@ -263,20 +263,19 @@ TEST_P(WavTickLength, TicksTakeTheRateOverTheTickFrequencyRoundedOnce)
     ASSERT_TRUE(core->exportToWav(wav, 1, [&steps] { return ++steps, false; }));
     // Two steps, then the step tick that finds the song over.
     EXPECT_EQ(steps, 3);
-    const std::uint64_t ticks = 2 * kTicksPerStep;
+    const std::uint64_t ticks = 2 * ticksPerStep;
     EXPECT_EQ(wav.getImage().size(), WavFile::headerSize + ticks * c.rate / c.tickFrequency * 4);
     EXPECT_EQ(wav.getImage().readUint32(24), c.rate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, WavTickLength,
-                         ::testing::Values(TickLengthCase{48000, 60}, TickLengthCase{22050, 60},
-                                           TickLengthCase{32000, 60}, TickLengthCase{44100, 60},
-                                           TickLengthCase{55466, 60}, TickLengthCase{22050, 59},
-                                           TickLengthCase{32000, 59}, TickLengthCase{44100, 59},
-                                           TickLengthCase{48000, 59}),
-                         [](const ::testing::TestParamInfo<TickLengthCase>& info) {
-                             return std::to_string(info.param.rate) + "_" + std::to_string(info.param.tickFrequency);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rates, WavTickLength,
+    ::testing::Values(TickLengthCase{48000, 60}, TickLengthCase{22050, 60}, TickLengthCase{32000, 60},
+                      TickLengthCase{44100, 60}, TickLengthCase{55466, 60}, TickLengthCase{22050, 59},
+                      TickLengthCase{32000, 59}, TickLengthCase{44100, 59}, TickLengthCase{48000, 59}),
+    [](const ::testing::TestParamInfo<TickLengthCase>& testInfo) {
+        return std::to_string(testInfo.param.rate) + "_" + std::to_string(testInfo.param.tickFrequency);
+    });
 
 struct LoopCountCase
 {
@@ -296,7 +295,7 @@ TEST_P(WavLoopCount, RendersTheIntroAndTheLoopThatManyTimes)
     endLastOrder(c.jumpTarget);
     WavFile wav(48000, 2, 16);
     ASSERT_TRUE(core->exportToWav(wav, c.loopCount, neverCancel));
-    EXPECT_EQ(wav.getImage().size(), WavFile::headerSize + c.steps * kTicksPerStep * 800 * 4);
+    EXPECT_EQ(wav.getImage().size(), WavFile::headerSize + c.steps * ticksPerStep * 800 * 4);
     if (c.loopCount >= 0) {
         EXPECT_EQ(core->getTotalStepCount(0, c.loopCount), c.steps);
     }
@@ -309,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCountCase{"IntroOnly", 1, 0, 2}, LoopCountCase{"IntroAndLoopOnce", 1, 1, 4},
                       LoopCountCase{"IntroAndLoopThrice", 1, 3, 8}, LoopCountCase{"EndingSongIsRenderedOnce", -1, 3, 4},
                       LoopCountCase{"NegativeCountIsNone", 0, -1, 0}),
-    [](const ::testing::TestParamInfo<LoopCountCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LoopCountCase>& testInfo) { return testInfo.param.name; });
 
 // A song end on one track and a jump to the start on a later one, on the same step:
 // playback lets the jump win and the song loops. Every export must see the same loop
@@ -317,23 +316,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExportTest, ASongEndAndALaterJumpOnOneStepLoopInEveryExport)
 {
     makeSong(1, 4);
-    place({0, 0, kLastStep, "0C", 0});
-    place({0, 1, kLastStep, "0B", 0});
+    place({0, 0, lastStep, "0C", 0});
+    place({0, 1, lastStep, "0B", 0});
     EXPECT_EQ(core->getTotalStepCount(0, 1), 4u);
 
     int steps = 0;
     const HalvorQuintet::ExportCancelTest count = [&steps] { return ++steps, false; };
     WavFile wav(48000, 2, 16);
     ASSERT_TRUE(core->exportToWav(wav, 2, count));
-    EXPECT_EQ(wav.getImage().size(), WavFile::headerSize + 8 * kTicksPerStep * 800 * 4);
+    EXPECT_EQ(wav.getImage().size(), WavFile::headerSize + 8 * ticksPerStep * 800 * 4);
     EXPECT_EQ(steps, 9);  // two passes, then the loop point once more
 
     ByteBuffer vgm;
     steps = 0;
     ASSERT_TRUE(core->exportToVgm(vgm, 1, false, GD3Tag{}, count));
     EXPECT_EQ(steps, 5);
-    EXPECT_EQ(vgm.readUint32(0x18), 4u * kTicksPerStep * 735);  // total samples: one pass
-    EXPECT_NE(vgm.readUint32(0x1C), 0u);                        // and it loops
+    EXPECT_EQ(vgm.readUint32(0x18), 4u * ticksPerStep * 735);  // total samples: one pass
+    EXPECT_NE(vgm.readUint32(0x1C), 0u);                       // and it loops
 
     ByteBuffer s98;
     steps = 0;
@@ -420,17 +419,17 @@ TEST_F(ExportTest, RefusesWhatItCannotRenderBeforeChangingAnything)
 
 enum class ExportKind
 {
-    Wav,
-    TrackWav,
-    Vgm,
+    WAV,
+    TRACK_WAV,
+    VGM,
     S98
 };
 enum class Ending
 {
-    Cancelled,
-    Thrown,
-    EmptyCancelTest,
-    Finished
+    CANCELLED,
+    THROWN,
+    EMPTY_CANCEL_TEST,
+    FINISHED
 };
 
 struct RestoreCase
@@ -449,11 +448,11 @@ protected:
         ByteBuffer out;
         WavFile wav(22050, 2, 16);
         switch (GetParam().kind) {
-        case ExportKind::Wav:
+        case ExportKind::WAV:
             return core->exportToWav(wav, 1, cancel);
-        case ExportKind::TrackWav:
+        case ExportKind::TRACK_WAV:
             return core->exportTrackToWav(wav, 4, 1, cancel);
-        case ExportKind::Vgm:
+        case ExportKind::VGM:
             return core->exportToVgm(out, 1, true, GD3Tag{}, cancel);
         case ExportKind::S98:
             return core->exportToS98(out, 1, true, S98Tag{}, 1000, cancel);
@@ -466,7 +465,7 @@ TEST_P(ExportRestores, FollowModeRateCursorMutesAndTheEmulator)
 {
     const RestoreCase& c = GetParam();
     makeSong(2, 4);
-    if (c.ending == Ending::Finished) endLastOrder(-1);
+    if (c.ending == Ending::FINISHED) endLastOrder(-1);
     core->setFollowPlay(true);
     core->setCurrentOrderNumber(1);
     core->setCurrentStepNumber(3);
@@ -478,24 +477,24 @@ TEST_P(ExportRestores, FollowModeRateCursorMutesAndTheEmulator)
     const HalvorQuintet::ExportCancelTest cancelAtThirdStep = [&] {
         followDuringExport = core->isFollowPlay();
         if (++steps < 3) return false;
-        if (c.ending == Ending::Thrown) throw std::runtime_error("stop");
-        return c.ending == Ending::Cancelled;
+        if (c.ending == Ending::THROWN) throw std::runtime_error("stop");
+        return c.ending == Ending::CANCELLED;
     };
     switch (c.ending) {
-    case Ending::Cancelled:
+    case Ending::CANCELLED:
         EXPECT_FALSE(run(cancelAtThirdStep));
         break;
-    case Ending::Finished:
+    case Ending::FINISHED:
         EXPECT_TRUE(run(cancelAtThirdStep));
         break;
-    case Ending::Thrown:
+    case Ending::THROWN:
         EXPECT_THROW(run(cancelAtThirdStep), std::runtime_error);
         break;
-    case Ending::EmptyCancelTest:
+    case Ending::EMPTY_CANCEL_TEST:
         EXPECT_THROW(run(nullptr), std::bad_function_call);
         break;
     }
-    if (c.ending != Ending::EmptyCancelTest) {
+    if (c.ending != Ending::EMPTY_CANCEL_TEST) {
         EXPECT_FALSE(followDuringExport);
     }
 
@@ -517,20 +516,20 @@ TEST_P(ExportRestores, FollowModeRateCursorMutesAndTheEmulator)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExportRestores,
-    ::testing::Values(RestoreCase{"WavCancelled", ExportKind::Wav, Ending::Cancelled},
-                      RestoreCase{"WavThrown", ExportKind::Wav, Ending::Thrown},
-                      RestoreCase{"WavWithoutCancelTest", ExportKind::Wav, Ending::EmptyCancelTest},
-                      RestoreCase{"TrackWavCancelled", ExportKind::TrackWav, Ending::Cancelled},
-                      RestoreCase{"TrackWavThrown", ExportKind::TrackWav, Ending::Thrown},
-                      RestoreCase{"TrackWavFinished", ExportKind::TrackWav, Ending::Finished},
-                      RestoreCase{"VgmCancelled", ExportKind::Vgm, Ending::Cancelled},
-                      RestoreCase{"VgmThrown", ExportKind::Vgm, Ending::Thrown},
-                      RestoreCase{"VgmWithoutCancelTest", ExportKind::Vgm, Ending::EmptyCancelTest},
-                      RestoreCase{"VgmFinished", ExportKind::Vgm, Ending::Finished},
-                      RestoreCase{"S98Cancelled", ExportKind::S98, Ending::Cancelled},
-                      RestoreCase{"S98Thrown", ExportKind::S98, Ending::Thrown},
-                      RestoreCase{"S98Finished", ExportKind::S98, Ending::Finished}),
-    [](const ::testing::TestParamInfo<RestoreCase>& info) { return info.param.name; });
+    ::testing::Values(RestoreCase{"WavCancelled", ExportKind::WAV, Ending::CANCELLED},
+                      RestoreCase{"WavThrown", ExportKind::WAV, Ending::THROWN},
+                      RestoreCase{"WavWithoutCancelTest", ExportKind::WAV, Ending::EMPTY_CANCEL_TEST},
+                      RestoreCase{"TrackWavCancelled", ExportKind::TRACK_WAV, Ending::CANCELLED},
+                      RestoreCase{"TrackWavThrown", ExportKind::TRACK_WAV, Ending::THROWN},
+                      RestoreCase{"TrackWavFinished", ExportKind::TRACK_WAV, Ending::FINISHED},
+                      RestoreCase{"VgmCancelled", ExportKind::VGM, Ending::CANCELLED},
+                      RestoreCase{"VgmThrown", ExportKind::VGM, Ending::THROWN},
+                      RestoreCase{"VgmWithoutCancelTest", ExportKind::VGM, Ending::EMPTY_CANCEL_TEST},
+                      RestoreCase{"VgmFinished", ExportKind::VGM, Ending::FINISHED},
+                      RestoreCase{"S98Cancelled", ExportKind::S98, Ending::CANCELLED},
+                      RestoreCase{"S98Thrown", ExportKind::S98, Ending::THROWN},
+                      RestoreCase{"S98Finished", ExportKind::S98, Ending::FINISHED}),
+    [](const ::testing::TestParamInfo<RestoreCase>& testInfo) { return testInfo.param.name; });
 
 // ---- One file per track ----
 
@@ -575,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TrackCase{"ExpandedFM3IsFourOperatorTracks", SongType::FM3CH_EXPANDED, 2, {2, 3, 4, 5}},
                       TrackCase{"ExpandedFM4", SongType::FM3CH_EXPANDED, 3, {6}},
                       TrackCase{"ExpandedADPCM", SongType::FM3CH_EXPANDED, 15, {18}}),
-    [](const ::testing::TestParamInfo<TrackCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<TrackCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(ExportTest, TrackNumbersOutsideTheStandardLayoutAreRefused)
 {
@@ -676,14 +675,14 @@ protected:
 
     std::vector<std::int16_t> exportMix()
     {
-        WavFile wav(kFMRate, 2, 16);
+        WavFile wav(fmPartRate, 2, 16);
         EXPECT_TRUE(core->exportToWav(wav, 1, neverCancel));
         return samplesOf(wav);
     }
 
     std::vector<std::int16_t> exportTrack(int track)
     {
-        WavFile wav(kFMRate, 2, 16);
+        WavFile wav(fmPartRate, 2, 16);
         EXPECT_TRUE(core->exportTrackToWav(wav, track, 1, neverCancel));
         return samplesOf(wav);
     }
@@ -777,8 +776,8 @@ TEST_P(SeparateTracks, ATrackThatPlaysAloneIsTheMix)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCores, SeparateTracks, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == 0 ? "Block" : "SampleStep");
+                         [](const ::testing::TestParamInfo<int>& testInfo) {
+                             return std::string(testInfo.param == 0 ? "Block" : "SampleStep");
                          });
 
 // ---- VGM and S98: loop points in the log ----
@@ -873,11 +872,11 @@ TEST_P(LoggedLoop, S98LoopsAtTheFirstArrivalAndEndsAtTheSecond)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoggedLoop,
-    ::testing::Values(LogLoopCase{"WholeSongLoops", 0, 60, true, 0, 4 * kTicksPerStep},
-                      LogLoopCase{"SecondOrderLoops", 1, 60, true, 2 * kTicksPerStep, 4 * kTicksPerStep},
-                      LogLoopCase{"SongEndHasNoLoop", -1, 60, false, 0, 4 * kTicksPerStep},
-                      LogLoopCase{"SecondOrderLoopsAt50Hz", 1, 50, true, 2 * kTicksPerStep, 4 * kTicksPerStep}),
-    [](const ::testing::TestParamInfo<LogLoopCase>& info) { return info.param.name; });
+    ::testing::Values(LogLoopCase{"WholeSongLoops", 0, 60, true, 0, 4 * ticksPerStep},
+                      LogLoopCase{"SecondOrderLoops", 1, 60, true, 2 * ticksPerStep, 4 * ticksPerStep},
+                      LogLoopCase{"SongEndHasNoLoop", -1, 60, false, 0, 4 * ticksPerStep},
+                      LogLoopCase{"SecondOrderLoopsAt50Hz", 1, 50, true, 2 * ticksPerStep, 4 * ticksPerStep}),
+    [](const ::testing::TestParamInfo<LogLoopCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(ExportTest, S98TicksCarryTheirFractionsOfASync)
 {
@@ -898,7 +897,7 @@ TEST_F(ExportTest, AMidPatternSongEndEndsALoggedSongWithoutALoop)
     place({0, 0, 1, "0C", 0});
     const std::vector<std::uint8_t> vgm = bytesOf(exportVgm());
     EXPECT_EQ(read32(vgm, 0x1C), 0u);
-    EXPECT_EQ(read32(vgm, 0x18), 2u * kTicksPerStep * 735);
+    EXPECT_EQ(read32(vgm, 0x18), 2u * ticksPerStep * 735);
     const std::vector<std::uint8_t> s98 = bytesOf(exportS98(1200));
     EXPECT_EQ(read32(s98, 0x18), 0u);
 }
@@ -980,8 +979,8 @@ TEST_F(ExportTest, TheTargetReachesTheLoggerAndTheHeader)
 
 // ---- Round trip: the exported VGM through our core against the WAV export ----
 
-constexpr std::uint64_t kTickFrequency = 60;  // at the FM rate nothing is resampled
-constexpr std::uint64_t kVgmSamplesPerTick = 735;
+constexpr std::uint64_t exportTickFrequency = 60;  // at the FM rate nothing is resampled
+constexpr std::uint64_t vgmTickSamples = 735;
 
 /// The register log of an exported VGM image, after the image went through a file.
 CommandLog readExportedVgm(const ByteBuffer& image, const std::filesystem::path& folder)
@@ -1059,7 +1058,7 @@ TEST_P(VgmRoundTrip, TheExportedVgmPlaysBackAsTheWavExport)
     makeRoundTripSong();
     ASSERT_TRUE(core->assignADPCMSamples());
 
-    WavFile wav(kFMRate, 2, 16);
+    WavFile wav(fmPartRate, 2, 16);
     ASSERT_TRUE(core->exportToWav(wav, 1, neverCancel));
     const std::vector<std::int16_t> rendered = samplesOf(wav);
     ASSERT_FALSE(isSilent(rendered));
@@ -1067,14 +1066,14 @@ TEST_P(VgmRoundTrip, TheExportedVgmPlaysBackAsTheWavExport)
     const CommandLog log = readExportedVgm(exportVgm(), folder);
     std::vector<chip::RegisterWrite> registerLog;
     std::string error;
-    ASSERT_TRUE(toRegisterLog(log, kVgmSamplesPerTick, kFMRate, kTickFrequency, registerLog, error)) << error;
-    const std::uint64_t frames = tickStartFrame(log.endTime / kVgmSamplesPerTick, kFMRate, kTickFrequency);
+    ASSERT_TRUE(toRegisterLog(log, vgmTickSamples, fmPartRate, exportTickFrequency, registerLog, error)) << error;
+    const std::uint64_t frames = tickStartFrame(log.endTime / vgmTickSamples, fmPartRate, exportTickFrequency);
     ASSERT_EQ(2 * frames, rendered.size());
 
     std::unique_ptr<chip::Ym2608Interface> model = GetParam().makeModel();
     int ssgRate = 0;
     const int fmRate = model->start(7987200, ssgRate, static_cast<int>(core->getADPCMMemorySize()));
-    ASSERT_EQ(static_cast<std::uint32_t>(fmRate), kFMRate);
+    ASSERT_EQ(static_cast<std::uint32_t>(fmRate), fmPartRate);
     loadSampleMemory(*model, log.sampleMemory);
     chip::RegisterLogPlayer player(*model, fmRate, ssgRate);
     std::vector<std::int16_t> played;
@@ -1090,14 +1089,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cores, VgmRoundTrip,
     ::testing::Values(CoreCase{"Block", 0, [] { return std::make_unique<chip::BlockCoreAdaptor>(); }},
                       CoreCase{"SampleStep", 1, [] { return std::make_unique<chip::SampleStepCoreAdaptor>(); }}),
-    [](const ::testing::TestParamInfo<CoreCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CoreCase>& testInfo) { return testInfo.param.name; });
 
 /// A model that renders silence and records every register write with the FM sample
 /// before which it arrived.
 class TimedRecordingModel final : public chip::Ym2608Interface
 {
 public:
-    explicit TimedRecordingModel(std::shared_ptr<std::vector<chip::RegisterWrite>> writes) : writes(std::move(writes))
+    explicit TimedRecordingModel(std::shared_ptr<std::vector<chip::RegisterWrite>> newWrites)
+        : writes(std::move(newWrites))
     {}
 
     int start(int clock, int& ssgRate, int) override
@@ -1140,7 +1140,7 @@ protected:
     void SetUp() override
     {
         auto chip = std::make_unique<chip::OPNA>(
-            std::make_unique<TimedRecordingModel>(heard), 7987200, static_cast<int>(kFMRate), 40, 0x40000,
+            std::make_unique<TimedRecordingModel>(heard), 7987200, static_cast<int>(fmPartRate), 40, 0x40000,
             std::make_unique<chip::LinearResampler>(), std::make_unique<chip::LinearResampler>());
         core = std::make_unique<HalvorQuintet>(config, std::move(chip));
         core->makeNewModule();
@@ -1160,7 +1160,7 @@ TEST_F(VgmWrites, TheVgmHoldsEveryWriteTheEmulatorHearsInAWavExportAtItsTick)
     ASSERT_TRUE(core->assignADPCMSamples());
     heard->clear();
 
-    WavFile wav(kFMRate, 2, 16);
+    WavFile wav(fmPartRate, 2, 16);
     ASSERT_TRUE(core->exportToWav(wav, 1, neverCancel));
     const std::uint64_t frames = (wav.getImage().size() - WavFile::headerSize) / 4;
     std::vector<chip::RegisterWrite> wavWrites;
@@ -1171,7 +1171,7 @@ TEST_F(VgmWrites, TheVgmHoldsEveryWriteTheEmulatorHearsInAWavExportAtItsTick)
     const CommandLog log = readExportedVgm(exportVgm(), folder);
     std::vector<chip::RegisterWrite> logged;
     std::string error;
-    ASSERT_TRUE(toRegisterLog(log, kVgmSamplesPerTick, kFMRate, kTickFrequency, logged, error)) << error;
+    ASSERT_TRUE(toRegisterLog(log, vgmTickSamples, fmPartRate, exportTickFrequency, logged, error)) << error;
     logged.erase(std::remove_if(logged.begin(), logged.end(),
                                 [frames](const chip::RegisterWrite& write) { return write.sample >= frames; }),
                  logged.end());

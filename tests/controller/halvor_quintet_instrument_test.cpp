@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          core.setInstrumentADPCMPan(0, n);
                                      },
                                      [](HalvorQuintet& core, int n) { return core.getPanADPCMUsers(n); }}),
-    [](const ::testing::TestParamInfo<AssignmentCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<AssignmentCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(ControllerTest, EnablingASequenceAddsTheInstrumentToItsUsersAndDisablingRemovesIt)
 {
@@ -201,7 +201,7 @@ TEST_F(ControllerInstrumentRegisters, GivingTheSoundingInstrumentAnotherEnvelope
 
 // ---- ADPCM samples ----
 
-constexpr std::size_t kSampleMemory = 262144;
+constexpr std::size_t sampleMemory = 262144;
 
 std::vector<std::uint8_t> sampleBytes(std::size_t size, std::uint8_t fill)
 {
@@ -223,7 +223,7 @@ TEST_F(ControllerTest, SamplesThatDoNotFitAreSkippedAndTheRestIsStoredInOrder)
 {
     constexpr std::size_t k100KB = 100 * 1024;
     makeSampleInstruments(*core, instruments(), {k100KB, k100KB, k100KB, 1024});
-    EXPECT_EQ(core->getADPCMMemorySize(), kSampleMemory);
+    EXPECT_EQ(core->getADPCMMemorySize(), sampleMemory);
 
     EXPECT_FALSE(core->assignADPCMSamples());
     EXPECT_EQ(core->getADPCMStoredSize(), 2 * k100KB + 1024);

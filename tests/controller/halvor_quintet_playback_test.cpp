@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"FromStartNotFollowing", [](HalvorQuintet& core) { core.playFromStart(); }, false, 1, 9, 0, 0},
         StartCase{"PatternFollowing", [](HalvorQuintet& core) { core.playPattern(); }, true, 1, 0, 1, 0},
         StartCase{"FromCursor", [](HalvorQuintet& core) { core.playFromCursor(); }, true, 1, 9, 1, 9}),
-    [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<StartCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(ControllerTest, StoppingEndsPlaybackAndTheJamNotesSpreadAgain)
 {
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ControllerMarker,
                                            MarkerCase{"BehindShortestPattern", 0, 8, false},
                                            MarkerCase{"LastStepOfShortestPattern", 0, 7, true},
                                            MarkerCase{"FirstStep", 0, 0, true}),
-                         [](const ::testing::TestParamInfo<MarkerCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<MarkerCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(ControllerTest, SettingTheMarkerTwiceAtOnePlaceClearsIt)
 {

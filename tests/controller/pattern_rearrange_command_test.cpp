@@ -15,7 +15,7 @@
 namespace
 {
 using command_test::describe;
-constexpr int kVolumeColumn = 2;
+constexpr int volumeColumn = 2;
 
 class PatternRearrangeTest : public command_test::ModuleCommandTest
 {
@@ -37,7 +37,7 @@ protected:
     template <class Command>
     void onVolumes(int rows)
     {
-        run<Command>(0, 1, kVolumeColumn, 0, 2, 1, kVolumeColumn, 2 + rows - 1);
+        run<Command>(0, 1, volumeColumn, 0, 2, 1, volumeColumn, 2 + rows - 1);
     }
 };
 

@@ -85,18 +85,18 @@ TEST_F(PatternValueCommandTest, ChangedValuesStayWithinTheirColumnsAndUndoExactl
         int changed;
     };
     const Case cases[] = {
-        {"instrument at the top", kFMTrack, 1, 127, 1, false, 127},
-        {"instrument at the bottom", kFMTrack, 1, 3, -16, false, 0},
-        {"volume at the bottom", kADPCMTrack, 2, 5, -16, false, 0},
-        {"effect value at the top", kFMTrack, 6, 250, 16, false, 255},
-        {"reversed FM volume", kFMTrack, 2, 40, 1, true, 39},
-        {"reversed order leaves SSG", kSSGTrack, 2, 4, 1, true, 5},
-        {"FM volume unreversed", kFMTrack, 2, 40, 1, false, 41},
-        {"FM volume at 127", kFMTrack, 2, 127, 16, false, 127},
-        {"SSG volume at 15", kSSGTrack, 2, 15, 1, false, 15},
-        {"rhythm volume at 31", kRhythmTrack, 2, 30, 16, false, 31},
-        {"ADPCM volume at 255", kADPCMTrack, 2, 250, 16, false, 255},
-        {"a huge delta", kFMTrack, 4, 9, 2147483647, false, 255},
+        {"instrument at the top", fmTrack, 1, 127, 1, false, 127},
+        {"instrument at the bottom", fmTrack, 1, 3, -16, false, 0},
+        {"volume at the bottom", adpcmTrack, 2, 5, -16, false, 0},
+        {"effect value at the top", fmTrack, 6, 250, 16, false, 255},
+        {"reversed FM volume", fmTrack, 2, 40, 1, true, 39},
+        {"reversed order leaves SSG", ssgTrack, 2, 4, 1, true, 5},
+        {"FM volume unreversed", fmTrack, 2, 40, 1, false, 41},
+        {"FM volume at 127", fmTrack, 2, 127, 16, false, 127},
+        {"SSG volume at 15", ssgTrack, 2, 15, 1, false, 15},
+        {"rhythm volume at 31", rhythmTrack, 2, 30, 16, false, 31},
+        {"ADPCM volume at 255", adpcmTrack, 2, 250, 16, false, 255},
+        {"a huge delta", fmTrack, 4, 9, 2147483647, false, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,11 +116,11 @@ TEST_F(PatternValueCommandTest, ChangedValuesStayWithinTheirColumnsAndUndoExactl
 
 TEST_F(PatternValueCommandTest, ChangingValuesNeverFillsAnEmptyCell)
 {
-    step(kFMTrack, 3).setInstrumentNumber(4);
-    run<ChangeValuesInPatternCommand>(0, kFMTrack, 0, 0, 0, kSSGTrack, 10, 5, 1, false);
-    EXPECT_EQ(describe(step(kFMTrack, 3)), "-1 5 -1 --:-1 --:-1 --:-1 --:-1");
-    EXPECT_FALSE(step(kFMTrack, 2).hasEvent());
-    EXPECT_FALSE(step(kSSGTrack, 5).hasEvent());
+    step(fmTrack, 3).setInstrumentNumber(4);
+    run<ChangeValuesInPatternCommand>(0, fmTrack, 0, 0, 0, ssgTrack, 10, 5, 1, false);
+    EXPECT_EQ(describe(step(fmTrack, 3)), "-1 5 -1 --:-1 --:-1 --:-1 --:-1");
+    EXPECT_FALSE(step(fmTrack, 2).hasEvent());
+    EXPECT_FALSE(step(ssgTrack, 5).hasEvent());
 }
 
 TEST_F(PatternValueCommandTest, ReplacingTheInstrumentSkipsStepsWithoutOne)

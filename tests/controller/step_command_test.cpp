@@ -38,15 +38,15 @@ protected:
 
 TEST_F(StepCommandTest, KeyOnWithBothMasksTouchesOnlyTheNote)
 {
-    fillStep(kFMTrack, 0);
-    keyOn(kFMTrack, 50, true, 7, true, 20, false);
-    EXPECT_EQ(describe(step(kFMTrack, 0)), "50 3 10 0A:18 --:-1 04:52 --:-1");
+    fillStep(fmTrack, 0);
+    keyOn(fmTrack, 50, true, 7, true, 20, false);
+    EXPECT_EQ(describe(step(fmTrack, 0)), "50 3 10 0A:18 --:-1 04:52 --:-1");
 
     // Changed since: the undo must not bring back what the command never set.
-    step(kFMTrack, 0).setInstrumentNumber(9);
-    step(kFMTrack, 0).setVolume(99);
+    step(fmTrack, 0).setInstrumentNumber(9);
+    step(fmTrack, 0).setVolume(99);
     history.undo();
-    EXPECT_EQ(describe(step(kFMTrack, 0)), "40 9 99 0A:18 --:-1 04:52 --:-1");
+    EXPECT_EQ(describe(step(fmTrack, 0)), "40 9 99 0A:18 --:-1 04:52 --:-1");
 }
 
 TEST_F(StepCommandTest, KeyOnStoresTheVolumeReversedAndWithinTheSourcesRange)
@@ -59,10 +59,10 @@ TEST_F(StepCommandTest, KeyOnStoresTheVolumeReversedAndWithinTheSourcesRange)
         int stored;
     };
     const Case cases[] = {
-        {kFMTrack, 32, true, 95},      {kFMTrack, 0, true, 127},
-        {kFMTrack, 127, true, 0},      {kFMTrack, 130, true, 127},  // 128 and up are not reversed, and FM ends at 127
-        {kFMTrack, 32, false, 32},     {kSSGTrack, 127, false, 15},
-        {kRhythmTrack, 40, false, 31}, {kADPCMTrack, 200, false, 200},
+        {fmTrack, 32, true, 95},      {fmTrack, 0, true, 127},
+        {fmTrack, 127, true, 0},      {fmTrack, 130, true, 127},  // 128 and up are not reversed, and FM ends at 127
+        {fmTrack, 32, false, 32},     {ssgTrack, 127, false, 15},
+        {rhythmTrack, 40, false, 31}, {adpcmTrack, 200, false, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "track " << c.track << " volume " << c.volume);
@@ -79,30 +79,30 @@ TEST_F(StepCommandTest, KeyOnReplacesKeyOffsAndEchoNotesAndUndoesToThem)
 {
     for (const int previous : {-2, -3, -6, -1, 20}) {
         SCOPED_TRACE(previous);
-        step(kFMTrack, 0).setNoteNumber(previous);
-        keyOn(kFMTrack, 60, false, -1, true, 0, false);
-        EXPECT_EQ(step(kFMTrack, 0).getNoteNumber(), 60);
-        EXPECT_EQ(step(kFMTrack, 0).getInstrumentNumber(), -1);  // -1 erases the instrument
+        step(fmTrack, 0).setNoteNumber(previous);
+        keyOn(fmTrack, 60, false, -1, true, 0, false);
+        EXPECT_EQ(step(fmTrack, 0).getNoteNumber(), 60);
+        EXPECT_EQ(step(fmTrack, 0).getInstrumentNumber(), -1);  // -1 erases the instrument
         history.undo();
-        EXPECT_EQ(step(kFMTrack, 0).getNoteNumber(), previous);
+        EXPECT_EQ(step(fmTrack, 0).getNoteNumber(), previous);
     }
 }
 
 TEST_F(StepCommandTest, InvalidNotesAndInstrumentsAreRefusedBeforeAnyChange)
 {
-    fillStep(kFMTrack, 0);
+    fillStep(fmTrack, 0);
     const std::string before = state();
-    EXPECT_THROW(keyOn(kFMTrack, 96, false, 1, true, 0, false), std::out_of_range);
-    EXPECT_THROW(keyOn(kFMTrack, -1, false, 1, true, 0, false), std::out_of_range);
-    EXPECT_THROW(keyOn(kFMTrack, 10, false, 128, true, 0, false), std::out_of_range);
-    EXPECT_THROW(run<SetKeyOnToStepCommand>(0, kFMTrack, 0, 64, 10, true, 0, true, 0, false), std::out_of_range);
+    EXPECT_THROW(keyOn(fmTrack, 96, false, 1, true, 0, false), std::out_of_range);
+    EXPECT_THROW(keyOn(fmTrack, -1, false, 1, true, 0, false), std::out_of_range);
+    EXPECT_THROW(keyOn(fmTrack, 10, false, 128, true, 0, false), std::out_of_range);
+    EXPECT_THROW(run<SetKeyOnToStepCommand>(0, fmTrack, 0, 64, 10, true, 0, true, 0, false), std::out_of_range);
     EXPECT_THROW(run<SetKeyOnToStepCommand>(0, 16, 0, 0, 10, true, 0, true, 0, false), std::out_of_range);
     EXPECT_EQ(state(), before);
     EXPECT_EQ(history.getUndoCount(), 0u);
 
     // A masked instrument is not written, so its value does not matter.
-    keyOn(kFMTrack, 10, true, 500, true, 0, false);
-    EXPECT_EQ(step(kFMTrack, 0).getNoteNumber(), 10);
+    keyOn(fmTrack, 10, true, 500, true, 0, false);
+    EXPECT_EQ(step(fmTrack, 0).getNoteNumber(), 10);
 }
 
 TEST_F(StepCommandTest, KeyOffAndEraseEmptyTheStepAndUndoRestoresAllOfIt)
@@ -119,24 +119,24 @@ TEST_F(StepCommandTest, KeyOffAndEraseEmptyTheStepAndUndoRestoresAllOfIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fillStep(kSSGTrack, 3);
-        const std::string filled = describe(step(kSSGTrack, 3));
+        fillStep(ssgTrack, 3);
+        const std::string filled = describe(step(ssgTrack, 3));
         if (c.keyOff)
-            run<SetKeyOffToStepCommand>(0, kSSGTrack, 0, 3);
+            run<SetKeyOffToStepCommand>(0, ssgTrack, 0, 3);
         else
-            run<EraseStepCommand>(0, kSSGTrack, 0, 3);
-        EXPECT_EQ(describe(step(kSSGTrack, 3)), c.after);
+            run<EraseStepCommand>(0, ssgTrack, 0, 3);
+        EXPECT_EQ(describe(step(ssgTrack, 3)), c.after);
         history.undo();
-        EXPECT_EQ(describe(step(kSSGTrack, 3)), filled);
+        EXPECT_EQ(describe(step(ssgTrack, 3)), filled);
         history.redo();
-        EXPECT_EQ(describe(step(kSSGTrack, 3)), c.after);
+        EXPECT_EQ(describe(step(ssgTrack, 3)), c.after);
     }
 }
 
 TEST_F(StepCommandTest, FieldErasersEmptyOneFieldAndUndoBringsItBack)
 {
-    fillStep(kFMTrack, 1);
-    const std::string filled = describe(step(kFMTrack, 1));
+    fillStep(fmTrack, 1);
+    const std::string filled = describe(step(fmTrack, 1));
     struct Case
     {
         const char* name;
@@ -144,38 +144,38 @@ TEST_F(StepCommandTest, FieldErasersEmptyOneFieldAndUndoBringsItBack)
         const char* after;
     };
     const Case cases[] = {
-        {"instrument", [&] { run<EraseInstrumentInStepCommand>(0, kFMTrack, 0, 1); },
+        {"instrument", [&] { run<EraseInstrumentInStepCommand>(0, fmTrack, 0, 1); },
          "40 -1 10 0A:18 --:-1 04:52 --:-1"},
-        {"volume", [&] { run<EraseVolumeInStepCommand>(0, kFMTrack, 0, 1); }, "40 3 -1 0A:18 --:-1 04:52 --:-1"},
-        {"effect", [&] { run<EraseEffectInStepCommand>(0, kFMTrack, 0, 1, 2); }, "40 3 10 0A:18 --:-1 --:-1 --:-1"},
-        {"effect value", [&] { run<EraseEffectValueInStepCommand>(0, kFMTrack, 0, 1, 0); },
+        {"volume", [&] { run<EraseVolumeInStepCommand>(0, fmTrack, 0, 1); }, "40 3 -1 0A:18 --:-1 04:52 --:-1"},
+        {"effect", [&] { run<EraseEffectInStepCommand>(0, fmTrack, 0, 1, 2); }, "40 3 10 0A:18 --:-1 --:-1 --:-1"},
+        {"effect value", [&] { run<EraseEffectValueInStepCommand>(0, fmTrack, 0, 1, 0); },
          "40 3 10 0A:-1 --:-1 04:52 --:-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.erase();
-        EXPECT_EQ(describe(step(kFMTrack, 1)), c.after);
+        EXPECT_EQ(describe(step(fmTrack, 1)), c.after);
         history.undo();
-        EXPECT_EQ(describe(step(kFMTrack, 1)), filled);
+        EXPECT_EQ(describe(step(fmTrack, 1)), filled);
     }
-    EXPECT_THROW(run<EraseEffectInStepCommand>(0, kFMTrack, 0, 1, 4), std::out_of_range);
+    EXPECT_THROW(run<EraseEffectInStepCommand>(0, fmTrack, 0, 1, 4), std::out_of_range);
 }
 
 // ---- Typed entry ----
 
 TEST_F(StepCommandTest, TwoInstrumentDigitsInOneCellMakeOneUndoEntry)
 {
-    step(kFMTrack, 0).setInstrumentNumber(5);
-    run<SetInstrumentToStepCommand>(0, kFMTrack, 0, 0, 1, false);
-    EXPECT_EQ(step(kFMTrack, 0).getInstrumentNumber(), 1);
-    run<SetInstrumentToStepCommand>(0, kFMTrack, 0, 0, 2, true);
-    EXPECT_EQ(step(kFMTrack, 0).getInstrumentNumber(), 0x12);
+    step(fmTrack, 0).setInstrumentNumber(5);
+    run<SetInstrumentToStepCommand>(0, fmTrack, 0, 0, 1, false);
+    EXPECT_EQ(step(fmTrack, 0).getInstrumentNumber(), 1);
+    run<SetInstrumentToStepCommand>(0, fmTrack, 0, 0, 2, true);
+    EXPECT_EQ(step(fmTrack, 0).getInstrumentNumber(), 0x12);
     EXPECT_EQ(history.getUndoCount(), 1u);
 
     history.undo();
-    EXPECT_EQ(step(kFMTrack, 0).getInstrumentNumber(), 5);
+    EXPECT_EQ(step(fmTrack, 0).getInstrumentNumber(), 5);
     history.redo();
-    EXPECT_EQ(step(kFMTrack, 0).getInstrumentNumber(), 0x12);
+    EXPECT_EQ(step(fmTrack, 0).getInstrumentNumber(), 0x12);
 }
 
 TEST_F(StepCommandTest, ADigitThatCannotMergeStartsACommandOfItsOwn)
@@ -195,20 +195,20 @@ TEST_F(StepCommandTest, ADigitThatCannotMergeStartsACommandOfItsOwn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         history.clear();
-        step(kFMTrack, 0).setInstrumentNumber(-1);
-        step(kFMTrack, 1).setInstrumentNumber(-1);
-        run<SetInstrumentToStepCommand>(0, kFMTrack, 0, 0, 1, false);
-        run<SetInstrumentToStepCommand>(0, kFMTrack, 0, c.secondStep, 2, c.secondEntry);
+        step(fmTrack, 0).setInstrumentNumber(-1);
+        step(fmTrack, 1).setInstrumentNumber(-1);
+        run<SetInstrumentToStepCommand>(0, fmTrack, 0, 0, 1, false);
+        run<SetInstrumentToStepCommand>(0, fmTrack, 0, c.secondStep, 2, c.secondEntry);
         if (c.thirdDigit) {
-            run<SetInstrumentToStepCommand>(0, kFMTrack, 0, 0, 3, true);
-            EXPECT_EQ(step(kFMTrack, 0).getInstrumentNumber(), 3);
+            run<SetInstrumentToStepCommand>(0, fmTrack, 0, 0, 3, true);
+            EXPECT_EQ(step(fmTrack, 0).getInstrumentNumber(), 3);
             history.undo();
-            EXPECT_EQ(step(kFMTrack, 0).getInstrumentNumber(), 0x12);
+            EXPECT_EQ(step(fmTrack, 0).getInstrumentNumber(), 0x12);
         } else {
             EXPECT_EQ(history.getUndoCount(), 2u);
-            EXPECT_EQ(step(kFMTrack, c.secondStep).getInstrumentNumber(), 2);
+            EXPECT_EQ(step(fmTrack, c.secondStep).getInstrumentNumber(), 2);
             if (c.secondStep != 0) {
-                EXPECT_EQ(step(kFMTrack, 0).getInstrumentNumber(), 1);
+                EXPECT_EQ(step(fmTrack, 0).getInstrumentNumber(), 1);
             }
         }
     }
@@ -216,11 +216,11 @@ TEST_F(StepCommandTest, ADigitThatCannotMergeStartsACommandOfItsOwn)
 
 TEST_F(StepCommandTest, ADigitTypedAfterAnUndoDoesNotMerge)
 {
-    run<SetInstrumentToStepCommand>(0, kFMTrack, 0, 0, 1, false);
+    run<SetInstrumentToStepCommand>(0, fmTrack, 0, 0, 1, false);
     history.undo();
     history.redo();
-    run<SetInstrumentToStepCommand>(0, kFMTrack, 0, 0, 2, true);
-    EXPECT_EQ(step(kFMTrack, 0).getInstrumentNumber(), 2);
+    run<SetInstrumentToStepCommand>(0, fmTrack, 0, 0, 2, true);
+    EXPECT_EQ(step(fmTrack, 0).getInstrumentNumber(), 2);
     EXPECT_EQ(history.getUndoCount(), 2u);
 }
 
@@ -236,10 +236,10 @@ TEST_F(StepCommandTest, TypedValuesBeyondTheirColumnNeverEnterTheStep)
         int second;
     };
     const Case cases[] = {
-        {"instrument 0x90", kFMTrack, false, 9, 0},
-        {"FM volume 0x80", kFMTrack, true, 8, 0},
-        {"SSG volume 0x10", kSSGTrack, true, 1, 0},
-        {"rhythm volume 0x20", kRhythmTrack, true, 2, 0},
+        {"instrument 0x90", fmTrack, false, 9, 0},
+        {"FM volume 0x80", fmTrack, true, 8, 0},
+        {"SSG volume 0x10", ssgTrack, true, 1, 0},
+        {"rhythm volume 0x20", rhythmTrack, true, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,21 +261,21 @@ TEST_F(StepCommandTest, TypedValuesBeyondTheirColumnNeverEnterTheStep)
         EXPECT_EQ(value(), c.first);
     }
     // A single digit beyond a source's range, or no digit at all, is refused.
-    EXPECT_THROW(run<SetInstrumentToStepCommand>(0, kFMTrack, 0, 0, 16, false), std::out_of_range);
-    EXPECT_THROW(run<SetVolumeToStepCommand>(0, kFMTrack, 0, 0, -1, false, false), std::out_of_range);
+    EXPECT_THROW(run<SetInstrumentToStepCommand>(0, fmTrack, 0, 0, 16, false), std::out_of_range);
+    EXPECT_THROW(run<SetVolumeToStepCommand>(0, fmTrack, 0, 0, -1, false, false), std::out_of_range);
     EXPECT_EQ(history.getUndoCount(), 1u);
 }
 
 TEST_F(StepCommandTest, ReversedVolumeDigitsAreStoredReversed)
 {
-    step(kFMTrack, 4).setVolume(33);
-    run<SetVolumeToStepCommand>(0, kFMTrack, 0, 4, 7, true, false);
-    EXPECT_EQ(step(kFMTrack, 4).getVolume(), 120);
-    run<SetVolumeToStepCommand>(0, kFMTrack, 0, 4, 0xF, true, true);
-    EXPECT_EQ(step(kFMTrack, 4).getVolume(), 0);
+    step(fmTrack, 4).setVolume(33);
+    run<SetVolumeToStepCommand>(0, fmTrack, 0, 4, 7, true, false);
+    EXPECT_EQ(step(fmTrack, 4).getVolume(), 120);
+    run<SetVolumeToStepCommand>(0, fmTrack, 0, 4, 0xF, true, true);
+    EXPECT_EQ(step(fmTrack, 4).getVolume(), 0);
     EXPECT_EQ(history.getUndoCount(), 1u);
     history.undo();
-    EXPECT_EQ(step(kFMTrack, 4).getVolume(), 33);
+    EXPECT_EQ(step(fmTrack, 4).getVolume(), 33);
 }
 
 TEST_F(StepCommandTest, EffectValuesAreConvertedAsTheyAreWritten)
@@ -294,68 +294,68 @@ TEST_F(StepCommandTest, EffectValuesAreConvertedAsTheyAreWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "conversion " << c.conversion << " digits " << c.first << c.second);
-        step(kFMTrack, 0).setEffectValue(1, 7);
-        run<SetEffectValueToStepCommand>(0, kFMTrack, 0, 0, 1, c.first, c.conversion, false);
-        EXPECT_EQ(step(kFMTrack, 0).getEffectValue(1), c.shownFirst);
-        run<SetEffectValueToStepCommand>(0, kFMTrack, 0, 0, 1, c.second, c.conversion, true);
-        EXPECT_EQ(step(kFMTrack, 0).getEffectValue(1), c.shownMerged);
+        step(fmTrack, 0).setEffectValue(1, 7);
+        run<SetEffectValueToStepCommand>(0, fmTrack, 0, 0, 1, c.first, c.conversion, false);
+        EXPECT_EQ(step(fmTrack, 0).getEffectValue(1), c.shownFirst);
+        run<SetEffectValueToStepCommand>(0, fmTrack, 0, 0, 1, c.second, c.conversion, true);
+        EXPECT_EQ(step(fmTrack, 0).getEffectValue(1), c.shownMerged);
         history.undo();
-        EXPECT_EQ(step(kFMTrack, 0).getEffectValue(1), 7);
+        EXPECT_EQ(step(fmTrack, 0).getEffectValue(1), 7);
     }
-    EXPECT_THROW(run<SetEffectValueToStepCommand>(0, kFMTrack, 0, 0, 1, 1, 3, false), std::invalid_argument);
+    EXPECT_THROW(run<SetEffectValueToStepCommand>(0, fmTrack, 0, 0, 1, 1, 3, false), std::invalid_argument);
 }
 
 TEST_F(StepCommandTest, EffectValueDigitsMergeOnlyInTheSameEffectColumn)
 {
-    run<SetEffectValueToStepCommand>(0, kFMTrack, 0, 0, 0, 1, 0, false);
-    run<SetEffectValueToStepCommand>(0, kFMTrack, 0, 0, 1, 2, 0, true);
-    EXPECT_EQ(step(kFMTrack, 0).getEffectValue(0), 1);
-    EXPECT_EQ(step(kFMTrack, 0).getEffectValue(1), 2);
+    run<SetEffectValueToStepCommand>(0, fmTrack, 0, 0, 0, 1, 0, false);
+    run<SetEffectValueToStepCommand>(0, fmTrack, 0, 0, 1, 2, 0, true);
+    EXPECT_EQ(step(fmTrack, 0).getEffectValue(0), 1);
+    EXPECT_EQ(step(fmTrack, 0).getEffectValue(1), 2);
     EXPECT_EQ(history.getUndoCount(), 2u);
 }
 
 TEST_F(StepCommandTest, EffectIdCharactersJoinWithTheValueFilled)
 {
-    step(kFMTrack, 0).setEffectId(3, "0P");
-    run<SetEffectIDToStepCommand>(0, kFMTrack, 0, 0, 3, "A", true, false);
-    EXPECT_EQ(step(kFMTrack, 0).getEffectId(3), "0A");
-    EXPECT_EQ(step(kFMTrack, 0).getEffectValue(3), 0);
-    run<SetEffectIDToStepCommand>(0, kFMTrack, 0, 0, 3, "B", true, true);
-    EXPECT_EQ(step(kFMTrack, 0).getEffectId(3), "AB");
-    EXPECT_EQ(step(kFMTrack, 0).getEffectValue(3), 0);
+    step(fmTrack, 0).setEffectId(3, "0P");
+    run<SetEffectIDToStepCommand>(0, fmTrack, 0, 0, 3, "A", true, false);
+    EXPECT_EQ(step(fmTrack, 0).getEffectId(3), "0A");
+    EXPECT_EQ(step(fmTrack, 0).getEffectValue(3), 0);
+    run<SetEffectIDToStepCommand>(0, fmTrack, 0, 0, 3, "B", true, true);
+    EXPECT_EQ(step(fmTrack, 0).getEffectId(3), "AB");
+    EXPECT_EQ(step(fmTrack, 0).getEffectValue(3), 0);
     EXPECT_EQ(history.getUndoCount(), 1u);
 
     history.undo();
-    EXPECT_EQ(step(kFMTrack, 0).getEffectId(3), "0P");
-    EXPECT_EQ(step(kFMTrack, 0).getEffectValue(3), -1);
+    EXPECT_EQ(step(fmTrack, 0).getEffectId(3), "0P");
+    EXPECT_EQ(step(fmTrack, 0).getEffectValue(3), -1);
     history.redo();
-    EXPECT_EQ(step(kFMTrack, 0).getEffectId(3), "AB");
+    EXPECT_EQ(step(fmTrack, 0).getEffectId(3), "AB");
 }
 
 TEST_F(StepCommandTest, AnEffectIdClosedByAnotherCommandKeepsItsLeadingZero)
 {
-    run<SetEffectIDToStepCommand>(0, kFMTrack, 0, 0, 0, "A", false, false);
-    run<EraseVolumeInStepCommand>(0, kFMTrack, 0, 5);
-    EXPECT_EQ(step(kFMTrack, 0).getEffectId(0), "0A");
+    run<SetEffectIDToStepCommand>(0, fmTrack, 0, 0, 0, "A", false, false);
+    run<EraseVolumeInStepCommand>(0, fmTrack, 0, 5);
+    EXPECT_EQ(step(fmTrack, 0).getEffectId(0), "0A");
     history.undo();
     history.undo();
-    EXPECT_EQ(step(kFMTrack, 0).getEffectId(0), "--");
+    EXPECT_EQ(step(fmTrack, 0).getEffectId(0), "--");
     history.redo();
-    EXPECT_EQ(step(kFMTrack, 0).getEffectId(0), "0A");
-    EXPECT_EQ(step(kFMTrack, 0).getEffectValue(0), -1);  // no fill asked
+    EXPECT_EQ(step(fmTrack, 0).getEffectId(0), "0A");
+    EXPECT_EQ(step(fmTrack, 0).getEffectValue(0), -1);  // no fill asked
 }
 
 TEST_F(StepCommandTest, EveryEffectIdWrittenHasTwoCharacters)
 {
     // A second character whose first went elsewhere stands alone, led by "0".
-    run<SetEffectIDToStepCommand>(0, kFMTrack, 0, 0, 0, "A", false, false);
-    run<SetEffectIDToStepCommand>(0, kFMTrack, 0, 1, 0, "B", false, true);
-    EXPECT_EQ(step(kFMTrack, 0).getEffectId(0), "0A");
-    EXPECT_EQ(step(kFMTrack, 1).getEffectId(0), "0B");
+    run<SetEffectIDToStepCommand>(0, fmTrack, 0, 0, 0, "A", false, false);
+    run<SetEffectIDToStepCommand>(0, fmTrack, 0, 1, 0, "B", false, true);
+    EXPECT_EQ(step(fmTrack, 0).getEffectId(0), "0A");
+    EXPECT_EQ(step(fmTrack, 1).getEffectId(0), "0B");
 
     for (const char* text : {"", "AB"})
-        EXPECT_THROW(run<SetEffectIDToStepCommand>(0, kFMTrack, 0, 0, 0, text, false, false), std::invalid_argument);
-    EXPECT_THROW(run<SetEffectIDToStepCommand>(0, kFMTrack, 0, 0, 4, "A", false, false), std::out_of_range);
+        EXPECT_THROW(run<SetEffectIDToStepCommand>(0, fmTrack, 0, 0, 0, text, false, false), std::invalid_argument);
+    EXPECT_THROW(run<SetEffectIDToStepCommand>(0, fmTrack, 0, 0, 4, "A", false, false), std::out_of_range);
     EXPECT_EQ(history.getUndoCount(), 2u);
 }
 
@@ -363,40 +363,40 @@ TEST_F(StepCommandTest, EveryEffectIdWrittenHasTwoCharacters)
 
 TEST_F(StepCommandTest, InsertingAtTheLastStepPushesItPastTheEndAndUndoBringsItBack)
 {
-    fillStep(kFMTrack, 63);
-    const std::string last = describe(step(kFMTrack, 63));
-    run<InsertStepCommand>(0, kFMTrack, 0, 63);
-    EXPECT_EQ(pattern(kFMTrack).getSize(), 64u);
-    EXPECT_FALSE(step(kFMTrack, 63).hasEvent());
+    fillStep(fmTrack, 63);
+    const std::string last = describe(step(fmTrack, 63));
+    run<InsertStepCommand>(0, fmTrack, 0, 63);
+    EXPECT_EQ(pattern(fmTrack).getSize(), 64u);
+    EXPECT_FALSE(step(fmTrack, 63).hasEvent());
     history.undo();
-    EXPECT_EQ(describe(step(kFMTrack, 63)), last);
+    EXPECT_EQ(describe(step(fmTrack, 63)), last);
 }
 
 TEST_F(StepCommandTest, StepsAreInsertedAndDeletedOnlyInsideThePattern)
 {
     const std::string before = state();
-    EXPECT_THROW(run<InsertStepCommand>(0, kFMTrack, 0, 64), std::out_of_range);
-    EXPECT_THROW(run<InsertStepCommand>(0, kFMTrack, 0, -1), std::out_of_range);
-    EXPECT_THROW(run<DeletePreviousStepCommand>(0, kFMTrack, 0, 0), std::out_of_range);
-    EXPECT_THROW(run<DeletePreviousStepCommand>(0, kFMTrack, 0, 65), std::out_of_range);
+    EXPECT_THROW(run<InsertStepCommand>(0, fmTrack, 0, 64), std::out_of_range);
+    EXPECT_THROW(run<InsertStepCommand>(0, fmTrack, 0, -1), std::out_of_range);
+    EXPECT_THROW(run<DeletePreviousStepCommand>(0, fmTrack, 0, 0), std::out_of_range);
+    EXPECT_THROW(run<DeletePreviousStepCommand>(0, fmTrack, 0, 65), std::out_of_range);
     EXPECT_EQ(state(), before);
     EXPECT_EQ(history.getUndoCount(), 0u);
-    run<DeletePreviousStepCommand>(0, kFMTrack, 0, 64);  // the last step itself
+    run<DeletePreviousStepCommand>(0, fmTrack, 0, 64);  // the last step itself
     EXPECT_EQ(history.getUndoCount(), 1u);
 }
 
 TEST_F(StepCommandTest, DeletingMovesTheLaterStepsUpAndUndoMovesThemBack)
 {
     for (int index = 0; index < 64; ++index)
-        step(kFMTrack, index).setNoteNumber(index);
-    step(kFMTrack, 4).setEffectId(1, "04");
-    step(kFMTrack, 4).setEffectValue(1, 0x21);
+        step(fmTrack, index).setNoteNumber(index);
+    step(fmTrack, 4).setEffectId(1, "04");
+    step(fmTrack, 4).setEffectValue(1, 0x21);
     const std::string before = state();
 
-    run<DeletePreviousStepCommand>(0, kFMTrack, 0, 5);
-    EXPECT_EQ(step(kFMTrack, 4).getNoteNumber(), 5);
-    EXPECT_EQ(step(kFMTrack, 62).getNoteNumber(), 63);
-    EXPECT_FALSE(step(kFMTrack, 63).hasEvent());
+    run<DeletePreviousStepCommand>(0, fmTrack, 0, 5);
+    EXPECT_EQ(step(fmTrack, 4).getNoteNumber(), 5);
+    EXPECT_EQ(step(fmTrack, 62).getNoteNumber(), 63);
+    EXPECT_FALSE(step(fmTrack, 63).hasEvent());
     history.undo();
     EXPECT_EQ(state(), before);
 }

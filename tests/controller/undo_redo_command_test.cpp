@@ -139,8 +139,8 @@ TEST_P(UndoRedoCommandTest, UndoRestoresTheSongAndRedoRepeatsTheFirstRedo)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCommand, UndoRedoCommandTest, ::testing::ValuesIn(everyCommand()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<Case>& testInfo) {
+                             std::string name = testInfo.param.name;
                              for (char& c : name)
                                  if (c == ' ') c = '_';
                              return name;

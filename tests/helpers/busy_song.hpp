@@ -23,86 +23,86 @@
 namespace busy_song
 {
 constexpr int orders = 2;
-constexpr int kPatternSize = 64;
-constexpr int kFMInstrument = 0;
-constexpr int kSSGInstrument = 1;
-constexpr int kADPCMInstrument = 2;
-constexpr int kDrumkit = 3;
-constexpr int kSpareInstrument = 4;
+constexpr int patternSize = 64;
+constexpr int fmInstrument = 0;
+constexpr int ssgInstrument = 1;
+constexpr int adpcmInstrument = 2;
+constexpr int drumkit = 3;
+constexpr int spareInstrument = 4;
 
 inline void makeInstruments(HalvorQuintet& core)
 {
-    core.addInstrument(kFMInstrument, InstrumentType::FM, "busy fm");
+    core.addInstrument(fmInstrument, InstrumentType::FM, "busy fm");
     core.addArpeggioFMSequenceData(0, 48);
     core.addArpeggioFMSequenceData(0, 52);
     core.addArpeggioFMSequenceData(0, 55);
     core.addArpeggioFMLoop(0, InstrumentSequenceLoop(0, 2, 1));
-    core.setInstrumentFMArpeggio(kFMInstrument, FMOperatorTarget::ALL, 0);
-    core.setInstrumentFMArpeggioEnabled(kFMInstrument, FMOperatorTarget::ALL, true);
+    core.setInstrumentFMArpeggio(fmInstrument, FMOperatorTarget::ALL, 0);
+    core.setInstrumentFMArpeggioEnabled(fmInstrument, FMOperatorTarget::ALL, true);
     for (int data : {127, 131, 135, 131, 127, 123})
         core.addPitchFMSequenceData(0, data);
     core.addPitchFMLoop(0, InstrumentSequenceLoop(1, 5, 1));
-    core.setInstrumentFMPitch(kFMInstrument, FMOperatorTarget::ALL, 0);
-    core.setInstrumentFMPitchEnabled(kFMInstrument, FMOperatorTarget::ALL, true);
+    core.setInstrumentFMPitch(fmInstrument, FMOperatorTarget::ALL, 0);
+    core.setInstrumentFMPitchEnabled(fmInstrument, FMOperatorTarget::ALL, true);
     for (int pan : {1, 3, 2})
         core.addPanFMSequenceData(0, pan);
     core.addPanFMLoop(0, InstrumentSequenceLoop(0, 2, 3));
-    core.setInstrumentFMPan(kFMInstrument, 0);
-    core.setInstrumentFMPanEnabled(kFMInstrument, true);
+    core.setInstrumentFMPan(fmInstrument, 0);
+    core.setInstrumentFMPanEnabled(fmInstrument, true);
     for (int level : {4, 8, 12, 16})
         core.addOperatorSequenceFMSequenceData(FMEnvelopeParameter::TL1, 0, level);
     core.addOperatorSequenceFMLoop(FMEnvelopeParameter::TL1, 0, InstrumentSequenceLoop(0, 3, 1));
-    core.setInstrumentFMOperatorSequence(kFMInstrument, FMEnvelopeParameter::TL1, 0);
-    core.setInstrumentFMOperatorSequenceEnabled(kFMInstrument, FMEnvelopeParameter::TL1, true);
-    core.setInstrumentFMLFOEnabled(kFMInstrument, true);
-    core.setInstrumentFMEnvelopeResetEnabled(kFMInstrument, FMOperatorTarget::ALL, true);
+    core.setInstrumentFMOperatorSequence(fmInstrument, FMEnvelopeParameter::TL1, 0);
+    core.setInstrumentFMOperatorSequenceEnabled(fmInstrument, FMEnvelopeParameter::TL1, true);
+    core.setInstrumentFMLFOEnabled(fmInstrument, true);
+    core.setInstrumentFMEnvelopeResetEnabled(fmInstrument, FMOperatorTarget::ALL, true);
 
-    core.addInstrument(kSSGInstrument, InstrumentType::SSG, "busy ssg");
+    core.addInstrument(ssgInstrument, InstrumentType::SSG, "busy ssg");
     core.addWaveformSSGSequenceData(0, InstrumentSequenceExtendUnit(1, 0, 0));
     core.addWaveformSSGLoop(0, InstrumentSequenceLoop(0, 1, 1));
-    core.setInstrumentSSGWaveformEnabled(kSSGInstrument, true);
+    core.setInstrumentSSGWaveformEnabled(ssgInstrument, true);
     for (int mix : {1, 3, 2})
         core.addToneNoiseSSGSequenceData(0, mix);
-    core.setInstrumentSSGToneNoiseEnabled(kSSGInstrument, true);
+    core.setInstrumentSSGToneNoiseEnabled(ssgInstrument, true);
     for (int level : {14, 12, 10, 8, 6, 4})
         core.addEnvelopeSSGSequenceData(0, InstrumentSequenceExtendUnit(level, 0, 0));
     core.addEnvelopeSSGLoop(0, InstrumentSequenceLoop(1, 3, 1));
     core.setEnvelopeSSGRelease(0, InstrumentSequenceRelease(FIXED_RELEASE, 4));
-    core.setInstrumentSSGEnvelopeEnabled(kSSGInstrument, true);
+    core.setInstrumentSSGEnvelopeEnabled(ssgInstrument, true);
     for (int data : {48, 60, 55})
         core.addArpeggioSSGSequenceData(0, data);
-    core.setInstrumentSSGArpeggioEnabled(kSSGInstrument, true);
+    core.setInstrumentSSGArpeggioEnabled(ssgInstrument, true);
     for (int data : {127, 129, 131})
         core.addPitchSSGSequenceData(0, data);
     core.addPitchSSGLoop(0, InstrumentSequenceLoop(0, 2, 1));
-    core.setInstrumentSSGPitchEnabled(kSSGInstrument, true);
+    core.setInstrumentSSGPitchEnabled(ssgInstrument, true);
 
-    core.addInstrument(kADPCMInstrument, InstrumentType::ADPCM, "busy adpcm");
+    core.addInstrument(adpcmInstrument, InstrumentType::ADPCM, "busy adpcm");
     std::vector<std::uint8_t> sample(4096);
     for (std::size_t i = 0; i < sample.size(); ++i)
         sample[i] = static_cast<std::uint8_t>(i * 37 + (i >> 5));
     core.storeSampleADPCMRawSample(0, sample);
     core.setSampleADPCMRootKeyNumber(0, 60);
     core.setSampleADPCMRepeatEnabled(0, true);
-    core.setInstrumentADPCMSample(kADPCMInstrument, 0);
+    core.setInstrumentADPCMSample(adpcmInstrument, 0);
     for (int level : {255, 224, 192, 160})
         core.addEnvelopeADPCMSequenceData(0, level);
     core.addEnvelopeADPCMLoop(0, InstrumentSequenceLoop(2, 3, 1));
-    core.setInstrumentADPCMEnvelopeEnabled(kADPCMInstrument, true);
+    core.setInstrumentADPCMEnvelopeEnabled(adpcmInstrument, true);
     for (int data : {48, 55})
         core.addArpeggioADPCMSequenceData(0, data);
-    core.setInstrumentADPCMArpeggioEnabled(kADPCMInstrument, true);
+    core.setInstrumentADPCMArpeggioEnabled(adpcmInstrument, true);
     for (int data : {127, 125, 127, 129})
         core.addPitchADPCMSequenceData(0, data);
-    core.setInstrumentADPCMPitchEnabled(kADPCMInstrument, true);
+    core.setInstrumentADPCMPitchEnabled(adpcmInstrument, true);
     for (int pan : {3, 1, 2})
         core.addPanADPCMSequenceData(0, pan);
-    core.setInstrumentADPCMPanEnabled(kADPCMInstrument, true);
+    core.setInstrumentADPCMPanEnabled(adpcmInstrument, true);
 
-    core.addInstrument(kDrumkit, InstrumentType::DRUMKIT, "busy kit");
+    core.addInstrument(drumkit, InstrumentType::DRUMKIT, "busy kit");
     for (int key = 36; key < 60; ++key) {
-        core.setInstrumentDrumkitSampleEnabled(kDrumkit, key, true);
-        core.setInstrumentDrumkitSample(kDrumkit, key, 0);
+        core.setInstrumentDrumkitSampleEnabled(drumkit, key, true);
+        core.setInstrumentDrumkitSample(drumkit, key, 0);
     }
     core.assignADPCMSamples();
 }
@@ -131,7 +131,7 @@ inline std::vector<std::pair<std::string, int>> effectsOf(SoundSource source, in
 inline void fill(Song& song, SongType type)
 {
     song.changeSongType(type);
-    song.setDefaultPatternSize(kPatternSize);
+    song.setDefaultPatternSize(patternSize);
     for (int order = 1; order < orders; ++order)
         song.insertOrderBelow(order - 1);
     song.setTempo(150);
@@ -140,17 +140,17 @@ inline void fill(Song& song, SongType type)
     for (const TrackDescriptor& track : song.getTrackDescriptors()) {
         for (int order = 0; order < orders; ++order) {
             Pattern& pattern = song.getTrack(track.number).getPatternFromOrder(order);
-            for (int index = 0; index < kPatternSize; ++index) {
+            for (int index = 0; index < patternSize; ++index) {
                 Step& step = pattern.getStep(index);
                 // Every eighth step releases the note, so the release parts play too.
                 step.setNoteNumber(index % 8 == 7 ? -2 : 36 + (index * 5 + track.number * 3) % 48);
                 switch (track.source) {
                 case SoundSource::FM:
-                    step.setInstrumentNumber(kFMInstrument);
+                    step.setInstrumentNumber(fmInstrument);
                     step.setVolume(index % 32);
                     break;
                 case SoundSource::SSG:
-                    step.setInstrumentNumber(kSSGInstrument);
+                    step.setInstrumentNumber(ssgInstrument);
                     step.setVolume(8 + index % 8);
                     break;
                 case SoundSource::RHYTHM:
@@ -158,7 +158,7 @@ inline void fill(Song& song, SongType type)
                     step.setVolume(16 + index % 16);
                     break;
                 case SoundSource::ADPCM:
-                    step.setInstrumentNumber(index / 16 % 2 == 0 ? kADPCMInstrument : kDrumkit);
+                    step.setInstrumentNumber(index / 16 % 2 == 0 ? adpcmInstrument : drumkit);
                     step.setVolume(128 + index);
                     break;
                 }
@@ -188,15 +188,15 @@ inline void build(HalvorQuintet& core, Module& module)
 /// varies what is touched.
 inline void editRound(HalvorQuintet& core, int round, bool instrumentEdit)
 {
-    constexpr int kLastTrack = 18;
-    constexpr int kLastStep = kPatternSize - 1;
+    constexpr int lastTrack = 18;
+    constexpr int lastStep = patternSize - 1;
     const int order = round % orders;
     NotePitch pitch;
     pitch.octave = 2 + round % 4;
     pitch.note = round % 12;
-    core.setStepNote(0, round % (kLastTrack + 1), order, round % kPatternSize, pitch, false, false);
-    core.transposeNoteInPattern(0, 0, order, 0, kLastTrack, kLastStep, round % 2 == 0 ? 1 : -1);
-    core.eraseSelectedCells(0, 0, 0, order, 0, kLastTrack, 10, kLastStep);
+    core.setStepNote(0, round % (lastTrack + 1), order, round % patternSize, pitch, false, false);
+    core.transposeNoteInPattern(0, 0, order, 0, lastTrack, lastStep, round % 2 == 0 ? 1 : -1);
+    core.eraseSelectedCells(0, 0, 0, order, 0, lastTrack, 10, lastStep);
     for (int i = 0; i < 40; ++i)
         core.undo();
     for (int i = 0; i < 40; ++i)
@@ -212,25 +212,25 @@ inline void editRound(HalvorQuintet& core, int round, bool instrumentEdit)
 inline void playAlongRound(HalvorQuintet& core, int round)
 {
     const auto key = static_cast<JamKey>(round % 12);
-    core.setCurrentInstrument(kFMInstrument);
+    core.setCurrentInstrument(fmInstrument);
     core.jamKeyOnWithInstrument(key, SoundSource::FM, false, nullptr);
     core.setEnvelopeFMParameter(0, FMEnvelopeParameter::AR1, 20 + round % 12);
     core.setEnvelopeFMParameter(0, FMEnvelopeParameter::FB, round % 8);
     core.jamKeyOffWithSoundSource(key, SoundSource::FM);
 
-    core.setCurrentInstrument(kSSGInstrument);
+    core.setCurrentInstrument(ssgInstrument);
     core.jamKeyOnWithInstrument(key, SoundSource::SSG, false, nullptr);
     core.setEnvelopeSSGSequenceData(0, 2, InstrumentSequenceExtendUnit(10 - round % 4, 0, 0));
     core.removeEnvelopeSSGLoop(0, 1, 3);
     core.addEnvelopeSSGLoop(0, InstrumentSequenceLoop(1, 3, 1));
     core.jamKeyOffWithSoundSource(key, SoundSource::SSG);
 
-    core.addInstrument(kSpareInstrument, InstrumentType::SSG, "jam");
-    core.setInstrumentSSGEnvelopeEnabled(kSpareInstrument, true);
-    core.setCurrentInstrument(kSpareInstrument);
+    core.addInstrument(spareInstrument, InstrumentType::SSG, "jam");
+    core.setInstrumentSSGEnvelopeEnabled(spareInstrument, true);
+    core.setCurrentInstrument(spareInstrument);
     core.jamKeyOnWithInstrument(key, SoundSource::SSG, false, nullptr);
     core.undo();  // the instrument's creation, while its note sounds
     core.jamKeyOffWithSoundSource(key, SoundSource::SSG);
-    core.setCurrentInstrument(kFMInstrument);
+    core.setCurrentInstrument(fmInstrument);
 }
 }  // namespace busy_song

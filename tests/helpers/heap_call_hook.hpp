@@ -27,10 +27,12 @@
 #ifndef HQ_HEAP_HOOK_NEW_ONLY
 extern "C"
 {
+    // NOLINTBEGIN(readability-identifier-naming): the C library's own allocation functions.
     void* __libc_malloc(std::size_t size);
     void* __libc_calloc(std::size_t count, std::size_t size);
     void* __libc_realloc(void* pointer, std::size_t size);
     void __libc_free(void* pointer);
+    // NOLINTEND(readability-identifier-naming)
 
     void* malloc(std::size_t size)
     {

@@ -35,4 +35,4 @@ inline std::string mapAtText()
     return {};
 }
 
-inline const std::string MAP_AT_TEXT = mapAtText();
+inline const std::string mapAtMessage = mapAtText();

@@ -71,8 +71,8 @@ TEST(EnvelopeFMTest, EditedIsJudgedFromTheContentEachTime)
 TEST(EnvelopeFMTest, OutOfRangeKeysRaiseTheStandardTexts)
 {
     EnvelopeFM env(0);
-    expectError<std::out_of_range>([&] { env.getParameterValue(static_cast<P>(42)); }, MAP_AT_TEXT);
-    expectError<std::out_of_range>([&] { env.setParameterValue(static_cast<P>(-1), 1); }, MAP_AT_TEXT);
+    expectError<std::out_of_range>([&] { env.getParameterValue(static_cast<P>(42)); }, mapAtMessage);
+    expectError<std::out_of_range>([&] { env.setParameterValue(static_cast<P>(-1), 1); }, mapAtMessage);
     expectError<std::out_of_range>([&] { env.getOperatorEnabled(4); },
                                    "bitset::test: __position (which is 4) >= _Nb (which is 4)");
     expectError<std::out_of_range>([&] { env.setOperatorEnabled(4, true); },
@@ -108,7 +108,7 @@ TEST(LFOFMTest, DefaultsAreZeroAndAnyChangeIsAnEdit)
         EXPECT_FALSE(lfo.isEdited());
     }
     LFOFM lfo(1);
-    expectError<std::out_of_range>([&] { lfo.getParameterValue(static_cast<LFOFMParameter>(8)); }, MAP_AT_TEXT);
+    expectError<std::out_of_range>([&] { lfo.getParameterValue(static_cast<LFOFMParameter>(8)); }, mapAtMessage);
     lfo.setParameterValue(LFOFMParameter::PMS, 3);
     lfo.registerUserInstrument(4);
     auto copy = lfo.clone();

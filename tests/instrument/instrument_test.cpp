@@ -29,9 +29,9 @@ TEST(InstrumentTest, NewFMInstrumentHasEverythingOffAtNumberZero)
     }
     for (int p = 38; p <= 41; ++p) {
         expectError<std::out_of_range>([&] { fm.getOperatorSequenceEnabled(static_cast<FMEnvelopeParameter>(p)); },
-                                       MAP_AT_TEXT);
+                                       mapAtMessage);
     }
-    expectError<std::out_of_range>([&] { fm.setArpeggioNumber(static_cast<FMOperatorTarget>(5), 1); }, MAP_AT_TEXT);
+    expectError<std::out_of_range>([&] { fm.setArpeggioNumber(static_cast<FMOperatorTarget>(5), 1); }, mapAtMessage);
 }
 
 TEST(InstrumentTest, NewSSGAndADPCMInstrumentsHaveEverythingOff)
@@ -83,8 +83,8 @@ TEST(InstrumentTest, DrumkitKeys)
     EXPECT_FALSE(kit.isAssignedKey(50)) << "setters leave unassigned keys alone";
     kit.setKeyEnabled(51, false);
     EXPECT_EQ((std::vector<int>{36, 40}), kit.getAssignedKeys());
-    expectError<std::out_of_range>([&] { kit.getPan(50); }, MAP_AT_TEXT);
-    expectError<std::out_of_range>([&] { kit.getSampleNumber(50); }, MAP_AT_TEXT);
+    expectError<std::out_of_range>([&] { kit.getPan(50); }, mapAtMessage);
+    expectError<std::out_of_range>([&] { kit.getSampleNumber(50); }, mapAtMessage);
 
     kit.setKeyEnabled(40, false);
     EXPECT_EQ(std::vector<int>{36}, kit.getAssignedKeys());
@@ -146,7 +146,7 @@ TEST(InstrumentTest, SoundQuestionsAreAnsweredByTheOwnerWithTheInstrumentsNumber
     auto kit = std::static_pointer_cast<InstrumentDrumkit>(manager.getInstrumentSharedPtr(1));
     EXPECT_EQ((std::vector<std::uint8_t>{9, 9}), kit->getRawSample(36));
     EXPECT_EQ(32u, kit->getSampleStartAddress(36));
-    expectError<std::out_of_range>([&] { kit->getSampleRootKeyNumber(37); }, MAP_AT_TEXT);
+    expectError<std::out_of_range>([&] { kit->getSampleRootKeyNumber(37); }, mapAtMessage);
 }
 
 TEST(InstrumentTest, RegisteredWithManagerMeansThisVeryObjectIsInTheSlot)

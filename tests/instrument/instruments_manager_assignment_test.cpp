@@ -40,7 +40,7 @@ struct Assignment
             [](const M& m, int i) { return m.getInstrument##NAME(i, KEY); }            \
     }
 
-const Assignment ASSIGNMENTS[] = {
+const Assignment assignments[] = {
     ASSIGNMENT(FMLFO, FM, "lfoFM"),
     KEYED_ASSIGNMENT(FMOperatorSequence, FMEnvelopeParameter::SL2, "opSeqFM15"),
     KEYED_ASSIGNMENT(FMArpeggio, T::OP3, "arpFM"),
@@ -68,7 +68,7 @@ Uses alwaysUsed(InstrumentType type)
 
 TEST(InstrumentsManagerAssignmentTest, FlagsAndNumbersKeepOneEntryPerUse)
 {
-    for (const auto& a : ASSIGNMENTS) {
+    for (const auto& a : assignments) {
         SCOPED_TRACE(a.name);
         M m(false);
         m.createInstrument(4, a.type, "");
@@ -149,8 +149,8 @@ TEST(InstrumentsManagerAssignmentTest, FMTargetsAndParametersEachHoldTheirOwnEnt
 
     auto before = usesOf(m, 2);
     expectError<std::out_of_range>(
-        [&] { m.setInstrumentFMOperatorSequenceEnabled(2, static_cast<FMEnvelopeParameter>(38), true); }, MAP_AT_TEXT);
-    expectError<std::out_of_range>([&] { m.setInstrumentFMPitch(2, static_cast<T>(5), 1); }, MAP_AT_TEXT);
+        [&] { m.setInstrumentFMOperatorSequenceEnabled(2, static_cast<FMEnvelopeParameter>(38), true); }, mapAtMessage);
+    expectError<std::out_of_range>([&] { m.setInstrumentFMPitch(2, static_cast<T>(5), 1); }, mapAtMessage);
     EXPECT_EQ(before, usesOf(m, 2));
 }
 
@@ -192,9 +192,9 @@ TEST(InstrumentsManagerAssignmentTest, DrumkitKeysUseTheirSampleOncePerKey)
     m.setInstrumentDrumkitPitch(3, 50, 1);
     m.setInstrumentDrumkitPan(3, 50, 1);
     EXPECT_FALSE(kit->isAssignedKey(50));
-    expectError<std::out_of_range>([&] { m.setInstrumentDrumkitSample(3, 50, 1); }, MAP_AT_TEXT);
-    expectError<std::out_of_range>([&] { m.setInstrumentDrumkitSampleEnabled(3, 50, false); }, MAP_AT_TEXT);
-    expectError<std::out_of_range>([&] { m.getInstrumentDrumkitSample(3, 50); }, MAP_AT_TEXT);
+    expectError<std::out_of_range>([&] { m.setInstrumentDrumkitSample(3, 50, 1); }, mapAtMessage);
+    expectError<std::out_of_range>([&] { m.setInstrumentDrumkitSampleEnabled(3, 50, false); }, mapAtMessage);
+    expectError<std::out_of_range>([&] { m.getInstrumentDrumkitSample(3, 50); }, mapAtMessage);
     expectError<std::out_of_range>([&] { m.setInstrumentDrumkitSample(3, 11, 128); }, arrayAtText(128));
     EXPECT_EQ((Uses{{"sampADPCM 2", 1}}), usesOf(m, 3));
     EXPECT_EQ((std::vector<int>{11}), kit->getAssignedKeys());

@@ -38,8 +38,8 @@ void makeRichFM(M& m)
     m.addArpeggioFMLoop(3, {0, 1, 2});
 }
 
-const Uses RICH_USES = {{"envFM 0", 1}, {"lfoFM 2", 1}, {"opSeqFM20 4", 1},
-                        {"arpFM 3", 2}, {"ptFM 6", 1},  {"panFM 1", 1}};
+const Uses richUses = {{"envFM 0", 1}, {"lfoFM 2", 1}, {"opSeqFM20 4", 1},
+                       {"arpFM 3", 2}, {"ptFM 6", 1},  {"panFM 1", 1}};
 }  // namespace
 
 TEST(InstrumentsManagerCreationTest, FirstFMInstrumentsTakeTheLowestFreeNumbers)
@@ -130,8 +130,8 @@ TEST(InstrumentsManagerCreationTest, SharedCloneUsesExactlyTheSourcesProperties)
     m.cloneInstrumentShared(1, 0);
     auto src = fmAt(m, 0), clone = fmAt(m, 1);
     EXPECT_EQ("rich", clone->getName());
-    EXPECT_EQ(RICH_USES, usesOf(m, 1));
-    EXPECT_EQ(RICH_USES, usesOf(m, 0));
+    EXPECT_EQ(richUses, usesOf(m, 1));
+    EXPECT_EQ(richUses, usesOf(m, 0));
     EXPECT_EQ(src->getLFONumber(), clone->getLFONumber());
     EXPECT_EQ(src->getPanNumber(), clone->getPanNumber());
     EXPECT_EQ(src->getPitchNumber(T::OP1), clone->getPitchNumber(T::OP1));

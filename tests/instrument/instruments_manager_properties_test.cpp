@@ -172,10 +172,10 @@ TEST(InstrumentsManagerPropertiesTest, OperatorSequenceParameterIsCheckedBeforeT
     M m(false);
     for (int p : {38, 41, 42, -1}) {
         SCOPED_TRACE(p);
-        expectError<std::out_of_range>([&] { m.getOperatorSequenceFMSequence(static_cast<P>(p), 0); }, MAP_AT_TEXT);
+        expectError<std::out_of_range>([&] { m.getOperatorSequenceFMSequence(static_cast<P>(p), 0); }, mapAtMessage);
         expectError<std::out_of_range>([&] { m.addOperatorSequenceFMSequenceData(static_cast<P>(p), 500, 1); },
-                                       MAP_AT_TEXT);
-        expectError<std::out_of_range>([&] { m.findFirstFreeOperatorSequenceFM(static_cast<P>(p)); }, MAP_AT_TEXT);
+                                       mapAtMessage);
+        expectError<std::out_of_range>([&] { m.findFirstFreeOperatorSequenceFM(static_cast<P>(p)); }, mapAtMessage);
     }
 }
 
@@ -193,7 +193,7 @@ TEST(InstrumentsManagerPropertiesTest, EnvelopeAndLFOAccessors)
     EXPECT_EQ(std::vector<int>{7}, m.getEditedLFOFMIndices());
 
     expectError<std::out_of_range>([&] { m.getEnvelopeFMParameter(128, P::AL); }, arrayAtText(128));
-    expectError<std::out_of_range>([&] { m.getEnvelopeFMParameter(0, static_cast<P>(42)); }, MAP_AT_TEXT);
+    expectError<std::out_of_range>([&] { m.getEnvelopeFMParameter(0, static_cast<P>(42)); }, mapAtMessage);
     expectError<std::out_of_range>([&] { m.setEnvelopeFMOperatorEnabled(0, 4, true); },
                                    "bitset::set: __position (which is 4) >= _Nb (which is 4)");
     expectError<std::out_of_range>([&] { m.getEnvelopeFMOperatorEnabled(0, 7); },

@@ -26,7 +26,7 @@ std::unique_ptr<InstrumentFM> fmUsing(int number, InstrumentsManager* owner)
     return fm;
 }
 
-const Uses FM_USES = {{"envFM 4", 1}, {"lfoFM 2", 1}, {"opSeqFM7 3", 1}, {"arpFM 6", 2}, {"panFM 1", 1}};
+const Uses fmUses = {{"envFM 4", 1}, {"lfoFM 2", 1}, {"opSeqFM7 3", 1}, {"arpFM 6", 2}, {"panFM 1", 1}};
 }  // namespace
 
 TEST(InstrumentsManagerSlotsTest, NewManagerIsEmptyWithDefaultPropertiesEverywhere)
@@ -71,7 +71,7 @@ TEST(InstrumentsManagerSlotsTest, AdoptRegistersEveryUseAndDetachReleasesThem)
 {
     InstrumentsManager m(false);
     m.adoptInstrument(fmUsing(9, &m));
-    EXPECT_EQ(FM_USES, usesOf(m, 9));
+    EXPECT_EQ(fmUses, usesOf(m, 9));
     EXPECT_EQ(std::vector<int>{9}, m.getInstrumentIndices());
     EXPECT_EQ("fm", m.getInstrumentName(9));
 
@@ -84,7 +84,7 @@ TEST(InstrumentsManagerSlotsTest, AdoptRegistersEveryUseAndDetachReleasesThem)
     EXPECT_TRUE(allUsers(m).empty());
 
     m.adoptInstrument(std::move(detached));
-    EXPECT_EQ(FM_USES, usesOf(m, 9));
+    EXPECT_EQ(fmUses, usesOf(m, 9));
     EXPECT_FALSE(m.detachInstrument(10)) << "an empty slot gives nothing";
 }
 
@@ -133,7 +133,7 @@ TEST(InstrumentsManagerSlotsTest, RefusedAdoptionChangesNothing)
     expectError<std::out_of_range>([&] { m.adoptInstrument(std::move(badKey)); },
                                    arrayAtText(static_cast<std::size_t>(-1)));
 
-    EXPECT_EQ(FM_USES, usesOf(m, 9)) << "the instrument in the slot is still the old one";
+    EXPECT_EQ(fmUses, usesOf(m, 9)) << "the instrument in the slot is still the old one";
     EXPECT_EQ(std::vector<int>{9}, m.getInstrumentIndices());
 }
 
@@ -143,8 +143,8 @@ TEST(InstrumentsManagerSlotsTest, AdoptionOfAnUnknownKindChangesNothing)
     // match its class, is refused before it is stored.
     struct Stranger final : AbstractInstrument
     {
-        Stranger(int number, InstrumentType type, InstrumentsManager* owner)
-            : AbstractInstrument(number, SoundSource::FM, type, "stranger", owner)
+        Stranger(int newNumber, InstrumentType type, InstrumentsManager* newOwner)
+            : AbstractInstrument(newNumber, SoundSource::FM, type, "stranger", newOwner)
         {}
         std::unique_ptr<AbstractInstrument> clone() const override { return std::make_unique<Stranger>(*this); }
     };
@@ -158,7 +158,7 @@ TEST(InstrumentsManagerSlotsTest, AdoptionOfAnUnknownKindChangesNothing)
                                                "invalid instrument type");
         }
     }
-    EXPECT_EQ(FM_USES, usesOf(m, 9));
+    EXPECT_EQ(fmUses, usesOf(m, 9));
     EXPECT_EQ(std::vector<int>{9}, m.getInstrumentIndices());
     EXPECT_EQ("fm", m.getInstrumentName(9));
 }
@@ -196,12 +196,12 @@ TEST(InstrumentsManagerSlotsTest, SwapExchangesNumbersAndRegistrations)
     EXPECT_EQ(InstrumentType::ADPCM, m.getInstrumentSharedPtr(2)->getType());
     EXPECT_EQ("drums", m.getInstrumentName(2));
     EXPECT_EQ(7, m.getInstrumentSharedPtr(7)->getNumber());
-    EXPECT_EQ(FM_USES, usesOf(m, 7));
+    EXPECT_EQ(fmUses, usesOf(m, 7));
     EXPECT_EQ((Uses{{"sampADPCM 3", 1}}), usesOf(m, 2));
 
     m.swapInstruments(7, 20);  // into an empty slot: a move
     EXPECT_FALSE(m.getInstrumentSharedPtr(7));
-    EXPECT_EQ(FM_USES, usesOf(m, 20));
+    EXPECT_EQ(fmUses, usesOf(m, 20));
     EXPECT_TRUE(usesOf(m, 7).empty());
     EXPECT_THROW(m.swapInstruments(2, 128), std::out_of_range);
     EXPECT_EQ((std::vector<int>{2, 20}), m.getInstrumentIndices());

@@ -20,7 +20,7 @@ struct Header
     size_t dataStart;
 };
 
-const Header FM_HEADERS[] = {
+const Header fmHeaders[] = {
     {0, {}, 1, 1},   {9, {1, 0xEE}, 3, 2},  // the byte after the mode byte is skipped
     {10, {1}, 2, 2}, {11, {2, 1}, 3, 3},   {24, {8, 1}, 3, 3},
 };
@@ -36,7 +36,7 @@ FileImage fmPreset(const Header& header, int pms, int ams)
     const size_t f = header.fmStart;
     file.u8(f, pms).u8(f + 1, 4).u8(f + 2, 6).u8(f + 3, ams);
     for (int k = 0; k < 4; ++k) {
-        const int o = FILE_BLOCK_OPERATOR[k];
+        const int o = fileBlockOperator[k];
         const OperatorMarkers m = operatorMarkers(o);
         const size_t pos = f + 4 + 11 * k;
         file.u8(pos, m.ml).u8(pos + 1, m.tl).u8(pos + 2, m.ar).u8(pos + 3, m.dr).u8(pos + 4, m.sl).u8(pos + 5, m.rr);
@@ -103,7 +103,7 @@ std::vector<std::pair<int, int>> loops(const InstrumentSequenceLoopRoot& root)
 
 TEST(DmpImportTest, FmPresetsOfEveryHeaderVersionFindTheirBlocks)
 {
-    for (const Header& header : FM_HEADERS) {
+    for (const Header& header : fmHeaders) {
         SCOPED_TRACE("version " + std::to_string(header.version));
         auto manager = freshManager();
         auto instrument = as<InstrumentFM>(load(fmPreset(header, 5, 2), manager));
@@ -129,13 +129,13 @@ TEST(DmpImportTest, FmPresetsOfEveryHeaderVersionFindTheirBlocks)
 TEST(DmpImportTest, ZeroSensitivitiesCreateNoLfoWhateverTheAmBytesSay)
 {
     auto manager = freshManager();
-    auto instrument = as<InstrumentFM>(load(fmPreset(FM_HEADERS[3], 0, 0), manager));
+    auto instrument = as<InstrumentFM>(load(fmPreset(fmHeaders[3], 0, 0), manager));
     ASSERT_TRUE(instrument);
     EXPECT_FALSE(instrument->getLFOEnabled());
     EXPECT_TRUE(manager->getEditedLFOFMIndices().empty());
 
     // Either sensitivity alone asks for the LFO.
-    auto amplitudeOnly = as<InstrumentFM>(load(fmPreset(FM_HEADERS[3], 0, 1), freshManager()));
+    auto amplitudeOnly = as<InstrumentFM>(load(fmPreset(fmHeaders[3], 0, 1), freshManager()));
     ASSERT_TRUE(amplitudeOnly);
     EXPECT_TRUE(amplitudeOnly->getLFOEnabled());
 }
@@ -198,7 +198,7 @@ TEST(DmpImportTest, AnEmptyMacroHasNoLoopByteAndEnablesNothing)
 
 TEST(DmpImportTest, DamagedPresetsAreRefusedAtTheFieldThatFailed)
 {
-    FileImage badDetune = fmPreset(FM_HEADERS[2], 0, 0);
+    FileImage badDetune = fmPreset(fmHeaders[2], 0, 0);
     badDetune.u8(2 + 4 + 11 * 3 + 8, 0x08);
     FileImage shortStandard = standardPreset({1, 2, 3}, 0, {}, 0, 0);
     shortStandard.resize(3 + 1 + 4 * 2);
@@ -210,15 +210,15 @@ TEST(DmpImportTest, DamagedPresetsAreRefusedAtTheFieldThatFailed)
     };
     const Case cases[] = {
         {"empty", FileImage(), 0},
-        {"version 0 of 50 bytes", FileImage(fmPreset(FM_HEADERS[0], 0, 0)).resize(50), 1},
+        {"version 0 of 50 bytes", FileImage(fmPreset(fmHeaders[0], 0, 0)).resize(50), 1},
         {"version 8", FileImage().u8(0, 8).resize(60), 1},
-        {"version 9 of 52 bytes", FileImage(fmPreset(FM_HEADERS[1], 0, 0)).resize(52), 1},
-        {"version 11 for system 4", FileImage(fmPreset(FM_HEADERS[3], 0, 0)).u8(1, 4), 2},
+        {"version 9 of 52 bytes", FileImage(fmPreset(fmHeaders[1], 0, 0)).resize(52), 1},
+        {"version 11 for system 4", FileImage(fmPreset(fmHeaders[3], 0, 0)).u8(1, 4), 2},
         // No importable instrument in a preset of another mode.
-        {"mode 2 in version 10", FileImage(fmPreset(FM_HEADERS[2], 0, 0)).u8(1, 2), 1},
-        {"mode 5 in version 11", FileImage(fmPreset(FM_HEADERS[3], 0, 0)).u8(2, 5), 2},
+        {"mode 2 in version 10", FileImage(fmPreset(fmHeaders[2], 0, 0)).u8(1, 2), 1},
+        {"mode 5 in version 11", FileImage(fmPreset(fmHeaders[3], 0, 0)).u8(2, 5), 2},
         {"detune 8", badDetune, 2 + 4 + 11 * 3 + 8},
-        {"FM block cut short", FileImage(fmPreset(FM_HEADERS[2], 0, 0)).resize(30), 30},
+        {"FM block cut short", FileImage(fmPreset(fmHeaders[2], 0, 0)).resize(30), 30},
         {"volume macro cut short", shortStandard, 12},
     };
     for (const Case& c : cases) {
@@ -233,12 +233,12 @@ TEST(DmpImportTest, FullPropertyTablesAreReportedWhereTheFormatSays)
 {
     auto fm = freshManager();
     useUpEnvelopesFM(*fm);
-    expectCorruption([&] { load(fmPreset(FM_HEADERS[3], 0, 0), fm); }, FileType::INSTRUMENT, 3);
+    expectCorruption([&] { load(fmPreset(fmHeaders[3], 0, 0), fm); }, FileType::INSTRUMENT, 3);
 
     auto lfo = freshManager();
     for (int n = 0; n < InstrumentsManager::slotCount; ++n)
         lfo->setLFOFMParameter(n, LFOFMParameter::FREQ, 1);
-    expectCorruption([&] { load(fmPreset(FM_HEADERS[2], 1, 0), lfo); }, FileType::INSTRUMENT, 2 + 48);
+    expectCorruption([&] { load(fmPreset(fmHeaders[2], 1, 0), lfo); }, FileType::INSTRUMENT, 2 + 48);
 
     const FileImage standard = standardPreset({1, 2}, -1, {3}, -1, 0);
     auto envelopes = freshManager();

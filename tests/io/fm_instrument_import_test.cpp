@@ -27,7 +27,7 @@ FileImage tfiFile()
     FileImage file(42);
     file.u8(0, 5).u8(1, 3);
     for (int k = 0; k < 4; ++k)
-        writeTfmBlock(file, 2 + 10 * k, operatorMarkers(FILE_BLOCK_OPERATOR[k]));
+        writeTfmBlock(file, 2 + 10 * k, operatorMarkers(fileBlockOperator[k]));
     return file;
 }
 
@@ -37,7 +37,7 @@ FileImage vgiFile(uint8_t lfoSensitivity)
     FileImage file(43);
     file.u8(0, 6).u8(1, 2).u8(2, lfoSensitivity);
     for (int k = 0; k < 4; ++k) {
-        const int o = FILE_BLOCK_OPERATOR[k];
+        const int o = fileBlockOperator[k];
         writeTfmBlock(file, 3 + 10 * k, operatorMarkers(o), o < 2 ? 0x80 : 0);
     }
     return file;
@@ -48,7 +48,7 @@ FileImage y12File()
 {
     FileImage file(128);
     for (int k = 0; k < 4; ++k) {
-        const OperatorMarkers m = operatorMarkers(FILE_BLOCK_OPERATOR[k]);
+        const OperatorMarkers m = operatorMarkers(fileBlockOperator[k]);
         const size_t pos = 16 * k;
         file.u8(pos, 0x80 | m.dt << 4 | m.ml).u8(pos + 1, 0x80 | m.tl).u8(pos + 2, m.ks << 6 | 0x20 | m.ar);
         file.u8(pos + 3, 0xE0 | m.dr).u8(pos + 4, 0xE0 | m.sr).u8(pos + 5, m.sl << 4 | m.rr).u8(pos + 6, m.ssgegByte());

@@ -105,7 +105,7 @@ TEST_P(HqbRoundTrip, ImportsEveryKindAsItWasExportedWhateverTheOrderChosen)
 }
 
 INSTANTIATE_TEST_SUITE_P(ReuseRules, HqbRoundTrip, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Strict" : "Loose"; });
+                         [](const auto& testInfo) { return testInfo.param ? "Strict" : "Loose"; });
 
 TEST(HqbIO, StoresEachPropertyOnceAndOnlyForTheChosenInstruments)
 {

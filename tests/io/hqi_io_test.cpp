@@ -322,6 +322,7 @@ struct DamageCase
     std::function<uint64_t(const ByteBuffer&)> position;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.what; }
 
 class HqiDamage : public ::testing::TestWithParam<DamageCase>

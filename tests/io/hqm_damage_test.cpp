@@ -17,6 +17,7 @@ struct Damage
     size_t position;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
 
 // Builds a current-version file after a plain MODULE section; `sections` marks
@@ -410,7 +411,9 @@ TEST_P(HqmDamageTest, RefusedAtTheFieldThatFailed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HqmDamageTest, ::testing::ValuesIn(damages()),
-                         [](const ::testing::TestParamInfo<Damage>& info) { return testNameOf(info.param.what); });
+                         [](const ::testing::TestParamInfo<Damage>& testInfo) {
+                             return testNameOf(testInfo.param.what);
+                         });
 
 // The position of the corruption error a load under `budget` raises, SIZE_MAX
 // for any other outcome.

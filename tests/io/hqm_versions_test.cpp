@@ -17,6 +17,7 @@ struct GateCase
     std::function<void(const Loaded&)> check;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 void PrintTo(const GateCase& c, std::ostream* os) { *os << c.what; }
 
 void instruments(Bytes& b, const std::function<void(Bytes&)>& records, int count = 1)
@@ -463,7 +464,9 @@ TEST_P(HqmVersionGateTest, ReadsAsItsFileWasWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HqmVersionGateTest, ::testing::ValuesIn(gateCases()),
-                         [](const ::testing::TestParamInfo<GateCase>& info) { return testNameOf(info.param.what); });
+                         [](const ::testing::TestParamInfo<GateCase>& testInfo) {
+                             return testNameOf(testInfo.param.what);
+                         });
 
 TEST(HqmVersionTest, NewerFilesAreRefusedOlderOnesAccepted)
 {

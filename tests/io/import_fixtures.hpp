@@ -35,7 +35,7 @@ public:
 };
 
 // File blocks in the chip's register order feed operators 1, 3, 2, 4.
-constexpr int FILE_BLOCK_OPERATOR[4] = {0, 2, 1, 3};
+constexpr int fileBlockOperator[4] = {0, 2, 1, 3};
 
 // Distinct in-range values for every field of operator o (0 to 3), so that a
 // field or an operator read from the wrong place shows. `dt` is the register

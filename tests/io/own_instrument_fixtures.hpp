@@ -189,6 +189,7 @@ struct KindCase
     std::function<void(InstrumentsManager&, int)> add;
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 inline void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 inline std::vector<KindCase> everyKind()

@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(EveryReader, RoundTripImport,
                                          Import{"g.opni", opni(), false}, Import{"h.wopn", wopn(), true},
                                          Import{"i.ff", filled(32), true}, Import{"j.dat", dat(), true},
                                          Import{"k.pzi", pzi(), true}, Import{"l.ppc", ppc(), true}),
-                         [](const testing::TestParamInfo<Import>& info) {
-                             std::string name = info.param.path;
+                         [](const testing::TestParamInfo<Import>& testInfo) {
+                             std::string name = testInfo.param.path;
                              name[1] = '_';
                              return name;
                          });

@@ -88,12 +88,12 @@ TEST(VgmImageTest, TargetsPlaceTheClocksAndTheSeparateSsg)
 TEST(VgmImageTest, Ym2610bClockCarriesBit31)
 {
     // Target masks: the FM chip in the low four bits, a separate SSG chip in 0x10.
-    constexpr int YM2608 = 1;
-    constexpr int YM2610B = 8;
-    constexpr int AY8910 = 0x10;
-    EXPECT_EQ(io::ym2610ClockField(YM2610B, 8000000), 0x80000000u | 8000000u);
-    EXPECT_EQ(io::ym2610ClockField(YM2610B | AY8910, 8000000), 0x80000000u | 8000000u);
-    EXPECT_EQ(io::ym2610ClockField(YM2608, 7987200), 0u);
+    constexpr int ym2608 = 1;
+    constexpr int ym2610b = 8;
+    constexpr int ay8910 = 0x10;
+    EXPECT_EQ(io::ym2610ClockField(ym2610b, 8000000), 0x80000000u | 8000000u);
+    EXPECT_EQ(io::ym2610ClockField(ym2610b | ay8910, 8000000), 0x80000000u | 8000000u);
+    EXPECT_EQ(io::ym2610ClockField(ym2608, 7987200), 0u);
     EXPECT_EQ(io::ym2610ClockField(0, 7987200), 0u);
 }
 

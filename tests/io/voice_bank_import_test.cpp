@@ -20,7 +20,7 @@ namespace
 void writeVoice(FileImage& file, size_t pos, bool pmd)
 {
     for (int s = 0; s < 4; ++s) {
-        const OperatorMarkers m = operatorMarkers(FILE_BLOCK_OPERATOR[s]);
+        const OperatorMarkers m = operatorMarkers(fileBlockOperator[s]);
         const int shape = m.ssgeg < 0 ? 7 : m.ssgeg;
         const int enable = (pmd && m.ssgeg >= 0) ? 0x80 : 0;
         file.u8(pos + s, enable | m.dt << 4 | m.ml);

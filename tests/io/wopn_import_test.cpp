@@ -32,7 +32,7 @@ void writeRecord(FileImage& file, size_t pos, const Voice& voice, bool delays)
     file.be16(pos + 32, static_cast<unsigned>(voice.noteOffset) & 0xFFFF).u8(pos + 34, 35);
     file.u8(pos + 35, 3 << 3 | 5).u8(pos + 36, voice.lfo);
     for (int k = 0; k < 4; ++k) {
-        const int o = FILE_BLOCK_OPERATOR[k];
+        const int o = fileBlockOperator[k];
         const OperatorMarkers m = operatorMarkers(o);
         const size_t b = pos + 37 + 7 * k;
         file.u8(b, m.dt << 4 | m.ml).u8(b + 1, m.tl).u8(b + 2, m.ks << 6 | m.ar);
@@ -204,18 +204,18 @@ TEST(WopnImportTest, VersionTwoBanksSkipBlankVoicesAndCarryBankNumbers)
 // format, or a newer version.
 enum class Refusal
 {
-    Corrupt,
-    Foreign,
-    Newer
+    CORRUPT,
+    FOREIGN,
+    NEWER
 };
 
 void expectRefusal(const std::function<void()>& call, FileType type, Refusal refusal, uint64_t position)
 {
     switch (refusal) {
-    case Refusal::Corrupt:
+    case Refusal::CORRUPT:
         expectCorruption(call, type, position);
         return;
-    case Refusal::Foreign:
+    case Refusal::FOREIGN:
         try {
             call();
             ADD_FAILURE() << "the file was accepted";
@@ -223,7 +223,7 @@ void expectRefusal(const std::function<void()>& call, FileType type, Refusal ref
             EXPECT_EQ(e.getFileType(), type);
         }
         return;
-    case Refusal::Newer:
+    case Refusal::NEWER:
         try {
             call();
             ADD_FAILURE() << "the file was accepted";
@@ -245,29 +245,29 @@ TEST(WopnImportTest, DamagedOrNewerFilesAreRefusedWhole)
         uint64_t position = 0;
     };
     const Case banks[] = {
-        {"empty", FileImage(), Refusal::Corrupt},
-        {"10 bytes", FileImage().text(0, "WOPN2-BANK").resize(10), Refusal::Corrupt, 10},
-        {"bad signature", FileImage(wopnFile(1)).text(0, "WOPN2-BONK"), Refusal::Foreign},
-        {"one byte short", FileImage(wopnFile(1)).resize(11 + 5 + 128 * 65 - 1), Refusal::Corrupt,
+        {"empty", FileImage(), Refusal::CORRUPT},
+        {"10 bytes", FileImage().text(0, "WOPN2-BANK").resize(10), Refusal::CORRUPT, 10},
+        {"bad signature", FileImage(wopnFile(1)).text(0, "WOPN2-BONK"), Refusal::FOREIGN},
+        {"one byte short", FileImage(wopnFile(1)).resize(11 + 5 + 128 * 65 - 1), Refusal::CORRUPT,
          11 + 5 + 128 * 65 - 1},
-        {"version 2 one byte short", FileImage(v2).resize(v2.size() - 1), Refusal::Corrupt, v2.size() - 1},
-        {"version 3", FileImage(v2).le16(11, 3), Refusal::Newer},
-        {"no header", FileImage().text(0, "WOPN2-B2NK").le16(11, 1).resize(16), Refusal::Corrupt, 16},
+        {"version 2 one byte short", FileImage(v2).resize(v2.size() - 1), Refusal::CORRUPT, v2.size() - 1},
+        {"version 3", FileImage(v2).le16(11, 3), Refusal::NEWER},
+        {"no header", FileImage().text(0, "WOPN2-B2NK").le16(11, 1).resize(16), Refusal::CORRUPT, 16},
         // Counts that promise gigabytes from a 20-byte file ask for nothing.
         {"huge counts", FileImage().text(0, "WOPN2-BANK").be16(11, 0xFFFF).be16(13, 0xFFFF).resize(20),
-         Refusal::Corrupt, 20},
-        {"instrument file", opniFile(1, {"x"}), Refusal::Foreign},
+         Refusal::CORRUPT, 20},
+        {"instrument file", opniFile(1, {"x"}), Refusal::FOREIGN},
     };
     for (const Case& c : banks) {
         SCOPED_TRACE(c.what);
         expectRefusal([&] { io::WopnIO().load(c.file.buffer()); }, FileType::BANK, c.refusal, c.position);
     }
     const Case instruments[] = {
-        {"empty", FileImage(), Refusal::Corrupt},
-        {"bad signature", FileImage(opniFile(1, {"x"})).text(0, "WOPN2-IMST"), Refusal::Foreign},
-        {"record cut short", FileImage(opniFile(1, {"x"})).resize(11 + 1 + 64), Refusal::Corrupt, 11 + 1 + 64},
-        {"version 3", opniFile(3, {"x"}), Refusal::Newer},
-        {"bank file", wopnFile(1), Refusal::Foreign},
+        {"empty", FileImage(), Refusal::CORRUPT},
+        {"bad signature", FileImage(opniFile(1, {"x"})).text(0, "WOPN2-IMST"), Refusal::FOREIGN},
+        {"record cut short", FileImage(opniFile(1, {"x"})).resize(11 + 1 + 64), Refusal::CORRUPT, 11 + 1 + 64},
+        {"version 3", opniFile(3, {"x"}), Refusal::NEWER},
+        {"bank file", wopnFile(1), Refusal::FOREIGN},
     };
     for (const Case& c : instruments) {
         SCOPED_TRACE(c.what);

@@ -1,11 +1,33 @@
 # A library includes from its own folder and the folders of the layers below it only.
-# Each case compiles a one-line source that includes one header, with the include
-# directories the build gives one library, and expects it to compile or to fail because
-# the header is not found. Every header below includes nothing but the standard library,
-# so a case that compiles says that the path is open, and one that fails says no more
-# than that the header was not found.
+# First, no source under src/ includes by a path with "..": from a folder a library sees,
+# such a path climbs to the real src/ and reaches every other folder. Then each case
+# compiles a one-line source that includes one header, with the include directories the
+# build gives one library, and expects it to compile or to fail because the header is not
+# found. Every header below includes nothing but the standard library, so a case that
+# compiles says that the path is open, and one that fails says no more than that the
+# header was not found.
 #   cmake -DCXX=<compiler> -DSRC=<src folder> -DDIRS=<file setting dirs_<library>>
 #         -DWORK=<scratch folder> -P layer_includes.cmake
+#   cmake -DSRC=<src folder> -DSCAN_ONLY=ON -P layer_includes.cmake   (the ".." check alone)
+file(GLOB_RECURSE sources "${SRC}/*.cpp" "${SRC}/*.hpp" "${SRC}/*.h" "${SRC}/*.c")
+set(climbing "")
+foreach(source ${sources})
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*/)?\\.\\./")
+  file(RELATIVE_PATH name "${SRC}" "${source}")
+  foreach(line ${lines})
+    string(STRIP "${line}" line)
+    string(APPEND climbing "  src/${name}: ${line}\n")
+  endforeach()
+endforeach()
+if(climbing)
+  message(FATAL_ERROR "Includes by a path with \"..\" pass by the layers; include \"<folder>/<file>\":\n${climbing}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} sources include without \"..\"")
+if(SCAN_ONLY)
+  return()
+endif()
+
 include("${DIRS}")
 
 # library                header                                    compiles
@@ -30,6 +52,10 @@ set(cases
     "hq_audio_objects        chip/adpcm_a_decoder.hpp                  yes"
     "hq_audio_objects        playback/jam_key.hpp                      no"
     "hq_settings_objects     playback/jam_key.hpp                      yes"
+    "hq_settings_objects     chip/adpcm_a_decoder.hpp                  no"
+    "hq_settings_objects     model/bookmark.hpp                        no"
+    "hq_settings_objects     instrument/instrument_sequence_loop.hpp   no"
+    "hq_settings_objects     audio/midi_message.hpp                    no"
     "hq_settings_objects     io/byte_buffer.hpp                        no"
     "hq_settings_objects     controller/order_checks.hpp               no"
     "hq_io_objects           io/byte_buffer.hpp                        yes"

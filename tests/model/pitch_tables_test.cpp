@@ -20,7 +20,7 @@ struct TellingRow
 // FM entries as published; the SSG periods are those of the chip's own SSG rate
 // (tone f = M / (64 p)), an octave below a table built with M / 128: the SSG
 // periods of index i here are that table's periods of index i - 384.
-const TellingRow kRows[] = {
+const TellingRow rows[] = {
     {0, 618, 4095, 477, 239},  // the tone period clamps at the register's 12 bits
     {384, 1236, 3816, 239, 119}, {640, 1963, 2404, 150, 75}, {672, 3088, 2269, 142, 71}, {1024, 4011, 1202, 75, 38},
     {1056, 5136, 1135, 71, 35},  {1536, 7380, 477, 30, 15},  {1824, 9232, 284, 18, 9},  // A4: 440 Hz
@@ -29,7 +29,7 @@ const TellingRow kRows[] = {
 
 TEST(PitchTables, TellingRowsOfAllFourTables)
 {
-    for (const TellingRow& row : kRows) {
+    for (const TellingRow& row : rows) {
         SCOPED_TRACE(row.index);
         EXPECT_EQ(getFNumber(row.index, 0), row.fm);
         EXPECT_EQ(getSSGTonePeriod(row.index, 0), row.tone);

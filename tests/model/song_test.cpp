@@ -8,10 +8,10 @@
 
 namespace
 {
-constexpr SoundSource FM = SoundSource::FM;
-constexpr SoundSource SSG = SoundSource::SSG;
-constexpr SoundSource RHYTHM = SoundSource::RHYTHM;
-constexpr SoundSource ADPCM = SoundSource::ADPCM;
+constexpr SoundSource fm = SoundSource::FM;
+constexpr SoundSource ssg = SoundSource::SSG;
+constexpr SoundSource rhythm = SoundSource::RHYTHM;
+constexpr SoundSource adpcm = SoundSource::ADPCM;
 
 std::vector<TrackDescriptor> describe(const std::vector<std::pair<SoundSource, int>>& channels)
 {
@@ -22,28 +22,28 @@ std::vector<TrackDescriptor> describe(const std::vector<std::pair<SoundSource, i
 }
 
 const std::vector<TrackDescriptor> standardLayout = describe({
-    {FM, 0},
-    {FM, 1},
-    {FM, 2},
-    {FM, 3},
-    {FM, 4},
-    {FM, 5},
-    {SSG, 0},
-    {SSG, 1},
-    {SSG, 2},
-    {RHYTHM, 0},
-    {RHYTHM, 1},
-    {RHYTHM, 2},
-    {RHYTHM, 3},
-    {RHYTHM, 4},
-    {RHYTHM, 5},
-    {ADPCM, 0},
+    {fm, 0},
+    {fm, 1},
+    {fm, 2},
+    {fm, 3},
+    {fm, 4},
+    {fm, 5},
+    {ssg, 0},
+    {ssg, 1},
+    {ssg, 2},
+    {rhythm, 0},
+    {rhythm, 1},
+    {rhythm, 2},
+    {rhythm, 3},
+    {rhythm, 4},
+    {rhythm, 5},
+    {adpcm, 0},
 });
 
 const std::vector<TrackDescriptor> expandedLayout = describe({
-    {FM, 0},     {FM, 1},     {FM, 2},     {FM, 6},     {FM, 7},    {FM, 8},     {FM, 3},
-    {FM, 4},     {FM, 5},     {SSG, 0},    {SSG, 1},    {SSG, 2},   {RHYTHM, 0}, {RHYTHM, 1},
-    {RHYTHM, 2}, {RHYTHM, 3}, {RHYTHM, 4}, {RHYTHM, 5}, {ADPCM, 0},
+    {fm, 0},     {fm, 1},     {fm, 2},     {fm, 6},     {fm, 7},    {fm, 8},     {fm, 3},
+    {fm, 4},     {fm, 5},     {ssg, 0},    {ssg, 1},    {ssg, 2},   {rhythm, 0}, {rhythm, 1},
+    {rhythm, 2}, {rhythm, 3}, {rhythm, 4}, {rhythm, 5}, {adpcm, 0},
 });
 
 // Gives a track recognisable music: a second order on its own pattern, and a
@@ -148,7 +148,7 @@ TEST(SongTest, ExpandingCopiesTheThirdFMChannelOntoTheOperatorTracks)
         EXPECT_FALSE(track.isVisible()) << j;
     }
     EXPECT_EQ(firstNoteOfOrder(song.getTrack(9), 1), 60);
-    EXPECT_EQ(song.getTrack(9).getDescriptor(), (TrackDescriptor{9, SSG, 0}));
+    EXPECT_EQ(song.getTrack(9).getDescriptor(), (TrackDescriptor{9, ssg, 0}));
 
     // The copies are independent of each other.
     song.getTrack(3).getPattern(1).getStep(0).setNoteNumber(31);
@@ -214,7 +214,7 @@ TEST(SongTest, SwapTracksMovesTheMusicAndKeepsTheChannels)
     EXPECT_EQ(firstNoteOfOrder(song.getTrack(6), 1), 10);
     EXPECT_EQ(song.getTrack(6).getEffectDisplayWidth(), 3u);
     EXPECT_TRUE(song.getTrack(6).isVisible());
-    EXPECT_EQ(song.getTrack(6).getOrderCell(1).track, (TrackDescriptor{6, SSG, 0}));
+    EXPECT_EQ(song.getTrack(6).getOrderCell(1).track, (TrackDescriptor{6, ssg, 0}));
     EXPECT_FALSE(song.getTrack(0).isVisible());
     EXPECT_EQ(song.getTrack(0).getEffectDisplayWidth(), 0u);
 

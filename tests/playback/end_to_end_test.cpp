@@ -16,15 +16,15 @@ namespace
 {
 using namespace player_test;
 
-constexpr int kClock = 7987200;
-constexpr int kRate = 44100;
-constexpr int kTickRate = 60;
-constexpr int kFramesPerTick = kRate / kTickRate;
-constexpr int kTicksPerOrder = 8 * 3;  // eight steps at speed 3
+constexpr int chipClock = 7987200;
+constexpr int outputRate = 44100;
+constexpr int tickRate = 60;
+constexpr int framesPerTick = outputRate / tickRate;
+constexpr int ticksPerOrder = 8 * 3;  // eight steps at speed 3
 
 std::shared_ptr<OPNAController> makeEmulatedController(int emulator)
 {
-    auto controller = std::make_shared<OPNAController>(emulator, kClock, kRate, 40);
+    auto controller = std::make_shared<OPNAController>(emulator, chipClock, outputRate, 40);
     controller->setMasterVolume(100);
     return controller;
 }
@@ -68,8 +68,8 @@ struct Rendered
     std::vector<int> left(int firstTick, int lastTick) const
     {
         std::vector<int> samples;
-        for (std::size_t i = static_cast<std::size_t>(firstTick) * kFramesPerTick;
-             i < static_cast<std::size_t>(lastTick) * kFramesPerTick && 2 * i < frames.size(); ++i)
+        for (std::size_t i = static_cast<std::size_t>(firstTick) * framesPerTick;
+             i < static_cast<std::size_t>(lastTick) * framesPerTick && 2 * i < frames.size(); ++i)
             samples.push_back(frames[2 * i]);
         return samples;
     }
@@ -99,7 +99,7 @@ double measuredFrequency(const std::vector<int>& samples)
         }
     }
     if (crossings < 2) return 0.0;
-    return static_cast<double>(crossings - 1) * kRate / (last - first);
+    return static_cast<double>(crossings - 1) * outputRate / (last - first);
 }
 
 /// An FM instrument of one carrier: a sine at the note's pitch.
@@ -145,43 +145,43 @@ TEST_P(EndToEnd, ASmallModulePlaysIntoSound)
     manager.setSampleADPCMStopAddress(0, stop);
 
     // Order 0 FM alone, 1 SSG alone, 2 drums alone, 3 ADPCM alone, 4 all together.
-    rig.note(kFM1, 0, 0, 57, 0, 0);  // A4
-    rig.note(kFM1, 1, 0, -2);
-    rig.note(kSSG1, 1, 0, 60, 1, 15);
-    rig.note(kSSG1, 2, 0, -2);
+    rig.note(fm1, 0, 0, 57, 0, 0);  // A4
+    rig.note(fm1, 1, 0, -2);
+    rig.note(ssg1, 1, 0, 60, 1, 15);
+    rig.note(ssg1, 2, 0, -2);
     for (int step : {0, 4})
-        rig.note(kBassDrum, 2, step, 0);
+        rig.note(bassDrum, 2, step, 0);
     for (int step : {2, 6})
-        rig.note(kSnareDrum, 2, step, 0);
-    rig.note(kADPCM, 3, 0, 60, 2);
-    rig.note(kADPCM, 4, 0, -2);
-    rig.note(kFM1, 4, 0, 57);
-    rig.note(kSSG1, 4, 0, 64);
-    rig.note(kBassDrum, 4, 0, 0);
-    rig.note(kADPCM, 4, 2, 60);
-    rig.effect(kFM1, 4, 7, 0, "0C", 0);
+        rig.note(snareDrum, 2, step, 0);
+    rig.note(adpcmTrackNumber, 3, 0, 60, 2);
+    rig.note(adpcmTrackNumber, 4, 0, -2);
+    rig.note(fm1, 4, 0, 57);
+    rig.note(ssg1, 4, 0, 64);
+    rig.note(bassDrum, 4, 0, 0);
+    rig.note(adpcmTrackNumber, 4, 2, 60);
+    rig.effect(fm1, 4, 7, 0, "0C", 0);
 
     rig.player->playFromStart();
     Rendered rendered;
-    rendered.frames.resize(static_cast<std::size_t>(2 * kFramesPerTick * (5 * kTicksPerOrder + 6)));
-    for (int tick = 0; tick < 5 * kTicksPerOrder + 6; ++tick) {
+    rendered.frames.resize(static_cast<std::size_t>(2 * framesPerTick * (5 * ticksPerOrder + 6)));
+    for (int tick = 0; tick < 5 * ticksPerOrder + 6; ++tick) {
         rig.tick();
-        rig.opna->mixSamples(rendered.frames.data() + 2 * kFramesPerTick * tick, kFramesPerTick);
+        rig.opna->mixSamples(rendered.frames.data() + 2 * framesPerTick * tick, framesPerTick);
     }
     EXPECT_EQ(rig.position(), (Position{-1, -1}));  // the song end stopped it
 
     // Each part sounds on its own, past the release of the part before.
     for (int order = 0; order < 5; ++order) {
         SCOPED_TRACE(order);
-        EXPECT_GT(rms(rendered.left(order * kTicksPerOrder + 6, (order + 1) * kTicksPerOrder)), 300.0);
+        EXPECT_GT(rms(rendered.left(order * ticksPerOrder + 6, (order + 1) * ticksPerOrder)), 300.0);
     }
-    EXPECT_EQ(rms(rendered.left(5 * kTicksPerOrder + 1, 5 * kTicksPerOrder + 6)), 0.0);
+    EXPECT_EQ(rms(rendered.left(5 * ticksPerOrder + 1, 5 * ticksPerOrder + 6)), 0.0);
     const auto clipped = std::count_if(rendered.frames.begin(), rendered.frames.end(),
                                        [](std::int16_t s) { return s == 32767 || s == -32768; });
     EXPECT_EQ(clipped, 0);
 
     // The held FM note, past its attack.
-    const double frequency = measuredFrequency(rendered.left(4, kTicksPerOrder - 2));
+    const double frequency = measuredFrequency(rendered.left(4, ticksPerOrder - 2));
     EXPECT_NEAR(frequency, 440.0, 440.0 * 0.005);
 }
 
@@ -238,12 +238,12 @@ TEST_P(EndToEnd, EveryRegisterAModuleCanWriteLeavesTheChipWorking)
     int lastStep = 0;
     writeEveryRegister(rig, lastStep);
     makeSineFM(rig, 0);
-    rig.note(kFM1, 1, 0, 57, 0, 0);  // A4, in the order after the writes
+    rig.note(fm1, 1, 0, 57, 0, 0);  // A4, in the order after the writes
     rig.player->playFromStart();
-    std::vector<std::int16_t> frames(2 * kFramesPerTick);
+    std::vector<std::int16_t> frames(2 * framesPerTick);
     for (int tick = 0; tick <= lastStep + 4; ++tick) {
         rig.tick();
-        rig.opna->mixSamples(frames.data(), kFramesPerTick);
+        rig.opna->mixSamples(frames.data(), framesPerTick);
     }
     EXPECT_EQ(rig.position().order, 0);  // still playing through the writes
     rig.player->stopPlayback();
@@ -251,17 +251,18 @@ TEST_P(EndToEnd, EveryRegisterAModuleCanWriteLeavesTheChipWorking)
     rig.player->playSong(1);
     Rendered rendered;
     constexpr int ticks = 40;
-    rendered.frames.resize(static_cast<std::size_t>(2 * kFramesPerTick * ticks));
+    rendered.frames.resize(static_cast<std::size_t>(2 * framesPerTick * ticks));
     for (int tick = 0; tick < ticks; ++tick) {
         rig.tick();
-        rig.opna->mixSamples(rendered.frames.data() + 2 * kFramesPerTick * tick, kFramesPerTick);
+        rig.opna->mixSamples(rendered.frames.data() + 2 * framesPerTick * tick, framesPerTick);
     }
     const std::vector<int> note = rendered.left(4, ticks);
     EXPECT_GT(rms(note), 300.0);
     EXPECT_NEAR(measuredFrequency(note), 440.0, 440.0 * 0.005);
 }
 
-INSTANTIATE_TEST_SUITE_P(Emulators, EndToEnd, ::testing::Values(0, 1), [](const ::testing::TestParamInfo<int>& info) {
-    return info.param == 0 ? std::string("Block") : std::string("SampleStep");
-});
+INSTANTIATE_TEST_SUITE_P(Emulators, EndToEnd, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& testInfo) {
+                             return testInfo.param == 0 ? std::string("Block") : std::string("SampleStep");
+                         });
 }  // namespace

@@ -13,10 +13,10 @@
 
 namespace
 {
-constexpr SoundSource FM = SoundSource::FM;
-constexpr SoundSource SSG = SoundSource::SSG;
-constexpr SoundSource ADPCM = SoundSource::ADPCM;
-constexpr int kMidi = static_cast<int>(JamKey::MIDI_KEY);
+constexpr SoundSource fm = SoundSource::FM;
+constexpr SoundSource ssg = SoundSource::SSG;
+constexpr SoundSource adpcm = SoundSource::ADPCM;
+constexpr int midiKey = static_cast<int>(JamKey::MIDI_KEY);
 
 JamKey key(int k) { return static_cast<JamKey>(k); }
 
@@ -33,7 +33,7 @@ struct Action
         RESET_MONO
     } kind;
     int key = 0;
-    SoundSource source = FM;
+    SoundSource source = fm;
     int callerChannel = 0;
     int keyNumber = 0;
     int expectedChannel = -1;
@@ -47,9 +47,9 @@ Action on(int k, SoundSource source, int channel, int offKey = -1, int offChanne
 }
 Action midiOn(int note, SoundSource source, int channel, int offChannel = -1)
 {
-    return {Action::ON, kMidi, source, 0, note, channel, offChannel < 0 ? -1 : kMidi, offChannel};
+    return {Action::ON, midiKey, source, 0, note, channel, offChannel < 0 ? -1 : midiKey, offChannel};
 }
-Action off(int k, int channel, int keyNumber = 60) { return {Action::OFF, k, FM, 0, keyNumber, channel}; }
+Action off(int k, int channel, int keyNumber = 60) { return {Action::OFF, k, fm, 0, keyNumber, channel}; }
 Action resetPoly() { return {Action::RESET_POLY}; }
 Action resetMono() { return {Action::RESET_MONO}; }
 
@@ -104,35 +104,35 @@ TEST_P(JamAllocation, GivesChannelsAndTakesOverTheOldest)
     }
 }
 
-const AllocationCase kAllocationCases[] = {
+const AllocationCase allocationCases[] = {
     {"SeventhFMKeyTakesTheOldestChannel",
-     {on(0, FM, 0), on(1, FM, 1), on(2, FM, 2), on(3, FM, 3), on(4, FM, 4), on(5, FM, 5), on(6, FM, 0, 0, 0)}},
-    {"ReleasedChannelIsGivenOutFirst", {on(5, FM, 0), off(5, 0), on(7, FM, 0), on(8, FM, 1), off(7, 0), on(9, FM, 0)}},
-    {"SameKeyAgainRekeysItsChannel", {on(3, SSG, 0), on(4, SSG, 1), on(3, SSG, 0, 3, 0)}},
+     {on(0, fm, 0), on(1, fm, 1), on(2, fm, 2), on(3, fm, 3), on(4, fm, 4), on(5, fm, 5), on(6, fm, 0, 0, 0)}},
+    {"ReleasedChannelIsGivenOutFirst", {on(5, fm, 0), off(5, 0), on(7, fm, 0), on(8, fm, 1), off(7, 0), on(9, fm, 0)}},
+    {"SameKeyAgainRekeysItsChannel", {on(3, ssg, 0), on(4, ssg, 1), on(3, ssg, 0, 3, 0)}},
     {"SameKeyAgainWhenEveryChannelIsTaken",
-     {on(0, SSG, 0), on(1, SSG, 1), on(2, SSG, 2), on(1, SSG, 1, 1, 1), off(1, 1), off(1, -1)}},
+     {on(0, ssg, 0), on(1, ssg, 1), on(2, ssg, 2), on(1, ssg, 1, 1, 1), off(1, 1), off(1, -1)}},
     {"SourcesHaveTheirOwnChannels",
-     {on(0, FM, 0), on(1, SSG, 0), on(2, ADPCM, 0), on(3, ADPCM, 0, 2, 0), on(4, FM, 1)}},
+     {on(0, fm, 0), on(1, ssg, 0), on(2, adpcm, 0), on(3, adpcm, 0, 2, 0), on(4, fm, 1)}},
     {"TwoMidiKeysOfOneNoteTakeTwoChannels",
-     {midiOn(60, FM, 0), midiOn(60, FM, 1), off(kMidi, 0, 60), off(kMidi, 1, 60), off(kMidi, -1, 60)}},
-    {"MidiKeysAreReleasedByNote", {midiOn(60, SSG, 0), midiOn(62, SSG, 1), off(kMidi, 1, 62), off(kMidi, 0, 60)}},
-    {"ReleasingAKeyNeverPressed", {on(0, FM, 0), off(9, -1), on(1, FM, 1)}},
+     {midiOn(60, fm, 0), midiOn(60, fm, 1), off(midiKey, 0, 60), off(midiKey, 1, 60), off(midiKey, -1, 60)}},
+    {"MidiKeysAreReleasedByNote", {midiOn(60, ssg, 0), midiOn(62, ssg, 1), off(midiKey, 1, 62), off(midiKey, 0, 60)}},
+    {"ReleasingAKeyNeverPressed", {on(0, fm, 0), off(9, -1), on(1, fm, 1)}},
     {"MonophonicPlaysOnTheCallersChannel",
-     {resetMono(), on(0, SSG, 2, -1, -1, 2), on(1, SSG, 2, 0, 2, 2), off(1, 2), on(4, SSG, 1, -1, -1, 1)}},
+     {resetMono(), on(0, ssg, 2, -1, -1, 2), on(1, ssg, 2, 0, 2, 2), off(1, 2), on(4, ssg, 1, -1, -1, 1)}},
     {"ResetKeepsHeldChannelsOutOfThePolyphonicQueue",
-     {on(0, FM, 0), on(1, FM, 1), resetPoly(), on(2, FM, 2), on(3, FM, 3), on(4, FM, 4), on(5, FM, 5),
-      on(6, FM, 0, 0, 0), off(1, 1), on(7, FM, 1)}},
+     {on(0, fm, 0), on(1, fm, 1), resetPoly(), on(2, fm, 2), on(3, fm, 3), on(4, fm, 4), on(5, fm, 5),
+      on(6, fm, 0, 0, 0), off(1, 1), on(7, fm, 1)}},
     {"HeldKeyKeepsTheMonophonicToken",
-     {on(0, SSG, 0), resetMono(), on(1, SSG, 0, 0, 0, 0), off(1, 0), on(2, SSG, 1, -1, -1, 1)}},
+     {on(0, ssg, 0), resetMono(), on(1, ssg, 0, 0, 0, 0), off(1, 0), on(2, ssg, 1, -1, -1, 1)}},
     {"MonophonicTakesOverTheKeyOnItsChannel",
-     {on(0, FM, 0), on(1, FM, 1), resetMono(), on(2, FM, 1, 1, 1, 1), off(0, 0), on(3, FM, 1, 2, 1, 1), off(3, 1),
-      on(4, FM, 4, -1, -1, 4)}},
+     {on(0, fm, 0), on(1, fm, 1), resetMono(), on(2, fm, 1, 1, 1, 1), off(0, 0), on(3, fm, 1, 2, 1, 1), off(3, 1),
+      on(4, fm, 4, -1, -1, 4)}},
     {"BackToPolyphonicAfterMonophonic",
-     {resetMono(), on(0, FM, 3, -1, -1, 3), resetPoly(), on(1, FM, 0), off(0, 3), on(2, FM, 3)}},
+     {resetMono(), on(0, fm, 3, -1, -1, 3), resetPoly(), on(1, fm, 0), off(0, 3), on(2, fm, 3)}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, JamAllocation, ::testing::ValuesIn(kAllocationCases),
-                         [](const ::testing::TestParamInfo<AllocationCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, JamAllocation, ::testing::ValuesIn(allocationCases),
+                         [](const ::testing::TestParamInfo<AllocationCase>& testInfo) { return testInfo.param.name; });
 
 TEST(JamManager, StartsInPolyphonicJamModeAndRefusesRhythm)
 {

@@ -12,7 +12,7 @@ namespace
 {
 using namespace opna_test;
 
-constexpr int kRootDeltaN = 0x49CD;
+constexpr int baseDeltaN = 0x49CD;
 
 std::vector<std::uint8_t> bytes(std::size_t count)
 {
@@ -29,9 +29,8 @@ Writes selectData(const Writes& writes, bool memoryData)
     return selected;
 }
 
-const Writes kUploadOpening = {{0x110, 0x80}, {0x100, 0x61}, {0x100, 0x60},
-                               {0x101, 0x02}, {0x10C, 0xFF}, {0x10D, 0x1F}};
-const Writes kUploadClosing = {{0x100, 0x00}, {0x110, 0x80}};
+const Writes uploadOpening = {{0x110, 0x80}, {0x100, 0x61}, {0x100, 0x60}, {0x101, 0x02}, {0x10C, 0xFF}, {0x10D, 0x1F}};
+const Writes uploadClosing = {{0x100, 0x00}, {0x110, 0x80}};
 
 TEST(ADPCMMemory, SamplesArePackedInWholeBlocks)
 {
@@ -43,9 +42,9 @@ TEST(ADPCMMemory, SamplesArePackedInWholeBlocks)
     EXPECT_EQ(opna->getADPCMStoredSize(), 4u * 32);
 
     const Writes writes = opna.take();
-    Writes expected = kUploadOpening;
+    Writes expected = uploadOpening;
     expected.insert(expected.end(), {{0x102, 0}, {0x103, 0}, {0x104, 3}, {0x105, 0}});
-    expected.insert(expected.end(), kUploadClosing.begin(), kUploadClosing.end());
+    expected.insert(expected.end(), uploadClosing.begin(), uploadClosing.end());
     EXPECT_EQ(selectData(writes, false), expected);
     const Writes data = selectData(writes, true);
     ASSERT_EQ(data.size(), 100u);
@@ -78,8 +77,8 @@ TEST(ADPCMMemory, ASampleThatDoesNotFitIsRefusedWhole)
     start = 1234;
     stop = 5678;
     EXPECT_FALSE(opna->uploadADPCMSample(bytes(33), start, stop));
-    Writes expected = kUploadOpening;
-    expected.insert(expected.end(), kUploadClosing.begin(), kUploadClosing.end());
+    Writes expected = uploadOpening;
+    expected.insert(expected.end(), uploadClosing.begin(), uploadClosing.end());
     EXPECT_EQ(opna.take(), expected);
     EXPECT_EQ(start, 1234u);
     EXPECT_EQ(stop, 5678u);
@@ -109,7 +108,7 @@ protected:
     Instruments instruments;
     InstrumentsManager& manager() { return *instruments.manager; }
 
-    int sample(std::size_t start, std::size_t stop, bool repeat = false, int rootDeltaN = kRootDeltaN)
+    int sample(std::size_t start, std::size_t stop, bool repeat = false, int rootDeltaN = baseDeltaN)
     {
         const int n = manager().findFirstFreeSampleADPCM();
         manager().storeSampleADPCMRawSample(n, {static_cast<std::uint8_t>(n + 1)});  // make it edited
@@ -211,9 +210,9 @@ TEST_F(ADPCMTest, DeltaNFollowsTheNoteFromTheRootKey)
         int deltaN;
     };
     const Case cases[] = {
-        {note(6, 0), 0, kRootDeltaN, 0x939A}, {note(6, 0), 5, kRootDeltaN, 0x939F},
-        {note(4, 0), 0, kRootDeltaN, 0x24E7},  // 9446.5, rounded away from zero
-        {note(6, 0), 0, 0xC000, 0xFFFF},       // would wrap to a low pitch
+        {note(6, 0), 0, baseDeltaN, 0x939A}, {note(6, 0), 5, baseDeltaN, 0x939F},
+        {note(4, 0), 0, baseDeltaN, 0x24E7},  // 9446.5, rounded away from zero
+        {note(6, 0), 0, 0xC000, 0xFFFF},      // would wrap to a low pitch
         {note(0, 0), -500, 0x100, 0},
     };
     for (const Case& c : cases) {
@@ -304,7 +303,7 @@ TEST_F(ADPCMTest, DrumKitPlaysTheSampleOfEachKey)
     opna->setInstrumentDrumkit(kit(0, {{60, snare, 2, 1}}));
     opna->keyOnADPCM(note(5, 0));
     // Pitch 2 of the key: two semitones above the sample's root rate.
-    const int deltaN = static_cast<int>(std::lround(std::pow(2.0, 64 / 384.0) * kRootDeltaN));
+    const int deltaN = static_cast<int>(std::lround(std::pow(2.0, 64 / 384.0) * baseDeltaN));
     EXPECT_EQ(opna.take(), (Writes{{0x10B, 255},
                                    {0x101, 0x42},
                                    {0x109, deltaN & 0xFF},

@@ -18,7 +18,7 @@ P op(int operatorNumber, P firstOperatorParameter)
     return static_cast<P>(static_cast<int>(firstOperatorParameter) + 9 * (operatorNumber - 1));
 }
 
-constexpr std::uint32_t kOperatorOffsets[] = {0, 8, 4, 12};
+constexpr std::uint32_t operatorOffsets[] = {0, 8, 4, 12};
 
 class FMTest : public testing::Test
 {
@@ -94,7 +94,7 @@ TEST_F(FMTest, InstrumentWritesItsTwentyNineRegistersInOrder)
     Writes expected = {{0x1B1, 5 * 8 + 4}};
     const int ssgeg[] = {0, 3 + 8, 0, 0 + 8};
     for (int k = 1; k <= 4; ++k) {
-        const std::uint32_t o = 0x101 + kOperatorOffsets[k - 1];
+        const std::uint32_t o = 0x101 + operatorOffsets[k - 1];
         expected.push_back({0x30 + o, k * 16 + 4 + k});
         expected.push_back({0x40 + o, 30 + k});
         expected.push_back({0x50 + o, (k % 4) * 64 + 20 + k});

@@ -18,12 +18,12 @@ namespace
 using namespace opna_test;
 using P = FMEnvelopeParameter;
 
-constexpr int kRate = kFMRate;  // 55466 Hz: the FM part needs no resampling
+constexpr int outputRate = fmRate;  // 55466 Hz: the FM part needs no resampling
 
 /// A controller on the real block core, at full levels.
 std::unique_ptr<OPNAController> realController()
 {
-    auto controller = std::make_unique<OPNAController>(0, kClock, kRate, 40);
+    auto controller = std::make_unique<OPNAController>(0, chipClock, outputRate, 40);
     controller->setMasterVolume(100);
     controller->setMasterVolumeFM(0.0);
     controller->setMasterVolumeSSG(0.0);
@@ -36,9 +36,9 @@ std::vector<double> render(OPNAController& controller, std::size_t frames)
     std::vector<std::int16_t> buffer(2 * frames);
     std::vector<double> left(frames);
     // In pieces of the size an audio callback asks for.
-    constexpr std::size_t kPiece = 512;
-    for (std::size_t done = 0; done < frames; done += kPiece) {
-        const std::size_t count = std::min(kPiece, frames - done);
+    constexpr std::size_t piece = 512;
+    for (std::size_t done = 0; done < frames; done += piece) {
+        const std::size_t count = std::min(piece, frames - done);
         controller.mixSamples(buffer.data() + 2 * done, count);
     }
     for (std::size_t i = 0; i < frames; ++i)
@@ -46,7 +46,7 @@ std::vector<double> render(OPNAController& controller, std::size_t frames)
     return left;
 }
 
-double measuredFrequency(const std::vector<double>& signal) { return opna_test::measuredFrequency(signal, kRate); }
+double measuredFrequency(const std::vector<double>& signal) { return opna_test::measuredFrequency(signal, outputRate); }
 
 /// Crossings of the mean per second: far higher for noisy drums than for a kick.
 double crossingRate(const std::vector<double>& signal)
@@ -58,19 +58,19 @@ double crossingRate(const std::vector<double>& signal)
     int crossings = 0;
     for (std::size_t i = 1; i < signal.size(); ++i)
         if ((signal[i - 1] < mean) != (signal[i] < mean)) ++crossings;
-    return crossings * static_cast<double>(kRate) / static_cast<double>(signal.size());
+    return crossings * static_cast<double>(outputRate) / static_cast<double>(signal.size());
 }
 
 // F-number and block to Hz: F × 2^(B - 1) × (M / 144) / 2^20.
 double fmFrequencyOf(const NotePitch& pitch)
 {
     const int word = pitch_tables::getFNumber(pitch.pitchIndex(), 0);
-    return (word & 0x7FF) * std::ldexp(1.0, (word >> 11) - 1) * (kClock / 144.0) / 1048576.0;
+    return (word & 0x7FF) * std::ldexp(1.0, (word >> 11) - 1) * (chipClock / 144.0) / 1048576.0;
 }
 
 double ssgFrequencyOf(const NotePitch& pitch)
 {
-    return kClock / (64.0 * pitch_tables::getSSGTonePeriod(pitch.pitchIndex(), 0));
+    return chipClock / (64.0 * pitch_tables::getSSGTonePeriod(pitch.pitchIndex(), 0));
 }
 
 /// An FM instrument that sounds one sine: algorithm 7, operator 4 alone, multiple 1.
@@ -135,7 +135,7 @@ TEST(OPNAControllerSound, SSGTriangleSoundsAtTheEnvelopesPitch)
     render(*controller, 2048);
     const std::vector<double> tone = render(*controller, 32768);
     ASSERT_GT(rms(tone), 100.0);
-    const double wanted = kClock / (2048.0 * pitch_tables::getSSGTriangleEnvelopePeriod(pitch.pitchIndex(), 0));
+    const double wanted = chipClock / (2048.0 * pitch_tables::getSSGTriangleEnvelopePeriod(pitch.pitchIndex(), 0));
     EXPECT_NEAR(measuredFrequency(tone), wanted, wanted * 0.01);
     EXPECT_NEAR(wanted / fmFrequencyOf(pitch), 1.0, 0.03);
 }
@@ -144,7 +144,7 @@ TEST(OPNAControllerSound, SSGTriangleSoundsAtTheEnvelopesPitch)
 /// lies nearest (the chip's decoder: X += ±(2m + 1) Δ / 8, Δ scaled by m).
 std::vector<std::uint8_t> encodeADPCM(const std::vector<int>& samples)
 {
-    static constexpr std::array<int, 8> kScale = {57, 57, 57, 57, 77, 102, 128, 153};
+    static constexpr std::array<int, 8> scale = {57, 57, 57, 57, 77, 102, 128, 153};
     int x = 0;
     int delta = 127;
     std::vector<std::uint8_t> bytes;
@@ -165,7 +165,7 @@ std::vector<std::uint8_t> encodeADPCM(const std::vector<int>& samples)
             }
         }
         x = bestX;
-        delta = std::clamp(delta * kScale[static_cast<std::size_t>(best & 7)] / 64, 127, 24576);
+        delta = std::clamp(delta * scale[static_cast<std::size_t>(best & 7)] / 64, 127, 24576);
         if (i % 2 == 0) {
             pending = static_cast<std::uint8_t>(best << 4);
         } else {
@@ -178,7 +178,7 @@ std::vector<std::uint8_t> encodeADPCM(const std::vector<int>& samples)
 TEST(OPNAControllerSound, ADPCMSamplePlaysAtItsRootAndAnOctaveUp)
 {
     // 500 Hz at the root rate: delta-N 0x49CD plays 55466 × 0x49CD / 65536 = 15990 samples a second.
-    const double sampleRate = kRate * static_cast<double>(0x49CD) / 65536.0;
+    const double sampleRate = outputRate * static_cast<double>(0x49CD) / 65536.0;
     std::vector<int> wave(16000);
     for (std::size_t i = 0; i < wave.size(); ++i)
         wave[i] = static_cast<int>(8000.0 * std::sin(2.0 * M_PI * 500.0 * static_cast<double>(i) / sampleRate));

@@ -12,7 +12,7 @@ namespace
 {
 using namespace opna_test;
 
-const Writes kInitialisation = {
+const Writes initialisationWrites = {
     {0x29, 0x80},  {0x27, 0x00}, {0xB4, 0xC0}, {0xB5, 0xC0},  {0xB6, 0xC0},  {0x1B4, 0xC0}, {0x1B5, 0xC0},
     {0x1B6, 0xC0}, {0x07, 0xFF}, {0x06, 0x00}, {0x11, 0x3F},  {0x18, 0xDF},  {0x19, 0xDF},  {0x1A, 0xDF},
     {0x1B, 0xDF},  {0x1C, 0xDF}, {0x1D, 0xDF}, {0x100, 0xA1}, {0x10C, 0xFF}, {0x10D, 0x1F},
@@ -22,14 +22,14 @@ TEST(OPNAControllerStructure, ConstructionAndResetWriteTheInitialisationTrace)
 {
     auto probe = std::make_shared<ModelProbe>();
     OPNAController controller(makeRecordingChip(probe));
-    EXPECT_EQ(probe->writes.all(), kInitialisation);
+    EXPECT_EQ(probe->writes.all(), initialisationWrites);
 
     probe->writes.clear();
     const int resetsBefore = probe->resetCount();
     controller.reset();
     EXPECT_EQ(probe->resetCount(), resetsBefore + 1);
-    EXPECT_EQ(probe->writes.all(), kInitialisation);
-    EXPECT_EQ(controller.getDRAMSize(), kDRAMSize);
+    EXPECT_EQ(probe->writes.all(), initialisationWrites);
+    EXPECT_EQ(controller.getDRAMSize(), dramSize);
 }
 
 TEST(OPNAControllerStructure, ModeSelectsChannelThreeSpecialModeAndOperatorTracks)

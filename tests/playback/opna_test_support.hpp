@@ -21,9 +21,9 @@
 
 namespace opna_test
 {
-constexpr int kClock = 7987200;
-constexpr int kFMRate = kClock / 144;
-constexpr std::uint64_t kDRAMSize = 0x40000;
+constexpr int chipClock = 7987200;
+constexpr int fmRate = chipClock / 144;
+constexpr std::uint64_t dramSize = 0x40000;
 
 struct Write
 {
@@ -139,7 +139,7 @@ struct ModelProbe
 class RecordingYm2608 final : public chip::Ym2608Interface
 {
 public:
-    explicit RecordingYm2608(std::shared_ptr<ModelProbe> probe) : probe(std::move(probe)) {}
+    explicit RecordingYm2608(std::shared_ptr<ModelProbe> newProbe) : probe(std::move(newProbe)) {}
     // Goes with its chip: the probe's reads no longer reach it.
     ~RecordingYm2608() override { probe->writes.sendQueued = nullptr; }
 
@@ -175,11 +175,11 @@ private:
 
 /// A chip over a recording model whose reads of the probe first send what the chip
 /// queues.
-inline std::unique_ptr<chip::OPNA> makeRecordingChip(std::shared_ptr<ModelProbe> probe, int rate = kFMRate,
+inline std::unique_ptr<chip::OPNA> makeRecordingChip(std::shared_ptr<ModelProbe> probe, int rate = fmRate,
                                                      std::uint64_t duration = 40)
 {
-    auto chip = std::make_unique<chip::OPNA>(std::make_unique<RecordingYm2608>(probe), kClock, rate, duration,
-                                             kDRAMSize, std::make_unique<chip::LinearResampler>(),
+    auto chip = std::make_unique<chip::OPNA>(std::make_unique<RecordingYm2608>(probe), chipClock, rate, duration,
+                                             dramSize, std::make_unique<chip::LinearResampler>(),
                                              std::make_unique<chip::LinearResampler>());
     probe->writes.sendQueued = [sender = chip.get()] { sender->flushQueuedRegisters(); };
     return chip;

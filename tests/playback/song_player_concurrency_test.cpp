@@ -15,9 +15,9 @@ namespace
 {
 using namespace player_test;
 
-constexpr int kAudioTicks = 1200;
-constexpr int kGuiRounds = 100;
-constexpr std::size_t kFramesPerTick = 32;  // short renders keep the test quick
+constexpr int audioTicks = 1200;
+constexpr int guiRoundCount = 100;
+constexpr std::size_t framesPerTick = 32;  // short renders keep the test quick
 
 TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
 {
@@ -29,13 +29,13 @@ TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
     rig.instrument(2, InstrumentType::ADPCM);
     for (int order = 0; order < 3; ++order) {
         for (int step = 0; step < 8; step += 2) {
-            rig.note(kFM1, order, step, 48 + step, 0, 0x10);
-            rig.note(kSSG1, order, step, 60 - step, 1, 12);
-            rig.note(kBassDrum, order, step, 0);
-            rig.note(kADPCM, order, step, 60, 2);
+            rig.note(fm1, order, step, 48 + step, 0, 0x10);
+            rig.note(ssg1, order, step, 60 - step, 1, 12);
+            rig.note(bassDrum, order, step, 0);
+            rig.note(adpcmTrackNumber, order, step, 60, 2);
         }
-        rig.effect(kFM2, order, 3, 0, "04", 0x24);
-        rig.effect(kSSG2, order, 5, 0, "0G", 1);
+        rig.effect(fm2, order, 3, 0, "04", 0x24);
+        rig.effect(ssg2, order, 5, 0, "0G", 1);
     }
     rig.player->playFromStart();
 
@@ -44,10 +44,10 @@ TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
     std::atomic<int> guiRounds{0};
     std::atomic<int> stepTicks{0};
     std::thread audio([&] {
-        std::array<std::int16_t, 2 * kFramesPerTick> frames{};
-        for (int tick = 0; tick < kAudioTicks || guiRounds.load() < kGuiRounds; ++tick) {
+        std::array<std::int16_t, 2 * framesPerTick> frames{};
+        for (int tick = 0; tick < audioTicks || guiRounds.load() < guiRoundCount; ++tick) {
             if (rig.player->onStreamTick() == 0) ++stepTicks;
-            controller->mixSamples(frames.data(), kFramesPerTick);
+            controller->mixSamples(frames.data(), framesPerTick);
         }
         audioDone = true;
     });
@@ -62,7 +62,7 @@ TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
             auto lock = rig.player->lockPlayback();
             Song& song = rig.song();
             const int order = round % static_cast<int>(song.getOrderSize());
-            song.getTrack(kFM1).getPatternFromOrder(order).getStep(round % 8).setNoteNumber(36 + round % 48);
+            song.getTrack(fm1).getPatternFromOrder(order).getStep(round % 8).setNoteNumber(36 + round % 48);
             if (round % 7 == 0 && song.canAddNewOrder()) song.insertOrderBelow(0);
             if (round % 7 == 3 && song.getOrderSize() > 2) song.deleteOrder(1);
             const std::size_t size = round % 11 == 0 ? 4 : 8;
@@ -105,7 +105,7 @@ TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
         std::this_thread::yield();
     }
     audio.join();
-    EXPECT_GE(round, kGuiRounds);
+    EXPECT_GE(round, guiRoundCount);
     EXPECT_GT(stepTicks.load(), 0);
 
     // The module came through whole: every order's patterns hold their steps, the
@@ -118,7 +118,7 @@ TEST(SongPlayerConcurrency, GuiThreadEditsAndJamsWhileTheAudioThreadTicks)
     }
     const int lastOrder = round % static_cast<int>(song.getOrderSize());
     if (round % 7 != 0 && round % 7 != 3) {  // the last round moved no orders
-        EXPECT_EQ(song.getTrack(kFM1).getPatternFromOrder(lastOrder).getStep(round % 8).getNoteNumber(),
+        EXPECT_EQ(song.getTrack(fm1).getPatternFromOrder(lastOrder).getStep(round % 8).getNoteNumber(),
                   36 + round % 48);
     }
     EXPECT_EQ(rig.instruments->getEnvelopeFMParameter(0, FMEnvelopeParameter::FB), round % 8);

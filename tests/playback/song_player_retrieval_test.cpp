@@ -53,18 +53,18 @@ TEST_P(SongPlayerRetrieval, RestoresTheLatestStatesBeforeTheStart)
     EXPECT_EQ(started, referenceProbe->writes.all());
 }
 
-const RetrievalCase kRetrievalCases[] = {
+const RetrievalCase retrievalCases[] = {
     {"StartOfTheSongRestoresNothing",
      [](Rig& r) {
-         r.note(kFM1, 0, 0, 48, 0, 0x20);
-         r.effect(kFM1, 0, 0, 0, "08", 1);
+         r.note(fm1, 0, 0, 48, 0, 0x20);
+         r.effect(fm1, 0, 0, 0, "08", 1);
      },
      {0, 0},
      nullptr},
     {"LatestVolumeAndInstrument",
      [](Rig& r) {
-         r.note(kFM1, 0, 0, 48, 0, 0x20);
-         r.step(kFM1, 1, 2).setVolume(0x40);
+         r.note(fm1, 0, 0, 48, 0, 0x20);
+         r.step(fm1, 1, 2).setVolume(0x40);
      },
      {2, 0},
      [](OPNAController& c, Rig& r) {
@@ -73,26 +73,26 @@ const RetrievalCase kRetrievalCases[] = {
      }},
     {"StartStepHidesOlderStates",
      [](Rig& r) {
-         r.note(kFM1, 0, 0, 48, 0, 0x20);
-         r.note(kFM1, 1, 0, 48, 1, 0x30);
+         r.note(fm1, 0, 0, 48, 0, 0x20);
+         r.note(fm1, 1, 0, 48, 1, 0x30);
      },
      {1, 0},
      nullptr},
     {"InstrumentOfAnotherSourceIsPassedOver",
      [](Rig& r) {
-         r.note(kFM1, 0, 1, 48, 1);
-         r.note(kFM1, 1, 3, 48, 2);
+         r.note(fm1, 0, 1, 48, 1);
+         r.note(fm1, 1, 3, 48, 2);
      },
      {2, 0},
      [](OPNAController& c, Rig& r) { c.setInstrumentFM(0, fmOf(r, 1)); }},
     {"LastingEffectsNewestFirst",
      [](Rig& r) {
-         r.effect(kFM1, 0, 0, 0, "08", 1);
-         r.effect(kFM1, 0, 1, 0, "08", 2);
-         r.effect(kFM1, 0, 1, 1, "01", 0x05);
-         r.effect(kFM1, 0, 2, 1, "02", 0x03);  // portamento up and down share one state
-         r.effect(kFM1, 0, 2, 2, "04", 0x24);
-         r.effect(kFM1, 0, 3, 3, "08", 7);  // a refused pan hides nothing
+         r.effect(fm1, 0, 0, 0, "08", 1);
+         r.effect(fm1, 0, 1, 0, "08", 2);
+         r.effect(fm1, 0, 1, 1, "01", 0x05);
+         r.effect(fm1, 0, 2, 1, "02", 0x03);  // portamento up and down share one state
+         r.effect(fm1, 0, 2, 2, "04", 0x24);
+         r.effect(fm1, 0, 3, 3, "08", 7);  // a refused pan hides nothing
      },
      {1, 0},
      [](OPNAController& c, Rig&) {
@@ -102,37 +102,37 @@ const RetrievalCase kRetrievalCases[] = {
      }},
     {"CountedEffectsAreNotRestored",
      [](Rig& r) {
-         r.effect(kFM1, 0, 0, 0, "0S", 1);
-         r.effect(kFM1, 0, 0, 1, "0T", 0x12);
-         r.effect(kFM1, 0, 0, 2, "0K", 0x13);
-         r.effect(kFM1, 0, 0, 3, "M1", 0x10);
-         r.effect(kSSG1, 0, 1, 0, "0Q", 0x12);
-         r.effect(kSSG1, 0, 1, 1, "0X", 0x28);
-         r.effect(kSSG1, 0, 1, 2, "0Z", 0xF0);
+         r.effect(fm1, 0, 0, 0, "0S", 1);
+         r.effect(fm1, 0, 0, 1, "0T", 0x12);
+         r.effect(fm1, 0, 0, 2, "0K", 0x13);
+         r.effect(fm1, 0, 0, 3, "M1", 0x10);
+         r.effect(ssg1, 0, 1, 0, "0Q", 0x12);
+         r.effect(ssg1, 0, 1, 1, "0X", 0x28);
+         r.effect(ssg1, 0, 1, 2, "0Z", 0xF0);
      },
      {1, 0},
      nullptr},
     {"ControlsSetTheirMarkEvenWhenRefused",
      [](Rig& r) {
-         r.effect(kFM1, 0, 0, 0, "FB", 3);
-         r.effect(kFM1, 0, 1, 0, "FB", 9);
-         r.effect(kFM1, 0, 0, 1, "B0", 0x85);
+         r.effect(fm1, 0, 0, 0, "FB", 3);
+         r.effect(fm1, 0, 1, 0, "FB", 9);
+         r.effect(fm1, 0, 0, 1, "B0", 0x85);
      },
      {1, 0},
      [](OPNAController& c, Rig&) { c.setBrightnessFM(0, 5); }},
     {"NoisePitchOnceForAllSSGChannels",
      [](Rig& r) {
-         r.effect(kSSG1, 0, 1, 0, "0W", 0x03);
-         r.effect(kSSG2, 0, 2, 0, "0W", 0x07);
+         r.effect(ssg1, 0, 1, 0, "0W", 0x03);
+         r.effect(ssg2, 0, 2, 0, "0W", 0x07);
      },
      {1, 0},
      [](OPNAController& c, Rig&) { c.setNoisePitchSSG(1, 0x07); }},
     {"SSGStates",
      [](Rig& r) {
-         r.note(kSSG1, 0, 0, 48, 2, 0x0C);
-         r.effect(kSSG1, 0, 1, 0, "0V", 0x02);
-         r.effect(kSSG1, 0, 2, 0, "0H", 0x9A);
-         r.effect(kSSG2, 0, 2, 1, "0I", 0x01);
+         r.note(ssg1, 0, 0, 48, 2, 0x0C);
+         r.effect(ssg1, 0, 1, 0, "0V", 0x02);
+         r.effect(ssg1, 0, 2, 0, "0H", 0x9A);
+         r.effect(ssg2, 0, 2, 1, "0I", 0x01);
      },
      {1, 0},
      [](OPNAController& c, Rig& r) {
@@ -144,10 +144,10 @@ const RetrievalCase kRetrievalCases[] = {
      }},
     {"RhythmStates",
      [](Rig& r) {
-         r.note(kBassDrum, 0, 0, 0, -1, 0x10);
-         r.effect(kBassDrum, 0, 1, 0, "08", 1);
-         r.effect(kSnareDrum, 0, 2, 0, "0V", 0x20);
-         r.effect(kBassDrum, 0, 3, 0, "0V", 0x30);
+         r.note(bassDrum, 0, 0, 0, -1, 0x10);
+         r.effect(bassDrum, 0, 1, 0, "08", 1);
+         r.effect(snareDrum, 0, 2, 0, "0V", 0x20);
+         r.effect(bassDrum, 0, 3, 0, "0V", 0x30);
      },
      {1, 0},
      [](OPNAController& c, Rig&) {
@@ -157,9 +157,9 @@ const RetrievalCase kRetrievalCases[] = {
      }},
     {"ADPCMDrumKitIsRestoredLikeAnInstrument",
      [](Rig& r) {
-         r.note(kADPCM, 0, 0, 48, 3, 0x80);
-         r.note(kADPCM, 0, 2, 48, 4);
-         r.effect(kADPCM, 0, 2, 0, "08", 1);
+         r.note(adpcmTrackNumber, 0, 0, 48, 3, 0x80);
+         r.note(adpcmTrackNumber, 0, 2, 48, 4);
+         r.effect(adpcmTrackNumber, 0, 2, 0, "08", 1);
      },
      {1, 0},
      [](OPNAController& c, Rig& r) {
@@ -169,8 +169,8 @@ const RetrievalCase kRetrievalCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerRetrieval, ::testing::ValuesIn(kRetrievalCases),
-                         [](const ::testing::TestParamInfo<RetrievalCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerRetrieval, ::testing::ValuesIn(retrievalCases),
+                         [](const ::testing::TestParamInfo<RetrievalCase>& testInfo) { return testInfo.param.name; });
 
 struct TimingRetrievalCase
 {
@@ -197,42 +197,44 @@ TEST_P(SongPlayerTimingRetrieval, RestoresTheLatestTiming)
     EXPECT_EQ(rig.tickCounter->isUsedGroove(), c.expectedGroove);
 }
 
-const TimingRetrievalCase kTimingRetrievalCases[] = {
+const TimingRetrievalCase timingRetrievalCases[] = {
     {"TempoAfterGroove",
      [](Rig& r) {
-         r.effect(kFM1, 1, 0, 0, "0F", 0x90);
-         r.effect(kFM1, 0, 0, 0, "0O", 1);
+         r.effect(fm1, 1, 0, 0, "0F", 0x90);
+         r.effect(fm1, 0, 0, 0, "0O", 1);
      },
      0x90, 6, false},
     {"GrooveAfterTempo",
      [](Rig& r) {
-         r.effect(kFM1, 1, 0, 0, "0O", 1);
-         r.effect(kFM1, 0, 0, 0, "0F", 0x90);
+         r.effect(fm1, 1, 0, 0, "0O", 1);
+         r.effect(fm1, 0, 0, 0, "0F", 0x90);
      },
      150, 6, true},
     {"TempoAndSpeedBoth",
      [](Rig& r) {
-         r.effect(kFM1, 1, 0, 0, "0F", 0x03);
-         r.effect(kSSG1, 0, 1, 0, "0F", 0x80);
-         r.effect(kSSG1, 0, 0, 0, "0F", 0x04);
+         r.effect(fm1, 1, 0, 0, "0F", 0x03);
+         r.effect(ssg1, 0, 1, 0, "0F", 0x80);
+         r.effect(ssg1, 0, 0, 0, "0F", 0x04);
      },
      0x80, 3, false},
     {"MissingGrooveIsPassedOver",
      [](Rig& r) {
-         r.effect(kFM1, 1, 0, 0, "0O", 5);
-         r.effect(kFM1, 0, 0, 0, "0O", 1);
+         r.effect(fm1, 1, 0, 0, "0O", 5);
+         r.effect(fm1, 0, 0, 0, "0O", 1);
      },
      150, 6, true},
     {"TheStartStepOnlyHides",
      [](Rig& r) {
-         r.effect(kFM1, 2, 0, 0, "0F", 0x02);
-         r.effect(kFM1, 0, 0, 0, "0F", 0x03);
+         r.effect(fm1, 2, 0, 0, "0F", 0x02);
+         r.effect(fm1, 0, 0, 0, "0F", 0x03);
      },
      150, 6, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerTimingRetrieval, ::testing::ValuesIn(kTimingRetrievalCases),
-                         [](const ::testing::TestParamInfo<TimingRetrievalCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerTimingRetrieval, ::testing::ValuesIn(timingRetrievalCases),
+                         [](const ::testing::TestParamInfo<TimingRetrievalCase>& testInfo) {
+                             return testInfo.param.name;
+                         });
 
 // Restored effects and an instrument's sequences must not run on the empty steps between
 // the start and the next note: the pitch and the pan stay where the restore put them.
@@ -244,10 +246,10 @@ TEST(SongPlayerRetrievalSetting, RestoredSequencesAndEffectsWaitForTheNextNote)
     rig.instruments->setInstrumentFMPan(0, 0);
     for (int pan : {1, 2, 3})
         rig.instruments->addPanFMSequenceData(0, pan);
-    rig.note(kFM1, 0, 0, 48, 0);
-    rig.effect(kFM1, 0, 0, 0, "04", 0x48);  // vibrato
-    rig.effect(kFM1, 0, 1, 0, "01", 0x10);  // portamento up
-    rig.note(kFM1, 0, 4, 50);
+    rig.note(fm1, 0, 0, 48, 0);
+    rig.effect(fm1, 0, 0, 0, "04", 0x48);  // vibrato
+    rig.effect(fm1, 0, 1, 0, "01", 0x10);  // portamento up
+    rig.note(fm1, 0, 4, 50);
 
     rig.player->setChannelRetrieving(true);
     rig.player->playFromPosition(0, 2);
@@ -270,7 +272,7 @@ TEST(SongPlayerRetrievalSetting, OffOrFromTheStartRestoresNothing)
     for (const bool retrieving : {false, true}) {
         SCOPED_TRACE(retrieving);
         Rig rig(2, 4);
-        rig.effect(kFM1, 0, 0, 0, "0F", 0x03);
+        rig.effect(fm1, 0, 0, 0, "0F", 0x03);
         rig.player->setChannelRetrieving(retrieving);
         rig.player->playSong(1);
         EXPECT_EQ(rig.tickCounter->getSpeed(), retrieving ? 3 : 6);

@@ -40,7 +40,7 @@ struct PositionCase
     std::vector<Position> expected;  // after each step tick; (-1, -1) once stopped
 };
 
-constexpr Position kStopped{-1, -1};
+constexpr Position stoppedPosition{-1, -1};
 
 void playFromStart(SongPlayer& player) { player.playFromStart(); }
 
@@ -57,7 +57,7 @@ TEST_P(SongPlayerPositions, FollowTheSongAndItsPositionEffects)
     EXPECT_EQ(rig.positions(static_cast<int>(c.expected.size())), c.expected);
 }
 
-const PositionCase kPositionCases[] = {
+const PositionCase positionCases[] = {
     {"LastStepOfTheLastOrderGoesOnAtTheStart",
      2,
      nullptr,
@@ -65,22 +65,22 @@ const PositionCase kPositionCases[] = {
      {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {0, 0}, {0, 1}}},
     {"SongEndStopsAtTheNextStepTick",
      2,
-     [](Rig& r) { r.effect(kFM1, 1, 0, 0, "0C", 0); },
+     [](Rig& r) { r.effect(fm1, 1, 0, 0, "0C", 0); },
      playFromStart,
-     {{0, 0}, {0, 1}, {1, 0}, kStopped, kStopped}},
+     {{0, 0}, {0, 1}, {1, 0}, stoppedPosition, stoppedPosition}},
     {"SongEndIsIgnoredInPatternLoop",
      2,
-     [](Rig& r) { r.effect(kFM1, 1, 1, 0, "0C", 0); },
+     [](Rig& r) { r.effect(fm1, 1, 1, 0, "0C", 0); },
      [](SongPlayer& p) { p.playPattern(1); },
      {{1, 0}, {1, 1}, {1, 0}, {1, 1}}},
     {"JumpToAMissingOrderIsIgnored",
      3,
-     [](Rig& r) { r.effect(kFM1, 0, 1, 0, "0B", 3); },
+     [](Rig& r) { r.effect(fm1, 0, 1, 0, "0B", 3); },
      playFromStart,
      {{0, 0}, {0, 1}, {1, 0}}},
     {"JumpGoesToStepZeroOfTheOrder",
      3,
-     [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0B", 2); },
+     [](Rig& r) { r.effect(fm1, 0, 0, 0, "0B", 2); },
      playFromStart,
      {{0, 0}, {2, 0}, {2, 1}, {0, 0}}},
     {"BreakBeyondTheNextPatternIsIgnored",
@@ -88,7 +88,7 @@ const PositionCase kPositionCases[] = {
      [](Rig& r) {
          r.setOrderSize(0, 4);
          r.setOrderSize(1, 8);
-         r.effect(kSSG1, 0, 3, 0, "0D", 10);
+         r.effect(ssg1, 0, 3, 0, "0D", 10);
      },
      playFromStart,
      {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}}},
@@ -96,29 +96,29 @@ const PositionCase kPositionCases[] = {
      2,
      [](Rig& r) {
          r.setOrderSize(0, 8);
-         r.effect(kADPCM, 1, 0, 0, "0D", 4);
+         r.effect(adpcmTrackNumber, 1, 0, 0, "0D", 4);
      },
      [](SongPlayer& p) { p.playSong(1); },
      {{1, 0}, {0, 4}, {0, 5}}},
     {"LaterTrackJumpWins",
      3,
      [](Rig& r) {
-         r.effect(kFM1, 0, 0, 0, "0B", 1);
-         r.effect(kFM2, 0, 0, 0, "0B", 2);
+         r.effect(fm1, 0, 0, 0, "0B", 1);
+         r.effect(fm2, 0, 0, 0, "0B", 2);
      },
      playFromStart,
      {{0, 0}, {2, 0}}},
     {"BreakAfterJumpWins",
      3,
      [](Rig& r) {
-         r.effect(kFM1, 0, 0, 0, "0B", 2);
-         r.effect(kBassDrum, 0, 0, 0, "0D", 1);
+         r.effect(fm1, 0, 0, 0, "0B", 2);
+         r.effect(bassDrum, 0, 0, 0, "0D", 1);
      },
      playFromStart,
      {{0, 0}, {1, 1}}},
     {"PatternLoopStaysOnItsOrder",
      3,
-     [](Rig& r) { r.effect(kFM1, 1, 1, 0, "0B", 0); },
+     [](Rig& r) { r.effect(fm1, 1, 1, 0, "0B", 0); },
      [](SongPlayer& p) { p.playPattern(1); },
      {{1, 0}, {1, 1}, {1, 0}, {1, 1}}},
     {"PlayFromPositionStartsThere", 2, nullptr, [](SongPlayer& p) { p.playFromPosition(1, 1); }, {{1, 1}, {0, 0}}},
@@ -130,8 +130,8 @@ const PositionCase kPositionCases[] = {
     {"StartOnAMissingOrderBeginsAtTheStart", 2, nullptr, [](SongPlayer& p) { p.playSong(7); }, {{0, 0}, {0, 1}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerPositions, ::testing::ValuesIn(kPositionCases),
-                         [](const ::testing::TestParamInfo<PositionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerPositions, ::testing::ValuesIn(positionCases),
+                         [](const ::testing::TestParamInfo<PositionCase>& testInfo) { return testInfo.param.name; });
 
 TEST(SongPlayerCycle, EditsWhilePlayingKeepThePositionValid)
 {
@@ -169,13 +169,13 @@ TEST(SongPlayerCycle, StopSilencesAndStoppedTicksStillRunJamNotes)
     const int resetsBefore = rig.probe->resetCount();
     rig.player->stopPlayback();
     EXPECT_EQ(rig.probe->resetCount(), resetsBefore + 1);
-    EXPECT_EQ(rig.position(), kStopped);
+    EXPECT_EQ(rig.position(), stoppedPosition);
     EXPECT_FALSE(rig.player->isPlaySong());
 
     // A jam note with a vibrato: its pitch moves on every tick while stopped.
-    rig.opna->setInstrumentFM(kFM1, rig.fmInstrument(0));
-    rig.opna->setVibratoEffectFM(kFM1, 1, 8);
-    rig.opna->keyOnFM(kFM1, noteNumberToNote(57), true);
+    rig.opna->setInstrumentFM(fm1, rig.fmInstrument(0));
+    rig.opna->setVibratoEffectFM(fm1, 1, 8);
+    rig.opna->keyOnFM(fm1, noteNumberToNote(57), true);
     rig.take();
     std::vector<int> results;
     int ticksWithPitchWrites = 0;
@@ -191,10 +191,10 @@ TEST(SongPlayerCycle, StopSilencesAndStoppedTicksStillRunJamNotes)
 TEST(SongPlayerCycle, SingleStepReadsOneStepAndKeepsTheChipForTheNext)
 {
     Rig rig(1, 4);
-    rig.effect(kFM1, 0, 1, 0, "0F", 0x40);
-    rig.note(kFM1, 0, 1, 48);
-    rig.note(kFM1, 0, 2, 50);
-    rig.effect(kFM1, 0, 0, 0, "08", 1);
+    rig.effect(fm1, 0, 1, 0, "0F", 0x40);
+    rig.note(fm1, 0, 1, 48);
+    rig.note(fm1, 0, 2, 50);
+    rig.effect(fm1, 0, 0, 0, "08", 1);
     rig.player->setChannelRetrieving(true);
 
     rig.take();
@@ -204,7 +204,7 @@ TEST(SongPlayerCycle, SingleStepReadsOneStepAndKeepsTheChipForTheNext)
     EXPECT_FALSE(rig.player->isPlaySong());
     rig.tick();
     EXPECT_EQ(rig.position(), (Position{0, 1}));
-    EXPECT_TRUE(rig.opna->isKeyOnFM(kFM1));
+    EXPECT_TRUE(rig.opna->isKeyOnFM(fm1));
     EXPECT_EQ(rig.tickCounter->getTempo(), 0x40);
 
     // Later step ticks read nothing more.
@@ -220,7 +220,7 @@ TEST(SongPlayerCycle, SingleStepReadsOneStepAndKeepsTheChipForTheNext)
     EXPECT_EQ(rig.tickCounter->getTempo(), 0x40);
     EXPECT_EQ(rig.tick(), 0);
     EXPECT_EQ(rig.position(), (Position{0, 2}));
-    EXPECT_EQ(noteToKeyNumber(rig.opna->getLastNoteFM(kFM1)), 50);
+    EXPECT_EQ(noteToKeyNumber(rig.opna->getLastNoteFM(fm1)), 50);
 
     rig.player->stopPlayback();
     EXPECT_FALSE(rig.player->isPlayingStep());
@@ -257,26 +257,26 @@ TEST_P(SongPlayerTiming, SpeedTempoAndGrooveEffectsRetimeTheirOwnStep)
     EXPECT_EQ(rig.tickCounter->isUsedGroove(), c.expectedGroove);
 }
 
-const TimingCase kTimingCases[] = {
-    {"SpeedUpTo1F", [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0F", 0x03); }, 3, 150, false, {0, 2, 1, 0}},
-    {"LargestSpeed", [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0F", 0x1F); }, 31, 150, false, {0, 30}},
-    {"TempoFrom20", [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0F", 0x20); }, 6, 32, false, {0, 27}},
-    {"SpeedZeroIsOne", [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0F", 0x00); }, 1, 150, false, {0, 0, 0}},
+const TimingCase timingCases[] = {
+    {"SpeedUpTo1F", [](Rig& r) { r.effect(fm1, 0, 0, 0, "0F", 0x03); }, 3, 150, false, {0, 2, 1, 0}},
+    {"LargestSpeed", [](Rig& r) { r.effect(fm1, 0, 0, 0, "0F", 0x1F); }, 31, 150, false, {0, 30}},
+    {"TempoFrom20", [](Rig& r) { r.effect(fm1, 0, 0, 0, "0F", 0x20); }, 6, 32, false, {0, 27}},
+    {"SpeedZeroIsOne", [](Rig& r) { r.effect(fm1, 0, 0, 0, "0F", 0x00); }, 1, 150, false, {0, 0, 0}},
     {"LaterOfSpeedAndTempoWins",
      [](Rig& r) {
-         r.effect(kFM1, 0, 0, 0, "0F", 0x03);
-         r.effect(kSSG1, 0, 0, 0, "0F", 0x96);
+         r.effect(fm1, 0, 0, 0, "0F", 0x03);
+         r.effect(ssg1, 0, 0, 0, "0F", 0x96);
      },
      6,
      0x96,
      false,
      {0, 5}},
-    {"GrooveEffect", [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0O", 1); }, 6, 150, true, {0, 1, 0, 2, 1, 0}},
-    {"MissingGrooveIsIgnored", [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0O", 2); }, 6, 150, false, {0, 5}},
+    {"GrooveEffect", [](Rig& r) { r.effect(fm1, 0, 0, 0, "0O", 1); }, 6, 150, true, {0, 1, 0, 2, 1, 0}},
+    {"MissingGrooveIsIgnored", [](Rig& r) { r.effect(fm1, 0, 0, 0, "0O", 2); }, 6, 150, false, {0, 5}},
     {"TempoInForceChangesNothing",
      [](Rig& r) {
          r.song().setSpeed(3);
-         r.effect(kFM1, 0, 0, 0, "0F", 150);
+         r.effect(fm1, 0, 0, 0, "0F", 150);
      },
      3,
      150,
@@ -286,7 +286,7 @@ const TimingCase kTimingCases[] = {
      [](Rig& r) {
          r.song().toggleTempoOrGroove(false);
          r.song().setGroove(1);
-         r.effect(kFM1, 0, 1, 0, "0F", 150);
+         r.effect(fm1, 0, 1, 0, "0F", 150);
      },
      6,
      150,
@@ -294,8 +294,8 @@ const TimingCase kTimingCases[] = {
      {0, 1, 0, 5}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerTiming, ::testing::ValuesIn(kTimingCases),
-                         [](const ::testing::TestParamInfo<TimingCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerTiming, ::testing::ValuesIn(timingCases),
+                         [](const ::testing::TestParamInfo<TimingCase>& testInfo) { return testInfo.param.name; });
 
 TEST(SongPlayerBinding, SetSongBindsTheLayoutAndRefusesUnknownSongs)
 {
@@ -327,6 +327,6 @@ TEST(SongPlayerBinding, TicksWithoutAModuleDoNothing)
     rig.module.reset();
     EXPECT_EQ(rig.tick(), -1);
     rig.player->playFromStart();
-    EXPECT_EQ(rig.position(), kStopped);
+    EXPECT_EQ(rig.position(), stoppedPosition);
 }
 }  // namespace

@@ -26,13 +26,13 @@ using opna_test::Write;
 using opna_test::Writes;
 
 // Track numbers of a standard song.
-constexpr int kFM1 = 0;
-constexpr int kFM2 = 1;
-constexpr int kSSG1 = 6;
-constexpr int kSSG2 = 7;
-constexpr int kBassDrum = 9;
-constexpr int kSnareDrum = 10;
-constexpr int kADPCM = 15;
+constexpr int fm1 = 0;
+constexpr int fm2 = 1;
+constexpr int ssg1 = 6;
+constexpr int ssg2 = 7;
+constexpr int bassDrum = 9;
+constexpr int snareDrum = 10;
+constexpr int adpcmTrackNumber = 15;
 
 struct Position
 {

@@ -12,7 +12,7 @@ namespace
 {
 using namespace player_test;
 
-constexpr int kNoTick = -1;
+constexpr int noTick = -1;
 
 /// The first of the ticks (0 = the step tick) after which `isKeyedOn` holds.
 int firstTickWhere(Rig& rig, int count, const std::function<bool(Rig&, const Writes&)>& holds)
@@ -22,7 +22,7 @@ int firstTickWhere(Rig& rig, int count, const std::function<bool(Rig&, const Wri
         rig.tick();
         if (holds(rig, rig.take())) return i;
     }
-    return kNoTick;
+    return noTick;
 }
 
 bool rhythmStruck(const Writes& writes, int channel)
@@ -55,11 +55,11 @@ TEST_P(SongPlayerNoteDelay, KeysTheNoteOnWhenTheDelayRunsOut)
 
     const int keyedAt = firstTickWhere(rig, 6, [&c](Rig& r, const Writes& writes) {
         switch (c.track) {
-        case kFM1:
+        case fm1:
             return r.opna->isKeyOnFM(0);
-        case kSSG1:
+        case ssg1:
             return r.opna->isKeyOnSSG(0);
-        case kADPCM:
+        case adpcmTrackNumber:
             return r.opna->isKeyOnADPCM();
         default:
             return rhythmStruck(writes, 0);
@@ -68,30 +68,30 @@ TEST_P(SongPlayerNoteDelay, KeysTheNoteOnWhenTheDelayRunsOut)
     EXPECT_EQ(keyedAt, c.expectedTick);
 }
 
-const DelayCase kDelayCases[] = {
-    {"FMTwoTicks", kFM1, InstrumentType::FM, 2, 2},
-    {"FMAsLongAsTheStepPlaysAtOnce", kFM1, InstrumentType::FM, 6, 0},
-    {"FMZero", kFM1, InstrumentType::FM, 0, 0},
-    {"SSGZeroPlaysAtOnce", kSSG1, InstrumentType::SSG, 0, 0},
-    {"SSGThreeTicks", kSSG1, InstrumentType::SSG, 3, 3},
-    {"RhythmZeroPlaysAtOnce", kBassDrum, InstrumentType::FM, 0, 0},
-    {"RhythmTwoTicks", kBassDrum, InstrumentType::FM, 2, 2},
-    {"ADPCMZeroPlaysAtOnce", kADPCM, InstrumentType::ADPCM, 0, 0},
-    {"ADPCMOneTick", kADPCM, InstrumentType::ADPCM, 1, 1},
+const DelayCase delayCases[] = {
+    {"FMTwoTicks", fm1, InstrumentType::FM, 2, 2},
+    {"FMAsLongAsTheStepPlaysAtOnce", fm1, InstrumentType::FM, 6, 0},
+    {"FMZero", fm1, InstrumentType::FM, 0, 0},
+    {"SSGZeroPlaysAtOnce", ssg1, InstrumentType::SSG, 0, 0},
+    {"SSGThreeTicks", ssg1, InstrumentType::SSG, 3, 3},
+    {"RhythmZeroPlaysAtOnce", bassDrum, InstrumentType::FM, 0, 0},
+    {"RhythmTwoTicks", bassDrum, InstrumentType::FM, 2, 2},
+    {"ADPCMZeroPlaysAtOnce", adpcmTrackNumber, InstrumentType::ADPCM, 0, 0},
+    {"ADPCMOneTick", adpcmTrackNumber, InstrumentType::ADPCM, 1, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerNoteDelay, ::testing::ValuesIn(kDelayCases),
-                         [](const ::testing::TestParamInfo<DelayCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerNoteDelay, ::testing::ValuesIn(delayCases),
+                         [](const ::testing::TestParamInfo<DelayCase>& testInfo) { return testInfo.param.name; });
 
 TEST(SongPlayerTracks, DelayedStepAppliesItsEffectsAndWritesWithTheNote)
 {
     Rig rig(1, 4);
     rig.fmInstrument(0);
-    rig.note(kFM1, 0, 0, 48, 0);
-    rig.effect(kFM1, 0, 0, 0, "0G", 2);
-    rig.effect(kFM1, 0, 0, 1, "08", 1);
-    rig.effect(kFM1, 0, 0, 2, "0X", 0x22);
-    rig.effect(kFM1, 0, 0, 3, "0Z", 0x0B);
+    rig.note(fm1, 0, 0, 48, 0);
+    rig.effect(fm1, 0, 0, 0, "0G", 2);
+    rig.effect(fm1, 0, 0, 1, "08", 1);
+    rig.effect(fm1, 0, 0, 2, "0X", 0x22);
+    rig.effect(fm1, 0, 0, 3, "0Z", 0x0B);
     rig.player->playFromStart();
 
     const std::vector<Writes> perTick = rig.tickWrites(3);
@@ -115,7 +115,7 @@ struct EventCase
     const char* name;
     std::function<void(Rig&)> prepare;
     Write sign;        // the write that shows the event
-    int expectedTick;  // the only plain tick that holds it, kNoTick for none
+    int expectedTick;  // the only plain tick that holds it, noTick for none
 };
 
 class SongPlayerDelayedEvents : public ::testing::TestWithParam<EventCase>
@@ -132,74 +132,74 @@ TEST_P(SongPlayerDelayedEvents, FireOnceWhenTheirCountRunsOut)
         EXPECT_EQ(contains(perTick[tick], c.sign), tick == c.expectedTick) << tick;
 }
 
-const EventCase kEventCases[] = {
+const EventCase eventCases[] = {
     {"NoteCutKeysOff",
      [](Rig& r) {
-         r.note(kFM1, 0, 0, 48);
-         r.effect(kFM1, 0, 0, 0, "0S", 3);
+         r.note(fm1, 0, 0, 48);
+         r.effect(fm1, 0, 0, 0, "0S", 3);
      },
      {0x28, 0x00},
      3},
     // A drum has nothing to cut: it is struck again.
     {"NoteCutStrikesTheDrumAgain",
      [](Rig& r) {
-         r.note(kBassDrum, 0, 0, 0);
-         r.effect(kBassDrum, 0, 0, 0, "0S", 3);
+         r.note(bassDrum, 0, 0, 0);
+         r.effect(bassDrum, 0, 0, 0, "0S", 3);
      },
      {0x10, 0x01},
      3},
     {"EnvelopeResetKeysOff",
      [](Rig& r) {
-         r.note(kFM1, 0, 0, 48);
-         r.effect(kFM1, 0, 0, 0, "ES", 2);
+         r.note(fm1, 0, 0, 48);
+         r.effect(fm1, 0, 0, 0, "ES", 2);
      },
      {0x28, 0x00},
      2},
     // Level 5 with both outputs on.
     {"VolumeDelayOnRhythm",
      [](Rig& r) {
-         r.note(kBassDrum, 0, 0, 0);
-         r.effect(kBassDrum, 0, 0, 0, "M2", 0x05);
+         r.note(bassDrum, 0, 0, 0);
+         r.effect(bassDrum, 0, 0, 0, "M2", 0x05);
      },
      {0x18, 0xC5},
      2},
     {"VolumeDelayOfNoTicksIsIgnoredOnRhythm",
      [](Rig& r) {
-         r.note(kBassDrum, 0, 0, 0);
-         r.effect(kBassDrum, 0, 0, 0, "M0", 0x05);
+         r.note(bassDrum, 0, 0, 0);
+         r.effect(bassDrum, 0, 0, 0, "M0", 0x05);
      },
      {0x18, 0xC5},
-     kNoTick},
+     noTick},
     // The new note keys the old one off on its step tick (2); the cut never comes.
     {"NewNoteEndsTheCountsOfTheOldOne",
      [](Rig& r) {
          r.song().setSpeed(2);
-         r.note(kFM1, 0, 0, 48);
-         r.effect(kFM1, 0, 0, 0, "0S", 3);
-         r.note(kFM1, 0, 1, 50);
+         r.note(fm1, 0, 0, 48);
+         r.effect(fm1, 0, 0, 0, "0S", 3);
+         r.note(fm1, 0, 1, 50);
      },
      {0x28, 0x00},
      2},
     {"CountsRunAcrossStepsWithoutNote",
      [](Rig& r) {
          r.song().setSpeed(2);
-         r.note(kFM1, 0, 0, 48);
-         r.effect(kFM1, 0, 0, 0, "0S", 3);
+         r.note(fm1, 0, 0, 48);
+         r.effect(fm1, 0, 0, 0, "0S", 3);
      },
      {0x28, 0x00},
      3},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerDelayedEvents, ::testing::ValuesIn(kEventCases),
-                         [](const ::testing::TestParamInfo<EventCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerDelayedEvents, ::testing::ValuesIn(eventCases),
+                         [](const ::testing::TestParamInfo<EventCase>& testInfo) { return testInfo.param.name; });
 
 TEST(SongPlayerTracks, RetriggerRepeatsTheNoteUntilTheNextStep)
 {
     Rig rig(1, 4);
     rig.song().setSpeed(8);
     rig.fmInstrument(0);
-    rig.note(kFM1, 0, 0, 48, 0, 0x10);
-    rig.effect(kFM1, 0, 0, 0, "0K", 0x13);
+    rig.note(fm1, 0, 0, 48, 0, 0x10);
+    rig.effect(fm1, 0, 0, 0, "0K", 0x13);
     rig.player->playFromStart();
     const std::vector<Writes> perTick = rig.tickWrites(16);
 
@@ -207,9 +207,9 @@ TEST(SongPlayerTracks, RetriggerRepeatsTheNoteUntilTheNextStep)
     Rig stepped(1, 4);
     stepped.song().setSpeed(1);
     stepped.fmInstrument(0);
-    stepped.note(kFM1, 0, 0, 48, 0, 0x10);
-    stepped.step(kFM1, 0, 1).setVolume(0x0F);
-    stepped.step(kFM1, 0, 2).setVolume(0x0E);
+    stepped.note(fm1, 0, 0, 48, 0, 0x10);
+    stepped.step(fm1, 0, 1).setVolume(0x0F);
+    stepped.step(fm1, 0, 2).setVolume(0x0E);
     stepped.player->playFromStart();
     const std::vector<Writes> levels = stepped.tickWrites(3);
     auto levelsOf = [](const Writes& writes) {
@@ -234,7 +234,7 @@ std::vector<Writes> writesOfOneStep(int track, int note, const std::function<voi
                                     std::uint32_t first, std::uint32_t last)
 {
     Rig rig(1, 4);
-    rig.instrument(0, track == kADPCM ? InstrumentType::ADPCM : InstrumentType::FM);
+    rig.instrument(0, track == adpcmTrackNumber ? InstrumentType::ADPCM : InstrumentType::FM);
     rig.note(track, 0, 0, note, 0);
     if (prepare) prepare(rig);
     rig.player->playFromStart();
@@ -251,15 +251,15 @@ TEST(SongPlayerTracks, TransposeDelayMovesThePitchAfterItsCount)
 {
     // FM: 0x93 is one tick, three semitones down.
     const auto transposed = writesOfOneStep(
-        kFM1, 48, [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0T", 0x93); }, 2, 0xA0, 0xA4);
-    const auto lower = writesOfOneStep(kFM1, 45, nullptr, 1, 0xA0, 0xA4);
+        fm1, 48, [](Rig& r) { r.effect(fm1, 0, 0, 0, "0T", 0x93); }, 2, 0xA0, 0xA4);
+    const auto lower = writesOfOneStep(fm1, 45, nullptr, 1, 0xA0, 0xA4);
     ASSERT_FALSE(lower[0].empty());
     EXPECT_EQ(transposed[1], lower[0]);
 
     // The ADPCM channel takes the semitones from the count digit: one down.
     const auto adpcm = writesOfOneStep(
-        kADPCM, 48, [](Rig& r) { r.effect(kADPCM, 0, 0, 0, "0T", 0x93); }, 2, 0x109, 0x10A);
-    const auto adpcmLower = writesOfOneStep(kADPCM, 47, nullptr, 1, 0x109, 0x10A);
+        adpcmTrackNumber, 48, [](Rig& r) { r.effect(adpcmTrackNumber, 0, 0, 0, "0T", 0x93); }, 2, 0x109, 0x10A);
+    const auto adpcmLower = writesOfOneStep(adpcmTrackNumber, 47, nullptr, 1, 0x109, 0x10A);
     ASSERT_FALSE(adpcmLower[0].empty());
     EXPECT_EQ(adpcm[1], adpcmLower[0]);
 }
@@ -294,57 +294,57 @@ TEST_P(SongPlayerSameTrace, PlaysLikeItsReference)
     EXPECT_EQ(played, trace(c.reference));
 }
 
-const SameTraceCase kSameTraceCases[] = {
-    {"OnlyTheLaterOfTwoVolumeSlides", kFM1,
+const SameTraceCase sameTraceCases[] = {
+    {"OnlyTheLaterOfTwoVolumeSlides", fm1,
      [](Rig& r) {
-         r.step(kFM1, 0, 0).setInstrumentNumber(0);
-         r.effect(kFM1, 0, 0, 0, "0A", 0x20);
-         r.effect(kFM1, 0, 0, 2, "0A", 0x03);
+         r.step(fm1, 0, 0).setInstrumentNumber(0);
+         r.effect(fm1, 0, 0, 0, "0A", 0x20);
+         r.effect(fm1, 0, 0, 2, "0A", 0x03);
      },
      [](Rig& r) {
-         r.step(kFM1, 0, 0).setInstrumentNumber(0);
-         r.effect(kFM1, 0, 0, 2, "0A", 0x03);
+         r.step(fm1, 0, 0).setInstrumentNumber(0);
+         r.effect(fm1, 0, 0, 2, "0A", 0x03);
      }},
-    {"OperatorFiveIsIgnored", kFM1, [](Rig& r) { r.effect(kFM1, 0, 0, 0, "T5", 0x10); }, nullptr},
-    {"AttackRateAbove1FIsIgnored", kFM1, [](Rig& r) { r.effect(kFM1, 0, 0, 0, "A1", 0x20); }, nullptr},
-    {"FeedbackAbove7IsIgnored", kFM1, [](Rig& r) { r.effect(kFM1, 0, 0, 0, "FB", 8); }, nullptr},
-    {"PanAbove3IsIgnored", kFM1, [](Rig& r) { r.effect(kFM1, 0, 0, 0, "08", 4); }, nullptr},
-    {"VolumeSlideWithBothDigitsIsIgnored", kSSG1, [](Rig& r) { r.effect(kSSG1, 0, 0, 0, "0A", 0x21); }, nullptr},
-    {"FMVolumeOfTheLimitIsIgnored", kFM1, [](Rig& r) { r.step(kFM1, 0, 0).setVolume(128); }, nullptr},
-    {"SSGVolumeOfTheLimitIsIgnored", kSSG1, [](Rig& r) { r.step(kSSG1, 0, 0).setVolume(16); }, nullptr},
-    {"RhythmVolumeOfTheLimitIsIgnored", kBassDrum, [](Rig& r) { r.step(kBassDrum, 0, 0).setVolume(32); }, nullptr},
-    {"EmptyInstrumentSlotOnADPCMIsIgnored", kADPCM, [](Rig& r) { r.step(kADPCM, 0, 0).setInstrumentNumber(9); },
-     nullptr},
-    {"FMInstrumentOnSSGIsIgnored", kSSG1, [](Rig& r) { r.step(kSSG1, 0, 0).setInstrumentNumber(0); }, nullptr},
-    {"RegisterValueAloneWritesNothing", kFM1, [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0Z", 0xF1); }, nullptr},
-    {"RegisterAddressAloneWritesNothing", kFM1, [](Rig& r) { r.effect(kFM1, 0, 0, 0, "0X", 0x28); }, nullptr},
-    {"RegisterAddressAndValueInTwoStepsWriteNothing", kFM1,
+    {"OperatorFiveIsIgnored", fm1, [](Rig& r) { r.effect(fm1, 0, 0, 0, "T5", 0x10); }, nullptr},
+    {"AttackRateAbove1FIsIgnored", fm1, [](Rig& r) { r.effect(fm1, 0, 0, 0, "A1", 0x20); }, nullptr},
+    {"FeedbackAbove7IsIgnored", fm1, [](Rig& r) { r.effect(fm1, 0, 0, 0, "FB", 8); }, nullptr},
+    {"PanAbove3IsIgnored", fm1, [](Rig& r) { r.effect(fm1, 0, 0, 0, "08", 4); }, nullptr},
+    {"VolumeSlideWithBothDigitsIsIgnored", ssg1, [](Rig& r) { r.effect(ssg1, 0, 0, 0, "0A", 0x21); }, nullptr},
+    {"FMVolumeOfTheLimitIsIgnored", fm1, [](Rig& r) { r.step(fm1, 0, 0).setVolume(128); }, nullptr},
+    {"SSGVolumeOfTheLimitIsIgnored", ssg1, [](Rig& r) { r.step(ssg1, 0, 0).setVolume(16); }, nullptr},
+    {"RhythmVolumeOfTheLimitIsIgnored", bassDrum, [](Rig& r) { r.step(bassDrum, 0, 0).setVolume(32); }, nullptr},
+    {"EmptyInstrumentSlotOnADPCMIsIgnored", adpcmTrackNumber,
+     [](Rig& r) { r.step(adpcmTrackNumber, 0, 0).setInstrumentNumber(9); }, nullptr},
+    {"FMInstrumentOnSSGIsIgnored", ssg1, [](Rig& r) { r.step(ssg1, 0, 0).setInstrumentNumber(0); }, nullptr},
+    {"RegisterValueAloneWritesNothing", fm1, [](Rig& r) { r.effect(fm1, 0, 0, 0, "0Z", 0xF1); }, nullptr},
+    {"RegisterAddressAloneWritesNothing", fm1, [](Rig& r) { r.effect(fm1, 0, 0, 0, "0X", 0x28); }, nullptr},
+    {"RegisterAddressAndValueInTwoStepsWriteNothing", fm1,
      [](Rig& r) {
-         r.effect(kFM1, 0, 0, 0, "0X", 0x28);
-         r.effect(kFM1, 0, 1, 0, "0Z", 0xF1);
+         r.effect(fm1, 0, 0, 0, "0X", 0x28);
+         r.effect(fm1, 0, 1, 0, "0Z", 0xF1);
      },
      nullptr},
-    {"SecondBankAddressAbove6BIsDropped", kFM1,
+    {"SecondBankAddressAbove6BIsDropped", fm1,
      [](Rig& r) {
-         r.effect(kFM1, 0, 0, 0, "0Y", 0x6C);
-         r.effect(kFM1, 0, 0, 1, "0Z", 0x05);
+         r.effect(fm1, 0, 0, 0, "0Y", 0x6C);
+         r.effect(fm1, 0, 0, 1, "0Z", 0x05);
      },
      nullptr},
-    {"EchoNoteReplaysTheNoteItNames", kFM1,
+    {"EchoNoteReplaysTheNoteItNames", fm1,
      [](Rig& r) {
-         r.note(kFM1, 0, 0, 50);
-         r.note(kFM1, 0, 1, 52);
-         r.note(kFM1, 0, 2, -4);
+         r.note(fm1, 0, 0, 50);
+         r.note(fm1, 0, 1, 52);
+         r.note(fm1, 0, 2, -4);
      },
      [](Rig& r) {
-         r.note(kFM1, 0, 0, 50);
-         r.note(kFM1, 0, 1, 52);
-         r.note(kFM1, 0, 2, 50);
+         r.note(fm1, 0, 0, 50);
+         r.note(fm1, 0, 1, 52);
+         r.note(fm1, 0, 2, 50);
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerSameTrace, ::testing::ValuesIn(kSameTraceCases),
-                         [](const ::testing::TestParamInfo<SameTraceCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerSameTrace, ::testing::ValuesIn(sameTraceCases),
+                         [](const ::testing::TestParamInfo<SameTraceCase>& testInfo) { return testInfo.param.name; });
 
 struct RegisterCase
 {
@@ -361,10 +361,10 @@ TEST_P(SongPlayerDirectWrites, AreSentLastInTheStepTheyStandIn)
     const RegisterCase& c = GetParam();
     auto stepTickWrites = [](const std::vector<std::pair<std::string, int>>& effects) {
         Rig rig(1, 4);
-        rig.note(kFM1, 0, 0, 48);
-        rig.note(kBassDrum, 0, 0, 0);
+        rig.note(fm1, 0, 0, 48);
+        rig.note(bassDrum, 0, 0, 0);
         for (std::size_t column = 0; column < effects.size(); ++column)
-            rig.effect(kSSG1, 0, 0, static_cast<int>(column), effects[column].first, effects[column].second);
+            rig.effect(ssg1, 0, 0, static_cast<int>(column), effects[column].first, effects[column].second);
         rig.player->playFromStart();
         rig.take();
         rig.tick();
@@ -377,7 +377,7 @@ TEST_P(SongPlayerDirectWrites, AreSentLastInTheStepTheyStandIn)
     EXPECT_EQ(stepTickWrites(c.effects), expected);
 }
 
-const RegisterCase kRegisterCases[] = {
+const RegisterCase registerCases[] = {
     {"FirstBank", {{"0X", 0x28}, {"0Z", 0xF1}}, {{0x28, 0xF1}}},
     {"SecondBank", {{"0Y", 0x28}, {"0Z", 0x05}}, {{0x128, 0x05}}},
     {"HighestAddress", {{"0X", 0x6B}, {"0Z", 0x00}}, {{0x6B, 0x00}}},
@@ -385,8 +385,8 @@ const RegisterCase kRegisterCases[] = {
     {"AnAddressWithoutValueIsSkipped", {{"0X", 0x30}, {"0X", 0x31}, {"0Z", 0x02}}, {{0x31, 0x02}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerDirectWrites, ::testing::ValuesIn(kRegisterCases),
-                         [](const ::testing::TestParamInfo<RegisterCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerDirectWrites, ::testing::ValuesIn(registerCases),
+                         [](const ::testing::TestParamInfo<RegisterCase>& testInfo) { return testInfo.param.name; });
 
 bool writesReleaseRates(const Writes& writes)
 {
@@ -403,9 +403,9 @@ TEST(SongPlayerTracks, StepWithoutInstrumentRestoresTheReleaseRatesAfterAnEnvelo
         rig.fmInstrument(0);
         rig.instruments->setInstrumentFMEnvelopeResetEnabled(0, FMOperatorTarget::ALL, true);
         rig.instrument(1, InstrumentType::SSG);
-        rig.note(kFM1, 0, 0, 48, 0);
-        rig.effect(kFM1, 0, 0, 0, "ES", 2);
-        rig.step(kFM1, 0, 1).setInstrumentNumber(namesAnSSGInstrument ? 1 : -1);
+        rig.note(fm1, 0, 0, 48, 0);
+        rig.effect(fm1, 0, 0, 0, "ES", 2);
+        rig.step(fm1, 0, 1).setInstrumentNumber(namesAnSSGInstrument ? 1 : -1);
         rig.player->playFromStart();
 
         const std::vector<Writes> perTick = rig.tickWrites(7);
@@ -432,7 +432,7 @@ TEST_P(SongPlayerLookAhead, CutsTheEnvelopeOnTheLastTickBeforeANewNote)
     Rig rig(1, 4);
     rig.fmInstrument(0);
     rig.instruments->setInstrumentFMEnvelopeResetEnabled(0, FMOperatorTarget::ALL, true);
-    rig.note(kFM1, 0, 0, 48, 0);
+    rig.note(fm1, 0, 0, 48, 0);
     c.nextStep(rig);
     rig.player->playFromStart();
 
@@ -443,47 +443,47 @@ TEST_P(SongPlayerLookAhead, CutsTheEnvelopeOnTheLastTickBeforeANewNote)
     EXPECT_EQ(writesReleaseRates(perTick[5]), c.cutsTheEnvelope);
 }
 
-const LookAheadCase kLookAheadCases[] = {
-    {"NewNote", [](Rig& r) { r.note(kFM1, 0, 1, 50); }, true},
-    {"EchoNote", [](Rig& r) { r.note(kFM1, 0, 1, -3); }, true},
+const LookAheadCase lookAheadCases[] = {
+    {"NewNote", [](Rig& r) { r.note(fm1, 0, 1, 50); }, true},
+    {"EchoNote", [](Rig& r) { r.note(fm1, 0, 1, -3); }, true},
     {"NewNoteWithTonePortamento",
      [](Rig& r) {
-         r.note(kFM1, 0, 1, 50);
-         r.effect(kFM1, 0, 1, 0, "03", 0x10);
+         r.note(fm1, 0, 1, 50);
+         r.effect(fm1, 0, 1, 0, "03", 0x10);
      },
      false},
     {"NewNoteEndingTonePortamento",
      [](Rig& r) {
-         r.note(kFM1, 0, 1, 50);
-         r.effect(kFM1, 0, 1, 0, "03", 0x00);
+         r.note(fm1, 0, 1, 50);
+         r.effect(fm1, 0, 1, 0, "03", 0x00);
      },
      true},
     {"DelayedNewNote",
      [](Rig& r) {
-         r.note(kFM1, 0, 1, 50);
-         r.effect(kFM1, 0, 1, 3, "0G", 2);
+         r.note(fm1, 0, 1, 50);
+         r.effect(fm1, 0, 1, 3, "0G", 2);
      },
      false},
-    {"KeyOff", [](Rig& r) { r.note(kFM1, 0, 1, -2); }, false},
+    {"KeyOff", [](Rig& r) { r.note(fm1, 0, 1, -2); }, false},
     {"NoNote", [](Rig&) {}, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerLookAhead, ::testing::ValuesIn(kLookAheadCases),
-                         [](const ::testing::TestParamInfo<LookAheadCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SongPlayerLookAhead, ::testing::ValuesIn(lookAheadCases),
+                         [](const ::testing::TestParamInfo<LookAheadCase>& testInfo) { return testInfo.param.name; });
 
 TEST(SongPlayerTracks, NotesKeyOffAndEchoOnEverySource)
 {
     Rig rig(1, 4);
     rig.song().setSpeed(1);
     rig.instrument(1, InstrumentType::ADPCM);
-    for (int track : {kFM1, kSSG1, kADPCM}) {
-        rig.note(track, 0, 0, 50, track == kADPCM ? 1 : -1);
+    for (int track : {fm1, ssg1, adpcmTrackNumber}) {
+        rig.note(track, 0, 0, 50, track == adpcmTrackNumber ? 1 : -1);
         rig.note(track, 0, 1, -2);
         rig.note(track, 0, 2, -3);
     }
-    rig.note(kBassDrum, 0, 0, 0);
-    rig.note(kBassDrum, 0, 1, -2);
-    rig.note(kBassDrum, 0, 2, -6);
+    rig.note(bassDrum, 0, 0, 0);
+    rig.note(bassDrum, 0, 1, -2);
+    rig.note(bassDrum, 0, 2, -6);
     rig.player->playFromStart();
 
     rig.tick();

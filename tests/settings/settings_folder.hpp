@@ -14,6 +14,7 @@
 #include "settings/settings_file_transaction.hpp"
 
 // Readable failure messages for the Qt and settings types the tests compare.
+// NOLINTBEGIN(readability-identifier-naming): GoogleTest prints a value through this name.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QByteArray& bytes, std::ostream* out) { *out << '"' << bytes.toStdString() << '"'; }
 inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << texts.join(" | ").toStdString(); }
@@ -24,6 +25,7 @@ inline void PrintTo(const FMEnvelopeText& text, std::ostream* out)
     for (auto code : text.order)
         *out << ' ' << static_cast<int>(code);
 }
+// NOLINTEND(readability-identifier-naming)
 
 /// Points the per-user INI settings at a fresh temporary folder for one test, so that no
 /// test ever reads or writes the user's real settings.

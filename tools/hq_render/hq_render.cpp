@@ -275,10 +275,10 @@ int main(int argc, char* argv[])
         if (!loadModule(controller, options)) return 1;
         if (!options.exportKind.isEmpty()) return exportSong(controller, options) ? 0 : 1;
         return playSong(application, controller, *configuration);
-    } catch (const io::FileIOError& error) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(options.modulePath), error.what());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "An unknown error occurred.\n%s\n", error.what());
+    } catch (const io::FileIOError& failure) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(options.modulePath), failure.what());
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "An unknown error occurred.\n%s\n", failure.what());
     }
     return 1;
 }

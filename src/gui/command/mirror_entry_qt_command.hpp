@@ -40,9 +40,9 @@ public:
 
 protected:
     /// `secondEntry`: the entry was the second character of its value, so it is complete.
-    MirrorEntryQtCommand(int commandId, typename Common::PanelType* panel, bool redrawAll, const Position& position,
-                         bool secondEntry)
-        : Common(commandId, panel, redrawAll), entryPosition(position), isComplete(secondEntry)
+    MirrorEntryQtCommand(int newCommandId, typename Common::PanelType* panel, bool newRedrawAll,
+                         const Position& position, bool secondEntry)
+        : Common(newCommandId, panel, newRedrawAll), entryPosition(position), isComplete(secondEntry)
     {}
 
 private:

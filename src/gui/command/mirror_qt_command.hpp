@@ -23,8 +23,8 @@ public:
     int id() const override { return commandId; }
 
 protected:
-    MirrorQtCommand(int commandId, Panel* panel, bool redrawAll)
-        : QUndoCommand(nullptr), editorPanel(panel), commandId(commandId), redrawAll(redrawAll)
+    MirrorQtCommand(int newCommandId, Panel* panel, bool newRedrawAll)
+        : QUndoCommand(nullptr), editorPanel(panel), commandId(newCommandId), redrawAll(newRedrawAll)
     {}
 
     Panel* const editorPanel;

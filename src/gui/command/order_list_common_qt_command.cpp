@@ -2,8 +2,8 @@
 
 namespace gui_command_impl
 {
-OrderListCommonQtCommand::OrderListCommonQtCommand(int commandId, OrderListMirrorTarget* panel, bool redrawAll)
-    : MirrorQtCommand(commandId, panel, redrawAll)
+OrderListCommonQtCommand::OrderListCommonQtCommand(int newCommandId, OrderListMirrorTarget* panel, bool newRedrawAll)
+    : MirrorQtCommand(newCommandId, panel, newRedrawAll)
 {}
 
 void OrderListCommonQtCommand::undo() { refresh(); }

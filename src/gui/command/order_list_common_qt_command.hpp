@@ -11,7 +11,7 @@ namespace gui_command_impl
 class OrderListCommonQtCommand : public MirrorQtCommand<OrderListMirrorTarget>
 {
 public:
-    OrderListCommonQtCommand(int commandId, OrderListMirrorTarget* panel, bool redrawAll);
+    OrderListCommonQtCommand(int newCommandId, OrderListMirrorTarget* panel, bool newRedrawAll);
     void undo() override;
     void redo() override;
 

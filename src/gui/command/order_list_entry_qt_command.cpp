@@ -2,8 +2,8 @@
 
 namespace gui_command_impl
 {
-OrderListEntryQtCommand::OrderListEntryQtCommand(int commandId, OrderListMirrorTarget* panel, bool redrawAll,
+OrderListEntryQtCommand::OrderListEntryQtCommand(int newCommandId, OrderListMirrorTarget* panel, bool newRedrawAll,
                                                  const OrderListCell& position, bool secondEntry)
-    : MirrorEntryQtCommand(commandId, panel, redrawAll, position, secondEntry)
+    : MirrorEntryQtCommand(newCommandId, panel, newRedrawAll, position, secondEntry)
 {}
 }  // namespace gui_command_impl

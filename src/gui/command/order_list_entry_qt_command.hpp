@@ -11,7 +11,7 @@ namespace gui_command_impl
 class OrderListEntryQtCommand : public MirrorEntryQtCommand<OrderListCommonQtCommand, OrderListCell>
 {
 public:
-    OrderListEntryQtCommand(int commandId, OrderListMirrorTarget* panel, bool redrawAll, const OrderListCell& position,
-                            bool secondEntry);
+    OrderListEntryQtCommand(int newCommandId, OrderListMirrorTarget* panel, bool newRedrawAll,
+                            const OrderListCell& position, bool secondEntry);
 };
 }  // namespace gui_command_impl

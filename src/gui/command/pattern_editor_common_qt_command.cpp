@@ -2,9 +2,9 @@
 
 namespace gui_command_impl
 {
-PatternEditorCommonQtCommand::PatternEditorCommonQtCommand(int commandId, PatternEditorMirrorTarget* panel,
-                                                           bool redrawAll)
-    : MirrorQtCommand(commandId, panel, redrawAll)
+PatternEditorCommonQtCommand::PatternEditorCommonQtCommand(int newCommandId, PatternEditorMirrorTarget* panel,
+                                                           bool newRedrawAll)
+    : MirrorQtCommand(newCommandId, panel, newRedrawAll)
 {}
 
 void PatternEditorCommonQtCommand::undo() { editorPanel->redrawForPatternChange(redrawAll); }

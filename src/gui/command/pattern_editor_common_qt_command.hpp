@@ -10,7 +10,7 @@ namespace gui_command_impl
 class PatternEditorCommonQtCommand : public MirrorQtCommand<PatternEditorMirrorTarget>
 {
 public:
-    PatternEditorCommonQtCommand(int commandId, PatternEditorMirrorTarget* panel, bool redrawAll);
+    PatternEditorCommonQtCommand(int newCommandId, PatternEditorMirrorTarget* panel, bool newRedrawAll);
     void undo() override;
     void redo() override;
 };

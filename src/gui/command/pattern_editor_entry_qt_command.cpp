@@ -2,8 +2,9 @@
 
 namespace gui_command_impl
 {
-PatternEditorEntryQtCommand::PatternEditorEntryQtCommand(int commandId, PatternEditorMirrorTarget* panel,
-                                                         bool redrawAll, const PatternCell& position, bool secondEntry)
-    : MirrorEntryQtCommand(commandId, panel, redrawAll, position, secondEntry)
+PatternEditorEntryQtCommand::PatternEditorEntryQtCommand(int newCommandId, PatternEditorMirrorTarget* panel,
+                                                         bool newRedrawAll, const PatternCell& position,
+                                                         bool secondEntry)
+    : MirrorEntryQtCommand(newCommandId, panel, newRedrawAll, position, secondEntry)
 {}
 }  // namespace gui_command_impl

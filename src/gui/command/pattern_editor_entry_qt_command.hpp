@@ -11,7 +11,7 @@ namespace gui_command_impl
 class PatternEditorEntryQtCommand : public MirrorEntryQtCommand<PatternEditorCommonQtCommand, PatternCell>
 {
 public:
-    PatternEditorEntryQtCommand(int commandId, PatternEditorMirrorTarget* panel, bool redrawAll,
+    PatternEditorEntryQtCommand(int newCommandId, PatternEditorMirrorTarget* panel, bool newRedrawAll,
                                 const PatternCell& position, bool secondEntry);
 };
 }  // namespace gui_command_impl

@@ -19,7 +19,7 @@ public:
     static constexpr int internalSsg = 0;
     static constexpr int ssgMask = ay8910Ssg | ym2149Ssg;
 
-    explicit ExportTarget(int flags) : flags(flags) {}
+    explicit ExportTarget(int newFlags) : flags(newFlags) {}
     int getFlags() const { return flags; }
 
     /// 6, or 3 on a YM2203, or 0 without an FM chip.

@@ -39,7 +39,7 @@ QLabel* valueLabel(QWidget* parent, const char* name, const QString& text)
 }
 }  // namespace
 
-ExportTargetForm::ExportTargetForm(QWidget* dialog, const char* context, bool offerYm2610b) : context(context)
+ExportTargetForm::ExportTargetForm(QWidget* dialog, const char* newContext, bool offerYm2610b) : context(newContext)
 {
     groupBox = namedGroup(dialog, "groupBox", translated("Target"));
     auto* row = new QHBoxLayout(groupBox);

@@ -15,7 +15,7 @@ class ExportTargetForm
 {
 public:
     /// Builds the group box, a child of `dialog`; YM2610B is offered only when asked.
-    ExportTargetForm(QWidget* dialog, const char* context, bool offerYm2610b);
+    ExportTargetForm(QWidget* dialog, const char* newContext, bool offerYm2610b);
 
     QGroupBox* groupBox = nullptr;
     QRadioButton* ym2608RadioButton = nullptr;

@@ -224,10 +224,10 @@ struct ModulePropertiesDialog::Form
     }
 };
 
-ModulePropertiesDialog::ModulePropertiesDialog(std::weak_ptr<HalvorQuintet> core, double configFmLevel,
-                                               double configSsgLevel, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Form>(this)), core(std::move(core)), configFmLevel(configFmLevel),
-      configSsgLevel(configSsgLevel)
+ModulePropertiesDialog::ModulePropertiesDialog(std::weak_ptr<HalvorQuintet> newCore, double newConfigFmLevel,
+                                               double newConfigSsgLevel, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Form>(this)), core(std::move(newCore)), configFmLevel(newConfigFmLevel),
+      configSsgLevel(newConfigSsgLevel)
 {
     setWindowTitle(tr("Module properties"));
     QMetaObject::connectSlotsByName(this);

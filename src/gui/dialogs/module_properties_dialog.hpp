@@ -15,7 +15,7 @@ class ModulePropertiesDialog : public QDialog
 public:
     /// `configFmLevel` and `configSsgLevel`: the configured mixer levels in dB, which
     /// the Set button copies into the custom mixer.
-    ModulePropertiesDialog(std::weak_ptr<HalvorQuintet> core, double configFmLevel, double configSsgLevel,
+    ModulePropertiesDialog(std::weak_ptr<HalvorQuintet> newCore, double newConfigFmLevel, double newConfigSsgLevel,
                            QWidget* parent = nullptr);
     ~ModulePropertiesDialog() override;
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include "controller/halvor_quintet.hpp"
 
-SongListPlan::SongListPlan(std::vector<SongListRow> rows) : rows(std::move(rows)) {}
+SongListPlan::SongListPlan(std::vector<SongListRow> newRows) : rows(std::move(newRows)) {}
 
 std::vector<int> SongListPlan::apply(HalvorQuintet& core) const
 {

@@ -24,7 +24,7 @@ public:
     /// A module file holds at most this many songs.
     static constexpr int maxSongs = 255;
 
-    explicit SongListPlan(std::vector<SongListRow> rows);
+    explicit SongListPlan(std::vector<SongListRow> newRows);
     /// Returns the old song numbers (new songs by the number they were given) in their
     /// new order, as handed to HalvorQuintet::sortSongs.
     std::vector<int> apply(HalvorQuintet& core) const;

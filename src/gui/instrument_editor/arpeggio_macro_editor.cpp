@@ -40,12 +40,12 @@ void ArpeggioMacroEditor::updateLabels()
     }
 }
 
-QString ArpeggioMacroEditor::convertDataToText(const SequenceData& data)
+QString ArpeggioMacroEditor::convertDataToText(const SequenceData& entry)
 {
     if (getSequenceType() == FIXED_SEQUENCE) {
-        return NoteNameTables::getManager().getNoteString(data.row, editorKeySignature);
+        return NoteNameTables::getManager().getNoteString(entry.row, editorKeySignature);
     }
-    return VisualizedInstrumentMacroEditor::convertDataToText(data);
+    return VisualizedInstrumentMacroEditor::convertDataToText(entry);
 }
 
 bool ArpeggioMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& seq)

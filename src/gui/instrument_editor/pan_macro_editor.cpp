@@ -39,7 +39,7 @@ int PanMacroEditor::valueForClick(int col, int displayRow)
     return getSequenceAt(col) ^ (displayRow == 0 ? leftBit : rightBit);
 }
 
-QString PanMacroEditor::convertDataToText(const SequenceData& data) { return panLetters.mid(data.row, 1); }
+QString PanMacroEditor::convertDataToText(const SequenceData& entry) { return panLetters.mid(entry.row, 1); }
 
 bool PanMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& seq)
 {

@@ -14,7 +14,7 @@ public:
 protected:
     void drawField() override;
     int valueForClick(int col, int displayRow) override;
-    QString convertDataToText(const SequenceData& data) override;
+    QString convertDataToText(const SequenceData& entry) override;
     /// Four values, so that a range can reach "c" as the letters do.
     int getRowCount() const override { return 4; }
     bool interpretToken(QString& text, int& count, std::vector<SequenceData>& seq) override;

@@ -79,12 +79,12 @@ int ToneNoiseMacroEditor::valueForClick(int col, int displayRow)
     return (value >= 1 && value <= 32) ? period + 1 : period + 33;
 }
 
-QString ToneNoiseMacroEditor::convertDataToText(const SequenceData& data)
+QString ToneNoiseMacroEditor::convertDataToText(const SequenceData& entry)
 {
-    if (data.row == toneOnly) return "t";
-    if (data.row == neither) return "u";
-    if (data.row <= 32) return QString("%1n").arg(data.row - 1);
-    return QString("%1tn").arg(data.row - 33);
+    if (entry.row == toneOnly) return "t";
+    if (entry.row == neither) return "u";
+    if (entry.row <= 32) return QString("%1n").arg(entry.row - 1);
+    return QString("%1tn").arg(entry.row - 33);
 }
 
 bool ToneNoiseMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& seq)

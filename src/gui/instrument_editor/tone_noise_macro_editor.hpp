@@ -15,7 +15,7 @@ public:
 protected:
     void drawField() override;
     int valueForClick(int col, int displayRow) override;
-    QString convertDataToText(const SequenceData& data) override;
+    QString convertDataToText(const SequenceData& entry) override;
     int getRowCount() const override { return 66; }
     bool interpretToken(QString& text, int& count, std::vector<SequenceData>& seq) override;
 };

@@ -281,9 +281,9 @@ void VisualizedInstrumentMacroEditor::setRelease(const InstrumentSequenceRelease
 
 int VisualizedInstrumentMacroEditor::valueForClick(int /*col*/, int displayRow) { return upperRow - displayRow; }
 
-QString VisualizedInstrumentMacroEditor::convertDataToText(const SequenceData& data)
+QString VisualizedInstrumentMacroEditor::convertDataToText(const SequenceData& entry)
 {
-    return QString::number(data.row + valueOffset);
+    return QString::number(entry.row + valueOffset);
 }
 
 int VisualizedInstrumentMacroEditor::getRowCount() const { return static_cast<int>(labels.size()); }
@@ -419,11 +419,11 @@ void VisualizedInstrumentMacroEditor::drawField()
     drawOddColumnStripes(fieldHeight_);
     p.setPen(palette_->instSeqCellText);
     for (int i = 0; i < seq_.length(); ++i) {
-        const SequenceData& data = seq_.columns[static_cast<std::size_t>(i)];
-        if (data.row > upperRow || data.row <= upperRow - n) continue;
-        const int d = upperRow - data.row;
+        const SequenceData& cell = seq_.columns[static_cast<std::size_t>(i)];
+        if (cell.row > upperRow || cell.row <= upperRow - n) continue;
+        const int d = upperRow - cell.row;
         p.fillRect(cellRect(i, d), palette_->instSeqCell);
-        if (!data.text.isEmpty()) p.drawText(columnX(i) + 2, baseline(d), data.text);
+        if (!cell.text.isEmpty()) p.drawText(columnX(i) + 2, baseline(d), cell.text);
     }
     drawHoverCell();
 }
@@ -448,8 +448,8 @@ void VisualizedInstrumentMacroEditor::drawLoopStrip()
             p.drawText(first.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, tr("Loop %1").arg(times));
         }
         if (loop.end < seq_.length()) {
-            const QRect last = loopStripRect(loop.end);
-            p.fillRect(last.right() - 1, loopTop, 2, charHeight, palette_->instSeqLoopEdge);
+            const QRect endRect = loopStripRect(loop.end);
+            p.fillRect(endRect.right() - 1, loopTop, 2, charHeight, palette_->instSeqLoopEdge);
         }
     }
     if (hovRow == loopStripRow && hovCol >= 0 && hovCol < seq_.length()) {
@@ -698,7 +698,7 @@ void VisualizedInstrumentMacroEditor::on_lineEdit_editingFinished()
 MacroTokenRules VisualizedInstrumentMacroEditor::tokenRules()
 {
     MacroTokenRules rules;
-    rules.write = [this](const SequenceData& data) { return convertDataToText(data); };
+    rules.write = [this](const SequenceData& entry) { return convertDataToText(entry); };
     rules.read = [this](QString& text, int& count, std::vector<SequenceData>& values) {
         return interpretToken(text, count, values);
     };

@@ -87,7 +87,7 @@ protected:
     virtual void drawField();
     virtual void updateLabels() {}
     virtual int valueForClick(int col, int displayRow);
-    virtual QString convertDataToText(const SequenceData& data);
+    virtual QString convertDataToText(const SequenceData& entry);
     virtual int getRowCount() const;
     virtual bool interpretToken(QString& text, int& count, std::vector<SequenceData>& seq);
     /// What is taken off a range's numbers to give rows: the value offset, unless a

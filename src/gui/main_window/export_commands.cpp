@@ -70,9 +70,10 @@ std::vector<int> unmutedTracks(const HalvorQuintet& controller, const SongLayout
 }
 }  // namespace
 
-ExportCommands::ExportCommands(HalvorQuintet& core, std::weak_ptr<Configuration> config, QWidget& window,
-                               QObject& midiReceiver, MainWindowHooks hooks)
-    : controller(&core), config(std::move(config)), window(window), midiReceiver(midiReceiver), hooks(std::move(hooks))
+ExportCommands::ExportCommands(HalvorQuintet& newCore, std::weak_ptr<Configuration> newConfig, QWidget& newWindow,
+                               QObject& newMidiReceiver, MainWindowHooks newHooks)
+    : controller(&newCore), config(std::move(newConfig)), window(newWindow), midiReceiver(newMidiReceiver),
+      hooks(std::move(newHooks))
 {}
 
 std::shared_ptr<Configuration> ExportCommands::lockedConfig() const
@@ -138,9 +139,9 @@ namespace
 class ExportResume
 {
 public:
-    ExportResume(QObject& editor, std::function<void()> resume) : editor(editor), resume(std::move(resume))
+    ExportResume(QObject& newEditor, std::function<void()> newResume) : editor(newEditor), resume(std::move(newResume))
     {
-        editor.installEventFilter(&blocker);
+        newEditor.installEventFilter(&blocker);
     }
     ~ExportResume()
     {

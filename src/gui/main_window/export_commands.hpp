@@ -25,8 +25,8 @@ public:
     /// `window` is the parent of the dialogs and boxes; queued calls posted to
     /// `midiReceiver` (MIDI notes) are dropped while an export runs. `hooks` must set
     /// stopPlayback, stopTicks, startTicks and moduleBaseName.
-    ExportCommands(HalvorQuintet& core, std::weak_ptr<Configuration> config, QWidget& window, QObject& midiReceiver,
-                   MainWindowHooks hooks);
+    ExportCommands(HalvorQuintet& newCore, std::weak_ptr<Configuration> newConfig, QWidget& newWindow,
+                   QObject& newMidiReceiver, MainWindowHooks newHooks);
 
     void exportToWav();
     void exportToVgm();

@@ -66,12 +66,13 @@ bool isSoleUserOfASample(const HalvorQuintet& controller, const AbstractInstrume
 }
 }  // namespace
 
-InstrumentListCommands::InstrumentListCommands(Widgets widgetsUsed, HalvorQuintet& controller,
-                                               std::weak_ptr<Configuration> config, QUndoStack& undoStack,
-                                               std::weak_ptr<InstrumentFormManager> forms, MenuEnablingRules& menuRules,
-                                               QWidget& window, MainWindowHooks hooks)
-    : widgets(widgetsUsed), controller(controller), config(std::move(config)), undoStack(undoStack),
-      forms(std::move(forms)), menuRules(menuRules), window(window), hooks(std::move(hooks))
+InstrumentListCommands::InstrumentListCommands(Widgets widgetsUsed, HalvorQuintet& newController,
+                                               std::weak_ptr<Configuration> newConfig, QUndoStack& newUndoStack,
+                                               std::weak_ptr<InstrumentFormManager> newForms,
+                                               MenuEnablingRules& newMenuRules, QWidget& newWindow,
+                                               MainWindowHooks newHooks)
+    : widgets(widgetsUsed), controller(newController), config(std::move(newConfig)), undoStack(newUndoStack),
+      forms(std::move(newForms)), menuRules(newMenuRules), window(newWindow), hooks(std::move(newHooks))
 {
     watchRenamedItem();
 }

@@ -52,9 +52,9 @@ public:
 
     /// `window` is the parent of the boxes; `hooks` must set stopPlayback, stopTicks and
     /// startTicks.
-    InstrumentListCommands(Widgets widgetsUsed, HalvorQuintet& controller, std::weak_ptr<Configuration> config,
-                           QUndoStack& undoStack, std::weak_ptr<InstrumentFormManager> forms,
-                           MenuEnablingRules& menuRules, QWidget& window, MainWindowHooks hooks);
+    InstrumentListCommands(Widgets widgetsUsed, HalvorQuintet& newController, std::weak_ptr<Configuration> newConfig,
+                           QUndoStack& newUndoStack, std::weak_ptr<InstrumentFormManager> newForms,
+                           MenuEnablingRules& newMenuRules, QWidget& newWindow, MainWindowHooks newHooks);
 
     /// The row of the item carrying the number; the item count when none does.
     int findRowOfInstrument(int number) const;

@@ -53,11 +53,11 @@ std::shared_ptr<HalvorQuintet> makeDefaultController(std::weak_ptr<Configuration
 }
 }  // namespace
 
-MainWindow::MainWindow(std::weak_ptr<Configuration> config, const QString& filePath, bool isFirstLaunch,
+MainWindow::MainWindow(std::weak_ptr<Configuration> newConfig, const QString& filePath, bool isFirstLaunch,
                        QWidget* parent, ControllerFactory makeController)
-    : QMainWindow(parent), ui(std::make_unique<MainWindowForm>()), config(config),
+    : QMainWindow(parent), ui(std::make_unique<MainWindowForm>()), config(newConfig),
       palette(std::make_shared<ColorPalette>()),
-      controller(makeController ? makeController(config) : makeDefaultController(config)),
+      controller(makeController ? makeController(newConfig) : makeDefaultController(newConfig)),
       visualTimer(std::make_unique<QTimer>()), undoStack(std::make_shared<QUndoStack>()),
       instrumentForms(std::make_shared<InstrumentFormManager>())
 {

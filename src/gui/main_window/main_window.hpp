@@ -67,7 +67,7 @@ public:
     /// Makes the controller; tests hand one over a chip that records its writes.
     using ControllerFactory = std::function<std::shared_ptr<HalvorQuintet>(std::weak_ptr<Configuration>)>;
 
-    MainWindow(std::weak_ptr<Configuration> config, const QString& filePath, bool isFirstLaunch,
+    MainWindow(std::weak_ptr<Configuration> newConfig, const QString& filePath, bool isFirstLaunch,
                QWidget* parent = nullptr, ControllerFactory makeController = {});
     ~MainWindow() override;
 

@@ -5,9 +5,9 @@
 #include "gui/seams/clipboard_seam.hpp"
 #include "gui/widgets/drop_detect_list_widget.hpp"
 
-MenuEnablingRules::MenuEnablingRules(Widgets widgetsUsed, const HalvorQuintet& controller)
-    : widgets(widgetsUsed), controller(controller), pasteGroup{widgets.actionPaste, widgets.actionMix,
-                                                               widgets.actionOverwrite, widgets.action_Insert},
+MenuEnablingRules::MenuEnablingRules(Widgets widgetsUsed, const HalvorQuintet& newController)
+    : widgets(widgetsUsed), controller(newController), pasteGroup{widgets.actionPaste, widgets.actionMix,
+                                                                  widgets.actionOverwrite, widgets.action_Insert},
       selectionGroup{widgets.actionInterpolate, widgets.actionReverse, widgets.actionExpand, widgets.actionShrink},
       transposeAndValuesGroup{widgets.actionDecrease_Note,           widgets.actionIncrease_Note,
                               widgets.actionDecrease_Octave,         widgets.actionIncrease_Octave,

@@ -58,7 +58,7 @@ public:
         DropDetectListWidget* instrumentList = nullptr;
     };
 
-    MenuEnablingRules(Widgets widgetsUsed, const HalvorQuintet& controller);
+    MenuEnablingRules(Widgets widgetsUsed, const HalvorQuintet& newController);
 
     /// The pattern editor took the focus.
     void focusPatternEditor();

@@ -46,12 +46,12 @@ void showText(QLineEdit& edit, const std::string& text)
 QString directoryOf(const QString& path) { return QFileInfo(path).dir().path(); }
 }  // namespace
 
-ModuleFileCommands::ModuleFileCommands(Widgets widgetsUsed, HalvorQuintet& controller,
-                                       std::weak_ptr<Configuration> config, QUndoStack& undoStack,
-                                       InstrumentListCommands& instrumentList, MenuEnablingRules& menuRules,
-                                       QWidget& window, MainWindowHooks hooks)
-    : widgets(widgetsUsed), controller(controller), config(std::move(config)), undoStack(undoStack),
-      instrumentList(instrumentList), menuRules(menuRules), window(window), hooks(std::move(hooks)),
+ModuleFileCommands::ModuleFileCommands(Widgets widgetsUsed, HalvorQuintet& newController,
+                                       std::weak_ptr<Configuration> newConfig, QUndoStack& newUndoStack,
+                                       InstrumentListCommands& newInstrumentList, MenuEnablingRules& newMenuRules,
+                                       QWidget& newWindow, MainWindowHooks newHooks)
+    : widgets(widgetsUsed), controller(newController), config(std::move(newConfig)), undoStack(newUndoStack),
+      instrumentList(newInstrumentList), menuRules(newMenuRules), window(newWindow), hooks(std::move(newHooks)),
       fileHistory(std::make_shared<FileHistory>())
 {}
 

@@ -50,9 +50,9 @@ public:
 
     /// `window` is the parent of the dialogs and carries the title and the modified mark;
     /// every hook must be set.
-    ModuleFileCommands(Widgets widgetsUsed, HalvorQuintet& controller, std::weak_ptr<Configuration> config,
-                       QUndoStack& undoStack, InstrumentListCommands& instrumentList, MenuEnablingRules& menuRules,
-                       QWidget& window, MainWindowHooks hooks);
+    ModuleFileCommands(Widgets widgetsUsed, HalvorQuintet& newController, std::weak_ptr<Configuration> newConfig,
+                       QUndoStack& newUndoStack, InstrumentListCommands& newInstrumentList,
+                       MenuEnablingRules& newMenuRules, QWidget& newWindow, MainWindowHooks newHooks);
 
     /// The module differs from the last save (the stack's clean point) or was changed
     /// outside the history.

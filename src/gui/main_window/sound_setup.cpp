@@ -15,8 +15,9 @@
 #include "gui/main_window/start_up_box_queue.hpp"
 #include "settings/configuration.hpp"
 
-SoundSetup::SoundSetup(HalvorQuintet& core, std::weak_ptr<Configuration> config, QWidget& window, MainWindowHooks hooks)
-    : controller(&core), config(std::move(config)), window(window), hooks(std::move(hooks)),
+SoundSetup::SoundSetup(HalvorQuintet& newCore, std::weak_ptr<Configuration> newConfig, QWidget& newWindow,
+                       MainWindowHooks newHooks)
+    : controller(&newCore), config(std::move(newConfig)), window(newWindow), hooks(std::move(newHooks)),
       scciLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::typeScci)),
       c86ctlLibrary(std::make_shared<RealChipLibrary>(SimpleRealChipInterface::typeC86ctl))
 {}

@@ -31,7 +31,8 @@ class SoundSetup
 public:
     /// `window` is the parent of the boxes and the receiver of the queued slot calls;
     /// the set-up calls the hooks saveAs, sampleMemoryRewritten and streamLost when set.
-    SoundSetup(HalvorQuintet& core, std::weak_ptr<Configuration> config, QWidget& window, MainWindowHooks hooks);
+    SoundSetup(HalvorQuintet& newCore, std::weak_ptr<Configuration> newConfig, QWidget& newWindow,
+               MainWindowHooks newHooks);
     /// Releases the libraries, then the timer, then the stream.
     ~SoundSetup();
     SoundSetup(const SoundSetup&) = delete;

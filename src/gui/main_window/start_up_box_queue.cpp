@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-StartUpBoxQueue::StartUpBoxQueue(QWidget& window) : QObject(&window), window(window) {}
+StartUpBoxQueue::StartUpBoxQueue(QWidget& newWindow) : QObject(&newWindow), window(newWindow) {}
 
 StartUpBoxQueue* StartUpBoxQueue::of(QWidget* window)
 {

@@ -15,7 +15,7 @@ class StartUpBoxQueue : public QObject
     Q_OBJECT
 
 public:
-    explicit StartUpBoxQueue(QWidget& window);
+    explicit StartUpBoxQueue(QWidget& newWindow);
 
     /// The queue of `window`; nullptr when it has none (or `window` is null).
     static StartUpBoxQueue* of(QWidget* window);

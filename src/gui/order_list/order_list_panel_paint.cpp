@@ -17,11 +17,11 @@ namespace
 class RenderingSession
 {
 public:
-    RenderingSession(bool& allowed, std::atomic<int>& inProgress) : allowed(allowed), inProgress(inProgress)
+    RenderingSession(bool& newAllowed, std::atomic<int>& newInProgress) : allowed(newAllowed), inProgress(newInProgress)
     {
-        allowed = false;
+        newAllowed = false;
         std::atomic_thread_fence(std::memory_order_seq_cst);
-        ++inProgress;
+        ++newInProgress;
     }
     ~RenderingSession()
     {

@@ -3,10 +3,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-void OrderListTextCache::prepare(const QFont& font, int orderNumberDigits, int orderNumberRadix)
+void OrderListTextCache::prepare(const QFont& newFont, int orderNumberDigits, int orderNumberRadix)
 {
-    this->font = font;
-    ascent = QFontMetricsF(font).ascent();
+    this->font = newFont;
+    ascent = QFontMetricsF(newFont).ascent();
     orderDigits = orderNumberDigits;
     orderRadix = orderNumberRadix;
     for (int i = 0; i < 256; ++i) {
@@ -17,7 +17,7 @@ void OrderListTextCache::prepare(const QFont& font, int orderNumberDigits, int o
         for (QStaticText& text : *texts) {
             text.setTextFormat(Qt::PlainText);
             text.setPerformanceHint(QStaticText::AggressiveCaching);
-            text.prepare(QTransform(), font);
+            text.prepare(QTransform(), newFont);
         }
     }
 }

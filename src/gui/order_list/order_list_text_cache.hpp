@@ -13,7 +13,7 @@ class OrderListTextCache
 {
 public:
     /// Lays the texts out again for a font and an order-number format.
-    void prepare(const QFont& font, int orderNumberDigits, int orderNumberRadix);
+    void prepare(const QFont& newFont, int orderNumberDigits, int orderNumberRadix);
 
     /// Draws the text with its baseline at (x, baseline), as QPainter::drawText would.
     void drawPatternNumber(QPainter& painter, int x, int baseline, int number) const;

@@ -82,9 +82,9 @@ struct PatternEditorPanel::RowPaint
     int maxWidth = 0;
     int inkRight = 0;  // where the ink of the texts put on the row so far ends (logical x)
 
-    RowPaint(const ColorPalette::PatternEditorColors& colors, PatternSizeCache sizeCache, const std::vector<int>& extra,
-             const QFont& rowFont)
-        : colors(colors), sizes(std::move(sizeCache)), walk(extra, sizes), rowFontMetrics(rowFont)
+    RowPaint(const ColorPalette::PatternEditorColors& newColors, PatternSizeCache sizeCache,
+             const std::vector<int>& extra, const QFont& rowFont)
+        : colors(newColors), sizes(std::move(sizeCache)), walk(extra, sizes), rowFontMetrics(rowFont)
     {
         instrumentSources.fill(-2);
     }

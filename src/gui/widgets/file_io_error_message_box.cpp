@@ -19,9 +19,9 @@ const std::unordered_map<FileType, const char*> fileTypeNames = {
 };
 }  // namespace
 
-FileIOErrorMessageBox::FileIOErrorMessageBox(const QString& path, bool isLoad, FileType type, const QString& detail,
+FileIOErrorMessageBox::FileIOErrorMessageBox(const QString& path, bool isLoad, FileType type, const QString& newDetail,
                                              QWidget* parent)
-    : parentWidget(parent), headline(makeHeadline(path, isLoad, type)), detail(detail)
+    : parentWidget(parent), headline(makeHeadline(path, isLoad, type)), detail(newDetail)
 {}
 
 FileIOErrorMessageBox::FileIOErrorMessageBox(const QString& path, bool isLoad, const io::FileIOError& error,

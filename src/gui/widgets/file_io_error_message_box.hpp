@@ -17,7 +17,7 @@ class FileIOErrorMessageBox : public QObject
     Q_OBJECT
 
 public:
-    FileIOErrorMessageBox(const QString& path, bool isLoad, FileType type, const QString& detail, QWidget* parent);
+    FileIOErrorMessageBox(const QString& path, bool isLoad, FileType type, const QString& newDetail, QWidget* parent);
     /// The second line follows the kind of the error.
     FileIOErrorMessageBox(const QString& path, bool isLoad, const io::FileIOError& error, QWidget* parent);
 

@@ -8,7 +8,7 @@ WaveVisual::WaveVisual(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_
 
 WaveVisual::~WaveVisual() = default;
 
-void WaveVisual::setColorPalette(std::shared_ptr<ColorPalette> palette) { this->palette = std::move(palette); }
+void WaveVisual::setColorPalette(std::shared_ptr<ColorPalette> newPalette) { this->palette = std::move(newPalette); }
 
 void WaveVisual::setStereoSamples(const int16_t* buffer, size_t frames)
 {

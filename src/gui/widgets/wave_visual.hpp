@@ -19,7 +19,7 @@ public:
     ~WaveVisual() override;
 
     /// Kept for painting; no repaint.
-    void setColorPalette(std::shared_ptr<ColorPalette> palette);
+    void setColorPalette(std::shared_ptr<ColorPalette> newPalette);
     /// `frames` interleaved stereo frames; keeps the channel with the larger total
     /// amplitude (the left one on a tie) and repaints at once.
     void setStereoSamples(const int16_t* buffer, size_t frames);

@@ -10,29 +10,29 @@ TEST(TrackNamesTest, NamesBySourceSongTypeAndChannel)
         int channel;
         const char* name;
     };
-    const auto S = SongType::STANDARD;
-    const auto X = SongType::FM3CH_EXPANDED;
+    const auto standard = SongType::STANDARD;
+    const auto expanded = SongType::FM3CH_EXPANDED;
     const Case cases[] = {
-        {S, SoundSource::FM, 0, "FM1"},
-        {S, SoundSource::FM, 2, "FM3"},
-        {S, SoundSource::FM, 5, "FM6"},
-        {X, SoundSource::FM, 2, "FM3-OP1"},
-        {X, SoundSource::FM, 6, "FM3-OP2"},
-        {X, SoundSource::FM, 7, "FM3-OP3"},
-        {X, SoundSource::FM, 8, "FM3-OP4"},
-        {X, SoundSource::FM, 3, "FM4"},
+        {standard, SoundSource::FM, 0, "FM1"},
+        {standard, SoundSource::FM, 2, "FM3"},
+        {standard, SoundSource::FM, 5, "FM6"},
+        {expanded, SoundSource::FM, 2, "FM3-OP1"},
+        {expanded, SoundSource::FM, 6, "FM3-OP2"},
+        {expanded, SoundSource::FM, 7, "FM3-OP3"},
+        {expanded, SoundSource::FM, 8, "FM3-OP4"},
+        {expanded, SoundSource::FM, 3, "FM4"},
         {static_cast<SongType>(5), SoundSource::FM, 0, ""},
-        {S, SoundSource::SSG, 0, "SSG1"},
-        {X, SoundSource::SSG, 2, "SSG3"},
-        {S, SoundSource::RHYTHM, 0, "Bass drum"},
-        {S, SoundSource::RHYTHM, 1, "Snare drum"},
-        {S, SoundSource::RHYTHM, 2, "Top cymbal"},
-        {X, SoundSource::RHYTHM, 3, "Hi-hat"},
-        {S, SoundSource::RHYTHM, 4, "Tom"},
-        {S, SoundSource::RHYTHM, 5, "Rim shot"},
-        {S, SoundSource::RHYTHM, 6, ""},
-        {X, SoundSource::ADPCM, 0, "ADPCM"},
-        {S, static_cast<SoundSource>(0), 0, ""},
+        {standard, SoundSource::SSG, 0, "SSG1"},
+        {expanded, SoundSource::SSG, 2, "SSG3"},
+        {standard, SoundSource::RHYTHM, 0, "Bass drum"},
+        {standard, SoundSource::RHYTHM, 1, "Snare drum"},
+        {standard, SoundSource::RHYTHM, 2, "Top cymbal"},
+        {expanded, SoundSource::RHYTHM, 3, "Hi-hat"},
+        {standard, SoundSource::RHYTHM, 4, "Tom"},
+        {standard, SoundSource::RHYTHM, 5, "Rim shot"},
+        {standard, SoundSource::RHYTHM, 6, ""},
+        {expanded, SoundSource::ADPCM, 0, "ADPCM"},
+        {standard, static_cast<SoundSource>(0), 0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(getTrackName(c.type, c.source, c.channel), c.name)
@@ -41,8 +41,8 @@ TEST(TrackNamesTest, NamesBySourceSongTypeAndChannel)
 
 TEST(TrackNamesTest, VisibleTracksConvertBetweenNumberings)
 {
-    const auto S = SongType::STANDARD;
-    const auto X = SongType::FM3CH_EXPANDED;
+    const auto standard = SongType::STANDARD;
+    const auto expanded = SongType::FM3CH_EXPANDED;
     struct Case
     {
         std::vector<int> in;
@@ -50,15 +50,15 @@ TEST(TrackNamesTest, VisibleTracksConvertBetweenNumberings)
         std::vector<int> out;
     };
     const Case cases[] = {
-        {{0, 3, 4, 7, 18}, X, S, {0, 2, 4, 15}},
-        {{0, 2, 6, 15}, S, X, {0, 2, 3, 4, 5, 9, 18}},
-        {{4, 5}, X, S, {2}},
-        {{5, 0, 2}, X, S, {2, 0}},     // folded at the first operator met, in input order
-        {{3, 1, 1}, S, X, {6, 1, 1}},  // other duplicates and the order stay
-        {{}, X, S, {}},
-        {{}, S, X, {}},
-        {{7, 2, 0}, S, S, {7, 2, 0}},
-        {{3, 4}, X, X, {3, 4}},
+        {{0, 3, 4, 7, 18}, expanded, standard, {0, 2, 4, 15}},
+        {{0, 2, 6, 15}, standard, expanded, {0, 2, 3, 4, 5, 9, 18}},
+        {{4, 5}, expanded, standard, {2}},
+        {{5, 0, 2}, expanded, standard, {2, 0}},     // folded at the first operator met, in input order
+        {{3, 1, 1}, standard, expanded, {6, 1, 1}},  // other duplicates and the order stay
+        {{}, expanded, standard, {}},
+        {{}, standard, expanded, {}},
+        {{7, 2, 0}, standard, standard, {7, 2, 0}},
+        {{3, 4}, expanded, expanded, {3, 4}},
     };
     for (const Case& c : cases) {
         const std::vector<int> input = c.in;

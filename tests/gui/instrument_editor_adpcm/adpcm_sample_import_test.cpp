@@ -274,8 +274,8 @@ TEST_F(SampleImportTest, AnImportedSinePlaysAtItsPitchFromTheRootKey)
     ASSERT_GT(core->getADPCMStoredSize(), 0u);
     EXPECT_EQ(core->getSampleADPCMRootKeyNumber(0), 60);
 
-    constexpr int kRate = 44100;
-    core->setStreamRate(kRate);
+    constexpr int outputRate = 44100;
+    core->setStreamRate(outputRate);
     core->jamKeyOnByMidiWithInstrument(60, SoundSource::ADPCM, false, nullptr);
     std::vector<int16_t> frames;
     std::vector<int16_t> buffer(2 * 735);
@@ -299,6 +299,6 @@ TEST_F(SampleImportTest, AnImportedSinePlaysAtItsPitchFromTheRootKey)
     }
     EXPECT_GT(peak, 500) << "silent";
     ASSERT_GT(crossings, 10);
-    const double frequency = (crossings - 1) * static_cast<double>(kRate) / static_cast<double>(last - first);
+    const double frequency = (crossings - 1) * static_cast<double>(outputRate) / static_cast<double>(last - first);
     EXPECT_NEAR(frequency, 1000.0, 30.0);
 }

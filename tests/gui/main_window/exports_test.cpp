@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, LogExportTest,
                                                    utf16},
                                            LogCase{"S98", &MainWindowForm::actionS98, "titleLineEdit", ".s98", "S98",
                                                    [](const char* text) { return QByteArray("title=") + text; }}),
-                         [](const ::testing::TestParamInfo<LogCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<LogCase>& testInfo) { return testInfo.param.name; });
 
 TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedAndLeavesTheWorkingDirectory)
 {

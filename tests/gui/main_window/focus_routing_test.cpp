@@ -13,9 +13,9 @@ TEST_F(MainWindowTest, FocusedEditorModeAndClipboardDecideTheEditActions)
     MainWindow& w = openShown();
     enum Target
     {
-        Pattern,
-        Order,
-        List
+        PATTERN,
+        ORDER,
+        LIST
     };
     struct Case
     {
@@ -26,29 +26,29 @@ TEST_F(MainWindowTest, FocusedEditorModeAndClipboardDecideTheEditActions)
     };
     const char* const targetNames[] = {"pattern ", "order ", "instrument list "};
     for (const Case& c : std::vector<Case>{
-             {Pattern, false, "PATTERN_COPY:0,1,", false, false, false},
-             {Pattern, true, "PATTERN_CUT:0,1,", true, true, true},
-             {Pattern, true, "pattern_copy:0,1,", false, true, true},
-             {Pattern, true, "ORDER_COPY:1,1,", false, true, true},
-             {Order, true, "ORDER_COPY:1,1,", true, true, false},
-             {Order, true, "order_copy:1,1,", false, true, false},
-             {Order, true, "PATTERN_CUT:0,1,", false, true, false},
-             {Order, false, "ORDER_COPY:1,1,", true, true, false},
-             {List, true, "PATTERN_COPY:0,1,", false, true, false},
-             {List, true, "ORDER_COPY:1,1,", false, true, false},
-             {List, false, "PATTERN_CUT:0,1,", false, true, false},
+             {PATTERN, false, "PATTERN_COPY:0,1,", false, false, false},
+             {PATTERN, true, "PATTERN_CUT:0,1,", true, true, true},
+             {PATTERN, true, "pattern_copy:0,1,", false, true, true},
+             {PATTERN, true, "ORDER_COPY:1,1,", false, true, true},
+             {ORDER, true, "ORDER_COPY:1,1,", true, true, false},
+             {ORDER, true, "order_copy:1,1,", false, true, false},
+             {ORDER, true, "PATTERN_CUT:0,1,", false, true, false},
+             {ORDER, false, "ORDER_COPY:1,1,", true, true, false},
+             {LIST, true, "PATTERN_COPY:0,1,", false, true, false},
+             {LIST, true, "ORDER_COPY:1,1,", false, true, false},
+             {LIST, false, "PATTERN_CUT:0,1,", false, true, false},
          }) {
         SCOPED_TRACE(std::string(targetNames[c.target]) + c.clipboardText);
         if (w.core()->isJamMode() == c.editMode) ui().actionEdit_Mode->trigger();
         clipboard.setText(c.clipboardText);
         // Focus moves in from another editor, as a user's click does.
         QWidget* const targets[] = {ui().patternEditor, ui().orderList, ui().instrumentList};
-        targets[c.target == Pattern ? Order : Pattern]->setFocus(Qt::MouseFocusReason);
+        targets[c.target == PATTERN ? ORDER : PATTERN]->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         targets[c.target]->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         EXPECT_EQ(ui().actionPaste->isEnabled(), c.paste);
-        EXPECT_EQ(ui().actionMix->isEnabled(), c.paste && c.target == Pattern);
+        EXPECT_EQ(ui().actionMix->isEnabled(), c.paste && c.target == PATTERN);
         EXPECT_EQ(ui().actionDelete->isEnabled(), c.remove);
         EXPECT_EQ(ui().actionIncrease_Note->isEnabled(), c.transpose);
         EXPECT_EQ(ui().actionInterpolate->isEnabled(), false);  // nothing selected

@@ -15,7 +15,7 @@ using InstrumentFilesTest = InstrumentFileWindowTest;
 
 namespace
 {
-const char* const kInstrumentOpenFilter =
+const char* const instrumentOpenFilter =
     "All supported formats (*.hqi *.dmp *.tfi *.vgi *.opni *.y12 *.ins);;HalvorQuintet instrument (*.hqi);;"
     "DefleMask preset (*.dmp);;TFM Music Maker instrument (*.tfi);;VGM Music Maker instrument (*.vgi);;"
     "WOPN instrument (*.opni);;Gens KMod dump (*.y12);;MVSTracker instrument (*.ins);;All files (*)";
@@ -31,14 +31,14 @@ TEST_F(InstrumentFilesTest, FilesGoToTheLowestFreeNumbersInTheDialogsOrder)
     const QString pad = instrumentFile(2, "pad.hqi");
 
     MainWindow& w = openShown();
-    const QStringList open = QString(kInstrumentOpenFilter).split(";;");
+    const QStringList open = QString(instrumentOpenFilter).split(";;");
     config->setInstrumentOpenFormat(99);  // a hand-edited index: the first entry is offered
     fileDialogs.answer({square, lead, pad}, open.at(1));
     ui().actionLoad_From_File->trigger();
     EXPECT_EQ(fileDialogs.calls().back().kind, "openMany");
     EXPECT_EQ(fileDialogs.calls().back().caption, "Open instrument");
     EXPECT_EQ(fileDialogs.calls().back().dir, "./");
-    EXPECT_EQ(fileDialogs.calls().back().filter.toStdString(), kInstrumentOpenFilter);
+    EXPECT_EQ(fileDialogs.calls().back().filter.toStdString(), instrumentOpenFilter);
     EXPECT_EQ(config->getInstrumentOpenFormat(), 1);
 
     EXPECT_EQ(listTexts(), (QStringList{"00: square", "01: lead", "02: pad"}));

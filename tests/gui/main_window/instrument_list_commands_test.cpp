@@ -17,7 +17,7 @@
 namespace
 {
 using Calls = std::vector<std::string>;
-const Calls kUpload = {"stopPlayback", "stopTicks", "startTicks"};
+const Calls uploadCalls = {"stopPlayback", "stopTicks", "startTicks"};
 
 /// The instrument list's commands on the form, with the list's selection wired to them
 /// as the window wires it and the status text caught.
@@ -131,7 +131,7 @@ TEST_F(InstrumentListCommandsTest, SampleInstrumentsRewriteTheMemoryThroughTheWi
         bool writeOnlyUsed;
         Calls onUndo;
     };
-    for (const Case& c : {Case{true, kUpload}, Case{false, {}}}) {
+    for (const Case& c : {Case{true, uploadCalls}, Case{false, {}}}) {
         SCOPED_TRACE(c.writeOnlyUsed);
         config->setWriteOnlyUsedSamples(c.writeOnlyUsed);
         controller->makeNewModule();
@@ -147,13 +147,13 @@ TEST_F(InstrumentListCommandsTest, SampleInstrumentsRewriteTheMemoryThroughTheWi
 
         controller->setCurrentTrack(firstTrackOf(SoundSource::ADPCM));
         commands->addInstrumentForCurrentTrack();
-        EXPECT_EQ(calls, kUpload);  // at the push
+        EXPECT_EQ(calls, uploadCalls);  // at the push
         calls.clear();
         undo();
         EXPECT_EQ(calls, c.onUndo);
         calls.clear();
         redo();
-        EXPECT_EQ(calls, kUpload);
+        EXPECT_EQ(calls, uploadCalls);
 
         // A deep clone owns new samples; a shared clone does not.
         calls.clear();
@@ -161,7 +161,7 @@ TEST_F(InstrumentListCommandsTest, SampleInstrumentsRewriteTheMemoryThroughTheWi
         commands->cloneCurrentInstrument(false);
         EXPECT_TRUE(calls.empty());
         commands->cloneCurrentInstrument(true);
-        EXPECT_EQ(calls, kUpload);
+        EXPECT_EQ(calls, uploadCalls);
         EXPECT_EQ(numbers(), (std::vector<int>{0, 1, 2, 3}));
         EXPECT_EQ(form.instrumentList->currentRow(), 1);  // clones leave the selection alone
         EXPECT_EQ(dialogs.unexpected(), 0);

@@ -15,9 +15,9 @@
 namespace
 {
 // Tracks of the standard layout.
-constexpr int kFMTrack = 0;
-constexpr int kRhythmTrack = 9;
-constexpr int kADPCMTrack = 15;
+constexpr int fmTrack = 0;
+constexpr int rhythmTrack = 9;
+constexpr int adpcmTrack = 15;
 
 QStringList itemTexts(const QListWidget& list)
 {
@@ -94,7 +94,7 @@ TEST_F(InstrumentListTest, NewInstrumentTakesTheLowestFreeNumberAndItsRowAndIsSe
     EXPECT_EQ(w.instrumentLabel()->text(), "Instrument: 00");
     EXPECT_EQ(w.commandStack().count(), 0);  // loading leaves no history
 
-    onTrack(kFMTrack);
+    onTrack(fmTrack);
     list().setFocus();
     QTest::keyClick(&list(), Qt::Key_Insert);
     EXPECT_EQ(itemNumbers(list()), (std::vector<int>{0, 1, 2, 5}));
@@ -120,7 +120,7 @@ TEST_F(InstrumentListTest, NewInstrumentTakesTheLowestFreeNumberAndItsRowAndIsSe
     EXPECT_EQ(instrumentListItemText(0xab, "aBc"), "AB: aBc");
 
     // The rhythm tracks play no instrument: neither the action nor Insert adds one.
-    onTrack(kRhythmTrack);
+    onTrack(rhythmTrack);
     EXPECT_FALSE(ui().actionNew_Instrument->isEnabled());
     const int count = list().count();
     QTest::keyClick(&list(), Qt::Key_Insert);
@@ -131,11 +131,11 @@ TEST_F(InstrumentListTest, NewInstrumentTakesTheLowestFreeNumberAndItsRowAndIsSe
 TEST_F(InstrumentListTest, EachKindHasItsIconAndTheListItsColours)
 {
     MainWindow& w = openShown();
-    onTrack(kFMTrack);
+    onTrack(fmTrack);
     ui().actionNew_Instrument->trigger();
     onTrack(6);  // SSG1
     ui().actionNew_Instrument->trigger();
-    onTrack(kADPCMTrack);
+    onTrack(adpcmTrack);
     ui().actionNew_Instrument->trigger();
     ui().actionNew_Drumki_t->trigger();
     ASSERT_EQ(list().count(), 4);
@@ -284,7 +284,7 @@ TEST_F(InstrumentListTest, CleanUpsAskFirstAndThenResetBothHistories)
     MainWindow& w = open();
     makeInstruments({0, 1, 2});
     w.core()->setInstrumentInStep(0, 0, 0, 0, 1, false);  // only instrument 1 is used
-    onTrack(kFMTrack);
+    onTrack(fmTrack);
     ui().actionNew_Instrument->trigger();
     ASSERT_EQ(w.core()->getUndoCount(), 2u);
     ASSERT_EQ(w.commandStack().count(), 1);  // the step entry has no mirror here; the addition has
@@ -321,7 +321,7 @@ TEST_F(InstrumentListTest, RemovingTheOnlyUserOfASampleRewritesTheMemoryOnlyWhen
         config->setWriteOnlyUsedSamples(writeOnlyUsed);
         MainWindow& w = open();
         w.core()->changeConfiguration(config);
-        onTrack(kADPCMTrack);
+        onTrack(adpcmTrack);
         ui().actionNew_Instrument->trigger();
         ui().actionNew_Instrument->trigger();
         giveSample(0, 64, 0x11);

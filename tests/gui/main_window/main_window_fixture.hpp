@@ -18,7 +18,8 @@
 class MainWindowTest : public JackServerTest
 {
 protected:
-    explicit MainWindowTest(const char* serverVariable = "JACK_DEFAULT_SERVER") : JackServerTest(serverVariable) {}
+    explicit MainWindowTest(const char* newServerVariable = "JACK_DEFAULT_SERVER") : JackServerTest(newServerVariable)
+    {}
 
     void SetUp() override
     {

@@ -244,8 +244,8 @@ TEST_F(MainWindowTest, WindowShowsItsIconsAndOctaveAndIsGrabbed)
     EXPECT_EQ(w.octaveLabel()->text(), "Octave: 4");
     EXPECT_EQ(w.octaveBox()->value(), 4);
     EXPECT_TRUE(w.octaveLabel()->isVisible());
-    const QImage window(gui_test::saveGrab(w, "main_window"));
-    ASSERT_FALSE(window.isNull());
+    const QImage grab(gui_test::saveGrab(w, "main_window"));
+    ASSERT_FALSE(grab.isNull());
     // The play button's green triangle is on screen.
     QWidget* play = ui().mainToolBar->widgetForAction(ui().actionPlay);
     ASSERT_NE(play, nullptr);
@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, WindowShowsItsIconsAndOctaveAndIsGrabbed)
     int green = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = window.pixelColor(x * window.width() / w.width(), y * window.height() / w.height());
+            const QColor c = grab.pixelColor(x * grab.width() / w.width(), y * grab.height() / w.height());
             if (c.green() > c.red() + 40 && c.green() > c.blue() + 40) ++green;
         }
     EXPECT_GT(green, 10);

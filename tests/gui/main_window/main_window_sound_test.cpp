@@ -269,7 +269,7 @@ TEST_F(MainWindowTest, AServerAt96kHzIsSaidOnceAndTheSoundPageKeepsItsRate)
     if (!PrivateJackServer::isAvailable()) GTEST_SKIP() << "jackd and jack_wait are not installed";
     PrivateJackServer server(96000);
     HQ_START_PRIVATE_JACK_SERVER(server);
-    const ScopedEnvironment useServer("JACK_DEFAULT_SERVER", server.serverName());
+    const ScopedEnvironment usePrivateServer("JACK_DEFAULT_SERVER", server.serverName());
     const WindowClosedFirst closedFirst{window};
 
     *config = Configuration();
@@ -353,7 +353,7 @@ TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgai
     if (!PrivateJackServer::isAvailable()) GTEST_SKIP() << "jackd and jack_wait are not installed";
     PrivateJackServer server(44100);
     HQ_START_PRIVATE_JACK_SERVER(server);
-    const ScopedEnvironment useServer("JACK_DEFAULT_SERVER", server.serverName());
+    const ScopedEnvironment usePrivateServer("JACK_DEFAULT_SERVER", server.serverName());
     const WindowClosedFirst closedFirst{window};
 
     MainWindow& w = openShown();
@@ -416,11 +416,11 @@ TEST_F(MainWindowOnPulseTest, FreshSettingsWithoutJackOpenPulseAndStoreIt)
     if (pulse == nullptr || *pulse == '\0')
         GTEST_SKIP() << "HQ_PULSE_SERVER is not set: the test command starts a PulseAudio server";
     const ScopedEnvironment usePulse("PULSE_SERVER", pulse);
-    AudioStreamRtAudio probe;
-    const QStringList backends = probe.getAvailableBackends();
+    AudioStreamRtAudio lister;
+    const QStringList backends = lister.getAvailableBackends();
     ASSERT_TRUE(backends.contains("Pulse"));
     for (const QString& before : backends.mid(0, backends.indexOf("Pulse")))
-        if (!probe.getAvailableDevices(before).isEmpty())
+        if (!lister.getAvailableDevices(before).isEmpty())
             GTEST_SKIP() << before.toStdString() << " has a device on this machine, and comes before Pulse";
 
     *config = Configuration();
@@ -429,7 +429,7 @@ TEST_F(MainWindowOnPulseTest, FreshSettingsWithoutJackOpenPulseAndStoreIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_EQ(config->getSoundAPI(), "Pulse");
-    EXPECT_EQ(QString::fromStdString(config->getSoundDevice()), probe.getDefaultOutputDevice("Pulse"));
+    EXPECT_EQ(QString::fromStdString(config->getSoundDevice()), lister.getDefaultOutputDevice("Pulse"));
     EXPECT_EQ(dialogs.unexpected(), 0);
 }
 

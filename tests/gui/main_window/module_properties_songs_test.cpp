@@ -17,7 +17,7 @@
 class ModulePropertiesSongsTest : public MainWindowTest
 {
 protected:
-    static inline const QStringList kTitles = {"Intro", "Verse", "Coda"};
+    static inline const QStringList songTitles = {"Intro", "Verse", "Coda"};
 
     /// Songs 0 to 2 with their own titles, tempos, bookmarks and 1, 2 and 3 key signatures;
     /// song 2 is chosen in the song selector.
@@ -30,9 +30,9 @@ protected:
         core.addSong(SongType::STANDARD, "");
         core.addSong(SongType::STANDARD, "");
         for (int song = 0; song < 3; ++song) {
-            core.setSongTitle(song, kTitles[song].toStdString());
+            core.setSongTitle(song, songTitles[song].toStdString());
             core.setSongTempo(song, 100 + 10 * song);
-            core.addBookmark(song, kTitles[song].toStdString(), 0, 4);
+            core.addBookmark(song, songTitles[song].toStdString(), 0, 4);
             for (int n = 0; n <= song; ++n)
                 core.addKeySignature(song, n, 0, n);
         }
@@ -103,7 +103,7 @@ TEST_F(ModulePropertiesSongsTest, RemovingASongLeavesAValidCurrentSongWithWorkin
 
         ASSERT_EQ(core.getSongCount(), 2u);
         ASSERT_EQ(core.getCurrentSongNumber(), c.shownSong);
-        const QString title = kTitles[c.oldSong];
+        const QString title = songTitles[c.oldSong];
         EXPECT_EQ(QString::fromStdString(core.getSongTitle(c.shownSong)), title);
         EXPECT_EQ(ui().songComboBox->count(), 2);
         EXPECT_EQ(ui().songComboBox->currentIndex(), c.shownSong);

@@ -20,10 +20,12 @@
 #include "settings/color_palette.hpp"
 #include "settings/configuration.hpp"
 
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 inline void PrintTo(const OrderListCell& cell, std::ostream* out)
 {
     *out << "(" << cell.track << ", " << cell.order << ")";
 }
+// NOLINTNEXTLINE(readability-identifier-naming): GoogleTest prints a value through this name.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace order_list_test

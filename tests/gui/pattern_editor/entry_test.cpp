@@ -8,9 +8,9 @@ namespace
 using namespace pattern_editor_test;
 
 // Tracks of the standard song: 0-5 FM, 6-8 SSG, 9-14 rhythm, 15 ADPCM.
-constexpr int kFm = 0;
-constexpr int kSsg = 6;
-constexpr int kRhythm = 9;
+constexpr int fmTrackNumber = 0;
+constexpr int ssgTrackNumber = 6;
+constexpr int rhythmTrackNumber = 9;
 
 class PatternEntryTest : public PatternEntryFixture
 {};
@@ -35,19 +35,19 @@ TEST_F(PatternEntryTest, HexDigitsMergeExactlyWhenTheHistoryMerges)
         int expectedStep;     // the cursor starts on step 0, edit step 1
     };
     const Case cases[] = {
-        {"two digits", kFm, 1, {Qt::Key_1, Qt::Key_A}, 0x1A, 1, 1},
-        {"one digit keeps the cursor", kFm, 1, {Qt::Key_1}, 0x01, 1, 0},
-        {"undo, then a new first digit", kFm, 1, {Qt::Key_1, UNDO, Qt::Key_A}, 0x0A, 1, 0},
-        {"a move between the digits", kFm, 1, {Qt::Key_1, MOVE_AWAY_AND_BACK, Qt::Key_A}, 0x0A, 2, 0},
-        {"instrument out of range", kFm, 1, {Qt::Key_8, Qt::Key_0}, 0x00, 2, 1},
-        {"a save between the digits", kFm, 1, {Qt::Key_1, SET_CLEAN, Qt::Key_A}, 0x1A, 1, 1},
-        {"FM volume", kFm, 2, {Qt::Key_7, Qt::Key_F}, 0x7F, 1, 1},
-        {"FM volume out of range", kFm, 2, {Qt::Key_8, Qt::Key_0}, 0x00, 2, 1},
-        {"SSG volume out of range", kSsg, 2, {Qt::Key_1, Qt::Key_0}, 0x00, 2, 1},
-        {"rhythm volume out of range", kRhythm, 2, {Qt::Key_2, Qt::Key_0}, 0x00, 2, 1},
-        {"rhythm volume", kRhythm, 2, {Qt::Key_1, Qt::Key_F}, 0x1F, 1, 1},
-        {"effect value", kFm, 4, {Qt::Key_F, Qt::Key_F}, 0xFF, 1, 1},
-        {"effect value in column 4", kFm, 10, {Qt::Key_3, Qt::Key_2}, 0x32, 1, 1},
+        {"two digits", fmTrackNumber, 1, {Qt::Key_1, Qt::Key_A}, 0x1A, 1, 1},
+        {"one digit keeps the cursor", fmTrackNumber, 1, {Qt::Key_1}, 0x01, 1, 0},
+        {"undo, then a new first digit", fmTrackNumber, 1, {Qt::Key_1, UNDO, Qt::Key_A}, 0x0A, 1, 0},
+        {"a move between the digits", fmTrackNumber, 1, {Qt::Key_1, MOVE_AWAY_AND_BACK, Qt::Key_A}, 0x0A, 2, 0},
+        {"instrument out of range", fmTrackNumber, 1, {Qt::Key_8, Qt::Key_0}, 0x00, 2, 1},
+        {"a save between the digits", fmTrackNumber, 1, {Qt::Key_1, SET_CLEAN, Qt::Key_A}, 0x1A, 1, 1},
+        {"FM volume", fmTrackNumber, 2, {Qt::Key_7, Qt::Key_F}, 0x7F, 1, 1},
+        {"FM volume out of range", fmTrackNumber, 2, {Qt::Key_8, Qt::Key_0}, 0x00, 2, 1},
+        {"SSG volume out of range", ssgTrackNumber, 2, {Qt::Key_1, Qt::Key_0}, 0x00, 2, 1},
+        {"rhythm volume out of range", rhythmTrackNumber, 2, {Qt::Key_2, Qt::Key_0}, 0x00, 2, 1},
+        {"rhythm volume", rhythmTrackNumber, 2, {Qt::Key_1, Qt::Key_F}, 0x1F, 1, 1},
+        {"effect value", fmTrackNumber, 4, {Qt::Key_F, Qt::Key_F}, 0xFF, 1, 1},
+        {"effect value in column 4", fmTrackNumber, 10, {Qt::Key_3, Qt::Key_2}, 0x32, 1, 1},
     };
     show();
     for (const Case& c : cases) {
@@ -89,14 +89,14 @@ TEST_F(PatternEntryTest, HexDigitsMergeExactlyWhenTheHistoryMerges)
 TEST_F(PatternEntryTest, UndoOfAFirstDigitStartsTheNextValueAnewAlsoAfterRedo)
 {
     show();
-    goTo(kFm, 1, 0, 0);
+    goTo(fmTrackNumber, 1, 0, 0);
     key(Qt::Key_1);
     undo();
-    EXPECT_EQ(step(kFm, 0, 0).getInstrumentNumber(), -1);
+    EXPECT_EQ(step(fmTrackNumber, 0, 0).getInstrumentNumber(), -1);
     redo();
-    EXPECT_EQ(step(kFm, 0, 0).getInstrumentNumber(), 1);
+    EXPECT_EQ(step(fmTrackNumber, 0, 0).getInstrumentNumber(), 1);
     key(Qt::Key_2);
-    EXPECT_EQ(step(kFm, 0, 0).getInstrumentNumber(), 2);
+    EXPECT_EQ(step(fmTrackNumber, 0, 0).getInstrumentNumber(), 2);
     EXPECT_EQ(depths(), std::make_pair(2, 2));
 }
 
@@ -104,7 +104,7 @@ TEST_F(PatternEntryTest, FollowModePlaybackNeitherMergesNorMovesTheCursor)
 {
     config->setFollowMode(true);
     show();
-    goTo(kFm, 2, 0, 0);
+    goTo(fmTrackNumber, 2, 0, 0);
     core->setFollowPlay(true);
     core->playSong();
     const PatternCell start = cursor();
@@ -113,7 +113,7 @@ TEST_F(PatternEntryTest, FollowModePlaybackNeitherMergesNorMovesTheCursor)
     key(Qt::Key_1);
     key(Qt::Key_A);
     core->stopPlayback();
-    EXPECT_EQ(step(kFm, start.order, s).getVolume(), 0x0A);
+    EXPECT_EQ(step(fmTrackNumber, start.order, s).getVolume(), 0x0A);
     EXPECT_EQ(depths(), std::make_pair(2, 2));
     EXPECT_EQ(panel->getEntryCount(), 0);
 }
@@ -137,15 +137,15 @@ TEST_F(PatternEntryTest, EffectIdsMergeAndTheSettingsChooseTheMove)
     for (const Case& c : cases) {
         config->setMoveCursorToRight(c.moveRight);
         config->setFill00ToEffectValue(c.fill00);
-        step(kFm, 0, 0).setEffectId(0, "--");
-        step(kFm, 0, 0).setEffectValue(0, -1);
-        goTo(kFm, 3, 0, 0);
+        step(fmTrackNumber, 0, 0).setEffectId(0, "--");
+        step(fmTrackNumber, 0, 0).setEffectValue(0, -1);
+        goTo(fmTrackNumber, 3, 0, 0);
         const auto before = depths();
         key(Qt::Key_0);
         EXPECT_EQ(cursor().column, 3) << c.name;
         key(Qt::Key_A);
-        EXPECT_EQ(step(kFm, 0, 0).getEffectId(0), "0A") << c.name;
-        EXPECT_EQ(step(kFm, 0, 0).getEffectValue(0), c.expectedValue) << c.name;
+        EXPECT_EQ(step(fmTrackNumber, 0, 0).getEffectId(0), "0A") << c.name;
+        EXPECT_EQ(step(fmTrackNumber, 0, 0).getEffectValue(0), c.expectedValue) << c.name;
         EXPECT_EQ(depths().first, before.first + 1) << c.name;
         EXPECT_EQ(depths().second, before.second + 1) << c.name;
         EXPECT_EQ(cursor().column, c.expectedColumn) << c.name;
@@ -166,12 +166,12 @@ TEST_F(PatternEntryTest, EffectValuesOfVolumeDelayAndBrightnessFollowTheReversed
         int expected;
     };
     const Case cases[] = {
-        {"volume delay, FM, reversed", kFm, "M1", true, 127 - 0x10},
-        {"volume delay, FM, plain", kFm, "M1", false, 0x10},
-        {"volume delay on SSG is never reversed", kSsg, "M1", true, 0x10},
-        {"ML is no volume delay", kFm, "ML", true, 0x10},
-        {"brightness, reversed", kFm, "B0", true, 256 - 0x10},
-        {"brightness, plain", kFm, "B0", false, 0x10},
+        {"volume delay, FM, reversed", fmTrackNumber, "M1", true, 127 - 0x10},
+        {"volume delay, FM, plain", fmTrackNumber, "M1", false, 0x10},
+        {"volume delay on SSG is never reversed", ssgTrackNumber, "M1", true, 0x10},
+        {"ML is no volume delay", fmTrackNumber, "ML", true, 0x10},
+        {"brightness, reversed", fmTrackNumber, "B0", true, 256 - 0x10},
+        {"brightness, plain", fmTrackNumber, "B0", false, 0x10},
     };
     show();
     for (const Case& c : cases) {
@@ -188,37 +188,37 @@ TEST_F(PatternEntryTest, NotesEnterInTheNoteColumnAndTravelOnElsewhere)
 {
     show();
     core->setCurrentOctave(4);
-    goTo(kFm, 0, 0, 0);
+    goTo(fmTrackNumber, 0, 0, 0);
     QKeyEvent noteZ(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z");
     QCoreApplication::sendEvent(panel, &noteZ);
     EXPECT_FALSE(noteZ.isAccepted());  // the window sounds it as well
-    EXPECT_EQ(step(kFm, 0, 0).getNoteNumber(), 48);
+    EXPECT_EQ(step(fmTrackNumber, 0, 0).getNoteNumber(), 48);
     EXPECT_EQ(cursor().step, 1);
     EXPECT_EQ(depths(), std::make_pair(1, 1));
 
     // In the volume column a note key is only heard; "A" there is the digit 10.
-    goTo(kFm, 2, 0, 0);
+    goTo(fmTrackNumber, 2, 0, 0);
     QKeyEvent noteS(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, "s");
     QCoreApplication::sendEvent(panel, &noteS);
     EXPECT_FALSE(noteS.isAccepted());
-    EXPECT_EQ(step(kFm, 0, 0).getVolume(), -1);
+    EXPECT_EQ(step(fmTrackNumber, 0, 0).getVolume(), -1);
     QKeyEvent digitA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QCoreApplication::sendEvent(panel, &digitA);
     EXPECT_TRUE(digitA.isAccepted());
-    EXPECT_EQ(step(kFm, 0, 0).getVolume(), 10);
+    EXPECT_EQ(step(fmTrackNumber, 0, 0).getVolume(), 10);
 
     // Unmapped key and a Control chord: nothing entered.
-    goTo(kFm, 0, 0, 5);
+    goTo(fmTrackNumber, 0, 0, 5);
     key(Qt::Key_F1);
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(step(kFm, 0, 5).getNoteNumber(), -1);
+    EXPECT_EQ(step(fmTrackNumber, 0, 5).getNoteNumber(), -1);
     EXPECT_EQ(depths(), std::make_pair(2, 2));
 }
 
 TEST_F(PatternEntryTest, JamModeLeavesEveryKeyToTheWindow)
 {
     show();
-    goTo(kFm, 1, 0, 3);
+    goTo(fmTrackNumber, 1, 0, 3);
     core->toggleJamMode();
     for (int k : {Qt::Key_1, Qt::Key_Z, Qt::Key_Insert, Qt::Key_Backspace}) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -228,7 +228,7 @@ TEST_F(PatternEntryTest, JamModeLeavesEveryKeyToTheWindow)
     panel->onDeletePressed();
     core->toggleJamMode();
     EXPECT_EQ(depths(), std::make_pair(0, 0));
-    EXPECT_EQ(step(kFm, 0, 3).getInstrumentNumber(), -1);
+    EXPECT_EQ(step(fmTrackNumber, 0, 3).getInstrumentNumber(), -1);
 }
 
 TEST_F(PatternEntryTest, StepKeysInsertDeleteKeyOffAndEcho)
@@ -239,45 +239,45 @@ TEST_F(PatternEntryTest, StepKeysInsertDeleteKeyOffAndEcho)
     config->setKeyboardShortcuts(keys);
     show();
     editor->onShortcutUpdated();
-    step(kFm, 0, 4).setNoteNumber(30);
-    step(kFm, 0, 5).setNoteNumber(31);
+    step(fmTrackNumber, 0, 4).setNoteNumber(30);
+    step(fmTrackNumber, 0, 5).setNoteNumber(31);
 
-    goTo(kFm, 0, 0, 4);
+    goTo(fmTrackNumber, 0, 0, 4);
     key(Qt::Key_Insert);
-    EXPECT_EQ(step(kFm, 0, 4).getNoteNumber(), -1);
-    EXPECT_EQ(step(kFm, 0, 5).getNoteNumber(), 30);
+    EXPECT_EQ(step(fmTrackNumber, 0, 4).getNoteNumber(), -1);
+    EXPECT_EQ(step(fmTrackNumber, 0, 5).getNoteNumber(), 30);
     EXPECT_EQ(cursor().step, 4);
     key(Qt::Key_Backspace);  // removes step 3, the rows move up
-    EXPECT_EQ(step(kFm, 0, 3).getNoteNumber(), -1);
-    EXPECT_EQ(step(kFm, 0, 4).getNoteNumber(), 30);
+    EXPECT_EQ(step(fmTrackNumber, 0, 3).getNoteNumber(), -1);
+    EXPECT_EQ(step(fmTrackNumber, 0, 4).getNoteNumber(), 30);
     EXPECT_EQ(cursor().step, 3);
     key(Qt::Key_Down, Qt::AltModifier);  // insert at 3, then down
-    EXPECT_EQ(step(kFm, 0, 5).getNoteNumber(), 30);
+    EXPECT_EQ(step(fmTrackNumber, 0, 5).getNoteNumber(), 30);
     EXPECT_EQ(cursor().step, 4);
     key(Qt::Key_Up, Qt::AltModifier);  // removes step 3
-    EXPECT_EQ(step(kFm, 0, 4).getNoteNumber(), 30);
+    EXPECT_EQ(step(fmTrackNumber, 0, 4).getNoteNumber(), 30);
     EXPECT_EQ(cursor().step, 3);
     EXPECT_EQ(depths(), std::make_pair(4, 4));
 
-    goTo(kFm, 0, 0, 0);
+    goTo(fmTrackNumber, 0, 0, 0);
     key(Qt::Key_Backspace);  // nothing above step 0
     EXPECT_EQ(depths(), std::make_pair(4, 4));
 
     key(Qt::Key_Minus);
-    EXPECT_EQ(step(kFm, 0, 0).getNoteNumber(), -2);
+    EXPECT_EQ(step(fmTrackNumber, 0, 0).getNoteNumber(), -2);
     EXPECT_EQ(cursor().step, 1);
     core->setCurrentOctave(5);
     key(Qt::Key_AsciiCircum);
-    EXPECT_EQ(step(kFm, 0, 1).getNoteNumber(), -3 - 3);  // buffer at most 3
+    EXPECT_EQ(step(fmTrackNumber, 0, 1).getNoteNumber(), -3 - 3);  // buffer at most 3
     core->setCurrentOctave(1);
     key(Qt::Key_AsciiCircum);
-    EXPECT_EQ(step(kFm, 0, 2).getNoteNumber(), -4);
+    EXPECT_EQ(step(fmTrackNumber, 0, 2).getNoteNumber(), -4);
     EXPECT_EQ(depths(), std::make_pair(7, 7));
 
     // Off the note column both do nothing.
-    goTo(kFm, 1, 0, 8);
+    goTo(fmTrackNumber, 1, 0, 8);
     key(Qt::Key_Minus);
-    EXPECT_EQ(step(kFm, 0, 8).getNoteNumber(), -1);
+    EXPECT_EQ(step(fmTrackNumber, 0, 8).getNoteNumber(), -1);
     EXPECT_EQ(depths(), std::make_pair(7, 7));
 }
 
@@ -298,13 +298,13 @@ TEST_F(PatternEntryTest, DeleteErasesByColumnOrTheSelection)
     };
     show();
     for (const Case& c : cases) {
-        Step& s = step(kFm, 0, 2);
+        Step& s = step(fmTrackNumber, 0, 2);
         s.setNoteNumber(40);
         s.setInstrumentNumber(3);
         s.setVolume(20);
         s.setEffectId(0, "0A");
         s.setEffectValue(0, 5);
-        goTo(kFm, c.column, 0, 2);
+        goTo(fmTrackNumber, c.column, 0, 2);
         const int before = depths().first;
         panel->onDeletePressed();
         EXPECT_EQ(s.getNoteNumber(), c.note) << c.column;
@@ -316,15 +316,15 @@ TEST_F(PatternEntryTest, DeleteErasesByColumnOrTheSelection)
         EXPECT_EQ(depths(), std::make_pair(before + 1, before + 1)) << c.column;
     }
     // With a selection the rectangle is erased and the cursor stays.
-    step(kFm, 0, 6).setNoteNumber(10);
-    step(kFm + 1, 0, 7).setInstrumentNumber(2);
-    goTo(kFm + 1, 4, 0, 9);
-    panel->setSelectionArea({kFm, 0, 0, 6}, {kFm + 1, 1, 0, 7});
+    step(fmTrackNumber, 0, 6).setNoteNumber(10);
+    step(fmTrackNumber + 1, 0, 7).setInstrumentNumber(2);
+    goTo(fmTrackNumber + 1, 4, 0, 9);
+    panel->setSelectionArea({fmTrackNumber, 0, 0, 6}, {fmTrackNumber + 1, 1, 0, 7});
     ASSERT_TRUE(panel->getSelection().exists());
     const PatternCell at = cursor();
     panel->onDeletePressed();
-    EXPECT_EQ(step(kFm, 0, 6).getNoteNumber(), -1);
-    EXPECT_EQ(step(kFm + 1, 0, 7).getInstrumentNumber(), -1);
+    EXPECT_EQ(step(fmTrackNumber, 0, 6).getNoteNumber(), -1);
+    EXPECT_EQ(step(fmTrackNumber + 1, 0, 7).getInstrumentNumber(), -1);
     EXPECT_EQ(cursor(), at);
     ASSERT_NE(undoStack->command(undoStack->index() - 1), nullptr);
     EXPECT_EQ(undoStack->command(undoStack->index() - 1)->id(), 46);
@@ -351,13 +351,13 @@ TEST_F(PatternEntryTest, MidiNotesFromAnotherThreadAreEnteredOnceEventsRun)
     show();
     int stepIndex = 0;
     for (const Case& c : cases) {
-        goTo(kFm, 0, 0, stepIndex);
+        goTo(fmTrackNumber, 0, 0, stepIndex);
         std::thread midi(
             [&] { PatternEditorPanel::midiInputCallback(0.0, c.message.data(), c.message.size(), panel); });
         midi.join();
-        EXPECT_EQ(step(kFm, 0, stepIndex).getNoteNumber(), -1) << c.name;  // queued, not yet run
+        EXPECT_EQ(step(fmTrackNumber, 0, stepIndex).getNoteNumber(), -1) << c.name;  // queued, not yet run
         QCoreApplication::processEvents();
-        EXPECT_EQ(step(kFm, 0, stepIndex).getNoteNumber(), c.expectedNote) << c.name;
+        EXPECT_EQ(step(fmTrackNumber, 0, stepIndex).getNoteNumber(), c.expectedNote) << c.name;
         EXPECT_EQ(cursor().step, c.expectedNote == -1 ? stepIndex : stepIndex + 1) << c.name;
         stepIndex += 2;
     }
@@ -366,14 +366,14 @@ TEST_F(PatternEntryTest, MidiNotesFromAnotherThreadAreEnteredOnceEventsRun)
 TEST_F(PatternEntryTest, TheMidiInputManagerHandsNotesToThePanel)
 {
     show();
-    goTo(kFm, 0, 0, 0);
+    goTo(fmTrackNumber, 0, 0, 0);
     // The manager's list holds the panel's handler: a note handed to every handler
     // reaches the panel. Without a port the manager is driven as RtMidi would.
     std::vector<unsigned char> message{0x90, 69, 90};
     std::thread midi([&] { MidiInputManager::onInput(0.0, &message, &MidiInputManager::getInstance()); });
     midi.join();
     QCoreApplication::processEvents();
-    EXPECT_EQ(step(kFm, 0, 0).getNoteNumber(), 57);
+    EXPECT_EQ(step(fmTrackNumber, 0, 0).getNoteNumber(), 57);
     // A destroyed panel has left the list: a later note reaches nothing.
     editor.reset();
     std::thread after([&] { MidiInputManager::onInput(0.0, &message, &MidiInputManager::getInstance()); });
@@ -384,14 +384,14 @@ TEST_F(PatternEntryTest, TheMidiInputManagerHandsNotesToThePanel)
 TEST_F(PatternEntryTest, AutoRepeatedKeysEnterOnlyWithKeyRepetition)
 {
     show();
-    goTo(kFm, 1, 0, 0);
+    goTo(fmTrackNumber, 1, 0, 0);
     config->setKeyRepetition(false);
     QKeyEvent repeated(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5", true);
     QCoreApplication::sendEvent(panel, &repeated);
-    EXPECT_EQ(step(kFm, 0, 0).getInstrumentNumber(), -1);
+    EXPECT_EQ(step(fmTrackNumber, 0, 0).getInstrumentNumber(), -1);
     config->setKeyRepetition(true);
     QKeyEvent again(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5", true);
     QCoreApplication::sendEvent(panel, &again);
-    EXPECT_EQ(step(kFm, 0, 0).getInstrumentNumber(), 5);
+    EXPECT_EQ(step(fmTrackNumber, 0, 0).getInstrumentNumber(), 5);
 }
 }  // namespace

@@ -36,6 +36,7 @@ FAKE_REAL_CHIP_EXPORT ScciSoundInterfaceManager* getSoundInterfaceManager()
     return &scciManager();
 }
 
+// NOLINTNEXTLINE(readability-identifier-naming): the real-chip interface looks the entry up by this name.
 FAKE_REAL_CHIP_EXPORT std::int32_t CreateInstance(const C86ctlGuid& iid, void** object)
 {
     callLog().push_back("CreateInstance");

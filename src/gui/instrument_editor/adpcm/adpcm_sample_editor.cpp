@@ -796,8 +796,8 @@ void ADPCMSampleEditor::importSampleFrom(const QString& path)
         return;
     }
 
-    const ByteBuffer data = wav->getSample();
-    const size_t count = data.size() / 2;
+    const ByteBuffer sampleBytes = wav->getSample();
+    const size_t count = sampleBytes.size() / 2;
     if (count == 0) {
         // Nothing to upload or show: a sample needs at least one byte.
         FileIOErrorMessageBox(path, true, io::FileCorruptionError(FileType::WAV, file->size()), this).exec();
@@ -805,7 +805,7 @@ void ADPCMSampleEditor::importSampleFrom(const QString& path)
     }
     std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i)
-        samples[i] = data.readInt16(2 * i);
+        samples[i] = sampleBytes.readInt16(2 * i);
 
     auto core = core_.lock();
     if (!core) return;

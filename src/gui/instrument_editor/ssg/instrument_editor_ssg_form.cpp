@@ -121,7 +121,7 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
         return toData(makeSquareMaskUnit(col, value));
     });
     wavePage->setUnitText(
-        [](const SequenceData& data) { return hasSquareMask(data.row) ? subdataText(data) : QString(); });
+        [](const SequenceData& entry) { return hasSquareMask(entry.row) ? subdataText(entry) : QString(); });
     tnPage = addSequencePage(tn, tnEditor, sequence_pages::ssgToneNoise(), &F::toneNoiseNumberChanged,
                              &F::toneNoiseParameterChanged);
     envPage = addSequencePage(env, envEditor, sequence_pages::ssgEnvelope(), &F::envelopeNumberChanged,
@@ -131,7 +131,7 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
         if (value < 16) return SequenceData{value, -1, {}};
         return toData(makeHardEnvelopeUnit(col, value));
     });
-    envPage->setUnitText([](const SequenceData& data) { return data.row < 16 ? QString() : subdataText(data); });
+    envPage->setUnitText([](const SequenceData& entry) { return entry.row < 16 ? QString() : subdataText(entry); });
     arpPage = addSequencePage(arp, arpEditor, sequence_pages::ssgArpeggio(), &F::arpeggioNumberChanged,
                               &F::arpeggioParameterChanged);
     ptPage =
