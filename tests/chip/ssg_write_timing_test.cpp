@@ -28,8 +28,8 @@ constexpr int standardClock = 7987200;
 class SsgRecorder final : public Ym2608Interface
 {
 public:
-    SsgRecorder(std::unique_ptr<Ym2608Interface> model, std::vector<std::int32_t>& samples)
-        : model_(std::move(model)), samples_(samples)
+    SsgRecorder(std::unique_ptr<Ym2608Interface> model, std::vector<std::int32_t>& heardSamples)
+        : model_(std::move(model)), samples(heardSamples)
     {}
 
     int start(int clock, int& ssgRate, int dramSize) override { return model_->start(clock, ssgRate, dramSize); }
@@ -44,12 +44,12 @@ public:
     void mixSSG(std::int32_t* left, std::int32_t* right, int n) override
     {
         model_->mixSSG(left, right, n);
-        samples_.insert(samples_.end(), left, left + n);
+        samples.insert(samples.end(), left, left + n);
     }
 
 private:
     std::unique_ptr<Ym2608Interface> model_;
-    std::vector<std::int32_t>& samples_;
+    std::vector<std::int32_t>& samples;
 };
 
 /// Power-on state with the mixer off; N FM samples; the tone period (0x11C) of channel

@@ -403,9 +403,9 @@ void drawAppIcon(QPainter& p)
 // for a bank), so a file manager shows at a glance which program a file belongs to.
 enum class FileKind
 {
-    module,
-    instrument,
-    bank
+    MODULE,
+    INSTRUMENT,
+    BANK
 };
 
 void drawFileIcon(QPainter& p, FileKind kind)
@@ -430,7 +430,7 @@ void drawFileIcon(QPainter& p, FileKind kind)
     const QColor mark(136, 192, 208);
     const QColor accent(235, 203, 139);
     switch (kind) {
-    case FileKind::module: {
+    case FileKind::MODULE: {
         QPainterPath line;
         line.moveTo(29, 53);
         line.cubicTo(33, 33, 37, 33, 42, 45);
@@ -443,14 +443,14 @@ void drawFileIcon(QPainter& p, FileKind kind)
         p.drawEllipse(QPointF(55, 38), 3, 3);
         break;
     }
-    case FileKind::instrument:
+    case FileKind::INSTRUMENT:
         p.setBrush(accent);
         p.drawEllipse(QRectF(33, 47, 12, 9));
         p.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(43.5, 51), QPointF(43.5, 34));
         p.drawLine(QPointF(43.5, 34), QPointF(51, 39));
         break;
-    case FileKind::bank:
+    case FileKind::BANK:
         p.setBrush(mark);
         for (int i = 0; i < 3; ++i)
             p.drawRoundedRect(QRectF(30, 35 + i * 8.5, 24, 5.5), 2, 2);
@@ -494,9 +494,9 @@ int main(int argc, char* argv[])
         ok = save(QDir(folder).filePath("hicolor"), QString("halvorquintet_%1").arg(size), size, appIconAt(size)) && ok;
     // The file types' icons, for the theme's mimetypes context, named after the MIME type.
     const std::pair<const char*, FileKind> fileKinds[] = {
-        {"application-x-halvorquintet-module", FileKind::module},
-        {"application-x-halvorquintet-instrument", FileKind::instrument},
-        {"application-x-halvorquintet-bank", FileKind::bank},
+        {"application-x-halvorquintet-module", FileKind::MODULE},
+        {"application-x-halvorquintet-instrument", FileKind::INSTRUMENT},
+        {"application-x-halvorquintet-bank", FileKind::BANK},
     };
     for (const auto& [mimeIcon, kind] : fileKinds) {
         for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {

@@ -53,32 +53,32 @@ bool usesKey(const QWidget& child, const QKeyEvent& event)
 }
 }  // namespace
 
-JamKeyRouter::JamKeyRouter(QWidget& window, std::function<bool(int key)> isNoteKey)
-    : window_(window), isNoteKey_(std::move(isNoteKey))
+JamKeyRouter::JamKeyRouter(QWidget& ownWindow, std::function<bool(int key)> noteKeyTest)
+    : window(ownWindow), isNoteKey(std::move(noteKeyTest))
 {
-    window_.installEventFilter(this);
+    window.installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
     followFocus(QApplication::focusWidget());
 }
 
 JamKeyRouter::~JamKeyRouter()
 {
-    if (focused_) focused_->removeEventFilter(this);
-    window_.removeEventFilter(this);
+    if (focusedChild) focusedChild->removeEventFilter(this);
+    window.removeEventFilter(this);
 }
 
 void JamKeyRouter::followFocus(QWidget* now)
 {
-    if (focused_) focused_->removeEventFilter(this);
-    focused_ = now && now != &window_ && window_.isAncestorOf(now) ? now : nullptr;
-    if (focused_) focused_->installEventFilter(this);
+    if (focusedChild) focusedChild->removeEventFilter(this);
+    focusedChild = now && now != &window && window.isAncestorOf(now) ? now : nullptr;
+    if (focusedChild) focusedChild->installEventFilter(this);
 }
 
 bool JamKeyRouter::goesToWindow(const QWidget& child, const QKeyEvent& event) const
 {
-    const bool held = held_.count(event.key()) > 0;
+    const bool held = heldKeys.count(event.key()) > 0;
     if (held && (event.type() == QEvent::KeyRelease || event.isAutoRepeat())) return true;
-    return !usesKey(child, event) && isNoteKey_(event.key());
+    return !usesKey(child, event) && isNoteKey(event.key());
 }
 
 bool JamKeyRouter::eventFilter(QObject* watched, QEvent* event)
@@ -86,18 +86,18 @@ bool JamKeyRouter::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return false;
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (watched == &window_) {
+    if (watched == &window) {
         // The window plays what reaches it; which notes it holds decides where releases go.
-        if (!key.isAutoRepeat() && isNoteKey_(key.key())) {
+        if (!key.isAutoRepeat() && isNoteKey(key.key())) {
             if (type == QEvent::KeyPress)
-                held_.insert(key.key());
+                heldKeys.insert(key.key());
             else
-                held_.erase(key.key());
+                heldKeys.erase(key.key());
         }
         return false;
     }
-    if (watched != focused_ || !goesToWindow(*focused_, key)) return false;
-    QCoreApplication::sendEvent(&window_, event);
+    if (watched != focusedChild || !goesToWindow(*focusedChild, key)) return false;
+    QCoreApplication::sendEvent(&window, event);
     event->accept();  // handled: it goes no further up from the child
     return true;
 }

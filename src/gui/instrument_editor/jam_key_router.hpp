@@ -19,19 +19,19 @@ class QWidget;
 class JamKeyRouter : public QObject
 {
 public:
-    /// `isNoteKey` tells whether a Qt key code (without modifiers) plays a note in the
+    /// `noteKeyTest` tells whether a Qt key code (without modifiers) plays a note in the
     /// window now.
-    JamKeyRouter(QWidget& window, std::function<bool(int key)> isNoteKey);
+    JamKeyRouter(QWidget& ownWindow, std::function<bool(int key)> noteKeyTest);
     ~JamKeyRouter() override;
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget& window_;
-    std::function<bool(int)> isNoteKey_;
-    QPointer<QWidget> focused_;
+    QWidget& window;
+    std::function<bool(int)> isNoteKey;
+    QPointer<QWidget> focusedChild;
     /// Note keys whose press reached the window and whose release has not yet.
-    std::set<int> held_;
+    std::set<int> heldKeys;
 
     void followFocus(QWidget* now);
     bool goesToWindow(const QWidget& child, const QKeyEvent& event) const;
