@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "audio/scoped_environment.hpp"
+#include "audio/end_child_process.hpp"
 
 extern char** environ;
 
@@ -84,17 +85,7 @@ public:
     void stop()
     {
         if (server <= 0) return;
-        ::kill(server, SIGTERM);
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (::waitpid(server, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ::kill(server, SIGKILL);
-                ::waitpid(server, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        endChildProcess(server);
         server = -1;
     }
 
