@@ -13,6 +13,7 @@
 #include "settings/configuration_store.hpp"
 #include "settings/file_history.hpp"
 #include "settings/file_history_store.hpp"
+#include "settings/settings_folder.hpp"
 
 namespace
 {
@@ -190,18 +191,9 @@ TEST_F(StoredSettingsWindowTest, TheConfigurationDialogsWarningNamesTheFileAndTh
 
 namespace
 {
-class StoredSettingsTest : public ::testing::Test
+class StoredSettingsTest : public SettingsFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
-    }
-    QString configurationFile() const { return folder.filePath("HalvorQuintet/HalvorQuintet.ini"); }
-    QString historyFile() const { return folder.filePath("HalvorQuintet/FileHistory.ini"); }
-
-    QTemporaryDir folder;
     gui_test::ScriptedDialogs dialogs;
     QWidget window;
 };
