@@ -53,7 +53,7 @@ protected:
         bool chosen = false;
         auto* poll = new QTimer(window.get());
         QObject::connect(poll, &QTimer::timeout, poll, [&, poll]() {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QMenu* menu = gui_test::shownPopupMenu();
             if (!menu) return;
             poll->stop();
             poll->deleteLater();

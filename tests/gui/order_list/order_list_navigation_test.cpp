@@ -410,7 +410,7 @@ TEST_F(OrderListMenu, ARightClickOpensTheMenuForThePressedCell)
     QTimer closer;
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = gui_test::shownPopupMenu();
         if (!menu) return;
         closer.stop();
         for (QAction* action : menu->actions())

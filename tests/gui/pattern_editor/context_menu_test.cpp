@@ -26,12 +26,16 @@ protected:
     /// Runs `inMenu` on the popup the next exec shows, then closes it.
     void onNextPopup(std::function<void(QMenu&)> inMenu)
     {
-        QTimer::singleShot(50, [inMenu] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
+        auto* poll = new QTimer(panel);  // ends with the test when no menu shows
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, inMenu] {
+            QMenu* menu = gui_test::shownPopupMenu();
+            if (!menu) return;
+            poll->stop();
+            poll->deleteLater();
             inMenu(*menu);
             menu->close();
         });
+        poll->start(10);
     }
 };
 

@@ -1,8 +1,10 @@
 #include "gui/support/gui_test_support.hpp"
 
+#include <QApplication>
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QProcess>
@@ -11,6 +13,13 @@
 
 namespace gui_test
 {
+QMenu* shownPopupMenu()
+{
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->windowHandle() || QGuiApplication::focusWindow() != menu->windowHandle()) return nullptr;
+    return menu;
+}
+
 void ScriptedDialogs::answerWith(int result)
 {
     answer([result](QDialog&) { return result; });

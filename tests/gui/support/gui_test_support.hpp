@@ -13,6 +13,7 @@
 #include "gui/seams/dialog_seam.hpp"
 #include "gui/seams/file_dialog_seam.hpp"
 
+class QMenu;
 class QWidget;
 
 namespace gui_test
@@ -120,6 +121,11 @@ QString saveGrab(QWidget& widget, const QString& name);
 /// The widget's pixels as they are on screen now (its window's backing store), in
 /// Format_RGB32; unlike a grab, nothing is painted anew for it.
 QImage onScreen(const QWidget& widget);
+
+/// The menu that a modal exec() shows, once the window system has made it the active
+/// window; null until then. A click or close before that leaves the closed menu as the
+/// application's active window, and every later setFocus in the window under it fails.
+QMenu* shownPopupMenu();
 
 /// The device-pixel ratio a child run started by runAtRatio is for; 1 in a plain run.
 qreal expectedRatio();
