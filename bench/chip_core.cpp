@@ -38,12 +38,12 @@ public:
     {
         setUp();
         for (std::uint64_t step = 0; step * stepSamples < end; ++step) {
-            at_ = step * stepSamples;
+            at = step * stepSamples;
             playFmStep(step);
             playSsgStep(step);
             if (step % 2 == 0) put(0x10, static_cast<std::uint8_t>(rhythmPattern[(step / 2) % 8]));
         }
-        return log_;
+        return log;
     }
 
     std::uint64_t samples() const { return end; }
@@ -54,7 +54,7 @@ private:
 
     void put(unsigned address, std::uint8_t value)
     {
-        log_.push_back(chip::RegisterWrite{at_, static_cast<std::uint16_t>(address), value});
+        log.push_back(chip::RegisterWrite{at, static_cast<std::uint16_t>(address), value});
     }
 
     unsigned random()
@@ -152,9 +152,9 @@ private:
     }
 
     std::uint64_t end;
-    std::uint64_t at_ = 0;
+    std::uint64_t at = 0;
     unsigned seed = 12345;
-    std::vector<chip::RegisterWrite> log_;
+    std::vector<chip::RegisterWrite> log;
 };
 
 double threadSeconds()

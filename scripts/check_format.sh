@@ -36,11 +36,7 @@ if [ "${1:-}" = "--names" ]; then
   mapfile -t raw < <(sed 's/\x1b\[[0-9;]*m//g' "$log" |
       sed -n 's|^\(/[^: ]*\):\([0-9]*:[0-9]*: warning: .*\[readability-identifier-naming\]\)$|\1\t\2|p' | sort -u)
   found=()
-  declare -A real=() known=()
-  # Members that keep an underscore without an accessor until they are renamed.
-  while read -r known_file known_member; do
-    [[ -z "$known_file" || "$known_file" == "#"* ]] || known["$known_file $known_member"]=1
-  done < <(cat scripts/naming_underscore_baseline.txt 2>/dev/null || true)
+  declare -A real=()
   for line in "${raw[@]}"; do
     path=${line%%$'\t'*}
     [ -n "${real[$path]+set}" ] || real[$path]=$(realpath -m "$path")
@@ -57,7 +53,6 @@ if [ "${1:-}" = "--names" ]; then
         [ "$other" != "$file" ] && [ -f "$other" ] && pair+=("$other")
       done
       grep -qE "(^|[^A-Za-z0-9_.>:])($name|set${name^})\s*\(" "${pair[@]}" && continue
-      [ -n "${known["$file ${name}_"]+set}" ] && continue
       finding="$finding (no method $name() or set${name^}() beside it)"
     fi
     found+=("$finding")

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-void TickFrameCounter::reset(std::uint32_t rate, std::uint32_t tickFrequency)
+void TickFrameCounter::reset(std::uint32_t newRate, std::uint32_t newTickFrequency)
 {
-    rate_ = rate;
-    tickFrequency_ = std::max<std::uint32_t>(tickFrequency, 1);
-    remainder_ = 0;
+    rate = newRate;
+    tickFrequency = std::max<std::uint32_t>(newTickFrequency, 1);
+    remainder = 0;
 }
 
 std::uint64_t TickFrameCounter::next()
 {
-    remainder_ += rate_;
-    const std::uint64_t frames = remainder_ / tickFrequency_;
-    remainder_ %= tickFrequency_;
+    remainder += rate;
+    const std::uint64_t frames = remainder / tickFrequency;
+    remainder %= tickFrequency;
     return std::max<std::uint64_t>(frames, 1);
 }

@@ -10,7 +10,7 @@ class TickFrameCounter
 public:
     TickFrameCounter() = default;
     /// A tick frequency of 0 counts as 1 Hz.
-    TickFrameCounter(std::uint32_t rate, std::uint32_t tickFrequency) { reset(rate, tickFrequency); }
+    TickFrameCounter(std::uint32_t newRate, std::uint32_t newTickFrequency) { reset(newRate, newTickFrequency); }
 
     /// Starts counting again at these figures, with no remainder.
     void reset(std::uint32_t rate, std::uint32_t tickFrequency);
@@ -20,7 +20,7 @@ public:
     std::uint64_t next();
 
 private:
-    std::uint64_t rate_ = 0;
-    std::uint64_t tickFrequency_ = 1;
-    std::uint64_t remainder_ = 0;
+    std::uint64_t rate = 0;
+    std::uint64_t tickFrequency = 1;
+    std::uint64_t remainder = 0;
 };

@@ -30,11 +30,11 @@ std::int16_t AdpcmADecoder::decode(std::uint8_t nibble)
         delta = -delta;
     }
     // The 12-bit accumulator wraps instead of saturating; an encoder must keep clear of it.
-    int sum = (accumulator_ + delta) & (accumulatorRange - 1);
+    int sum = (accumulator + delta) & (accumulatorRange - 1);
     if (sum >= accumulatorRange / 2) {
         sum -= accumulatorRange;
     }
-    accumulator_ = static_cast<std::int16_t>(sum);
+    accumulator = static_cast<std::int16_t>(sum);
 
     stepIndex_ += stepIndexMoves[static_cast<std::size_t>(magnitude)];
     if (stepIndex_ < 0) {
@@ -42,6 +42,6 @@ std::int16_t AdpcmADecoder::decode(std::uint8_t nibble)
     } else if (stepIndex_ >= stepIndexCount) {
         stepIndex_ = stepIndexCount - 1;
     }
-    return accumulator_;
+    return accumulator;
 }
 }  // namespace chip

@@ -16,7 +16,7 @@ public:
     /// Key-on state: accumulator 0, step index 0.
     void reset()
     {
-        accumulator_ = 0;
+        accumulator = 0;
         stepIndex_ = 0;
     }
 
@@ -24,11 +24,11 @@ public:
     std::int16_t decode(std::uint8_t nibble);
 
     /// The decoded value in -2048 .. 2047.
-    std::int16_t value() const { return accumulator_; }
+    std::int16_t value() const { return accumulator; }
     int stepIndex() const { return stepIndex_; }
 
 private:
-    std::int16_t accumulator_ = 0;
+    std::int16_t accumulator = 0;
     int stepIndex_ = 0;
 };
 }  // namespace chip

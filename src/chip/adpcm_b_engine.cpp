@@ -54,7 +54,7 @@ AdpcmBEngine::AdpcmBEngine(std::size_t memorySize) : memory_(memorySize, 0) { re
 
 void AdpcmBEngine::reset()
 {
-    control_ = 0;
+    control = 0;
     output_ = 0;
     startBlock = 0;
     stopBlock = 0;
@@ -62,7 +62,7 @@ void AdpcmBEngine::reset()
     // program that never writes it reach the whole memory.
     limitBlock = 0xFFFF;
     deltaN = 0;
-    level_ = 0;
+    level = 0;
     flags_ = 0;
     flagMask = 0;
     mode_ = Mode::IDLE;
@@ -76,9 +76,9 @@ void AdpcmBEngine::reset()
     holding = false;
 }
 
-void AdpcmBEngine::writeRegister(std::uint8_t address, std::uint8_t value)
+void AdpcmBEngine::writeRegister(std::uint8_t newAddress, std::uint8_t value)
 {
-    switch (address & 0x0F) {
+    switch (newAddress & 0x0F) {
     case 0x00:
         writeControl(value);
         break;
@@ -107,7 +107,7 @@ void AdpcmBEngine::writeRegister(std::uint8_t address, std::uint8_t value)
         deltaN = withHighByte(deltaN, value);
         break;
     case 0x0B:
-        level_ = value;
+        level = value;
         break;
     case 0x0C:
         limitBlock = withLowByte(limitBlock, value);
@@ -122,7 +122,7 @@ void AdpcmBEngine::writeRegister(std::uint8_t address, std::uint8_t value)
 
 void AdpcmBEngine::writeControl(std::uint8_t value)
 {
-    control_ = value;
+    control = value;
     stopPlayback();
     mode_ = Mode::IDLE;
     // A control write without START lets go of a value held after the end of a sample.
@@ -161,7 +161,7 @@ void AdpcmBEngine::startPlayback()
 
 void AdpcmBEngine::rewind()
 {
-    address_ = startAddress();
+    address = startAddress();
     lowNibbleNext = false;
     lastNibbleDone = false;
     signal = 0;
@@ -194,7 +194,7 @@ void AdpcmBEngine::writeData(std::uint8_t value)
     if (transferEnded) {
         return;  // past the stop block nothing more is stored
     }
-    memory_[boundedIndex(address_)] = value;
+    memory_[boundedIndex(address)] = value;
     advanceTransfer();
 }
 
@@ -211,7 +211,7 @@ std::uint8_t AdpcmBEngine::readData()
         return readLatch;
     }
     if (!transferEnded) {
-        readLatch = memory_[boundedIndex(address_)];
+        readLatch = memory_[boundedIndex(address)];
         advanceTransfer();
     }
     return readLatch;
@@ -222,7 +222,7 @@ std::uint8_t AdpcmBEngine::readData()
 void AdpcmBEngine::latchTransferStart()
 {
     if (!transferStarted) {
-        address_ = startAddress();
+        address = startAddress();
         transferStarted = true;
     }
 }
@@ -231,11 +231,11 @@ void AdpcmBEngine::latchTransferStart()
 void AdpcmBEngine::advanceTransfer()
 {
     raiseFlags(flagBrdy);
-    if (atBlockEnd(address_, stopBlock)) {
+    if (atBlockEnd(address, stopBlock)) {
         transferEnded = true;
         raiseFlags(flagEos);
     } else {
-        address_ = nextAddress(address_);
+        address = nextAddress(address);
     }
 }
 
@@ -259,10 +259,10 @@ bool AdpcmBEngine::fetchNibble(std::uint8_t& nibble)
         nibble = currentByte & 0x0F;
         lowNibbleNext = false;
         if (mode_ == Mode::PLAY_MEMORY) {
-            if (atBlockEnd(address_, stopBlock)) {
+            if (atBlockEnd(address, stopBlock)) {
                 lastNibbleDone = true;
             } else {
-                address_ = nextAddress(address_);
+                address = nextAddress(address);
             }
         }
         return true;
@@ -277,7 +277,7 @@ bool AdpcmBEngine::fetchNibble(std::uint8_t& nibble)
         raiseFlags(flagBrdy);
     } else {
         if (lastNibbleDone) {
-            if (!(control_ & controlRepeat)) {
+            if (!(control & controlRepeat)) {
                 stopPlayback();
                 holding = true;
                 raiseFlags(flagEos);
@@ -286,7 +286,7 @@ bool AdpcmBEngine::fetchNibble(std::uint8_t& nibble)
             // Repeat starts over from the start address with a fresh decoder.
             rewind();
         }
-        currentByte = memory_.empty() ? 0 : memory_[boundedIndex(address_)];
+        currentByte = memory_.empty() ? 0 : memory_[boundedIndex(address)];
     }
     nibble = currentByte >> 4;
     lowNibbleNext = true;
@@ -345,7 +345,7 @@ void AdpcmBEngine::render(std::int32_t* left, std::int32_t* right, int n)
 void AdpcmBEngine::output(std::int32_t value, std::int32_t& left, std::int32_t& right) const
 {
     if (!audible) return;
-    const std::int32_t scaled = (value * level_) >> 9;  // x level / 256, halved for the output domain
+    const std::int32_t scaled = (value * level) >> 9;  // x level / 256, halved for the output domain
     if (output_ & outputLeft) {
         left += scaled;
     }

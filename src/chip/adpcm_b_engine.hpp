@@ -81,13 +81,13 @@ private:
 
     std::vector<std::uint8_t> memory_;
 
-    std::uint8_t control_ = 0;  // 0x00: START REC MEMDATA REPEAT SPOFF - - RESET
-    std::uint8_t output_ = 0;   // 0x01: L R - - SAMPLE DA/AD RAMTYPE ROM
+    std::uint8_t control = 0;  // 0x00: START REC MEMDATA REPEAT SPOFF - - RESET
+    std::uint8_t output_ = 0;  // 0x01: L R - - SAMPLE DA/AD RAMTYPE ROM
     std::uint16_t startBlock = 0;
     std::uint16_t stopBlock = 0;
     std::uint16_t limitBlock = 0xFFFF;
     std::uint16_t deltaN = 0;
-    std::uint8_t level_ = 0;
+    std::uint8_t level = 0;
     bool audible = true;
     std::uint8_t flags_ = 0;
     std::uint8_t flagMask = 0;
@@ -99,7 +99,7 @@ private:
     int dummyReads = 0;
     std::uint8_t readLatch = 0;
 
-    std::uint32_t address_ = 0;  // byte address within the chip's address space
+    std::uint32_t address = 0;  // byte address within the chip's address space
     bool lowNibbleNext = false;
     bool lastNibbleDone = false;  // the stop block's last nibble has been decoded
     std::uint8_t currentByte = 0;

@@ -16,7 +16,7 @@ inline unsigned modulation(int output) { return static_cast<unsigned>(output >> 
 
 void FmChannel::reset()
 {
-    for (FmOperator& op : operators_)
+    for (FmOperator& op : operators)
         op.reset();
     algorithm_ = 0;
     feedback_ = 0;
@@ -36,7 +36,7 @@ void FmChannel::setOutputLfoSensitivity(std::uint8_t value)
 {
     leftMask = (value & 0x80) ? -1 : 0;
     rightMask = (value & 0x40) ? -1 : 0;
-    amShift_ = amShiftBySensitivity[(value >> 4) & 3];
+    amShift = amShiftBySensitivity[(value >> 4) & 3];
     const unsigned sensitivity = value & 7;
     if (sensitivity == pms) return;
     pms = sensitivity;
@@ -52,7 +52,7 @@ void FmChannel::setFrequency(unsigned fnumber, unsigned block)
 
 void FmChannel::setOperatorFrequency(unsigned index, unsigned fnumber, unsigned block)
 {
-    operators_[index].setFrequency(fnumber, block);
+    operators[index].setFrequency(fnumber, block);
     updatePhaseModulation(index);
 }
 
@@ -69,20 +69,20 @@ void FmChannel::setPmPhase(unsigned pmPhase)
 // neighbours' in channel 3's special mode.
 void FmChannel::updatePhaseModulation(unsigned index)
 {
-    FmOperator& op = operators_[index];
+    FmOperator& op = operators[index];
     op.setPhaseModulation(pms == 0 ? 0 : FmTables::phaseModulationOffset(op.fnumber(), pms, pmPhase_));
 }
 
 void FmChannel::setKeys(unsigned mask)
 {
     for (unsigned i = 0; i < operatorCount; ++i)
-        operators_[i].setKey((mask >> i) & 1);
+        operators[i].setKey((mask >> i) & 1);
     updateIdle();
 }
 
 void FmChannel::tickEnvelopes(unsigned counter, const FmTables& tables)
 {
-    for (FmOperator& op : operators_) {
+    for (FmOperator& op : operators) {
         if (!op.isIdle()) op.tickEnvelope(counter, tables);
     }
     updateIdle();
@@ -90,7 +90,7 @@ void FmChannel::tickEnvelopes(unsigned counter, const FmTables& tables)
 
 bool FmChannel::anySsgEg() const
 {
-    for (const FmOperator& op : operators_) {
+    for (const FmOperator& op : operators) {
         if (op.ssgEgEnabled()) return true;
     }
     return false;
@@ -98,7 +98,7 @@ bool FmChannel::anySsgEg() const
 
 void FmChannel::checkSsgEg()
 {
-    for (FmOperator& op : operators_) {
+    for (FmOperator& op : operators) {
         if (op.ssgEgEnabled() && !op.isIdle()) op.checkSsgEg();
     }
     updateIdle();
@@ -107,8 +107,8 @@ void FmChannel::checkSsgEg()
 bool FmChannel::usesAm() const
 {
     constexpr unsigned largestDepth = 126;
-    if ((largestDepth >> amShift_) == 0) return false;
-    for (const FmOperator& op : operators_) {
+    if ((largestDepth >> amShift) == 0) return false;
+    for (const FmOperator& op : operators) {
         if (op.amEnabled()) return true;
     }
     return false;
@@ -116,7 +116,7 @@ bool FmChannel::usesAm() const
 
 void FmChannel::updateIdle()
 {
-    idle = operators_[0].isIdle() && operators_[1].isIdle() && operators_[2].isIdle() && operators_[3].isIdle();
+    idle = operators[0].isIdle() && operators[1].isIdle() && operators[2].isIdle() && operators[3].isIdle();
 }
 
 void FmChannel::render(const Timeline& timeline, std::int32_t* left, std::int32_t* right, const FmTables& tables)
@@ -163,10 +163,10 @@ void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::in
         setPmPhase(timeline.pmPhase[i]);
 
         const std::size_t end = ssgEg ? i + 1 : runEnd(timeline, i);
-        Run run{{operators_[0].output(), operators_[1].output(), operators_[2].output(), operators_[3].output()},
+        Run run{{operators[0].output(), operators[1].output(), operators[2].output(), operators[3].output()},
                 {feedbackHistory[0], feedbackHistory[1]},
                 feedback_,
-                amShift_};
+                amShift};
         const std::int32_t maskLeft = audible ? leftMask : 0;
         const std::int32_t maskRight = audible ? rightMask : 0;
         const auto runSamples = [&](auto withAm) {
@@ -183,7 +183,7 @@ void FmChannel::renderWith(const Timeline& timeline, std::int32_t* left, std::in
         else
             runSamples(std::false_type{});
         for (unsigned k = 0; k < operatorCount; ++k)
-            operators_[k].keepPhase(run.ops[k]);
+            operators[k].keepPhase(run.ops[k]);
         feedbackHistory[0] = run.history[0];
         feedbackHistory[1] = run.history[1];
     }
@@ -199,7 +199,7 @@ std::size_t FmChannel::runEnd(const Timeline& timeline, std::size_t at) const
     const std::size_t from = at + 1;
     const std::size_t ticksBefore = from <= first ? 0 : (from - first + 2) / 3;
     const auto counter = static_cast<unsigned>(timeline.firstCounter + ticksBefore);
-    for (const FmOperator& op : operators_) {
+    for (const FmOperator& op : operators) {
         if (op.isIdle()) continue;
         const unsigned wait = (0u - counter) & op.envelopeUpdateMask();
         end = std::min(end, first + 3 * (ticksBefore + wait));

@@ -39,8 +39,8 @@ public:
     FmChannel() { reset(); }
     void reset();
 
-    FmOperator& op(unsigned index) { return operators_[index & 3]; }
-    const FmOperator& op(unsigned index) const { return operators_[index & 3]; }
+    FmOperator& op(unsigned index) { return operators[index & 3]; }
+    const FmOperator& op(unsigned index) const { return operators[index & 3]; }
 
     // 0xB0: --FF FAAA  feedback (0-7), algorithm (0-7)
     void setFeedbackAlgorithm(std::uint8_t value);
@@ -93,10 +93,10 @@ private:
     void updatePhaseModulation(unsigned index);
     void updateIdle();
 
-    std::array<FmOperator, operatorCount> operators_{};
+    std::array<FmOperator, operatorCount> operators{};
     unsigned algorithm_ = 0;
     unsigned feedback_ = 0;
-    unsigned amShift_ = 7;
+    unsigned amShift = 7;
     unsigned pms = 0;
     unsigned pmPhase_ = 0;
     std::int32_t leftMask = -1;  // all ones when the side is on

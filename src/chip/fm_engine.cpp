@@ -17,10 +17,10 @@ FmEngine::FmEngine() : tables(FmTables::instance()) { reset(); }
 
 void FmEngine::reset()
 {
-    for (FmChannel& channel : channels_)
+    for (FmChannel& channel : channels)
         channel.reset();
     lfo_.reset();
-    frequencies_ = {};
+    frequencies = {};
     channel3Frequencies = {};
     frequencyLatch = 0;
     channel3Latch = 0;
@@ -60,7 +60,7 @@ void FmEngine::writeRegister(unsigned port, std::uint8_t address, std::uint8_t v
         return;
     }
     if (slotChannel == 3) return;
-    FmChannel& channel = channels_[slotChannel + 3 * port];
+    FmChannel& channel = channels[slotChannel + 3 * port];
     if (address < 0xA0) {
         writeOperatorRegister(channel.op(operatorBySlot[(address >> 2) & 3]), address >> 4, value);
     } else if (address < 0xB4) {
@@ -119,17 +119,17 @@ void FmEngine::writeFrequencyRegister(unsigned port, std::uint8_t address, std::
         return;
     }
     const unsigned channel = index + 3 * port;
-    frequencies_[channel] = frequency;
+    frequencies[channel] = frequency;
     if (channel == channel3)
         applyChannel3Frequencies();
     else
-        channels_[channel].setFrequency(frequency.fnumber, frequency.block);
+        channels[channel].setFrequency(frequency.fnumber, frequency.block);
 }
 
 void FmEngine::applyChannel3Frequencies()
 {
-    FmChannel& channel = channels_[channel3];
-    const Frequency& normal = frequencies_[channel3];
+    FmChannel& channel = channels[channel3];
+    const Frequency& normal = frequencies[channel3];
     if (channel3Mode == 0) {
         channel.setFrequency(normal.fnumber, normal.block);
         return;
@@ -164,7 +164,7 @@ void FmEngine::applyKeys(unsigned channel)
 {
     unsigned mask = keyMasks[channel];
     if (channel == channel3 && csmKeysHeld) mask = 0x0F;
-    channels_[channel].setKeys(mask);
+    channels[channel].setKeys(mask);
 }
 
 void FmEngine::csmKeyOn()
@@ -220,7 +220,7 @@ void FmEngine::render(std::int32_t* left, std::int32_t* right, int n)
         // A CSM key on lasts one sample: the operators then fall back to the register's keys.
         const int length = csmKeysHeld ? 1 : std::min(n, FmChannel::maxBlock);
         buildTimeline(length);
-        for (FmChannel& channel : channels_)
+        for (FmChannel& channel : channels)
             channel.render(timeline, left, right, tables);
         if (csmKeysHeld) {
             csmKeysHeld = false;

@@ -43,10 +43,10 @@ public:
     void setAudibleChannels(unsigned mask)
     {
         for (unsigned c = 0; c < channelCount; ++c)
-            channels_[c].setAudible((mask >> c) & 1);
+            channels[c].setAudible((mask >> c) & 1);
     }
 
-    const FmChannel& channel(unsigned index) const { return channels_[index % channelCount]; }
+    const FmChannel& channel(unsigned index) const { return channels[index % channelCount]; }
     const FmLfo& lfo() const { return lfo_; }
     unsigned envelopeCounter() const { return envelopeCounter_; }
 
@@ -66,11 +66,11 @@ private:
     };
 
     const FmTables& tables;
-    std::array<FmChannel, channelCount> channels_{};
+    std::array<FmChannel, channelCount> channels{};
     FmLfo lfo_;
     FmChannel::Timeline timeline;
 
-    std::array<Frequency, channelCount> frequencies_{};
+    std::array<Frequency, channelCount> frequencies{};
     // Channel 3's special-mode frequencies, indexed by register (0xA8, 0xA9, 0xAA).
     std::array<Frequency, 3> channel3Frequencies{};
     std::uint8_t frequencyLatch = 0;  // 0xA4-0xA6, shared by every channel

@@ -13,10 +13,10 @@ void FmLfo::setControl(std::uint8_t value)
     if (enable == enabled) return;
     enabled = enable;
     // Stopping holds the counter at 0; starting again counts from 0.
-    samples_ = 0;
+    samples = 0;
     if (counter_ != 0) {
         counter_ = 0;
-        changed_ = true;
+        changed = true;
     }
 }
 }  // namespace chip

@@ -19,27 +19,27 @@ public:
     /// call (by stepping, or by being stopped or restarted through the register).
     bool step()
     {
-        if (enabled && ++samples_ >= samplesPerStep) {
-            samples_ = 0;
+        if (enabled && ++samples >= samplesPerStep) {
+            samples = 0;
             counter_ = (counter_ + 1) & 0x7F;
-            changed_ = true;
+            changed = true;
         }
-        const bool changed = changed_;
-        changed_ = false;
-        return changed;
+        const bool wasChanged = changed;
+        changed = false;
+        return wasChanged;
     }
 
     /// How many calls of step() from the next one on return false (at most `limit`).
     unsigned quietSteps(unsigned limit) const
     {
         if (!enabled) return limit;
-        const unsigned quiet = samples_ + 1 >= samplesPerStep ? 0 : samplesPerStep - samples_ - 1;
+        const unsigned quiet = samples + 1 >= samplesPerStep ? 0 : samplesPerStep - samples - 1;
         return quiet < limit ? quiet : limit;
     }
     /// Takes `steps` calls of step() that quietSteps() said return false.
     void skipQuiet(unsigned steps)
     {
-        if (enabled) samples_ += steps;
+        if (enabled) samples += steps;
     }
 
     unsigned counter() const { return counter_; }
@@ -55,9 +55,9 @@ public:
 
 private:
     bool enabled = false;
-    bool changed_ = true;
+    bool changed = true;
     unsigned samplesPerStep = 108;
-    unsigned samples_ = 0;
+    unsigned samples = 0;
     unsigned counter_ = 0;
 };
 }  // namespace chip

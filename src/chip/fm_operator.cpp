@@ -26,7 +26,7 @@ void FmOperator::setTotalLevel(std::uint8_t value)
 
 void FmOperator::setAmDecayRate(std::uint8_t value)
 {
-    amMask_ = (value & 0x80) ? ~0u : 0u;
+    amMask = (value & 0x80) ? ~0u : 0u;
     envelope_.setDecayRate(value);
 }
 
@@ -51,7 +51,7 @@ void FmOperator::setKey(bool on)
     if (on == keyed) return;
     keyed = on;
     if (on) {
-        phase_ = 0;
+        phase = 0;
         envelope_.keyOn();
     } else {
         envelope_.keyOff();
@@ -70,6 +70,6 @@ void FmOperator::updateIncrement()
     const int detuned = static_cast<int>((f12 << block_) >> 2) + FmTables::instance().detune(keyCode_, detune_);
     const unsigned base = static_cast<unsigned>(detuned) & 0x1FFFF;
     const unsigned multiple2 = multiple_ == 0 ? 1 : multiple_ * 2;
-    increment_ = ((base * multiple2) >> 1) & 0xFFFFF;
+    increment = ((base * multiple2) >> 1) & 0xFFFFF;
 }
 }  // namespace chip

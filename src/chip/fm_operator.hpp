@@ -83,10 +83,10 @@ public:
     };
     Output output() const
     {
-        return {phase_, increment_, attenuation_ < silentAttenuation ? attenuation_ : silentAttenuation, amMask_};
+        return {phase, increment, attenuation < silentAttenuation ? attenuation : silentAttenuation, amMask};
     }
     /// Takes back the phase a run of Output::compute reached.
-    void keepPhase(const Output& output) { phase_ = output.phase & 0xFFFFF; }
+    void keepPhase(const Output& output) { phase = output.phase & 0xFFFFF; }
 
     /// One sample, see Output::compute.
     int compute(unsigned modulation, unsigned amAttenuation, const FmTables& tables)
@@ -98,7 +98,7 @@ public:
     }
 
     /// Whether the channel's AM applies to this operator (register 0x60 bit 7).
-    bool amEnabled() const { return amMask_ != 0; }
+    bool amEnabled() const { return amMask != 0; }
     /// The envelope counter bits that must be 0 for a tick to act at the current rate.
     unsigned envelopeUpdateMask() const { return envelope_.updateMask(); }
 
@@ -111,23 +111,23 @@ public:
     unsigned block() const { return block_; }
     unsigned keyCode() const { return keyCode_; }
     /// Phase advance per sample, in 1/2^20 of a cycle.
-    unsigned phaseIncrement() const { return increment_; }
+    unsigned phaseIncrement() const { return increment; }
 
 private:
     void updateIncrement();
     void followEnvelope(unsigned result)
     {
         if (result == 0) return;
-        if (result & FmEnvelope::phaseRestart) phase_ = 0;
+        if (result & FmEnvelope::phaseRestart) phase = 0;
         refreshAttenuation();
     }
-    void refreshAttenuation() { attenuation_ = envelope_.attenuation() + (totalLevel << 3); }
+    void refreshAttenuation() { attenuation = envelope_.attenuation() + (totalLevel << 3); }
 
     FmEnvelope envelope_;
-    unsigned phase_ = 0;
-    unsigned increment_ = 0;
-    unsigned attenuation_ = FmEnvelope::maxAttenuation;  // envelope + TL, without AM
-    unsigned amMask_ = 0;
+    unsigned phase = 0;
+    unsigned increment = 0;
+    unsigned attenuation = FmEnvelope::maxAttenuation;  // envelope + TL, without AM
+    unsigned amMask = 0;
     unsigned totalLevel = 0;
     unsigned fnumber_ = 0;
     unsigned block_ = 0;

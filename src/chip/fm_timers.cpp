@@ -39,9 +39,9 @@ void FmTimers::advance(unsigned n)
     if (runB && count(counterB, valueB, 256, prescaled >> 4) && enableB) raise(flagB);
 }
 
-void FmTimers::setFlagMask(std::uint8_t mask)
+void FmTimers::setFlagMask(std::uint8_t newMask)
 {
-    mask_ = mask & (flagA | flagB);
-    flags_ &= static_cast<std::uint8_t>(~mask_);
+    mask = newMask & (flagA | flagB);
+    flags_ &= static_cast<std::uint8_t>(~mask);
 }
 }  // namespace chip

@@ -45,12 +45,12 @@ public:
     void advance(unsigned n);
 
     std::uint8_t flags() const { return flags_; }
-    void clearFlags(std::uint8_t mask) { flags_ &= static_cast<std::uint8_t>(~mask); }
+    void clearFlags(std::uint8_t newMask) { flags_ &= static_cast<std::uint8_t>(~newMask); }
     /// Flags in the mask are held at 0 and never set (register 0x110 bits 1-0).
     void setFlagMask(std::uint8_t mask);
 
 private:
-    void raise(std::uint8_t flag) { flags_ |= flag & static_cast<std::uint8_t>(~mask_); }
+    void raise(std::uint8_t flag) { flags_ |= flag & static_cast<std::uint8_t>(~mask); }
     /// Counts a running timer on by `steps`; returns whether it overflowed on the way.
     static bool count(unsigned& counter, unsigned reload, unsigned top, unsigned steps);
 
@@ -64,6 +64,6 @@ private:
     bool enableA = false;
     bool enableB = false;
     std::uint8_t flags_ = 0;
-    std::uint8_t mask_ = 0;
+    std::uint8_t mask = 0;
 };
 }  // namespace chip

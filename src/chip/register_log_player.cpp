@@ -28,13 +28,13 @@ void putLittleEndian(std::ostream& out, std::uint32_t value, int bytes)
 }
 }  // namespace
 
-RegisterLogPlayer::RegisterLogPlayer(Ym2608Interface& chip, int fmRate, int ssgRate)
-    : chip_(chip), fmRate_(std::max(fmRate, 1)), ssgRate_(std::max(ssgRate, 0)),
+RegisterLogPlayer::RegisterLogPlayer(Ym2608Interface& newChip, int newFmRate, int newSsgRate)
+    : chip(newChip), fmRate(std::max(newFmRate, 1)), ssgRate(std::max(newSsgRate, 0)),
       // The rates are whole numbers cut from clock / 144 and clock / 32: the master
       // clocks of an SSG sample are taken back from their ratio.
       clocksPerSsgSample(
           std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(static_cast<double>(clocksPerFmSample) *
-                                                                             fmRate_ / std::max(ssgRate_, 1)))))
+                                                                             fmRate / std::max(ssgRate, 1)))))
 {
     const std::size_t ssgBlock = static_cast<std::size_t>(blockSize * clocksPerFmSample / clocksPerSsgSample + 2);
     fmLeft.resize(blockSize);
@@ -53,11 +53,11 @@ void RegisterLogPlayer::write(const RegisterWrite& entry)
 {
     const auto address = static_cast<std::uint8_t>(entry.address & 0xFF);
     if (entry.address & 0x100) {
-        chip_.writeAddressPort1(address);
-        chip_.writeDataPort1(entry.value);
+        chip.writeAddressPort1(address);
+        chip.writeDataPort1(entry.value);
     } else {
-        chip_.writeAddressPort0(address);
-        chip_.writeDataPort0(entry.value);
+        chip.writeAddressPort0(address);
+        chip.writeDataPort0(entry.value);
     }
 }
 
@@ -83,14 +83,14 @@ void RegisterLogPlayer::render(int n, std::vector<std::int16_t>* output)
     // SSG samples belonging to FM samples [position, position + n): those that start
     // before the end of the last, on the chip's own time line (master clocks).
     const auto ssgUpTo = [this](std::uint64_t fmSample) {
-        if (ssgRate_ == 0) return std::uint64_t{0};
+        if (ssgRate == 0) return std::uint64_t{0};
         const std::uint64_t clocks = fmSample * clocksPerFmSample;
         return (clocks + clocksPerSsgSample - 1) / clocksPerSsgSample;
     };
     const std::uint64_t ssgStart = ssgUpTo(position);
     const int ssgCount = static_cast<int>(ssgUpTo(position + static_cast<std::uint64_t>(n)) - ssgStart);
-    chip_.mixFM(fmLeft.data(), fmRight.data(), n);
-    chip_.mixSSG(ssgLeft.data(), ssgRight.data(), ssgCount);
+    chip.mixFM(fmLeft.data(), fmRight.data(), n);
+    chip.mixSSG(ssgLeft.data(), ssgRight.data(), ssgCount);
 
     if (output) {
         std::uint64_t ssgAt = ssgStart;

@@ -48,9 +48,9 @@ private:
     void render(int n, std::vector<std::int16_t>* output);
     void write(const RegisterWrite& entry);
 
-    Ym2608Interface& chip_;
-    int fmRate_;
-    int ssgRate_;
+    Ym2608Interface& chip;
+    int fmRate;
+    int ssgRate;
     double fmGain = 1.0;
     double ssgGain = 1.0;
     static constexpr std::uint64_t clocksPerFmSample = 144;

@@ -10,7 +10,7 @@ int SampleStepCoreAdaptor::start(int clock, int& ssgRate, int dramSize)
     const int fmRate = Ym2608CoreAdaptor::start(clock, ssgRate, dramSize);
     if (fmRate == 0) return 0;
     try {
-        queue_.resize(queueCapacity);
+        queue.resize(queueCapacity);
     } catch (const std::bad_alloc&) {
         stop();
         return 0;
@@ -21,9 +21,9 @@ int SampleStepCoreAdaptor::start(int clock, int& ssgRate, int dramSize)
 void SampleStepCoreAdaptor::stop()
 {
     Ym2608CoreAdaptor::stop();
-    queue_.clear();
-    queue_.shrink_to_fit();
-    first = queued_ = 0;
+    queue.clear();
+    queue.shrink_to_fit();
+    first = queued = 0;
     busyClocks = 0;
 }
 
@@ -38,23 +38,23 @@ void SampleStepCoreAdaptor::reset()
 void SampleStepCoreAdaptor::busWrite(unsigned bus, std::uint8_t value)
 {
     if (!core_) return;
-    if (queued_ == queue_.size()) applyOldest();
-    queue_[(first + queued_) % queue_.size()] = BusWrite{static_cast<std::uint8_t>(bus), value};
-    ++queued_;
+    if (queued == queue.size()) applyOldest();
+    queue[(first + queued) % queue.size()] = BusWrite{static_cast<std::uint8_t>(bus), value};
+    ++queued;
 }
 
 void SampleStepCoreAdaptor::applyOldest()
 {
-    const BusWrite write = queue_[first];
-    first = (first + 1) % queue_.size();
-    --queued_;
+    const BusWrite write = queue[first];
+    first = (first + 1) % queue.size();
+    --queued;
     core_->write(write.bus, write.value);
 }
 
 void SampleStepCoreAdaptor::applyDue()
 {
-    while (queued_ != 0) {
-        const bool isData = queue_[first].bus & 1;
+    while (queued != 0) {
+        const bool isData = queue[first].bus & 1;
         if (isData) {
             if (busyClocks > 0) return;
             busyClocks += core_->dataWriteBusyClocks();
@@ -65,7 +65,7 @@ void SampleStepCoreAdaptor::applyDue()
 
 void SampleStepCoreAdaptor::applyAll()
 {
-    while (queued_ != 0)
+    while (queued != 0)
         applyOldest();
 }
 
@@ -89,14 +89,14 @@ void SampleStepCoreAdaptor::mixFM(std::int32_t* left, std::int32_t* right, int n
     while (done < n) {
         applyDue();
         int run = n - done;
-        if (queued_ != 0) {  // the next write is a data write waiting out the busy time
+        if (queued != 0) {  // the next write is a data write waiting out the busy time
             const int samplesToWait = (busyClocks + Ym2608Core::clocksPerFmSample - 1) / Ym2608Core::clocksPerFmSample;
             run = std::min(run, std::max(1, samplesToWait));
         }
         core_->renderFm(left + done, right + done, run);
         busyClocks -= Ym2608Core::clocksPerFmSample * run;
         // An idle chip stores no credit: the next write waits for nothing but itself.
-        if (queued_ == 0 && busyClocks < 0) busyClocks = 0;
+        if (queued == 0 && busyClocks < 0) busyClocks = 0;
         done += run;
     }
 }

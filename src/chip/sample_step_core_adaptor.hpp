@@ -33,7 +33,7 @@ public:
 
     void mixFM(std::int32_t* left, std::int32_t* right, int n) override;
 
-    std::size_t queuedWrites() const { return queued_; }
+    std::size_t queuedWrites() const { return queued; }
 
 private:
     struct BusWrite
@@ -47,9 +47,9 @@ private:
     void applyDue();
     void applyAll();
 
-    std::vector<BusWrite> queue_;  // ring of queueCapacity entries
+    std::vector<BusWrite> queue;  // ring of queueCapacity entries
     std::size_t first = 0;
-    std::size_t queued_ = 0;
+    std::size_t queued = 0;
     int busyClocks = 0;  // until the chip takes the next data write; < 0: ready since
 };
 }  // namespace chip

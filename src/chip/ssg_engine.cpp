@@ -86,8 +86,8 @@ SsgEngine::SsgEngine() { reset(); }
 
 void SsgEngine::reset()
 {
-    registers_.fill(0);
-    for (std::uint8_t address = 0; address < registers_.size(); ++address) {
+    registers.fill(0);
+    for (std::uint8_t address = 0; address < registers.size(); ++address) {
         decodeRegister(address);
     }
     toneCounter.fill(0);
@@ -106,7 +106,7 @@ void SsgEngine::writeRegister(std::uint8_t address, std::uint8_t value)
     // The ticks before the write run with the old values.
     catchUp();
     address &= 0x0F;
-    registers_[address] = registerValue(address, value);
+    registers[address] = registerValue(address, value);
     decodeRegister(address);
     if (address == registerEnvelopeShape) {
         restartEnvelope();
@@ -122,19 +122,19 @@ void SsgEngine::decodeRegister(std::uint8_t address)
     if (address < 2 * channelCount) {
         const std::size_t channel = address / 2;
         tonePeriod[channel] =
-            atLeastOne(registers_[2 * channel] | (static_cast<std::uint32_t>(registers_[2 * channel + 1]) << 8));
+            atLeastOne(registers[2 * channel] | (static_cast<std::uint32_t>(registers[2 * channel + 1]) << 8));
     } else if (address == registerNoisePeriod) {
-        noiseShiftTicks = 2 * atLeastOne(registers_[registerNoisePeriod]);
+        noiseShiftTicks = 2 * atLeastOne(registers[registerNoisePeriod]);
     } else if (address >= registerLevelA && address < registerLevelA + channelCount) {
         const std::size_t channel = address - registerLevelA;
-        const std::uint8_t level = registers_[address];
+        const std::uint8_t level = registers[address];
         followsEnvelope[channel] = (level & 0x10) != 0;
         // Fixed level L sits on the odd steps of the 32-step curve: 2L + 1 (L = 0 is silent).
         const int fixed = level & 0x0F;
         fixedVolumeIndex[channel] = fixed == 0 ? 0 : 2 * fixed + 1;
     } else if (address == registerEnvelopeFine || address == registerEnvelopeCoarse) {
-        envelopePeriod = atLeastOne(registers_[registerEnvelopeFine] |
-                                    (static_cast<std::uint32_t>(registers_[registerEnvelopeCoarse]) << 8));
+        envelopePeriod = atLeastOne(registers[registerEnvelopeFine] |
+                                    (static_cast<std::uint32_t>(registers[registerEnvelopeCoarse]) << 8));
     }
 }
 
@@ -146,7 +146,7 @@ void SsgEngine::setAudibleChannels(unsigned mask)
     scheduleNextChange();
 }
 
-std::uint8_t SsgEngine::readRegister(std::uint8_t address) const { return registers_[address & 0x0F]; }
+std::uint8_t SsgEngine::readRegister(std::uint8_t address) const { return registers[address & 0x0F]; }
 
 std::uint8_t SsgEngine::registerValue(std::uint8_t address, std::uint8_t value)
 {
@@ -163,7 +163,7 @@ void SsgEngine::restartEnvelope()
 {
     envelopeCounter = 0;
     envelopeStep = maximumStep;
-    envelopeInvert = (registers_[registerEnvelopeShape] & shapeAttack) ? maximumStep : 0;
+    envelopeInvert = (registers[registerEnvelopeShape] & shapeAttack) ? maximumStep : 0;
     envelopeVolume = envelopeStep ^ envelopeInvert;
     envelopeHeld = false;
 }
@@ -196,7 +196,7 @@ void SsgEngine::stepEnvelope()
         --envelopeStep;
     } else {
         // End of a 32-step segment.
-        const std::uint8_t shape = registers_[registerEnvelopeShape];
+        const std::uint8_t shape = registers[registerEnvelopeShape];
         if (!(shape & shapeContinue)) {
             envelopeInvert = 0;
             envelopeHeld = true;
@@ -249,7 +249,7 @@ void SsgEngine::catchUp()
 // (always, so that its current step can be read at any time).
 void SsgEngine::scheduleNextChange()
 {
-    const std::uint8_t mixer = registers_[registerMixer];
+    const std::uint8_t mixer = registers[registerMixer];
     std::uint32_t ticks = longestSkip;
     bool noiseHeard = false;
     for (std::size_t channel = 0; channel < channelCount; ++channel) {
@@ -276,7 +276,7 @@ void SsgEngine::scheduleNextChange()
 
 void SsgEngine::mixChannels()
 {
-    const std::uint8_t mixer = registers_[registerMixer];
+    const std::uint8_t mixer = registers[registerMixer];
     const bool noiseHigh = (noiseShiftRegister & 1) != 0;
     for (std::size_t channel = 0; channel < channelCount; ++channel) {
         const bool toneOff = (mixer >> channel) & 1;

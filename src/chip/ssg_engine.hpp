@@ -74,7 +74,7 @@ private:
     static constexpr int dcBlockShift = 13;
     static constexpr int dcFractionBits = 16;
 
-    std::array<std::uint8_t, 16> registers_{};
+    std::array<std::uint8_t, 16> registers{};
     // Decoded from the registers when written.
     std::array<std::uint32_t, channelCount> tonePeriod{};
     std::uint32_t noiseShiftTicks = 2;

@@ -36,7 +36,7 @@ void Ym2608Core::reset()
     ssg_.reset();
     rhythm_.reset();
     adpcmB_.reset();
-    address_ = 0;
+    address = 0;
     irqEnable = 0x1F;
     busyClocks = 0;
     csmMode = false;
@@ -55,34 +55,34 @@ void Ym2608Core::write(unsigned bus, std::uint8_t value)
 {
     switch (bus & 3) {
     case ADDRESS_PORT0:
-        address_ = value;
+        address = value;
         if (value >= 0x2D && value <= 0x2F) selectPrescaler(value);
         break;
     case ADDRESS_PORT1:
-        address_ = static_cast<std::uint16_t>(0x100 | value);
+        address = static_cast<std::uint16_t>(0x100 | value);
         break;
     case DATA_PORT0:
         busyClocks = dataWriteBusyClocks();
-        if (address_ < 0x100) writePort0(static_cast<std::uint8_t>(address_), value);
+        if (address < 0x100) writePort0(static_cast<std::uint8_t>(address), value);
         break;
     default:
         busyClocks = dataWriteBusyClocks();
-        if (address_ >= 0x100) writePort1(static_cast<std::uint8_t>(address_), value);
+        if (address >= 0x100) writePort1(static_cast<std::uint8_t>(address), value);
         break;
     }
 }
 
-void Ym2608Core::writePort0(std::uint8_t address, std::uint8_t value)
+void Ym2608Core::writePort0(std::uint8_t newAddress, std::uint8_t value)
 {
-    if (address < 0x10) {
-        writeSsg(address, value);
+    if (newAddress < 0x10) {
+        writeSsg(newAddress, value);
         return;
     }
-    if (address < 0x20) {
-        rhythm_.writeRegister(address, value);
+    if (newAddress < 0x20) {
+        rhythm_.writeRegister(newAddress, value);
         return;
     }
-    switch (address) {
+    switch (newAddress) {
     case 0x24:
         timers.setTimerAHigh(value);
         return;
@@ -104,19 +104,19 @@ void Ym2608Core::writePort0(std::uint8_t address, std::uint8_t value)
         irqEnable = value & 0x1F;
         return;
     default:
-        fm_.writeRegister(0, address, value);
+        fm_.writeRegister(0, newAddress, value);
         return;
     }
 }
 
-void Ym2608Core::writePort1(std::uint8_t address, std::uint8_t value)
+void Ym2608Core::writePort1(std::uint8_t newAddress, std::uint8_t value)
 {
-    if (address < 0x10) {
-        adpcmB_.writeRegister(address, value);
-    } else if (address == 0x10) {
+    if (newAddress < 0x10) {
+        adpcmB_.writeRegister(newAddress, value);
+    } else if (newAddress == 0x10) {
         writeFlagControl(value);
     } else {
-        fm_.writeRegister(1, address, value);
+        fm_.writeRegister(1, newAddress, value);
     }
 }
 
@@ -137,11 +137,11 @@ void Ym2608Core::writeFlagControl(std::uint8_t value)
 // The prescaler is chosen by the address write alone. FM, its envelopes, LFO, timers,
 // rhythm and ADPCM-B run 1, 2 or 3 chip samples per output sample at clock / 144, and
 // the SSG 1, 2 or 4 ticks per sample at clock / 32; each output is their mean.
-void Ym2608Core::selectPrescaler(std::uint8_t address)
+void Ym2608Core::selectPrescaler(std::uint8_t newAddress)
 {
-    if (address == 0x2D)
+    if (newAddress == 0x2D)
         prescalerLatchB = true;
-    else if (address == 0x2E)
+    else if (newAddress == 0x2E)
         prescalerLatchA = true;
     else
         prescalerLatchA = prescalerLatchB = false;
@@ -169,18 +169,19 @@ void Ym2608Core::setOutputMask(std::uint32_t mask)
     adpcmB_.setAudible((mask >> 15) & 1);
 }
 
-void Ym2608Core::writeSsg(std::uint8_t address, std::uint8_t value)
+void Ym2608Core::writeSsg(std::uint8_t newAddress, std::uint8_t value)
 {
-    ssgRegisters[address] = SsgEngine::registerValue(address, value);
+    ssgRegisters[newAddress] = SsgEngine::registerValue(newAddress, value);
     applyDueSsgWrites();
     if (pendingSsgCount == 0 && ssgClock >= fmClock) {
-        ssg_.writeRegister(address, value);
+        ssg_.writeRegister(newAddress, value);
         return;
     }
     // More waiting writes than the queue holds (far more than one render brings): the
     // oldest lands early rather than being lost.
     if (pendingSsgCount == pendingSsgCapacity) applyOldestSsgWrite();
-    (*pendingSsg)[(pendingSsgFirst + pendingSsgCount) % pendingSsgCapacity] = PendingSsgWrite{fmClock, address, value};
+    (*pendingSsg)[(pendingSsgFirst + pendingSsgCount) % pendingSsgCapacity] =
+        PendingSsgWrite{fmClock, newAddress, value};
     ++pendingSsgCount;
 }
 
@@ -206,12 +207,12 @@ std::uint8_t Ym2608Core::read(unsigned bus)
     case ADDRESS_PORT1:
         return status1();
     case DATA_PORT0:
-        if (address_ >= 0x100) return 0;
-        if (address_ < 0x10) return ssgRegister(static_cast<std::uint8_t>(address_));
-        return address_ == 0xFF ? chipId : 0;
+        if (address >= 0x100) return 0;
+        if (address < 0x10) return ssgRegister(static_cast<std::uint8_t>(address));
+        return address == 0xFF ? chipId : 0;
     default:
         // Only memory reads come back on port 1; the A/D converter (0x10F) has no input.
-        return address_ == 0x108 ? adpcmB_.readData() : 0;
+        return address == 0x108 ? adpcmB_.readData() : 0;
     }
 }
 

@@ -65,7 +65,7 @@ public:
     void setOutputMask(std::uint32_t mask);
 
     /// The SSG register as last written (a write may still wait for its SSG tick).
-    std::uint8_t ssgRegister(std::uint8_t address) const { return ssgRegisters[address & 0x0F]; }
+    std::uint8_t ssgRegister(std::uint8_t newAddress) const { return ssgRegisters[newAddress & 0x0F]; }
     /// SSG writes waiting for the SSG to reach the time they were made at.
     std::size_t pendingSsgWrites() const { return pendingSsgCount; }
 
@@ -100,7 +100,7 @@ private:
     RhythmEngine rhythm_;
     AdpcmBEngine adpcmB_;
 
-    std::uint16_t address_ = 0;  // bit 8: port 1
+    std::uint16_t address = 0;  // bit 8: port 1
     std::uint8_t irqEnable = 0x1F;
     std::uint8_t flagMask = 0x1C;
     bool csmMode = false;

@@ -4,8 +4,9 @@
 
 namespace io
 {
-AbstractModuleIO::AbstractModuleIO(const std::string& extension, const std::string& name, bool loadable, bool savable)
-    : FormatInfo(extension, name, loadable, savable)
+AbstractModuleIO::AbstractModuleIO(const std::string& extension, const std::string& newName, bool newLoadable,
+                                   bool newSavable)
+    : FormatInfo(extension, newName, newLoadable, newSavable)
 {}
 
 AbstractModuleIO::~AbstractModuleIO() = default;

@@ -21,7 +21,7 @@ public:
         // Only the upper 13 bits count, as in the chip's converter.
         const int target = static_cast<int16_t>(sample & ~7);
         const int difference = target - predictor;
-        const int magnitude = std::min(7, 4 * std::abs(difference) / step_);
+        const int magnitude = std::min(7, 4 * std::abs(difference) / step);
         const uint8_t code = static_cast<uint8_t>(magnitude | (difference < 0 ? signBit : 0));
         apply(code);
         return code;
@@ -31,15 +31,15 @@ public:
     int16_t apply(uint8_t code)
     {
         const int magnitude = code & magnitudeMask;
-        const int delta = ((2 * magnitude + 1) * step_) / 8;
+        const int delta = ((2 * magnitude + 1) * step) / 8;
         predictor = std::clamp(predictor + ((code & signBit) ? -delta : delta), -32768, 32767);
-        step_ = std::clamp((step_ * stepFactor[magnitude]) / 64, stepMin, stepMax);
+        step = std::clamp((step * stepFactor[magnitude]) / 64, stepMin, stepMax);
         return static_cast<int16_t>(predictor);
     }
 
 private:
     int predictor = 0;
-    int step_ = stepMin;
+    int step = stepMin;
 };
 }  // namespace
 

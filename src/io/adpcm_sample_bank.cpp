@@ -60,24 +60,24 @@ std::vector<AdpcmBankSample> readBlockAddressedSamples(const ImportImage& file, 
 }
 }  // namespace io
 
-AdpcmSampleBank::AdpcmSampleBank(std::vector<io::AdpcmBankSample> samples) : samples_(std::move(samples)) {}
+AdpcmSampleBank::AdpcmSampleBank(std::vector<io::AdpcmBankSample> newSamples) : samples(std::move(newSamples)) {}
 
-size_t AdpcmSampleBank::getNumInstruments() const { return samples_.size(); }
+size_t AdpcmSampleBank::getNumInstruments() const { return samples.size(); }
 
 std::string AdpcmSampleBank::getInstrumentIdentifier(size_t index) const
 {
-    return std::to_string(samples_.at(index).entryNumber);
+    return std::to_string(samples.at(index).entryNumber);
 }
 
 std::string AdpcmSampleBank::getInstrumentName(size_t index) const
 {
-    if (index >= samples_.size()) throw std::out_of_range("AdpcmSampleBank: no sample " + std::to_string(index));
+    if (index >= samples.size()) throw std::out_of_range("AdpcmSampleBank: no sample " + std::to_string(index));
     return "";
 }
 
 std::unique_ptr<AbstractInstrument> AdpcmSampleBank::loadInstrument(
     size_t index, std::weak_ptr<InstrumentsManager> instrumentsManager, int instrumentNumber) const
 {
-    const io::AdpcmBankSample& sample = samples_.at(index);
+    const io::AdpcmBankSample& sample = samples.at(index);
     return io::createAdpcmSampleInstrument(sample.data, sample.settings, instrumentsManager, instrumentNumber);
 }

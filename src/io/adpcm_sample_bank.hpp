@@ -69,5 +69,5 @@ public:
                                                        int instrumentNumber) const override;
 
 private:
-    std::vector<io::AdpcmBankSample> samples_;
+    std::vector<io::AdpcmBankSample> samples;
 };

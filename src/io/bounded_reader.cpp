@@ -4,23 +4,23 @@
 
 namespace io
 {
-BoundedReader::BoundedReader(const ByteBuffer& buffer, FileType type)
-    : buffer_(&buffer), type_(type), pos_(0), end_(buffer.size())
+BoundedReader::BoundedReader(const ByteBuffer& newBuffer, FileType newType)
+    : buffer(&newBuffer), type(newType), pos(0), end_(newBuffer.size())
 {}
 
-BoundedReader::BoundedReader(const ByteBuffer& buffer, FileType type, size_t begin, size_t end)
-    : buffer_(&buffer), type_(type), pos_(begin), end_(end)
+BoundedReader::BoundedReader(const ByteBuffer& newBuffer, FileType newType, size_t begin, size_t end)
+    : buffer(&newBuffer), type(newType), pos(begin), end_(end)
 {
-    require(begin <= end && end <= buffer.size(), begin);
+    require(begin <= end && end <= newBuffer.size(), begin);
 }
 
-void BoundedReader::fail(size_t pos) const { throw FileCorruptionError(type_, pos); }
+void BoundedReader::fail(size_t newPos) const { throw FileCorruptionError(type, newPos); }
 
 std::string BoundedReader::readString(size_t n)
 {
     need(n);
     std::string s(reinterpret_cast<const char*>(at()), n);
-    pos_ += n;
+    pos += n;
     return s;
 }
 
@@ -28,25 +28,25 @@ std::vector<uint8_t> BoundedReader::readBytes(size_t n)
 {
     need(n);
     std::vector<uint8_t> bytes(at(), at() + n);
-    pos_ += n;
+    pos += n;
     return bytes;
 }
 
 void BoundedReader::skip(size_t n)
 {
     need(n);
-    pos_ += n;
+    pos += n;
 }
 
-void BoundedReader::seek(size_t pos)
+void BoundedReader::seek(size_t newPos)
 {
-    require(pos <= end_, pos_);
-    pos_ = pos;
+    require(newPos <= end_, pos);
+    pos = newPos;
 }
 
 BoundedReader BoundedReader::readFramed(size_t width)
 {
-    const size_t fieldPos = pos_;
+    const size_t fieldPos = pos;
     uint32_t length = 0;
     switch (width) {
     case 1:
@@ -60,15 +60,15 @@ BoundedReader BoundedReader::readFramed(size_t width)
         break;
     }
     require(length >= width && length <= end_ - fieldPos, fieldPos);
-    BoundedReader framed(*buffer_, type_, pos_, fieldPos + length);
-    pos_ = fieldPos + length;
+    BoundedReader framed(*buffer, type, pos, fieldPos + length);
+    pos = fieldPos + length;
     return framed;
 }
 
 BoundedReader BoundedReader::takeRest()
 {
-    BoundedReader rest(*buffer_, type_, pos_, end_);
-    pos_ = end_;
+    BoundedReader rest(*buffer, type, pos, end_);
+    pos = end_;
     return rest;
 }
 }  // namespace io

@@ -22,32 +22,32 @@ public:
     // the stretch is not held.
     BoundedReader(const ByteBuffer& buffer, FileType type, size_t begin, size_t end);
 
-    size_t position() const noexcept { return pos_; }
+    size_t position() const noexcept { return pos; }
     size_t end() const noexcept { return end_; }
-    size_t remaining() const noexcept { return end_ - pos_; }
-    bool atEnd() const noexcept { return pos_ >= end_; }
-    FileType fileType() const noexcept { return type_; }
+    size_t remaining() const noexcept { return end_ - pos; }
+    bool atEnd() const noexcept { return pos >= end_; }
+    FileType fileType() const noexcept { return type; }
 
     // The reads check the span once and then take the bytes straight from the
     // image: they run once for every field of every step of a module.
     uint8_t readUint8()
     {
         need(1);
-        return buffer_->data()[pos_++];
+        return buffer->data()[pos++];
     }
     int8_t readInt8() { return static_cast<int8_t>(readUint8()); }
     uint16_t readUint16()
     {
         need(2);
         const uint8_t* p = at();
-        pos_ += 2;
+        pos += 2;
         return static_cast<uint16_t>(p[0] | (p[1] << 8));
     }
     uint32_t readUint32()
     {
         need(4);
         const uint8_t* p = at();
-        pos_ += 4;
+        pos += 4;
         return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
                (static_cast<uint32_t>(p[3]) << 24);
     }
@@ -70,21 +70,21 @@ public:
     // Throws io::FileCorruptionError for this file at `pos`.
     [[noreturn]] void fail(size_t pos) const;
     // Fails at `pos` unless `condition` holds.
-    void require(bool condition, size_t pos) const
+    void require(bool condition, size_t newPos) const
     {
-        if (!condition) fail(pos);
+        if (!condition) fail(newPos);
     }
 
 private:
-    const ByteBuffer* buffer_;
-    FileType type_;
-    size_t pos_;
+    const ByteBuffer* buffer;
+    FileType type;
+    size_t pos;
     size_t end_;
 
     void need(size_t n) const
     {
-        if (n > end_ - pos_) fail(pos_);
+        if (n > end_ - pos) fail(pos);
     }
-    const uint8_t* at() const noexcept { return buffer_->data() + pos_; }
+    const uint8_t* at() const noexcept { return buffer->data() + pos; }
 };
 }  // namespace io

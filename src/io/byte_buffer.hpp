@@ -15,16 +15,16 @@ class ByteBuffer
 public:
     ByteBuffer();
 
-    size_t size() const noexcept { return bytes_.size(); }
+    size_t size() const noexcept { return bytes.size(); }
     // The bytes themselves, valid until the next append.
-    const uint8_t* data() const noexcept { return bytes_.data(); }
-    void reserve(size_t n) { bytes_.reserve(n); }
+    const uint8_t* data() const noexcept { return bytes.data(); }
+    void reserve(size_t n) { bytes.reserve(n); }
     ByteBuffer getSubContainer(size_t pos, size_t length) const;
     std::vector<char> toVector() const;
     void appendByteBuffer(const ByteBuffer& other);
 
-    void appendUint8(uint8_t v) { bytes_.push_back(v); }
-    void appendInt8(int8_t v) { bytes_.push_back(static_cast<uint8_t>(v)); }
+    void appendUint8(uint8_t v) { bytes.push_back(v); }
+    void appendInt8(int8_t v) { bytes.push_back(static_cast<uint8_t>(v)); }
     void appendUint16(uint16_t v);
     void appendUint32(uint32_t v);
     void appendInt32(int32_t v);
@@ -51,7 +51,7 @@ public:
     bool holds(size_t pos, size_t n) const noexcept { return pos <= size() && n <= size() - pos; }
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::vector<uint8_t> bytes;
 
     void appendBytes(uint32_t value, size_t width);
     void overwriteBytes(size_t pos, uint32_t value, size_t width);

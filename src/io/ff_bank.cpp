@@ -3,4 +3,4 @@
 #include "instrument/instrument_fm.hpp"
 #include "io/ff_io.hpp"
 
-FfBank::FfBank(io::VoiceRecords records) : VoiceRecordBank(std::move(records), &io::FfIO::loadInstrument) {}
+FfBank::FfBank(io::VoiceRecords newRecords) : VoiceRecordBank(std::move(newRecords), &io::FfIO::loadInstrument) {}

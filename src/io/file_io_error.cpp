@@ -2,20 +2,20 @@
 
 namespace io
 {
-FileIOError::FileIOError(const std::string& text, FileType type) : std::runtime_error(text), type_(type) {}
+FileIOError::FileIOError(const std::string& text, FileType newType) : std::runtime_error(text), type(newType) {}
 FileIOError::~FileIOError() = default;
 
-FileNotExistError::FileNotExistError(FileType type) : FileIOError("File does not exist error", type) {}
+FileNotExistError::FileNotExistError(FileType newType) : FileIOError("File does not exist error", newType) {}
 FileNotExistError::~FileNotExistError() = default;
 
-FileUnsupportedError::FileUnsupportedError(FileType type) : FileIOError("File unsupported error", type) {}
+FileUnsupportedError::FileUnsupportedError(FileType newType) : FileIOError("File unsupported error", newType) {}
 FileUnsupportedError::~FileUnsupportedError() = default;
 
-FileVersionError::FileVersionError(FileType type) : FileIOError("File version error", type) {}
+FileVersionError::FileVersionError(FileType newType) : FileIOError("File version error", newType) {}
 FileVersionError::~FileVersionError() = default;
 
-FileCorruptionError::FileCorruptionError(FileType type, size_t position)
-    : FileIOError("File corruption error", type), position_(position)
+FileCorruptionError::FileCorruptionError(FileType newType, size_t newPosition)
+    : FileIOError("File corruption error", newType), position(newPosition)
 {}
 FileCorruptionError::~FileCorruptionError() = default;
 }  // namespace io

@@ -15,10 +15,10 @@ class FileIOError : public std::runtime_error
 public:
     FileIOError(const std::string& text, FileType type);
     ~FileIOError() override;
-    FileType getFileType() const noexcept { return type_; }
+    FileType getFileType() const noexcept { return type; }
 
 private:
-    FileType type_;
+    FileType type;
 };
 
 class FileNotExistError : public FileIOError
@@ -48,9 +48,9 @@ class FileCorruptionError : public FileIOError
 public:
     FileCorruptionError(FileType type, size_t position);
     ~FileCorruptionError() override;
-    uint64_t getFailedPosition() const noexcept { return position_; }
+    uint64_t getFailedPosition() const noexcept { return position; }
 
 private:
-    uint64_t position_;
+    uint64_t position;
 };
 }  // namespace io

@@ -9,19 +9,19 @@ namespace io
 class FormatInfo
 {
 public:
-    FormatInfo(const std::string& extension, const std::string& name, bool loadable, bool savable)
-        : extension_(extension), name_(name), loadable_(loadable), savable_(savable)
+    FormatInfo(const std::string& extension, const std::string& newName, bool newLoadable, bool newSavable)
+        : extension_(extension), name(newName), loadable(newLoadable), savable(newSavable)
     {}
 
     const std::string& getExtension() const noexcept { return extension_; }
-    const std::string& getName() const noexcept { return name_; }
-    bool isLoadable() const noexcept { return loadable_; }
-    bool isSavable() const noexcept { return savable_; }
+    const std::string& getName() const noexcept { return name; }
+    bool isLoadable() const noexcept { return loadable; }
+    bool isSavable() const noexcept { return savable; }
 
 private:
     std::string extension_;
-    std::string name_;
-    bool loadable_;
-    bool savable_;
+    std::string name;
+    bool loadable;
+    bool savable;
 };
 }  // namespace io

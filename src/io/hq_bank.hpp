@@ -28,9 +28,9 @@ public:
                                                        int instrumentNumber) const override;
 
 private:
-    std::vector<ByteBuffer> instrumentRecords_;
-    ByteBuffer propertyData_;
-    std::vector<int> instrumentNumbers_;
-    std::vector<std::string> names_;
-    uint32_t version_;
+    std::vector<ByteBuffer> instrumentRecords;
+    ByteBuffer propertyData;
+    std::vector<int> instrumentNumbers;
+    std::vector<std::string> names;
+    uint32_t version;
 };

@@ -401,10 +401,10 @@ void HqiIO::save(ByteBuffer& container, std::weak_ptr<InstrumentsManager> instru
     image.appendUint32(fileVersion);
     image.appendString("INSTRMNT");
     const size_t instrumentLength = openLength(image, 4);
-    const std::string name = instrument->getName();
-    requireStorable(fitsUint32(name.size()), "The instrument name is too long to be saved.", instrumentFile);
-    image.appendUint32(static_cast<uint32_t>(name.size()));
-    image.appendString(name);
+    const std::string instrumentName = instrument->getName();
+    requireStorable(fitsUint32(instrumentName.size()), "The instrument name is too long to be saved.", instrumentFile);
+    image.appendUint32(static_cast<uint32_t>(instrumentName.size()));
+    image.appendString(instrumentName);
     image.appendUint8(static_cast<uint8_t>(instrument->getType()));
     writeBody(image, *instrument);
     closeLength(image, instrumentLength, 4, instrumentFile);
@@ -435,7 +435,7 @@ std::unique_ptr<AbstractInstrument> HqiIO::load(const ByteBuffer& container, con
     file.seek(instrumentLengthPos);
     BoundedReader section = file.readFramed(4);
     const size_t propertyIdPos = file.position();
-    const std::string name = section.readString(section.readUint32());
+    const std::string instrumentName = section.readString(section.readUint32());
     const size_t typePos = section.position();
     const int typeCode = section.readUint8();
     section.require(typeCode <= static_cast<int>(InstrumentType::DRUMKIT), typePos + 1);
@@ -450,7 +450,7 @@ std::unique_ptr<AbstractInstrument> HqiIO::load(const ByteBuffer& container, con
 
     StagedInstrument staged(instrumentFile);
     const std::unique_ptr<AbstractInstrument> instrument =
-        buildStaged(type, instrumentNumber, name, staged.properties(), body, subsections);
+        buildStaged(type, instrumentNumber, instrumentName, staged.properties(), body, subsections);
     const PropertyReadRules rules = propertyReadRules(version);
     for (const Subsection& s : subsections) {
         BoundedReader record(container, instrumentFile, s.lengthPos, props.end());

@@ -175,7 +175,8 @@ std::shared_ptr<InstrumentsManager> lockManager(const std::weak_ptr<InstrumentsM
 }
 }  // namespace
 
-HqmIO::HqmIO(size_t stepBudget) : AbstractModuleIO("hqm", "HalvorQuintet module", true, true), stepBudget_(stepBudget)
+HqmIO::HqmIO(size_t newStepBudget)
+    : AbstractModuleIO("hqm", "HalvorQuintet module", true, true), stepBudget(newStepBudget)
 {}
 
 void HqmIO::save(ByteBuffer& container, std::weak_ptr<Module> module,
@@ -194,7 +195,7 @@ void HqmIO::save(ByteBuffer& container, std::weak_ptr<Module> module,
     writeInstrumentSection(image, *manager, manager->getInstrumentIndices(), moduleFile);
     writePropertySection(image, *manager);
     writeGrooveSection(image, *mod);
-    writeSongSection(image, *mod, stepBudget_);
+    writeSongSection(image, *mod, stepBudget);
     requireStorable(fitsUint32(image.size() - 16), "The module is too large to be saved.", moduleFile);
     image.writeUint32(16, static_cast<uint32_t>(image.size() - 16));
     if (container.size() == 0)
@@ -222,7 +223,7 @@ void HqmIO::load(const ByteBuffer& container, std::weak_ptr<Module> module,
 
     BoundedReader data(container, moduleFile, headerSize, static_cast<size_t>(dataEnd));
     std::vector<SongGrooveReference> songGrooves;
-    size_t stepBudget = stepBudget_;
+    size_t remainingSteps = stepBudget;
     while (!data.atEnd()) {
         const size_t idPos = data.position();
         const std::string id = data.readString(sectionIdSize);
@@ -236,7 +237,7 @@ void HqmIO::load(const ByteBuffer& container, std::weak_ptr<Module> module,
         else if (id == "GROOVE  ")
             readGrooveSection(section, *mod);
         else if (id == "SONG    ") {
-            std::vector<SongGrooveReference> refs = readSongSection(section, *mod, version, stepBudget);
+            std::vector<SongGrooveReference> refs = readSongSection(section, *mod, version, remainingSteps);
             songGrooves.insert(songGrooves.end(), refs.begin(), refs.end());
         } else
             data.fail(idPos);

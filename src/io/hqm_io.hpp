@@ -42,6 +42,6 @@ public:
                                         uint32_t version);
 
 private:
-    size_t stepBudget_;
+    size_t stepBudget;
 };
 }  // namespace io

@@ -5,11 +5,11 @@
 
 namespace io
 {
-ImportImage::ImportImage(const ByteBuffer& buffer, FileType type)
-    : bytes_(buffer.data(), buffer.data() + buffer.size()), type_(type)
+ImportImage::ImportImage(const ByteBuffer& buffer, FileType newType)
+    : bytes_(buffer.data(), buffer.data() + buffer.size()), type(newType)
 {}
 
-void ImportImage::fail(size_t pos) const { throw FileCorruptionError(type_, pos); }
+void ImportImage::fail(size_t pos) const { throw FileCorruptionError(type, pos); }
 
 uint8_t ImportImage::u8(size_t pos) const
 {

@@ -22,7 +22,7 @@ public:
     ImportImage(const ByteBuffer& buffer, FileType type);
 
     size_t size() const noexcept { return bytes_.size(); }
-    FileType fileType() const noexcept { return type_; }
+    FileType fileType() const noexcept { return type; }
     const std::vector<uint8_t>& bytes() const noexcept { return bytes_; }
     // True when the n bytes from pos are all held (overflow-safe).
     bool holds(size_t pos, size_t n) const noexcept { return pos <= size() && n <= size() - pos; }
@@ -49,7 +49,7 @@ public:
 
 private:
     std::vector<uint8_t> bytes_;
-    FileType type_;
+    FileType type;
 
     uint32_t littleEndian(size_t pos, size_t width) const;
 };

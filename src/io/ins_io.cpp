@@ -61,7 +61,8 @@ std::unique_ptr<AbstractInstrument> InsIO::load(const ByteBuffer& container, con
     const uint8_t algorithmFeedback = file.u8(p + 24);
     voice.algorithm = algorithmFeedback & 0x07;
     voice.feedback = algorithmFeedback >> 3;
-    const std::string name = file.zeroEndedText(namePos, nameEnd - namePos);
-    return buildImportedFMInstrument(voice, name, instrumentsManager, instrumentNumber, {FileType::INSTRUMENT, p});
+    const std::string instrumentName = file.zeroEndedText(namePos, nameEnd - namePos);
+    return buildImportedFMInstrument(voice, instrumentName, instrumentsManager, instrumentNumber,
+                                     {FileType::INSTRUMENT, p});
 }
 }  // namespace io

@@ -36,7 +36,7 @@ public:
     static void noteInstrument(const InstrumentsManager& manager, int number);
 
 private:
-    const InstrumentsManager* manager_;
+    const InstrumentsManager* manager;
     std::vector<Property> properties_;
     std::vector<int> instruments_;
 };

@@ -3,4 +3,6 @@
 #include "instrument/instrument_fm.hpp"
 #include "io/dat_io.hpp"
 
-Mucom88Bank::Mucom88Bank(io::VoiceRecords records) : VoiceRecordBank(std::move(records), &io::DatIO::loadInstrument) {}
+Mucom88Bank::Mucom88Bank(io::VoiceRecords newRecords)
+    : VoiceRecordBank(std::move(newRecords), &io::DatIO::loadInstrument)
+{}

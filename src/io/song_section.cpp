@@ -215,9 +215,10 @@ class SongReader
 public:
     // Pattern 0 of every track is already charged to `stepBudget`; the reader
     // charges every further pattern that comes to hold steps.
-    SongReader(BoundedReader& block, Song& song, uint32_t version, size_t& stepBudget)
-        : in_(block), song_(song), version_(version), trackCount(static_cast<int>(song.getTrackDescriptors().size())),
-          stepBudget_(stepBudget), heldPatterns(static_cast<size_t>(trackCount), PatternSet().set(0))
+    SongReader(BoundedReader& block, Song& newSong, uint32_t newVersion, size_t& newStepBudget)
+        : in(block), song(newSong), version(newVersion),
+          trackCount(static_cast<int>(newSong.getTrackDescriptors().size())), stepBudget(newStepBudget),
+          heldPatterns(static_cast<size_t>(trackCount), PatternSet().set(0))
     {}
 
     // Hidden tracks, bookmarks and key signatures.
@@ -226,11 +227,11 @@ public:
     void checkOrderCounts(size_t songPos);
 
 private:
-    BoundedReader& in_;
-    Song& song_;
-    uint32_t version_;
+    BoundedReader& in;
+    Song& song;
+    uint32_t version;
     int trackCount;
-    size_t& stepBudget_;
+    size_t& stepBudget;
     // Per track, the patterns already charged.
     std::vector<PatternSet> heldPatterns;
     // Track number to the position of its number byte, for the order check.
@@ -246,69 +247,69 @@ private:
 
 void SongReader::chargePatterns(size_t patternCount, size_t pos)
 {
-    const size_t steps = patternCount * song_.getDefaultPatternSize();
-    in_.require(steps <= stepBudget_, pos);
-    stepBudget_ -= steps;
+    const size_t steps = patternCount * song.getDefaultPatternSize();
+    in.require(steps <= stepBudget, pos);
+    stepBudget -= steps;
 }
 
-int SongReader::readTrackNumber(BoundedReader& in)
+int SongReader::readTrackNumber(BoundedReader& newIn)
 {
-    const size_t pos = in.position();
-    const int number = in.readUint8();
-    in.require(number < trackCount, pos);
+    const size_t pos = newIn.position();
+    const int number = newIn.readUint8();
+    newIn.require(number < trackCount, pos);
     return number;
 }
 
 void SongReader::readExtras()
 {
-    if (version_ >= 0x10600) {
-        const int hiddenCount = in_.readUint8();
+    if (version >= 0x10600) {
+        const int hiddenCount = in.readUint8();
         for (int i = 0; i < hiddenCount; ++i)
-            song_.getTrack(readTrackNumber(in_)).setVisibility(false);
+            song.getTrack(readTrackNumber(in)).setVisibility(false);
     }
-    if (version_ >= 0x10401) {
-        const int bookmarkCount = in_.readUint8();
+    if (version >= 0x10401) {
+        const int bookmarkCount = in.readUint8();
         for (int i = 0; i < bookmarkCount; ++i) {
-            const std::string name = in_.readString(in_.readUint32());
-            const int order = in_.readUint8();
-            const int step = in_.readUint8();
-            song_.addBookmark(name, order, step);
+            const std::string name = in.readString(in.readUint32());
+            const int order = in.readUint8();
+            const int step = in.readUint8();
+            song.addBookmark(name, order, step);
         }
     }
-    if (version_ >= 0x10600) {
-        const int keyCount = in_.readUint8();
+    if (version >= 0x10600) {
+        const int keyCount = in.readUint8();
         for (int i = 0; i < keyCount; ++i) {
-            const size_t keyPos = in_.position();
-            const int key = in_.readUint8();
-            in_.require(key <= maxKeySignature, keyPos);
-            const int order = in_.readUint8();
-            const int step = in_.readUint8();
-            song_.addKeySignature(key, order, step);
+            const size_t keyPos = in.position();
+            const int key = in.readUint8();
+            in.require(key <= maxKeySignature, keyPos);
+            const int order = in.readUint8();
+            const int step = in.readUint8();
+            song.addKeySignature(key, order, step);
         }
     }
 }
 
 void SongReader::readTracks(size_t songPos)
 {
-    while (!in_.atEnd()) {
-        const size_t numberPos = in_.position();
-        const int number = readTrackNumber(in_);
+    while (!in.atEnd()) {
+        const size_t numberPos = in.position();
+        const int number = readTrackNumber(in);
         // A track read twice would get its orders twice.
-        in_.require(trackPositions.emplace(number, numberPos).second, numberPos);
-        BoundedReader track = in_.readFramed(4);
-        readTrack(track, song_.getTrack(number), heldPatterns[static_cast<size_t>(number)]);
+        in.require(trackPositions.emplace(number, numberPos).second, numberPos);
+        BoundedReader track = in.readFramed(4);
+        readTrack(track, song.getTrack(number), heldPatterns[static_cast<size_t>(number)]);
     }
-    if (version_ < 0x10400) rebuildOldADPCMTrack(songPos);
+    if (version < 0x10400) rebuildOldADPCMTrack(songPos);
 }
 
-void SongReader::readTrack(BoundedReader& in, Track& track, PatternSet& held)
+void SongReader::readTrack(BoundedReader& newIn, Track& track, PatternSet& held)
 {
     // The count byte holds the orders minus 1, so 255 stands for 256 orders.
-    const size_t ordersPos = in.position();
-    const int orderCount = in.readUint8() + 1;
+    const size_t ordersPos = newIn.position();
+    const int orderCount = newIn.readUint8() + 1;
     std::vector<int> orders;
     for (int order = 0; order < orderCount; ++order)
-        orders.push_back(in.readUint8());
+        orders.push_back(newIn.readUint8());
     // Charged before the orders are placed, as placing them allocates.
     held = patternsHeldByOrders(orders);
     chargePatterns(held.count() - 1, ordersPos);
@@ -316,20 +317,20 @@ void SongReader::readTrack(BoundedReader& in, Track& track, PatternSet& held)
         if (order > 0) track.insertOrderBelow(order - 1);
         track.registerPatternToOrder(order, orders[static_cast<size_t>(order)]);
     }
-    if (version_ >= 0x10201) {
-        const size_t widthPos = in.position();
-        const int width = in.readUint8();
-        in.require(width <= maxEffectDisplayWidth, widthPos);
+    if (version >= 0x10201) {
+        const size_t widthPos = newIn.position();
+        const int width = newIn.readUint8();
+        newIn.require(width <= maxEffectDisplayWidth, widthPos);
         track.setEffectDisplayWidth(static_cast<size_t>(width));
     }
-    while (!in.atEnd()) {
-        const size_t numberPos = in.position();
-        const int patternNumber = in.readUint8();
+    while (!newIn.atEnd()) {
+        const size_t numberPos = newIn.position();
+        const int patternNumber = newIn.readUint8();
         if (!held.test(static_cast<size_t>(patternNumber))) {
             chargePatterns(1, numberPos);
             held.set(static_cast<size_t>(patternNumber));
         }
-        BoundedReader pattern = in.readFramed(4);
+        BoundedReader pattern = newIn.readFramed(4);
         Pattern& target = track.getPattern(patternNumber);
         const TrackDescriptor descriptor = track.getDescriptor();
         while (!pattern.atEnd())
@@ -337,43 +338,43 @@ void SongReader::readTrack(BoundedReader& in, Track& track, PatternSet& held)
     }
 }
 
-void SongReader::readStep(BoundedReader& in, const TrackDescriptor& descriptor, Pattern& pattern)
+void SongReader::readStep(BoundedReader& newIn, const TrackDescriptor& descriptor, Pattern& pattern)
 {
-    const size_t indexPos = in.position();
-    const int index = in.readUint8();
-    in.require(static_cast<size_t>(index) < pattern.getSize(), indexPos);
+    const size_t indexPos = newIn.position();
+    const int index = newIn.readUint8();
+    newIn.require(static_cast<size_t>(index) < pattern.getSize(), indexPos);
     Step& step = pattern.getStep(index);
-    const uint16_t flags = in.readUint16();
+    const uint16_t flags = newIn.readUint16();
     // Only files before 1.3.1 need to know what an effect is.
-    const bool oldNoisePitch = version_ < 0x10301;
+    const bool oldNoisePitch = version < 0x10301;
 
     if (flags & NOTE_FIELD) {
-        const size_t notePos = in.position();
-        const uint8_t raw = in.readUint8();
+        const size_t notePos = newIn.position();
+        const uint8_t raw = newIn.readUint8();
         int note = static_cast<int8_t>(raw);
         // Files before 1.0.2 put FM notes one octave lower.
-        if (version_ < 0x10002 && descriptor.number < 6 && raw <= 83) note = raw + 12;
-        in.require(note >= Step::lastEchoNote && note <= highestNote, notePos);
+        if (version < 0x10002 && descriptor.number < 6 && raw <= 83) note = raw + 12;
+        newIn.require(note >= Step::lastEchoNote && note <= highestNote, notePos);
         step.setNoteNumber(note);
     }
     if (flags & INSTRUMENT_FIELD) {
-        const size_t pos = in.position();
-        const int instrument = in.readUint8();
-        in.require(instrument <= maxInstrument, pos);
+        const size_t pos = newIn.position();
+        const int instrument = newIn.readUint8();
+        newIn.require(instrument <= maxInstrument, pos);
         step.setInstrumentNumber(instrument);
     }
-    if (flags & VOLUME_FIELD) step.setVolume(in.readUint8());
+    if (flags & VOLUME_FIELD) step.setVolume(newIn.readUint8());
     for (int column = 0; column < Step::effectColumnCount; ++column) {
         EffectKind kind = EffectKind::NO_EFFECT;
         if (flags & effectIdField(column)) {
-            const char id[2] = {static_cast<char>(in.readUint8()), static_cast<char>(in.readUint8())};
+            const char id[2] = {static_cast<char>(newIn.readUint8()), static_cast<char>(newIn.readUint8())};
             step.setEffectId(column, std::string_view(id, 2));
             if (oldNoisePitch) kind = StepEffect::toEffectKind(descriptor.source, std::string_view(id, 2));
         }
         if (flags & effectValueField(column)) {
-            int value = in.readUint8();
+            int value = newIn.readUint8();
             // Files before 1.3.1 counted the SSG noise pitch the other way round.
-            if (version_ < 0x10301 && kind == EffectKind::NOISE_PITCH && value <= 31) value = 31 - value;
+            if (version < 0x10301 && kind == EffectKind::NOISE_PITCH && value <= 31) value = 31 - value;
             step.setEffectValue(column, value);
         }
     }
@@ -383,8 +384,8 @@ void SongReader::readStep(BoundedReader& in, const TrackDescriptor& descriptor, 
 void SongReader::rebuildOldADPCMTrack(size_t songPos)
 {
     const int adpcmTrack = trackCount - 1;
-    Track& track = song_.getTrack(adpcmTrack);
-    const size_t orderCount = song_.getOrderSize();
+    Track& track = song.getTrack(adpcmTrack);
+    const size_t orderCount = song.getOrderSize();
     while (track.getOrderSize() > 1)
         track.deleteOrder(static_cast<int>(track.getOrderSize() - 1));
     track.registerPatternToOrder(0, 0);
@@ -410,11 +411,11 @@ void SongReader::rebuildOldADPCMTrack(size_t songPos)
 // of them at each order.
 void SongReader::checkOrderCounts(size_t songPos)
 {
-    const size_t orderCount = song_.getTrack(0).getOrderSize();
+    const size_t orderCount = song.getTrack(0).getOrderSize();
     for (int number = 0; number < trackCount; ++number) {
-        if (song_.getTrack(number).getOrderSize() == orderCount) continue;
+        if (song.getTrack(number).getOrderSize() == orderCount) continue;
         auto it = trackPositions.find(number);
-        in_.fail(it != trackPositions.end() ? it->second : songPos);
+        in.fail(it != trackPositions.end() ? it->second : songPos);
     }
 }
 }  // namespace

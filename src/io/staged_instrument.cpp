@@ -305,11 +305,11 @@ void returnScratch(std::unique_ptr<InstrumentsManager> scratch, const ManagerWri
 }
 }  // namespace
 
-StagedInstrument::StagedInstrument(FileType type)
-    : type_(type), scratch_(takeScratch()), scratchLog(std::make_unique<ManagerWriteLog>(*scratch_))
+StagedInstrument::StagedInstrument(FileType newType)
+    : type(newType), scratch(takeScratch()), scratchLog(std::make_unique<ManagerWriteLog>(*scratch))
 {}
 
-StagedInstrument::~StagedInstrument() { returnScratch(std::move(scratch_), *scratchLog); }
+StagedInstrument::~StagedInstrument() { returnScratch(std::move(scratch), *scratchLog); }
 
 std::unique_ptr<AbstractInstrument> StagedInstrument::moveInto(const AbstractInstrument& staged,
                                                                InstrumentsManager& target,
@@ -338,7 +338,7 @@ std::unique_ptr<AbstractInstrument> StagedInstrument::moveInto(const AbstractIns
         while (n < InstrumentsManager::slotCount && unavailable.count(n))
             ++n;
         if (n >= InstrumentsManager::slotCount)
-            throw FileCorruptionError(type_, failurePosition(kindId, stagedNumber, ordinal));
+            throw FileCorruptionError(type, failurePosition(kindId, stagedNumber, ordinal));
 
         placements.push_back({kindId, stagedNumber, n, !nextCandidate.count(kindId)});
         nextCandidate[kindId] = n + 1;
@@ -355,8 +355,8 @@ std::unique_ptr<AbstractInstrument> StagedInstrument::moveInto(const AbstractIns
             clearSecondSequence(target, placement.kindId, placement.targetNumber);
         }
         ByteBuffer record;
-        writePropertyRecord(record, *scratch_, placement.kindId, placement.stagedNumber, type_);
-        BoundedReader in(record, type_);
+        writePropertyRecord(record, *scratch, placement.kindId, placement.stagedNumber, type);
+        BoundedReader in(record, type);
         readPropertyRecord(in, target, placement.kindId, placement.targetNumber, PropertyReadRules());
     }
 

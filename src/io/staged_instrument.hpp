@@ -88,7 +88,7 @@ public:
     StagedInstrument& operator=(const StagedInstrument&) = delete;
 
     // The scratch manager that the staged instrument and its properties live in.
-    InstrumentsManager& properties() { return *scratch_; }
+    InstrumentsManager& properties() { return *scratch; }
 
     // Gives each property that `staged` uses a free number of its kind in
     // `target` (the same scratch number, the same new number; distinct scratch
@@ -102,8 +102,8 @@ public:
                                                  const FailurePosition& failurePosition) const;
 
 private:
-    FileType type_;
-    std::unique_ptr<InstrumentsManager> scratch_;
+    FileType type;
+    std::unique_ptr<InstrumentsManager> scratch;
     // What was read into the scratch manager, so that it can be put back as
     // built for the next staged instrument.
     std::unique_ptr<ManagerWriteLog> scratchLog;

@@ -52,24 +52,24 @@ ImportedFMVoice readGroupedVoiceCommon(const ImportImage& voice)
 }
 }  // namespace io
 
-VoiceRecordBank::VoiceRecordBank(io::VoiceRecords records, VoiceConverter converter)
-    : records_(std::move(records)), converter_(converter)
+VoiceRecordBank::VoiceRecordBank(io::VoiceRecords newRecords, VoiceConverter newConverter)
+    : records(std::move(newRecords)), converter(newConverter)
 {}
 
-size_t VoiceRecordBank::getNumInstruments() const { return records_.numbers.size(); }
+size_t VoiceRecordBank::getNumInstruments() const { return records.numbers.size(); }
 
 std::string VoiceRecordBank::getInstrumentIdentifier(size_t index) const
 {
-    return std::to_string(records_.numbers.at(index));
+    return std::to_string(records.numbers.at(index));
 }
 
-std::string VoiceRecordBank::getInstrumentName(size_t index) const { return records_.names.at(index); }
+std::string VoiceRecordBank::getInstrumentName(size_t index) const { return records.names.at(index); }
 
-void VoiceRecordBank::setInstrumentName(size_t index, const std::string& name) { records_.names.at(index) = name; }
+void VoiceRecordBank::setInstrumentName(size_t index, const std::string& name) { records.names.at(index) = name; }
 
 std::unique_ptr<AbstractInstrument> VoiceRecordBank::loadInstrument(
     size_t index, std::weak_ptr<InstrumentsManager> instrumentsManager, int instrumentNumber) const
 {
-    return converter_(records_.voices.at(index), records_.names.at(index), std::move(instrumentsManager),
-                      instrumentNumber);
+    return converter(records.voices.at(index), records.names.at(index), std::move(instrumentsManager),
+                     instrumentNumber);
 }

@@ -67,6 +67,6 @@ protected:
     VoiceRecordBank(io::VoiceRecords records, VoiceConverter converter);
 
 private:
-    io::VoiceRecords records_;
-    VoiceConverter converter_;
+    io::VoiceRecords records;
+    VoiceConverter converter;
 };

@@ -58,37 +58,37 @@ ByteBuffer zeroHeader()
 }
 }  // namespace
 
-WavFile::WavFile(uint32_t sampleRate, uint16_t channels, uint16_t bitsPerSample)
-    : channels_(channels), bitsPerSample_(bitsPerSample),
-      blockAlign(static_cast<uint16_t>(bitsPerSample / 8 * channels)), sampleRate_(sampleRate),
-      byteRate(sampleRate * blockAlign), image_(zeroHeader())
+WavFile::WavFile(uint32_t newSampleRate, uint16_t newChannels, uint16_t newBitsPerSample)
+    : channels(newChannels), bitsPerSample(newBitsPerSample),
+      blockAlign(static_cast<uint16_t>(newBitsPerSample / 8 * newChannels)), sampleRate(newSampleRate),
+      byteRate(newSampleRate * blockAlign), image(zeroHeader())
 {
-    image_.writeString(0, "RIFF");
-    image_.writeString(8, "WAVE");
-    image_.writeString(12, "fmt ");
-    image_.writeUint32(16, formatChunkSize);
-    image_.writeUint16(20, pcmFormat);
-    image_.writeUint16(22, channels_);
-    image_.writeUint32(24, sampleRate_);
-    image_.writeUint32(28, byteRate);
-    image_.writeUint16(32, blockAlign);
-    image_.writeUint16(34, bitsPerSample_);
-    image_.writeString(36, "data");
+    image.writeString(0, "RIFF");
+    image.writeString(8, "WAVE");
+    image.writeString(12, "fmt ");
+    image.writeUint32(16, formatChunkSize);
+    image.writeUint16(20, pcmFormat);
+    image.writeUint16(22, channels);
+    image.writeUint32(24, sampleRate);
+    image.writeUint32(28, byteRate);
+    image.writeUint16(32, blockAlign);
+    image.writeUint16(34, bitsPerSample);
+    image.writeString(36, "data");
     updateSizes();
 }
 
-WavFile::WavFile(const ByteBuffer& file) : image_(zeroHeader())
+WavFile::WavFile(const ByteBuffer& file) : image(zeroHeader())
 {
     const uint64_t fileSize = file.size();
     if (readId(file, 0) != "RIFF") corrupt(0);
-    image_.writeString(0, "RIFF");
+    image.writeString(0, "RIFF");
     // A program that streams its output (to a pipe) cannot go back to fill in the sizes
     // and leaves 0 or 0xFFFFFFFF there; its data then runs to the end of the file.
     const uint32_t riffSize = read32(file, 4);
     const bool streamed = isUnknownSize(riffSize);
     if (!streamed && uint64_t{riffSize} + 8 != fileSize) corrupt(4);
     if (readId(file, 8) != "WAVE") corrupt(8);
-    image_.writeString(8, "WAVE");
+    image.writeString(8, "WAVE");
 
     // 64-bit positions: a length near 4 GiB cannot wrap the walk back to an
     // earlier chunk, and every chunk moves it on by at least 8 bytes.
@@ -120,13 +120,13 @@ WavFile::WavFile(const ByteBuffer& file) : image_(zeroHeader())
     if (!hasFormat) corrupt(12);
     if (!hasData) corrupt(fileSize);
     // Offset 40 keeps the length of the last data chunk, as the walk wrote it.
-    image_.writeUint32(4, static_cast<uint32_t>(image_.size() - 8));
+    image.writeUint32(4, static_cast<uint32_t>(image.size() - 8));
 }
 
 void WavFile::readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length)
 {
-    image_.writeString(12, "fmt ");
-    image_.writeUint32(16, formatChunkSize);
+    image.writeString(12, "fmt ");
+    image.writeUint32(16, formatChunkSize);
     // A valid file in another encoding (floating point, compressed, other sample sizes)
     // is not damaged, only of a kind this reader does not read.
     uint16_t encoding = read16(file, chunkPos + 8);
@@ -144,55 +144,55 @@ void WavFile::readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_
         }
     }
     if (encoding != pcmFormat) throw io::FileUnsupportedError(FileType::WAV);
-    image_.writeUint16(20, pcmFormat);
+    image.writeUint16(20, pcmFormat);
 
-    channels_ = read16(file, chunkPos + 10);
-    if (channels_ == 0) corrupt(chunkPos + 10);
-    sampleRate_ = read32(file, chunkPos + 12);
-    if (sampleRate_ == 0) corrupt(chunkPos + 12);
+    channels = read16(file, chunkPos + 10);
+    if (channels == 0) corrupt(chunkPos + 10);
+    sampleRate = read32(file, chunkPos + 12);
+    if (sampleRate == 0) corrupt(chunkPos + 12);
     byteRate = read32(file, chunkPos + 16);
-    image_.writeUint16(22, channels_);
-    image_.writeUint32(24, sampleRate_);
-    image_.writeUint32(28, byteRate);
+    image.writeUint16(22, channels);
+    image.writeUint32(24, sampleRate);
+    image.writeUint32(28, byteRate);
 
     blockAlign = read16(file, chunkPos + 20);
-    if (uint64_t{sampleRate_} * blockAlign != byteRate) corrupt(chunkPos + 20);
-    image_.writeUint16(32, blockAlign);
+    if (uint64_t{sampleRate} * blockAlign != byteRate) corrupt(chunkPos + 20);
+    image.writeUint16(32, blockAlign);
 
-    bitsPerSample_ = read16(file, chunkPos + 22);
+    bitsPerSample = read16(file, chunkPos + 22);
     // Each frame holds every channel's sample in whole bytes.
-    if (bitsPerSample_ == 0 || blockAlign != (bitsPerSample_ + 7u) / 8 * channels_) corrupt(chunkPos + 22);
-    if (bitsPerSample_ != 16) throw io::FileUnsupportedError(FileType::WAV);
-    image_.writeUint16(34, bitsPerSample_);
+    if (bitsPerSample == 0 || blockAlign != (bitsPerSample + 7u) / 8 * channels) corrupt(chunkPos + 22);
+    if (bitsPerSample != 16) throw io::FileUnsupportedError(FileType::WAV);
+    image.writeUint16(34, bitsPerSample);
 }
 
 void WavFile::readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint64_t length)
 {
-    image_.writeString(36, "data");
+    image.writeString(36, "data");
     if (chunkPos + 8 + length > file.size()) corrupt(chunkPos + 4);
-    image_.writeUint32(40, static_cast<uint32_t>(length));
-    image_.appendByteBuffer(file.getSubContainer(static_cast<size_t>(chunkPos + 8), static_cast<size_t>(length)));
+    image.writeUint32(40, static_cast<uint32_t>(length));
+    image.appendByteBuffer(file.getSubContainer(static_cast<size_t>(chunkPos + 8), static_cast<size_t>(length)));
 }
 
 void WavFile::storeSample(const int16_t* samples, size_t frames)
 {
     // Little-endian, gathered first: appended one byte at a time they cost an export
     // more than the chip's render of them.
-    const size_t count = frames * channels_;
+    const size_t count = frames * channels;
     std::vector<uint8_t> bytes(2 * count);
     for (size_t i = 0; i < count; ++i) {
         const auto value = static_cast<uint16_t>(samples[i]);
         bytes[2 * i] = static_cast<uint8_t>(value);
         bytes[2 * i + 1] = static_cast<uint8_t>(value >> 8);
     }
-    image_.appendVector(bytes);
+    image.appendVector(bytes);
     updateSizes();
 }
 
 void WavFile::updateSizes()
 {
-    image_.writeUint32(4, static_cast<uint32_t>(image_.size() - 8));
-    image_.writeUint32(40, static_cast<uint32_t>(image_.size() - headerSize));
+    image.writeUint32(4, static_cast<uint32_t>(image.size() - 8));
+    image.writeUint32(40, static_cast<uint32_t>(image.size() - headerSize));
 }
 
-ByteBuffer WavFile::getSample() const { return image_.getSubContainer(headerSize, image_.size() - headerSize); }
+ByteBuffer WavFile::getSample() const { return image.getSubContainer(headerSize, image.size() - headerSize); }

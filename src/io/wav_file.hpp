@@ -26,22 +26,22 @@ public:
     void updateSizes();
 
     ByteBuffer getSample() const;
-    uint16_t getChannelCount() const noexcept { return channels_; }
-    uint16_t getBitsPerSample() const noexcept { return bitsPerSample_; }
+    uint16_t getChannelCount() const noexcept { return channels; }
+    uint16_t getBitsPerSample() const noexcept { return bitsPerSample; }
     uint16_t getBlockAlign() const noexcept { return blockAlign; }
-    uint32_t getSampleRate() const noexcept { return sampleRate_; }
+    uint32_t getSampleRate() const noexcept { return sampleRate; }
     uint32_t getByteRate() const noexcept { return byteRate; }
-    const ByteBuffer& getImage() const noexcept { return image_; }
+    const ByteBuffer& getImage() const noexcept { return image; }
 
     static constexpr size_t headerSize = 44;
 
 private:
-    uint16_t channels_ = 0;
-    uint16_t bitsPerSample_ = 0;
+    uint16_t channels = 0;
+    uint16_t bitsPerSample = 0;
     uint16_t blockAlign = 0;
-    uint32_t sampleRate_ = 0;
+    uint32_t sampleRate = 0;
     uint32_t byteRate = 0;
-    ByteBuffer image_;
+    ByteBuffer image;
 
     void readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_t length);
     void readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint64_t length);

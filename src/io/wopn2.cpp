@@ -21,19 +21,19 @@ uint16_t littleEndian16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | 
 class Cursor
 {
 public:
-    Cursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool has(size_t n) const { return n <= size_ - pos; }
+    Cursor(const uint8_t* newData, size_t newSize) : data(newData), size(newSize) {}
+    bool has(size_t n) const { return n <= size - pos; }
     const uint8_t* take(size_t n)
     {
-        const uint8_t* p = data_ + pos;
+        const uint8_t* p = data + pos;
         pos += n;
         return p;
     }
-    size_t remaining() const { return size_ - pos; }
+    size_t remaining() const { return size - pos; }
 
 private:
-    const uint8_t* data_;
-    size_t size_;
+    const uint8_t* data;
+    size_t size;
     size_t pos = 0;
 };
 

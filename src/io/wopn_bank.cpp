@@ -4,7 +4,7 @@
 #include "instrument/instrument_fm.hpp"
 #include "io/opni_io.hpp"
 
-WopnBank::WopnBank(std::unique_ptr<wopn2::BankFile> bank) : bank_(std::move(bank))
+WopnBank::WopnBank(std::unique_ptr<wopn2::BankFile> newBank) : bank(std::move(newBank))
 {
     auto list = [this](const std::vector<wopn2::BankRecord>& banks, bool percussion) {
         for (size_t b = 0; b < banks.size(); ++b) {
@@ -14,13 +14,13 @@ WopnBank::WopnBank(std::unique_ptr<wopn2::BankFile> bank) : bank_(std::move(bank
             }
         }
     };
-    list(bank_->melodic, false);
-    list(bank_->percussion, true);
+    list(bank->melodic, false);
+    list(bank->percussion, true);
 }
 
 const wopn2::InstrumentRecord& WopnBank::recordOf(const Entry& entry) const
 {
-    const auto& banks = entry.percussion ? bank_->percussion : bank_->melodic;
+    const auto& banks = entry.percussion ? bank->percussion : bank->melodic;
     return banks.at(entry.bank).instruments.at(static_cast<size_t>(entry.program));
 }
 
@@ -42,5 +42,5 @@ std::unique_ptr<AbstractInstrument> WopnBank::loadInstrument(size_t index,
                                                              int instrumentNumber) const
 {
     return io::convertOpniInstrument(recordOf(entries.at(index)), std::move(instrumentsManager), instrumentNumber,
-                                     io::OpnLfoRegister{bank_->lfoFrequency});
+                                     io::OpnLfoRegister{bank->lfoFrequency});
 }

@@ -32,7 +32,7 @@ private:
         int program;
     };
 
-    std::unique_ptr<wopn2::BankFile> bank_;
+    std::unique_ptr<wopn2::BankFile> bank;
     std::vector<Entry> entries;
 
     const wopn2::InstrumentRecord& recordOf(const Entry& entry) const;

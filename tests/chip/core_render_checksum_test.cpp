@@ -34,14 +34,14 @@ public:
     {
         auto bits = static_cast<std::uint32_t>(value);
         for (int i = 0; i < 4; ++i) {
-            hash_ = (hash_ ^ (bits & 0xFF)) * 0x100000001B3ull;
+            hash = (hash ^ (bits & 0xFF)) * 0x100000001B3ull;
             bits >>= 8;
         }
     }
-    std::uint64_t value() const { return hash_; }
+    std::uint64_t value() const { return hash; }
 
 private:
-    std::uint64_t hash_ = 0xCBF29CE484222325ull;
+    std::uint64_t hash = 0xCBF29CE484222325ull;
 };
 
 struct Checksums
@@ -56,14 +56,14 @@ struct Checksums
 class ChecksumRun
 {
 public:
-    ChecksumRun(Ym2608Interface& chip, unsigned seed) : chip_(chip), seed_(seed) {}
+    ChecksumRun(Ym2608Interface& newChip, unsigned newSeed) : chip(newChip), seed(newSeed) {}
 
     Checksums run(int events)
     {
         int ssgRate = 0;
-        EXPECT_EQ(chip_.start(standardClock, ssgRate, 0x40000), standardClock / 144);
+        EXPECT_EQ(chip.start(standardClock, ssgRate, 0x40000), standardClock / 144);
         EXPECT_EQ(ssgRate, standardClock / 32);
-        chip_.reset();
+        chip.reset();
         setUpVoices();
         for (int i = 0; i < events; ++i) {
             randomEvent();
@@ -72,18 +72,18 @@ public:
             const bool longGap = random() % 4 == 0;
             render(1 + static_cast<int>(random() % (longGap ? 3000 : 300)));
         }
-        return sums_;
+        return sums;
     }
 
 private:
     unsigned random()
     {
-        seed_ = seed_ * 1103515245u + 12345u;
-        return (seed_ >> 8) & 0xFFFFFF;
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFFFFF;
     }
     std::uint8_t randomByte() { return static_cast<std::uint8_t>(random()); }
 
-    void write(unsigned address, std::uint8_t value) { test::writeRegister(chip_, address, value); }
+    void write(unsigned address, std::uint8_t value) { test::writeRegister(chip, address, value); }
     static unsigned channelRegister(unsigned base, unsigned channel) { return test::channelRegister(base, channel); }
 
     // Audible patches on all six channels, so the random writes change sound rather
@@ -165,31 +165,31 @@ private:
 
     void render(int n)
     {
-        const std::uint64_t ssgFrom = ssgSamplesBefore(position_);
-        position_ += static_cast<std::uint64_t>(n);
-        const auto ssgCount = static_cast<int>(ssgSamplesBefore(position_) - ssgFrom);
-        left_.assign(static_cast<std::size_t>(std::max(n, ssgCount)), 0);
-        right_.assign(left_.size(), 0);
-        chip_.mixFM(left_.data(), right_.data(), n);
+        const std::uint64_t ssgFrom = ssgSamplesBefore(position);
+        position += static_cast<std::uint64_t>(n);
+        const auto ssgCount = static_cast<int>(ssgSamplesBefore(position) - ssgFrom);
+        left.assign(static_cast<std::size_t>(std::max(n, ssgCount)), 0);
+        right.assign(left.size(), 0);
+        chip.mixFM(left.data(), right.data(), n);
         for (int i = 0; i < n; ++i) {
-            sums_.fm.add(left_[static_cast<std::size_t>(i)]);
-            sums_.fm.add(right_[static_cast<std::size_t>(i)]);
-            if (left_[static_cast<std::size_t>(i)] != 0 || right_[static_cast<std::size_t>(i)] != 0)
-                ++sums_.soundingFmSamples;
+            sums.fm.add(left[static_cast<std::size_t>(i)]);
+            sums.fm.add(right[static_cast<std::size_t>(i)]);
+            if (left[static_cast<std::size_t>(i)] != 0 || right[static_cast<std::size_t>(i)] != 0)
+                ++sums.soundingFmSamples;
         }
-        chip_.mixSSG(left_.data(), right_.data(), ssgCount);
+        chip.mixSSG(left.data(), right.data(), ssgCount);
         for (int i = 0; i < ssgCount; ++i) {
-            sums_.ssg.add(left_[static_cast<std::size_t>(i)]);
-            sums_.ssg.add(right_[static_cast<std::size_t>(i)]);
-            if (left_[static_cast<std::size_t>(i)] != 0) ++sums_.soundingSsgSamples;
+            sums.ssg.add(left[static_cast<std::size_t>(i)]);
+            sums.ssg.add(right[static_cast<std::size_t>(i)]);
+            if (left[static_cast<std::size_t>(i)] != 0) ++sums.soundingSsgSamples;
         }
     }
 
-    Ym2608Interface& chip_;
-    unsigned seed_;
-    std::uint64_t position_ = 0;
-    std::vector<std::int32_t> left_, right_;
-    Checksums sums_;
+    Ym2608Interface& chip;
+    unsigned seed;
+    std::uint64_t position = 0;
+    std::vector<std::int32_t> left, right;
+    Checksums sums;
 };
 
 struct Expected

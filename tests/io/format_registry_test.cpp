@@ -17,8 +17,8 @@ namespace
 class NamedFormat : public io::AbstractInstrumentIO
 {
 public:
-    NamedFormat(const std::string& extension, const std::string& name, bool savable)
-        : AbstractInstrumentIO(extension, name, true, savable)
+    NamedFormat(const std::string& extension, const std::string& newName, bool newSavable)
+        : AbstractInstrumentIO(extension, newName, true, newSavable)
     {}
 };
 

@@ -15,17 +15,17 @@ constexpr double pi = 3.14159265358979323846;
 class Noise
 {
 public:
-    explicit Noise(std::uint32_t seed) : state_(seed) {}
+    explicit Noise(std::uint32_t seed) : state(seed) {}
     double next()
     {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 17;
-        state_ ^= state_ << 5;
-        return static_cast<double>(state_) / 2147483648.0 - 1.0;
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double>(state) / 2147483648.0 - 1.0;
     }
 
 private:
-    std::uint32_t state_;
+    std::uint32_t state;
 };
 
 // Second-order sections from the well-known audio-EQ formulas.
@@ -56,7 +56,7 @@ public:
 
     double process(double x)
     {
-        const double y = b0_ * x + b1_ * x1 + b2_ * x2 - a1_ * y1 - a2_ * y2;
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -65,10 +65,10 @@ public:
     }
 
 private:
-    Biquad(double b0, double b1, double b2, double a0, double a1, double a2)
-        : b0_(b0 / a0), b1_(b1 / a0), b2_(b2 / a0), a1_(a1 / a0), a2_(a2 / a0)
+    Biquad(double newB0, double newB1, double newB2, double a0, double newA1, double newA2)
+        : b0(newB0 / a0), b1(newB1 / a0), b2(newB2 / a0), a1(newA1 / a0), a2(newA2 / a0)
     {}
-    double b0_, b1_, b2_, a1_, a2_;
+    double b0, b1, b2, a1, a2;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
@@ -99,21 +99,21 @@ double metallic(double t, double rate)
 class MetalSource
 {
 public:
-    MetalSource(std::uint32_t seed, double metalCutoff, double airCutoff, double airLevel)
+    MetalSource(std::uint32_t seed, double metalCutoff, double airCutoff, double newAirLevel)
         : noise_(seed), metalFirst(Biquad::highPass(DrumSynth::fullRate, metalCutoff, 0.9)),
           metalSecond(Biquad::highPass(DrumSynth::fullRate, metalCutoff, 0.6)),
-          air(Biquad::highPass(DrumSynth::fullRate, airCutoff, 0.7)), airLevel_(airLevel)
+          air(Biquad::highPass(DrumSynth::fullRate, airCutoff, 0.7)), airLevel(newAirLevel)
     {}
     double next(double t)
     {
         const double metal = metalSecond.process(metalFirst.process(metallic(t, DrumSynth::fullRate)));
-        return metal + airLevel_ * air.process(noise_.next());
+        return metal + airLevel * air.process(noise_.next());
     }
 
 private:
     Noise noise_;
     Biquad metalFirst, metalSecond, air;
-    double airLevel_;
+    double airLevel;
 };
 
 double decay(double t, double timeConstant) { return std::exp(-t / timeConstant); }

@@ -6,26 +6,27 @@
 #include "gui/widgets/instrument_list_item.hpp"
 #include "gui/command/instrument_list_target.hpp"
 
-AddInstrumentQtCommand::AddInstrumentQtCommand(QListWidget* list, int number, const QString& name, InstrumentType type,
-                                               std::weak_ptr<InstrumentFormManager> forms, InstrumentListTarget* target,
-                                               bool uploadOnUndo, bool suppressFirstUpload, QUndoCommand* parent)
-    : QUndoCommand(parent), list_(list), number_(number), name_(name), type_(type), forms_(std::move(forms)),
-      target_(target), uploadOnUndo_(uploadOnUndo), uploadOnRedo(!suppressFirstUpload)
+AddInstrumentQtCommand::AddInstrumentQtCommand(QListWidget* newList, int newNumber, const QString& newName,
+                                               InstrumentType newType, std::weak_ptr<InstrumentFormManager> newForms,
+                                               InstrumentListTarget* newTarget, bool newUploadOnUndo,
+                                               bool suppressFirstUpload, QUndoCommand* parent)
+    : QUndoCommand(parent), list(newList), number(newNumber), name(newName), type(newType), forms(std::move(newForms)),
+      target(newTarget), uploadOnUndo(newUploadOnUndo), uploadOnRedo(!suppressFirstUpload)
 {}
 
 void AddInstrumentQtCommand::redo()
 {
     // Every lower number is in use, so the instrument's row is its number.
-    list_->insertItem(number_, createInstrumentListItem(number_, type_, name_));
-    if (uploadOnRedo && usesADPCMSamples(type_)) target_->assignADPCMSamples();
+    list->insertItem(number, createInstrumentListItem(number, type, name));
+    if (uploadOnRedo && usesADPCMSamples(type)) target->assignADPCMSamples();
     uploadOnRedo = true;
 }
 
 void AddInstrumentQtCommand::undo()
 {
-    delete list_->takeItem(number_);
-    if (auto forms = forms_.lock()) forms->remove(number_);
-    if (uploadOnUndo_ && usesADPCMSamples(type_)) target_->assignADPCMSamples();
+    delete list->takeItem(number);
+    if (auto lockedForms = forms.lock()) lockedForms->remove(number);
+    if (uploadOnUndo && usesADPCMSamples(type)) target->assignADPCMSamples();
 }
 
 int AddInstrumentQtCommand::id() const { return CommandId::ADD_INSTRUMENT; }

@@ -23,12 +23,12 @@ public:
     int id() const override;
 
 private:
-    QListWidget* list_;
-    int number_;
-    QString name_;
-    InstrumentType type_;
-    std::weak_ptr<InstrumentFormManager> forms_;
-    InstrumentListTarget* target_;
-    bool uploadOnUndo_;
+    QListWidget* list;
+    int number;
+    QString name;
+    InstrumentType type;
+    std::weak_ptr<InstrumentFormManager> forms;
+    InstrumentListTarget* target;
+    bool uploadOnUndo;
     bool uploadOnRedo;
 };

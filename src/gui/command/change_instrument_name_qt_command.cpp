@@ -5,24 +5,24 @@
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/widgets/instrument_list_item.hpp"
 
-ChangeInstrumentNameQtCommand::ChangeInstrumentNameQtCommand(QListWidget* list, int number, int row,
-                                                             std::weak_ptr<InstrumentFormManager> forms,
-                                                             const QString& oldName, const QString& newName,
+ChangeInstrumentNameQtCommand::ChangeInstrumentNameQtCommand(QListWidget* newList, int newNumber, int newRow,
+                                                             std::weak_ptr<InstrumentFormManager> newForms,
+                                                             const QString& newOldName, const QString& newNewName,
                                                              QUndoCommand* parent)
-    : QUndoCommand(parent), list_(list), number_(number), row_(row), forms_(std::move(forms)), oldName_(oldName),
-      newName_(newName)
+    : QUndoCommand(parent), list(newList), number(newNumber), row(newRow), forms(std::move(newForms)),
+      oldName(newOldName), newName(newNewName)
 {}
 
-void ChangeInstrumentNameQtCommand::redo() { show(newName_); }
+void ChangeInstrumentNameQtCommand::redo() { show(newName); }
 
-void ChangeInstrumentNameQtCommand::undo() { show(oldName_); }
+void ChangeInstrumentNameQtCommand::undo() { show(oldName); }
 
 int ChangeInstrumentNameQtCommand::id() const { return CommandId::CHANGE_INSTRUMENT_NAME; }
 
 void ChangeInstrumentNameQtCommand::show(const QString& name)
 {
-    const QString text = instrumentListItemText(number_, name);
-    if (QListWidgetItem* item = list_->item(row_)) item->setText(text);
-    if (auto forms = forms_.lock())
-        if (auto form = forms->getForm(number_)) form->setWindowTitle(text);
+    const QString text = instrumentListItemText(number, name);
+    if (QListWidgetItem* item = list->item(row)) item->setText(text);
+    if (auto lockedForms = forms.lock())
+        if (auto form = lockedForms->getForm(number)) form->setWindowTitle(text);
 }

@@ -18,12 +18,12 @@ public:
     int id() const override;
 
 private:
-    QListWidget* list_;
-    int number_;
-    int row_;
-    std::weak_ptr<InstrumentFormManager> forms_;
-    QString oldName_;
-    QString newName_;
+    QListWidget* list;
+    int number;
+    int row;
+    std::weak_ptr<InstrumentFormManager> forms;
+    QString oldName;
+    QString newName;
 
     void show(const QString& name);
 };

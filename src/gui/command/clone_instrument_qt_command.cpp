@@ -5,18 +5,18 @@
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/widgets/instrument_list_item.hpp"
 
-CloneInstrumentQtCommand::CloneInstrumentQtCommand(QListWidget* list, int number, InstrumentType type,
-                                                   const QString& name, std::weak_ptr<InstrumentFormManager> forms,
-                                                   QUndoCommand* parent)
-    : QUndoCommand(parent), list_(list), number_(number), forms_(std::move(forms)), type_(type), name_(name)
+CloneInstrumentQtCommand::CloneInstrumentQtCommand(QListWidget* newList, int newNumber, InstrumentType newType,
+                                                   const QString& newName,
+                                                   std::weak_ptr<InstrumentFormManager> newForms, QUndoCommand* parent)
+    : QUndoCommand(parent), list(newList), number(newNumber), forms(std::move(newForms)), type(newType), name(newName)
 {}
 
-void CloneInstrumentQtCommand::redo() { list_->insertItem(number_, createInstrumentListItem(number_, type_, name_)); }
+void CloneInstrumentQtCommand::redo() { list->insertItem(number, createInstrumentListItem(number, type, name)); }
 
 void CloneInstrumentQtCommand::undo()
 {
-    delete list_->takeItem(number_);
-    if (auto forms = forms_.lock()) forms->remove(number_);
+    delete list->takeItem(number);
+    if (auto lockedForms = forms.lock()) lockedForms->remove(number);
 }
 
 int CloneInstrumentQtCommand::id() const { return CommandId::CLONE_INSTRUMENT; }

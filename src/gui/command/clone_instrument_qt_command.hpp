@@ -20,9 +20,9 @@ public:
     int id() const override;
 
 private:
-    QListWidget* list_;
-    int number_;
-    std::weak_ptr<InstrumentFormManager> forms_;
-    InstrumentType type_;
-    QString name_;
+    QListWidget* list;
+    int number;
+    std::weak_ptr<InstrumentFormManager> forms;
+    InstrumentType type;
+    QString name;
 };

@@ -6,26 +6,26 @@
 #include "gui/widgets/instrument_list_item.hpp"
 #include "gui/command/instrument_list_target.hpp"
 
-DeepCloneInstrumentQtCommand::DeepCloneInstrumentQtCommand(QListWidget* list, int number, InstrumentType type,
-                                                           const QString& name,
-                                                           std::weak_ptr<InstrumentFormManager> forms,
-                                                           InstrumentListTarget* target, bool uploadOnUndo,
+DeepCloneInstrumentQtCommand::DeepCloneInstrumentQtCommand(QListWidget* newList, int newNumber, InstrumentType newType,
+                                                           const QString& newName,
+                                                           std::weak_ptr<InstrumentFormManager> newForms,
+                                                           InstrumentListTarget* newTarget, bool newUploadOnUndo,
                                                            QUndoCommand* parent)
-    : QUndoCommand(parent), list_(list), number_(number), forms_(std::move(forms)), type_(type), name_(name),
-      target_(target), uploadOnUndo_(uploadOnUndo)
+    : QUndoCommand(parent), list(newList), number(newNumber), forms(std::move(newForms)), type(newType), name(newName),
+      target(newTarget), uploadOnUndo(newUploadOnUndo)
 {}
 
 void DeepCloneInstrumentQtCommand::redo()
 {
-    list_->insertItem(number_, createInstrumentListItem(number_, type_, name_));
-    if (usesADPCMSamples(type_)) target_->assignADPCMSamples();
+    list->insertItem(number, createInstrumentListItem(number, type, name));
+    if (usesADPCMSamples(type)) target->assignADPCMSamples();
 }
 
 void DeepCloneInstrumentQtCommand::undo()
 {
-    delete list_->takeItem(number_);
-    if (auto forms = forms_.lock()) forms->remove(number_);
-    if (uploadOnUndo_ && usesADPCMSamples(type_)) target_->assignADPCMSamples();
+    delete list->takeItem(number);
+    if (auto lockedForms = forms.lock()) lockedForms->remove(number);
+    if (uploadOnUndo && usesADPCMSamples(type)) target->assignADPCMSamples();
 }
 
 int DeepCloneInstrumentQtCommand::id() const { return CommandId::DEEP_CLONE_INSTRUMENT; }

@@ -22,11 +22,11 @@ public:
     int id() const override;
 
 private:
-    QListWidget* list_;
-    int number_;
-    std::weak_ptr<InstrumentFormManager> forms_;
-    InstrumentType type_;
-    QString name_;
-    InstrumentListTarget* target_;
-    bool uploadOnUndo_;
+    QListWidget* list;
+    int number;
+    std::weak_ptr<InstrumentFormManager> forms;
+    InstrumentType type;
+    QString name;
+    InstrumentListTarget* target;
+    bool uploadOnUndo;
 };

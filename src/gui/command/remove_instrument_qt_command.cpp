@@ -6,24 +6,26 @@
 #include "gui/widgets/instrument_list_item.hpp"
 #include "gui/command/instrument_list_target.hpp"
 
-RemoveInstrumentQtCommand::RemoveInstrumentQtCommand(QListWidget* list, int number, int row, const QString& name,
-                                                     InstrumentType type, std::weak_ptr<InstrumentFormManager> forms,
-                                                     InstrumentListTarget* target, bool upload, QUndoCommand* parent)
-    : QUndoCommand(parent), list_(list), number_(number), name_(name), row_(row), type_(type), forms_(std::move(forms)),
-      target_(target), upload_(upload)
+RemoveInstrumentQtCommand::RemoveInstrumentQtCommand(QListWidget* newList, int newNumber, int newRow,
+                                                     const QString& newName, InstrumentType newType,
+                                                     std::weak_ptr<InstrumentFormManager> newForms,
+                                                     InstrumentListTarget* newTarget, bool newUpload,
+                                                     QUndoCommand* parent)
+    : QUndoCommand(parent), list(newList), number(newNumber), name(newName), row(newRow), type(newType),
+      forms(std::move(newForms)), target(newTarget), upload(newUpload)
 {}
 
 void RemoveInstrumentQtCommand::redo()
 {
-    delete list_->takeItem(row_);
-    if (auto forms = forms_.lock()) forms->remove(number_);
-    if (upload_ && usesADPCMSamples(type_)) target_->assignADPCMSamples();
+    delete list->takeItem(row);
+    if (auto lockedForms = forms.lock()) lockedForms->remove(number);
+    if (upload && usesADPCMSamples(type)) target->assignADPCMSamples();
 }
 
 void RemoveInstrumentQtCommand::undo()
 {
-    list_->insertItem(row_, createInstrumentListItem(number_, type_, name_));
-    if (upload_ && usesADPCMSamples(type_)) target_->assignADPCMSamples();
+    list->insertItem(row, createInstrumentListItem(number, type, name));
+    if (upload && usesADPCMSamples(type)) target->assignADPCMSamples();
 }
 
 int RemoveInstrumentQtCommand::id() const { return CommandId::REMOVE_INSTRUMENT; }

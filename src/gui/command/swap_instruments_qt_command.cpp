@@ -7,10 +7,10 @@
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/widgets/instrument_list_item.hpp"
 
-SwapInstrumentsQtCommand::SwapInstrumentsQtCommand(QListWidget* list, int row1, int row2, const QString& name1,
-                                                   const QString& name2, std::weak_ptr<InstrumentFormManager> forms,
-                                                   InstrumentListTarget* target, QUndoCommand* parent)
-    : QUndoCommand(parent), list_(list), target_(target), lowRow(row1), highRow(row2), forms_(std::move(forms)),
+SwapInstrumentsQtCommand::SwapInstrumentsQtCommand(QListWidget* newList, int row1, int row2, const QString& name1,
+                                                   const QString& name2, std::weak_ptr<InstrumentFormManager> newForms,
+                                                   InstrumentListTarget* newTarget, QUndoCommand* parent)
+    : QUndoCommand(parent), list(newList), target(newTarget), lowRow(row1), highRow(row2), forms(std::move(newForms)),
       lowName(name1), highName(name2)
 {
     if (lowRow > highRow) {
@@ -27,12 +27,12 @@ int SwapInstrumentsQtCommand::id() const { return CommandId::SWAP_INSTRUMENTS; }
 
 void SwapInstrumentsQtCommand::exchange(const QString& nameForLow, const QString& nameForHigh)
 {
-    QListWidgetItem* high = list_->takeItem(highRow);
-    QListWidgetItem* low = list_->takeItem(lowRow);
+    QListWidgetItem* high = list->takeItem(highRow);
+    QListWidgetItem* low = list->takeItem(lowRow);
     if (!high || !low) {
         // Not paired with the model any more: put back what was taken and change nothing.
-        if (low) list_->insertItem(lowRow, low);
-        if (high) list_->insertItem(highRow, high);
+        if (low) list->insertItem(lowRow, low);
+        if (high) list->insertItem(highRow, high);
         return;
     }
     const int highNumber = high->data(Qt::UserRole).toInt();
@@ -41,13 +41,13 @@ void SwapInstrumentsQtCommand::exchange(const QString& nameForLow, const QString
     low->setData(Qt::UserRole, highNumber);
     high->setText(instrumentListItemText(lowNumber, nameForLow));
     high->setData(Qt::UserRole, lowNumber);
-    list_->insertItem(lowRow, high);
-    list_->insertItem(highRow, low);
+    list->insertItem(lowRow, high);
+    list->insertItem(highRow, low);
 
-    if (auto forms = forms_.lock()) {
-        forms->swap(lowNumber, highNumber);
-        if (auto form = forms->getForm(lowNumber)) form->setWindowTitle(high->text());
-        if (auto form = forms->getForm(highNumber)) form->setWindowTitle(low->text());
+    if (auto lockedForms = forms.lock()) {
+        lockedForms->swap(lowNumber, highNumber);
+        if (auto form = lockedForms->getForm(lowNumber)) form->setWindowTitle(high->text());
+        if (auto form = lockedForms->getForm(highNumber)) form->setWindowTitle(low->text());
     }
-    if (target_) target_->redrawPatterns();
+    if (target) target->redrawPatterns();
 }

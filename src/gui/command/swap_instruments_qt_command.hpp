@@ -23,11 +23,11 @@ public:
     int id() const override;
 
 private:
-    QListWidget* list_;
-    InstrumentListTarget* target_;
+    QListWidget* list;
+    InstrumentListTarget* target;
     int lowRow;
     int highRow;
-    std::weak_ptr<InstrumentFormManager> forms_;
+    std::weak_ptr<InstrumentFormManager> forms;
     QString lowName;
     QString highName;
 

@@ -70,7 +70,7 @@ NoteNameTables::NoteNameTables()
 {
     tableSets.emplace(static_cast<int>(NotationSystem::ENGLISH), makeTableSet(false));
     tableSets.emplace(static_cast<int>(NotationSystem::GERMAN), makeTableSet(true));
-    current_ = &tableSets.at(static_cast<int>(NotationSystem::ENGLISH));
+    current = &tableSets.at(static_cast<int>(NotationSystem::ENGLISH));
 }
 
 NoteNameTables& NoteNameTables::getManager()
@@ -79,9 +79,9 @@ NoteNameTables& NoteNameTables::getManager()
     return manager;
 }
 
-void NoteNameTables::setNotationSystem(NotationSystem system) { current_ = &tableSets.at(static_cast<int>(system)); }
+void NoteNameTables::setNotationSystem(NotationSystem system) { current = &tableSets.at(static_cast<int>(system)); }
 
-QString NoteNameTables::getNoteName(int pitchClass, int key) const { return entry(*current_, key, pitchClass); }
+QString NoteNameTables::getNoteName(int pitchClass, int key) const { return entry(*current, key, pitchClass); }
 
 QString NoteNameTables::getNoteString(int note, int key) const
 {
@@ -91,5 +91,5 @@ QString NoteNameTables::getNoteString(int note, int key) const
 QString NoteNameTables::getKeyName(int key) const
 {
     if (key < 0 || key >= keyCount) throw std::out_of_range("Invalid key signature");
-    return entry(*current_, key, tonics[static_cast<std::size_t>(key)]);
+    return entry(*current, key, tonics[static_cast<std::size_t>(key)]);
 }

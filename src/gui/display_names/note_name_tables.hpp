@@ -37,5 +37,5 @@ public:
 private:
     NoteNameTables();
     std::unordered_map<int, TableSet> tableSets;
-    const TableSet* current_;
+    const TableSet* current;
 };

@@ -48,9 +48,10 @@ QString ArpeggioMacroEditor::convertDataToText(const SequenceData& entry)
     return VisualizedInstrumentMacroEditor::convertDataToText(entry);
 }
 
-bool ArpeggioMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& seq)
+bool ArpeggioMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& newSeq)
 {
-    if (getSequenceType() != FIXED_SEQUENCE) return VisualizedInstrumentMacroEditor::interpretToken(text, count, seq);
+    if (getSequenceType() != FIXED_SEQUENCE)
+        return VisualizedInstrumentMacroEditor::interpretToken(text, count, newSeq);
     const NoteNameTables& names = NoteNameTables::getManager();
     for (int note = 0; note < 12; ++note) {
         // Note names are matched literally ("C#" has no special character for a pattern
@@ -59,7 +60,7 @@ bool ArpeggioMacroEditor::interpretToken(QString& text, int& count, std::vector<
         const QRegularExpression pattern("^" + QRegularExpression::escape(name) + "([0-7])");
         const QRegularExpressionMatch m = pattern.match(text);
         if (!m.hasMatch()) continue;
-        seq.push_back({note + 12 * m.captured(1).toInt(), -1, {}});
+        newSeq.push_back({note + 12 * m.captured(1).toInt(), -1, {}});
         ++count;
         text.remove(0, m.capturedLength(0));
         return true;

@@ -9,7 +9,7 @@
 InstrumentEditorForm::InstrumentEditorForm(int instrumentNumber, QWidget* parent)
     : QWidget(parent), instrumentNumber_(instrumentNumber),
       jamKeyRouter(std::make_unique<JamKeyRouter>(
-          *this, [this](int key) { return instrument_editor_keys::isNoteKey(key, config_); }))
+          *this, [this](int key) { return instrument_editor_keys::isNoteKey(key, config); }))
 {}
 
 // The window's widgets go only after this, so it is detached before any of them can
@@ -21,26 +21,26 @@ void InstrumentEditorForm::setContext(const EditorContext& context)
     if (context.core) {
         core_ = context.core;
         shareCore(core_);
-        for (const Page& p : pages_)
+        for (const Page& p : pages)
             p.page->setCore(core_);
         updateInstrumentParameters();
     }
     if (context.config) {
-        config_ = context.config;
-        shareConfiguration(config_);
+        config = context.config;
+        shareConfiguration(config);
     }
     if (context.palette) {
         shareColorPalette(context.palette);
-        for (const Page& p : pages_)
+        for (const Page& p : pages)
             p.editor->setColorPalette(context.palette);
     }
 }
 
 void InstrumentEditorForm::setCore(std::weak_ptr<HalvorQuintet> core) { setContext({core.lock(), nullptr, nullptr}); }
 
-void InstrumentEditorForm::setConfiguration(std::weak_ptr<Configuration> config)
+void InstrumentEditorForm::setConfiguration(std::weak_ptr<Configuration> newConfig)
 {
-    setContext({nullptr, config.lock(), nullptr});
+    setContext({nullptr, newConfig.lock(), nullptr});
 }
 
 void InstrumentEditorForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
@@ -51,7 +51,7 @@ void InstrumentEditorForm::setColorPalette(std::shared_ptr<ColorPalette> palette
 void InstrumentEditorForm::setInstrumentNumber(int number)
 {
     instrumentNumber_ = number;
-    for (const Page& p : pages_)
+    for (const Page& p : pages)
         p.page->setInstrumentNumber(number);
 }
 
@@ -63,7 +63,7 @@ void InstrumentEditorForm::shareColorPalette(const std::shared_ptr<ColorPalette>
 
 void InstrumentEditorForm::loadSequencePages()
 {
-    for (const Page& p : pages_)
+    for (const Page& p : pages)
         p.page->load();
 }
 
@@ -85,16 +85,16 @@ SequencePage* InstrumentEditorForm::keepSequencePage(const SequencePageTab& tab,
     auto* page =
         new SequencePage({tab.group, tab.number, tab.users, editor, tab.type}, std::move(binding), isIgnoreEvent, this);
     page->setInstrumentNumber(instrumentNumber_);
-    pages_.push_back({page, editor});
+    pages.push_back({page, editor});
     return page;
 }
 
 void InstrumentEditorForm::keyPressEvent(QKeyEvent* event)
 {
-    instrument_editor_keys::handleKeyPress(*this, *event, config_, [this](JamKey key) { emit jamKeyOnEvent(key); });
+    instrument_editor_keys::handleKeyPress(*this, *event, config, [this](JamKey key) { emit jamKeyOnEvent(key); });
 }
 
 void InstrumentEditorForm::keyReleaseEvent(QKeyEvent* event)
 {
-    instrument_editor_keys::handleKeyRelease(*event, config_, [this](JamKey key) { emit jamKeyOffEvent(key); });
+    instrument_editor_keys::handleKeyRelease(*event, config, [this](JamKey key) { emit jamKeyOffEvent(key); });
 }

@@ -89,7 +89,7 @@ protected:
     /// Raised while the window fills its widgets: their signals then write nothing.
     bool isIgnoreEvent = false;
     std::weak_ptr<HalvorQuintet> core_;
-    std::weak_ptr<Configuration> config_;
+    std::weak_ptr<Configuration> config;
 
 private:
     struct Page
@@ -97,7 +97,7 @@ private:
         SequencePage* page;
         VisualizedInstrumentMacroEditor* editor;
     };
-    std::vector<Page> pages_;
+    std::vector<Page> pages;
     std::unique_ptr<JamKeyRouter> jamKeyRouter;
 
     SequencePage* keepSequencePage(const SequencePageTab& tab, VisualizedInstrumentMacroEditor* editor,

@@ -22,19 +22,19 @@ void InstrumentFormManager::add(int instNum, std::shared_ptr<QWidget> form, Soun
     form->setProperty("Shown", false);
     form->setProperty("Source", static_cast<int>(source));
     form->setProperty("Type", static_cast<int>(type));
-    map_.emplace(instNum, std::move(form));
+    map.emplace(instNum, std::move(form));
 }
 
 std::shared_ptr<QWidget> InstrumentFormManager::getForm(int instNum) const
 {
-    auto it = map_.find(instNum);
-    return it == map_.end() ? nullptr : it->second;
+    auto it = map.find(instNum);
+    return it == map.end() ? nullptr : it->second;
 }
 
 void InstrumentFormManager::showForm(int instNum)
 {
-    auto it = map_.find(instNum);
-    if (it == map_.end()) return;
+    auto it = map.find(instNum);
+    if (it == map.end()) return;
     QWidget& form = *it->second;
     if (form.isVisible()) {
         form.activateWindow();
@@ -47,7 +47,7 @@ void InstrumentFormManager::showForm(int instNum)
 int InstrumentFormManager::getActiveFormNumber() const
 {
     const QWidget* active = QApplication::activeWindow();
-    for (const auto& [number, form] : map_) {
+    for (const auto& [number, form] : map) {
         if (form.get() == active) return number;
     }
     return noActiveForm;
@@ -55,27 +55,27 @@ int InstrumentFormManager::getActiveFormNumber() const
 
 SoundSource InstrumentFormManager::getFormSource(int instNum) const
 {
-    return static_cast<SoundSource>(map_.at(instNum)->property("Source").toInt());
+    return static_cast<SoundSource>(map.at(instNum)->property("Source").toInt());
 }
 
 InstrumentType InstrumentFormManager::getFormType(int instNum) const
 {
-    return static_cast<InstrumentType>(map_.at(instNum)->property("Type").toInt());
+    return static_cast<InstrumentType>(map.at(instNum)->property("Type").toInt());
 }
 
 void InstrumentFormManager::remove(int instNum)
 {
-    auto it = map_.find(instNum);
-    if (it != map_.end()) {
+    auto it = map.find(instNum);
+    if (it != map.end()) {
         it->second->close();
-        map_.erase(it);
+        map.erase(it);
     }
     refreshAllUsers();
 }
 
 void InstrumentFormManager::renumber(int instNum)
 {
-    QWidget* form = map_.at(instNum).get();
+    QWidget* form = map.at(instNum).get();
     switch (static_cast<InstrumentType>(form->property("Type").toInt())) {
     case InstrumentType::FM:
         qobject_cast<InstrumentEditorFMForm*>(form)->setInstrumentNumber(instNum);
@@ -94,21 +94,21 @@ void InstrumentFormManager::renumber(int instNum)
 
 void InstrumentFormManager::swap(int a, int b)
 {
-    auto itA = map_.find(a);
-    auto itB = map_.find(b);
-    if (itA != map_.end() && itB != map_.end()) {
+    auto itA = map.find(a);
+    auto itB = map.find(b);
+    if (itA != map.end() && itB != map.end()) {
         std::swap(itA->second, itB->second);
         renumber(a);
         renumber(b);
-    } else if (itA != map_.end()) {
+    } else if (itA != map.end()) {
         std::shared_ptr<QWidget> form = itA->second;
-        map_.erase(itA);
-        map_[b] = std::move(form);
+        map.erase(itA);
+        map[b] = std::move(form);
         renumber(b);
-    } else if (itB != map_.end()) {
+    } else if (itB != map.end()) {
         std::shared_ptr<QWidget> form = itB->second;
-        map_.erase(itB);
-        map_[a] = std::move(form);
+        map.erase(itB);
+        map[a] = std::move(form);
         renumber(a);
     }
     refreshAllUsers();
@@ -116,19 +116,19 @@ void InstrumentFormManager::swap(int a, int b)
 
 void InstrumentFormManager::closeAll()
 {
-    for (auto& entry : map_)
+    for (auto& entry : map)
         entry.second->close();
 }
 
 void InstrumentFormManager::clearAll()
 {
     closeAll();
-    map_.clear();
+    map.clear();
 }
 
 void InstrumentFormManager::updateByConfiguration()
 {
-    for (auto& [number, form] : map_) {
+    for (auto& [number, form] : map) {
         switch (static_cast<InstrumentType>(form->property("Type").toInt())) {
         case InstrumentType::FM:
             qobject_cast<InstrumentEditorFMForm*>(form.get())->updateConfigurationForDisplay();
@@ -148,7 +148,7 @@ void InstrumentFormManager::updateByConfiguration()
 void InstrumentFormManager::forEach(const char* name, int value, int skip,
                                     const std::function<void(QWidget*)>& call) const
 {
-    for (const auto& [number, form] : map_) {
+    for (const auto& [number, form] : map) {
         if (number != skip && form->property(name).toInt() == value) call(form.get());
     }
 }

@@ -82,7 +82,7 @@ public slots:
     void onInstrumentADPCMPanParameterChanged(int panNum, int fromInstNum);
 
 private:
-    std::unordered_map<int, std::shared_ptr<QWidget>> map_;
+    std::unordered_map<int, std::shared_ptr<QWidget>> map;
 
     /// Every window whose property `name` has `value`, except the one under `skip`.
     void forEach(const char* name, int value, int skip, const std::function<void(QWidget*)>& call) const;

@@ -9,8 +9,8 @@
 #include "io/abstract_bank.hpp"
 
 InstrumentSelectionDialog::InstrumentSelectionDialog(const AbstractBank& bank, const QString& text,
-                                                     std::weak_ptr<Configuration> config, QWidget* parent)
-    : QDialog(parent), config_(std::move(config))
+                                                     std::weak_ptr<Configuration> newConfig, QWidget* parent)
+    : QDialog(parent), config(std::move(newConfig))
 {
     setObjectName("InstrumentSelectionDialog");
     setWindowTitle(tr("Select instruments"));
@@ -18,21 +18,21 @@ InstrumentSelectionDialog::InstrumentSelectionDialog(const AbstractBank& bank, c
     resize(400, 300);
     auto* layout = new QVBoxLayout(this);
     layout->setObjectName("verticalLayout");
-    label_ = new QLabel(text, this);
-    label_->setObjectName("label");
-    label_->setTextFormat(Qt::PlainText);
-    searchLineEdit_ = new QLineEdit(this);
-    searchLineEdit_->setObjectName("searchLineEdit");
-    searchLineEdit_->setPlaceholderText(tr("Search..."));
-    listWidget_ = new QListWidget(this);
-    listWidget_->setObjectName("listWidget");
-    listWidget_->setSelectionMode(QAbstractItemView::MultiSelection);
+    label = new QLabel(text, this);
+    label->setObjectName("label");
+    label->setTextFormat(Qt::PlainText);
+    searchLineEdit = new QLineEdit(this);
+    searchLineEdit->setObjectName("searchLineEdit");
+    searchLineEdit->setPlaceholderText(tr("Search..."));
+    listWidget = new QListWidget(this);
+    listWidget->setObjectName("listWidget");
+    listWidget->setSelectionMode(QAbstractItemView::MultiSelection);
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttonBox->setObjectName("buttonBox");
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    for (QWidget* widget : {static_cast<QWidget*>(label_), static_cast<QWidget*>(searchLineEdit_),
-                            static_cast<QWidget*>(listWidget_), static_cast<QWidget*>(buttonBox)})
+    for (QWidget* widget : {static_cast<QWidget*>(label), static_cast<QWidget*>(searchLineEdit),
+                            static_cast<QWidget*>(listWidget), static_cast<QWidget*>(buttonBox)})
         layout->addWidget(widget);
     QMetaObject::connectSlotsByName(this);
 
@@ -40,9 +40,9 @@ InstrumentSelectionDialog::InstrumentSelectionDialog(const AbstractBank& bank, c
         auto* item = new QListWidgetItem(QString("%1 %2").arg(QString::fromStdString(bank.getInstrumentIdentifier(i)),
                                                               QString::fromStdString(bank.getInstrumentName(i))));
         item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(i));
-        listWidget_->addItem(item);
+        listWidget->addItem(item);
     }
-    listWidget_->installEventFilter(this);
+    listWidget->installEventFilter(this);
 }
 
 InstrumentSelectionDialog::~InstrumentSelectionDialog() = default;
@@ -50,15 +50,15 @@ InstrumentSelectionDialog::~InstrumentSelectionDialog() = default;
 std::vector<size_t> InstrumentSelectionDialog::getSelectedIndices() const
 {
     std::vector<size_t> indices;
-    for (const QListWidgetItem* item : listWidget_->selectedItems())
+    for (const QListWidgetItem* item : listWidget->selectedItems())
         indices.push_back(static_cast<size_t>(item->data(Qt::UserRole).toULongLong()));
     return indices;
 }
 
 void InstrumentSelectionDialog::on_searchLineEdit_textChanged(const QString& search)
 {
-    for (int i = 0; i < listWidget_->count(); ++i) {
-        QListWidgetItem* item = listWidget_->item(i);
+    for (int i = 0; i < listWidget->count(); ++i) {
+        QListWidgetItem* item = listWidget->item(i);
         item->setHidden(!search.isEmpty() && !item->text().contains(search, Qt::CaseInsensitive));
     }
 }
@@ -66,14 +66,14 @@ void InstrumentSelectionDialog::on_searchLineEdit_textChanged(const QString& sea
 bool InstrumentSelectionDialog::eventFilter(QObject* watched, QEvent* event)
 {
     const bool press = event->type() == QEvent::KeyPress;
-    if (watched == listWidget_ && (press || event->type() == QEvent::KeyRelease) && listWidget_->currentItem()) {
-        const size_t id = static_cast<size_t>(listWidget_->currentItem()->data(Qt::UserRole).toULongLong());
+    if (watched == listWidget && (press || event->type() == QEvent::KeyRelease) && listWidget->currentItem()) {
+        const size_t id = static_cast<size_t>(listWidget->currentItem()->data(Qt::UserRole).toULongLong());
         const auto& key = static_cast<const QKeyEvent&>(*event);
         // A press is mapped as a release is: Escape stays the dialog's own.
         if (press && key.key() != Qt::Key_Escape) {
-            instrument_editor_keys::handleKeyRelease(key, config_, [&](JamKey k) { emit jamKeyOnEvent(id, k); });
+            instrument_editor_keys::handleKeyRelease(key, config, [&](JamKey k) { emit jamKeyOnEvent(id, k); });
         } else if (!press) {
-            instrument_editor_keys::handleKeyRelease(key, config_, [this](JamKey k) { emit jamKeyOffEvent(k); });
+            instrument_editor_keys::handleKeyRelease(key, config, [this](JamKey k) { emit jamKeyOffEvent(k); });
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -81,11 +81,11 @@ bool InstrumentSelectionDialog::eventFilter(QObject* watched, QEvent* event)
 
 void InstrumentSelectionDialog::onJamKeyOnByMidi(int key)
 {
-    if (const QListWidgetItem* item = listWidget_->currentItem())
+    if (const QListWidgetItem* item = listWidget->currentItem())
         emit jamKeyOnMidiEvent(static_cast<size_t>(item->data(Qt::UserRole).toULongLong()), key);
 }
 
 void InstrumentSelectionDialog::onJamKeyOffByMidi(int key)
 {
-    if (listWidget_->currentItem()) emit jamKeyOffMidiEvent(key);
+    if (listWidget->currentItem()) emit jamKeyOffMidiEvent(key);
 }

@@ -48,8 +48,8 @@ private slots:
     void on_searchLineEdit_textChanged(const QString& search);
 
 private:
-    std::weak_ptr<Configuration> config_;
-    QLabel* label_;
-    QLineEdit* searchLineEdit_;
-    QListWidget* listWidget_;
+    std::weak_ptr<Configuration> config;
+    QLabel* label;
+    QLineEdit* searchLineEdit;
+    QListWidget* listWidget;
 };

@@ -41,12 +41,12 @@ int PanMacroEditor::valueForClick(int col, int displayRow)
 
 QString PanMacroEditor::convertDataToText(const SequenceData& entry) { return panLetters.mid(entry.row, 1); }
 
-bool PanMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& seq)
+bool PanMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& newSeq)
 {
     if (text.isEmpty()) return false;
     const int value = static_cast<int>(panLetters.indexOf(text.front()));
     if (value < 0) return false;
-    seq.push_back({value, -1, {}});
+    newSeq.push_back({value, -1, {}});
     ++count;
     text.remove(0, 1);
     return true;

@@ -12,7 +12,7 @@
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 
 SequencePage::SequencePage(const Widgets& widgets, SequencePageBinding binding, bool& ignoreFlag, QObject* parent)
-    : QObject(parent), w(widgets), binding_(std::move(binding)), ignore_(ignoreFlag)
+    : QObject(parent), w(widgets), binding_(std::move(binding)), ignore(ignoreFlag)
 {
     w.editGroupBox->setCheckable(true);
     w.editGroupBox->setChecked(false);
@@ -89,7 +89,7 @@ SequenceData SequencePage::prepareUnit(int value, int col)
 
 void SequencePage::edit(const std::function<bool(HalvorQuintet&, int)>& change)
 {
-    if (ignore_) return;
+    if (ignore) return;
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
     if (!core) return;
     const int number = propertyNumber();
@@ -104,7 +104,7 @@ void SequencePage::edit(const std::function<bool(HalvorQuintet&, int)>& change)
         queueReload();
         return;
     }
-    emit parameterChanged(number, instrument_);
+    emit parameterChanged(number, instrument);
     emit modified();
 }
 
@@ -124,17 +124,17 @@ void SequencePage::queueReload()
 
 void SequencePage::onNumberChanged(int number)
 {
-    rebind([&](HalvorQuintet& core) { core.setInstrumentSequence(instrument_, sequence(), number); });
+    rebind([&](HalvorQuintet& core) { core.setInstrumentSequence(instrument, sequence(), number); });
 }
 
 void SequencePage::onEnabledChanged(bool enabled)
 {
-    rebind([&](HalvorQuintet& core) { core.setInstrumentSequenceEnabled(instrument_, sequence(), enabled); });
+    rebind([&](HalvorQuintet& core) { core.setInstrumentSequenceEnabled(instrument, sequence(), enabled); });
 }
 
 void SequencePage::rebind(const std::function<void(HalvorQuintet&)>& change)
 {
-    if (!ignore_) {
+    if (!ignore) {
         if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
             change(*core);
             load();
@@ -148,11 +148,11 @@ void SequencePage::rebind(const std::function<void(HalvorQuintet&)>& change)
 void SequencePage::onTypeChanged()
 {
     const int type = w.typeComboBox->currentData().toInt();
-    if (!ignore_ && hasSequenceType(sequence().kind)) {
+    if (!ignore && hasSequenceType(sequence().kind)) {
         if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
             const int number = propertyNumber();
             core->setSequenceType(sequence(), number, type);
-            emit parameterChanged(number, instrument_);
+            emit parameterChanged(number, instrument);
             emit modified();
         }
     }
@@ -175,10 +175,10 @@ void SequencePage::load()
 {
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
     if (!core) return;
-    EventGuard guard(ignore_);
-    const std::unique_ptr<AbstractInstrument> instrument = core->getInstrument(instrument_);
-    if (!instrument) return;
-    const std::optional<SequencePageSnapshot> snapshot = sequence_pages::read(*instrument, sequence());
+    EventGuard guard(ignore);
+    const std::unique_ptr<AbstractInstrument> shown = core->getInstrument(instrument);
+    if (!shown) return;
+    const std::optional<SequencePageSnapshot> snapshot = sequence_pages::read(*shown, sequence());
     if (!snapshot) return;
 
     w.numSpinBox->setValue(snapshot->number);

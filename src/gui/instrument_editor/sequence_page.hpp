@@ -96,8 +96,8 @@ public:
     SequencePage(const Widgets& widgets, SequencePageBinding binding, bool& ignoreFlag, QObject* parent = nullptr);
 
     void setCore(std::weak_ptr<HalvorQuintet> core) { core_ = std::move(core); }
-    void setInstrumentNumber(int number) { instrument_ = number; }
-    int instrumentNumber() const { return instrument_; }
+    void setInstrumentNumber(int number) { instrument = number; }
+    int instrumentNumber() const { return instrument; }
     /// The property number shown.
     int propertyNumber() const;
 
@@ -124,9 +124,9 @@ signals:
 private:
     Widgets w;
     SequencePageBinding binding_;
-    bool& ignore_;
+    bool& ignore;
     std::weak_ptr<HalvorQuintet> core_;
-    int instrument_ = 0;
+    int instrument = 0;
     bool reloadQueued = false;
     std::function<SequenceData(int, int)> prepare;
     std::function<QString(const SequenceData&)> unitText;

@@ -89,8 +89,8 @@ VisualizedInstrumentMacroEditor::VisualizedInstrumentMacroEditor(QWidget* parent
 
     // Texts are drawn at 10 points but placed with the metrics of the application's font.
     const QFontMetrics metrics(QApplication::font());
-    font_ = QApplication::font();
-    font_.setPointSize(10);
+    textFont = QApplication::font();
+    textFont.setPointSize(10);
     charWidth = metrics.horizontalAdvance('0');
     charHeight = metrics.height();
     charAscent = metrics.ascent();
@@ -109,9 +109,9 @@ VisualizedInstrumentMacroEditor::~VisualizedInstrumentMacroEditor()
 
 // ---- Setup ----
 
-void VisualizedInstrumentMacroEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
+void VisualizedInstrumentMacroEditor::setColorPalette(std::shared_ptr<ColorPalette> newPalette)
 {
-    palette_ = std::move(palette);
+    colorPalette = std::move(newPalette);
     stripeLine = QPixmap();
 }
 
@@ -198,7 +198,7 @@ int VisualizedInstrumentMacroEditor::getRowCountShown() const
 
 void VisualizedInstrumentMacroEditor::clearData()
 {
-    seq_ = MacroSequence();
+    seq = MacroSequence();
     colWidths.clear();
     colLefts.clear();
     stripeLine = QPixmap();
@@ -207,29 +207,29 @@ void VisualizedInstrumentMacroEditor::clearData()
 
 void VisualizedInstrumentMacroEditor::addSequenceData(int row, const QString& text, int subdata)
 {
-    seq_.columns.push_back({row, subdata, text});
+    seq.columns.push_back({row, subdata, text});
     updateColumnWidths();
     panel_->update();
-    sizeLabel->setText(tr("Size: %1").arg(seq_.length()));
+    sizeLabel->setText(tr("Size: %1").arg(seq.length()));
     updateText();
-    emit sequenceDataAdded(row, seq_.length() - 1);
+    emit sequenceDataAdded(row, seq.length() - 1);
 }
 
 void VisualizedInstrumentMacroEditor::removeSequenceData()
 {
-    if (seq_.length() < 2) return;
-    seq_.truncate(seq_.length() - 1);
+    if (seq.length() < 2) return;
+    seq.truncate(seq.length() - 1);
     updateColumnWidths();
     panel_->update();
-    sizeLabel->setText(tr("Size: %1").arg(seq_.length()));
+    sizeLabel->setText(tr("Size: %1").arg(seq.length()));
     updateText();
     emit sequenceDataRemoved();
 }
 
 void VisualizedInstrumentMacroEditor::setSequenceData(int row, int col, const QString& text, int subdata)
 {
-    checkIndex(col, seq_.length());
-    seq_.columns[static_cast<std::size_t>(col)] = {row, subdata, text};
+    checkIndex(col, seq.length());
+    seq.columns[static_cast<std::size_t>(col)] = {row, subdata, text};
     panel_->update();
     updateText();
     emit sequenceDataChanged(row, col);
@@ -237,43 +237,43 @@ void VisualizedInstrumentMacroEditor::setSequenceData(int row, int col, const QS
 
 void VisualizedInstrumentMacroEditor::setTextAt(int col, const QString& text)
 {
-    checkIndex(col, seq_.length());
-    seq_.columns[static_cast<std::size_t>(col)].text = text;
+    checkIndex(col, seq.length());
+    seq.columns[static_cast<std::size_t>(col)].text = text;
 }
 
 void VisualizedInstrumentMacroEditor::setSubdataAt(int col, int subdata)
 {
-    checkIndex(col, seq_.length());
-    seq_.columns[static_cast<std::size_t>(col)].subdata = subdata;
+    checkIndex(col, seq.length());
+    seq.columns[static_cast<std::size_t>(col)].subdata = subdata;
     updateText();
 }
 
-int VisualizedInstrumentMacroEditor::getSequenceLength() const { return seq_.length(); }
+int VisualizedInstrumentMacroEditor::getSequenceLength() const { return seq.length(); }
 
 int VisualizedInstrumentMacroEditor::getSequenceAt(int col) const
 {
-    checkIndex(col, seq_.length());
-    return seq_.columns[static_cast<std::size_t>(col)].row;
+    checkIndex(col, seq.length());
+    return seq.columns[static_cast<std::size_t>(col)].row;
 }
 
 int VisualizedInstrumentMacroEditor::getSequenceSubdataAt(int col) const
 {
-    checkIndex(col, seq_.length());
-    return seq_.columns[static_cast<std::size_t>(col)].subdata;
+    checkIndex(col, seq.length());
+    return seq.columns[static_cast<std::size_t>(col)].subdata;
 }
 
 void VisualizedInstrumentMacroEditor::addLoop(int begin, int end, int times)
 {
-    seq_.insertLoop({begin, end, times});
+    seq.insertLoop({begin, end, times});
     updateText();
     emit loopAdded(InstrumentSequenceLoop(begin, end, times));
 }
 
-int VisualizedInstrumentMacroEditor::findLoopIndex(int col) const { return seq_.findLoopIndex(col); }
+int VisualizedInstrumentMacroEditor::findLoopIndex(int col) const { return seq.findLoopIndex(col); }
 
 void VisualizedInstrumentMacroEditor::setRelease(const InstrumentSequenceRelease& release)
 {
-    seq_.release = release;
+    seq.release = release;
     updateText();
 }
 
@@ -288,9 +288,9 @@ QString VisualizedInstrumentMacroEditor::convertDataToText(const SequenceData& e
 
 int VisualizedInstrumentMacroEditor::getRowCount() const { return static_cast<int>(labels.size()); }
 
-bool VisualizedInstrumentMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& seq)
+bool VisualizedInstrumentMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& newSeq)
 {
-    return readMacroNumber(text, count, seq, getRowCount(), valueOffset);
+    return readMacroNumber(text, count, newSeq, getRowCount(), valueOffset);
 }
 
 // ---- Geometry ----
@@ -320,7 +320,7 @@ void VisualizedInstrumentMacroEditor::updateRowHeights()
 
 void VisualizedInstrumentMacroEditor::updateColumnWidths()
 {
-    colWidths = macro_scroll::shareLengths(panel_->width() - labelWidth_, seq_.length());
+    colWidths = macro_scroll::shareLengths(panel_->width() - labelWidth_, seq.length());
     colLefts = runningStarts(colWidths, labelWidth_);
     stripeLine = QPixmap();
 }
@@ -361,17 +361,17 @@ QRect VisualizedInstrumentMacroEditor::releaseStripRect(int col) const
 
 void VisualizedInstrumentMacroEditor::paintPanel(const QRect& exposed)
 {
-    if (!palette_ || pixmap.isNull()) return;
+    if (!colorPalette || pixmap.isNull()) return;
     pixmap.fill(Qt::black);
     {
         QPainter painter(&pixmap);
-        painter.setFont(font_);
+        painter.setFont(textFont);
         painter_ = &painter;
         drawField();
         drawLoopStrip();
         drawReleaseStrip();
         drawBorder();
-        if (!isEnabled()) painter.fillRect(pixmap.rect(), palette_->instSeqMask);
+        if (!isEnabled()) painter.fillRect(pixmap.rect(), colorPalette->instSeqMask);
         painter_ = nullptr;
     }
     QPainter panelPainter(panel_);
@@ -386,8 +386,8 @@ void VisualizedInstrumentMacroEditor::drawOddColumnStripes(int height)
         QImage line(std::max(1, panel_->width()), 1, QImage::Format_ARGB32_Premultiplied);
         line.fill(Qt::transparent);
         QPainter linePainter(&line);
-        for (int i = 1; i < seq_.length(); i += 2) {
-            linePainter.fillRect(columnX(i), 0, columnWidth(i), 1, palette_->instSeqOddColumn);
+        for (int i = 1; i < seq.length(); i += 2) {
+            linePainter.fillRect(columnX(i), 0, columnWidth(i), 1, colorPalette->instSeqOddColumn);
         }
         linePainter.end();
         stripeLine = QPixmap::fromImage(line);
@@ -397,8 +397,8 @@ void VisualizedInstrumentMacroEditor::drawOddColumnStripes(int height)
 
 void VisualizedInstrumentMacroEditor::drawHoverCell()
 {
-    if (hovCol >= 0 && hovRow >= 0 && hovCol < seq_.length() && hovRow < displayedRows()) {
-        painter().fillRect(cellRect(hovCol, hovRow), palette_->instSeqHoverCell);
+    if (hovCol >= 0 && hovRow >= 0 && hovCol < seq.length() && hovRow < displayedRows()) {
+        painter().fillRect(cellRect(hovCol, hovRow), colorPalette->instSeqHoverCell);
     }
 }
 
@@ -406,7 +406,7 @@ void VisualizedInstrumentMacroEditor::drawField()
 {
     QPainter& p = painter();
     const int n = displayedRows();
-    p.setPen(palette_->instSeqLabelText);
+    p.setPen(colorPalette->instSeqLabelText);
     if (labelsOmitted_) {
         if (n > 0) {
             for (int d : {0, n / 2, n - 1})
@@ -417,12 +417,12 @@ void VisualizedInstrumentMacroEditor::drawField()
             p.drawText(1, baseline(d), labels[upperRow - d]);
     }
     drawOddColumnStripes(fieldHeight_);
-    p.setPen(palette_->instSeqCellText);
-    for (int i = 0; i < seq_.length(); ++i) {
-        const SequenceData& cell = seq_.columns[static_cast<std::size_t>(i)];
+    p.setPen(colorPalette->instSeqCellText);
+    for (int i = 0; i < seq.length(); ++i) {
+        const SequenceData& cell = seq.columns[static_cast<std::size_t>(i)];
         if (cell.row > upperRow || cell.row <= upperRow - n) continue;
         const int d = upperRow - cell.row;
-        p.fillRect(cellRect(i, d), palette_->instSeqCell);
+        p.fillRect(cellRect(i, d), colorPalette->instSeqCell);
         if (!cell.text.isEmpty()) p.drawText(columnX(i) + 2, baseline(d), cell.text);
     }
     drawHoverCell();
@@ -431,29 +431,29 @@ void VisualizedInstrumentMacroEditor::drawField()
 void VisualizedInstrumentMacroEditor::drawLoopStrip()
 {
     QPainter& p = painter();
-    p.fillRect(0, loopTop, panel_->width(), charHeight, palette_->instSeqLoopBack);
-    p.setPen(palette_->instSeqLoopText);
+    p.fillRect(0, loopTop, panel_->width(), charHeight, colorPalette->instSeqLoopBack);
+    p.setPen(colorPalette->instSeqLoopText);
     p.drawText(1, loopBaseline, tr("Loop"));
-    for (const MacroLoop& loop : seq_.loops) {
+    for (const MacroLoop& loop : seq.loops) {
         // The loop's columns side by side: one rectangle from the first to the last.
-        const int last = std::min(loop.end, seq_.length() - 1);
+        const int last = std::min(loop.end, seq.length() - 1);
         if (loop.begin <= last) {
             const int left = columnX(loop.begin);
-            p.fillRect(left, loopTop, columnX(last) + columnWidth(last) - left, charHeight, palette_->instSeqLoop);
+            p.fillRect(left, loopTop, columnX(last) + columnWidth(last) - left, charHeight, colorPalette->instSeqLoop);
         }
-        if (loop.begin < seq_.length()) {
+        if (loop.begin < seq.length()) {
             const QRect first = loopStripRect(loop.begin);
-            p.fillRect(first.x(), loopTop, 2, charHeight, palette_->instSeqLoopEdge);
+            p.fillRect(first.x(), loopTop, 2, charHeight, colorPalette->instSeqLoopEdge);
             const QString times = loop.times == 1 ? QString() : QString::number(loop.times);
             p.drawText(first.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, tr("Loop %1").arg(times));
         }
-        if (loop.end < seq_.length()) {
+        if (loop.end < seq.length()) {
             const QRect endRect = loopStripRect(loop.end);
-            p.fillRect(endRect.right() - 1, loopTop, 2, charHeight, palette_->instSeqLoopEdge);
+            p.fillRect(endRect.right() - 1, loopTop, 2, charHeight, colorPalette->instSeqLoopEdge);
         }
     }
-    if (hovRow == loopStripRow && hovCol >= 0 && hovCol < seq_.length()) {
-        p.fillRect(loopStripRect(hovCol), palette_->instSeqHoverCell);
+    if (hovRow == loopStripRow && hovCol >= 0 && hovCol < seq.length()) {
+        p.fillRect(loopStripRect(hovCol), colorPalette->instSeqHoverCell);
     }
 }
 
@@ -461,26 +461,26 @@ void VisualizedInstrumentMacroEditor::drawReleaseStrip()
 {
     static const QStringList typeNames = {"", tr("Fixed"), tr("Absolute"), tr("Relative")};
     QPainter& p = painter();
-    p.fillRect(0, releaseTop, panel_->width(), charHeight, palette_->instSeqReleaseBack);
-    p.setPen(palette_->instSeqReleaseText);
+    p.fillRect(0, releaseTop, panel_->width(), charHeight, colorPalette->instSeqReleaseBack);
+    p.setPen(colorPalette->instSeqReleaseText);
     p.drawText(1, releaseBaseline, tr("Release"));
-    const int begin = seq_.release.getBegin();
-    if (begin >= 0 && begin < seq_.length()) {
+    const int begin = seq.release.getBegin();
+    if (begin >= 0 && begin < seq.length()) {
         const int x = columnX(begin);
-        p.fillRect(x, releaseTop, panel_->width() - x, charHeight, palette_->instSeqRelease);
-        p.fillRect(x, releaseTop, 2, charHeight, palette_->instSeqReleaseEdge);
-        const int type = seq_.release.getType();
+        p.fillRect(x, releaseTop, panel_->width() - x, charHeight, colorPalette->instSeqRelease);
+        p.fillRect(x, releaseTop, 2, charHeight, colorPalette->instSeqReleaseEdge);
+        const int type = seq.release.getType();
         if (type >= 0 && type < typeNames.size()) p.drawText(x + 2, releaseBaseline, typeNames[type]);
     }
-    if (hovRow == releaseStripRow && hovCol >= 0 && hovCol < seq_.length()) {
-        p.fillRect(releaseStripRect(hovCol), palette_->instSeqHoverCell);
+    if (hovRow == releaseStripRow && hovCol >= 0 && hovCol < seq.length()) {
+        p.fillRect(releaseStripRect(hovCol), colorPalette->instSeqHoverCell);
     }
 }
 
 void VisualizedInstrumentMacroEditor::drawBorder()
 {
     QPainter& p = painter();
-    p.setPen(palette_->instSeqBorder);
+    p.setPen(colorPalette->instSeqBorder);
     p.drawLine(labelWidth_, 0, labelWidth_, panel_->height());
     for (int d = 1; d < displayedRows(); ++d)
         p.drawLine(labelWidth_, rowTop(d), panel_->width(), rowTop(d));
@@ -518,7 +518,7 @@ bool VisualizedInstrumentMacroEditor::eventFilter(QObject* watched, QEvent* even
         onPanelResized();
         return false;
     case QEvent::Wheel: {
-        if (seq_.length() == 0) return false;
+        if (seq.length() == 0) return false;
         EventGuard guard(scrolling);
         const int rows = static_cast<int>(labels.size());
         const int value = macro_scroll::wheelBarValue(
@@ -535,7 +535,7 @@ bool VisualizedInstrumentMacroEditor::eventFilter(QObject* watched, QEvent* even
 
 void VisualizedInstrumentMacroEditor::trackHover(const QPointF& pos)
 {
-    if (seq_.length() == 0) return;
+    if (seq.length() == 0) return;
     const int x = static_cast<int>(std::lround(pos.x()));
     const int y = static_cast<int>(std::lround(pos.y()));
     const int oldCol = hovCol;
@@ -552,7 +552,7 @@ void VisualizedInstrumentMacroEditor::trackHover(const QPointF& pos)
         }
         if (found >= 0) {
             hovCol = found;
-        } else if (hovCol >= seq_.length()) {
+        } else if (hovCol >= seq.length()) {
             hovCol = noCell;
         }
     }
@@ -574,16 +574,16 @@ void VisualizedInstrumentMacroEditor::trackHover(const QPointF& pos)
 void VisualizedInstrumentMacroEditor::grabEdges(int x)
 {
     if (hovRow == loopStripRow) {
-        for (int i = 0; i < seq_.length(); ++i) {
+        for (int i = 0; i < seq.length(); ++i) {
             const int left = columnX(i);
             const int right = left + columnWidth(i);
             int found = -1;
             bool begin = false;
             if (std::abs(x - left) <= edgeReach) {
-                found = seq_.loopWithEdgeAt(i, true);
+                found = seq.loopWithEdgeAt(i, true);
                 begin = true;
             } else if (std::abs(x - right) <= edgeReach) {
-                found = seq_.loopWithEdgeAt(i, false);
+                found = seq.loopWithEdgeAt(i, false);
             }
             if (found >= 0) {
                 grabLoop = found;
@@ -591,8 +591,8 @@ void VisualizedInstrumentMacroEditor::grabEdges(int x)
             }
         }
     } else if (hovRow == releaseStripRow) {
-        const int begin = seq_.release.getBegin();
-        if (seq_.release.getType() != NO_RELEASE && begin >= 0 && begin < seq_.length() &&
+        const int begin = seq.release.getBegin();
+        if (seq.release.getType() != NO_RELEASE && begin >= 0 && begin < seq.length() &&
             std::abs(x - columnX(begin)) <= edgeReach) {
             grabRelease = true;
         }
@@ -620,21 +620,21 @@ void VisualizedInstrumentMacroEditor::applyLoopEdit(const MacroLoopEdit& edit)
 
 void VisualizedInstrumentMacroEditor::pressPanel(QMouseEvent* event)
 {
-    if (seq_.length() == 0) return;
+    if (seq.length() == 0) return;
     trackHover(event->position());
     pressCol = hovCol;
     pressRow = hovRow;
     const bool left = event->button() == Qt::LeftButton;
     const bool right = event->button() == Qt::RightButton;
     if (left) grabEdges(static_cast<int>(std::lround(event->position().x())));
-    if (pressCol < 0 || pressCol >= seq_.length()) return;
+    if (pressCol < 0 || pressCol >= seq.length()) return;
 
     if (pressRow == loopStripRow) {
-        if (grabLoop < 0 && (left || right)) applyLoopEdit(seq_.clickLoopStrip(pressCol, left));
+        if (grabLoop < 0 && (left || right)) applyLoopEdit(seq.clickLoopStrip(pressCol, left));
     } else if (pressRow == releaseStripRow) {
-        if (!grabRelease && (left || right) && seq_.clickReleaseStrip(pressCol, left, multipleRelease)) {
+        if (!grabRelease && (left || right) && seq.clickReleaseStrip(pressCol, left, multipleRelease)) {
             updateText();
-            emit releaseChanged(seq_.release);
+            emit releaseChanged(seq.release);
         }
     } else if (pressRow >= 0) {
         setSequenceData(valueForClick(pressCol, pressRow), pressCol);
@@ -646,8 +646,8 @@ void VisualizedInstrumentMacroEditor::pressPanel(QMouseEvent* event)
 
 void VisualizedInstrumentMacroEditor::dragPanel()
 {
-    if (seq_.length() == 0 || pressRow < 0 || pressCol < 0) return;
-    if (hovRow < 0 || hovCol < 0 || hovCol >= seq_.length()) return;
+    if (seq.length() == 0 || pressRow < 0 || pressCol < 0) return;
+    if (hovRow < 0 || hovCol < 0 || hovCol >= seq.length()) return;
     if (hovCol == dragCol && hovRow == dragRow) return;
     dragCol = hovCol;
     dragRow = hovRow;
@@ -656,16 +656,16 @@ void VisualizedInstrumentMacroEditor::dragPanel()
 
 void VisualizedInstrumentMacroEditor::releasePanel(QMouseEvent* event)
 {
-    if (seq_.length() == 0) return;
+    if (seq.length() == 0) return;
     trackHover(event->position());
     const bool left = event->button() == Qt::LeftButton;
-    const int drop = hovCol < seq_.length() ? hovCol : -1;
+    const int drop = hovCol < seq.length() ? hovCol : -1;
     if (grabLoop >= 0) {
-        if (left && drop >= 0) applyLoopEdit(seq_.moveLoopEdge(grabLoop, grabBegin, drop));
+        if (left && drop >= 0) applyLoopEdit(seq.moveLoopEdge(grabLoop, grabBegin, drop));
     } else if (grabRelease && left && drop >= 0) {
-        seq_.release.setBegin(drop);
+        seq.release.setBegin(drop);
         updateText();
-        emit releaseChanged(seq_.release);
+        emit releaseChanged(seq.release);
     }
     pressCol = pressRow = dragCol = dragRow = noCell;
     grabLoop = -1;
@@ -710,22 +710,22 @@ MacroTokenRules VisualizedInstrumentMacroEditor::tokenRules()
 
 void VisualizedInstrumentMacroEditor::updateText()
 {
-    if (seq_.length() == 0) return;
-    lineEdit_->setText(writeMacroText(seq_, tokenRules()));
+    if (seq.length() == 0) return;
+    lineEdit_->setText(writeMacroText(seq, tokenRules()));
 }
 
 void VisualizedInstrumentMacroEditor::interpretText()
 {
-    if (seq_.length() == 0) return;
+    if (seq.length() == 0) return;
     const std::optional<MacroTextReading> reading = readMacroText(lineEdit_->text(), tokenRules());
     if (!reading) return;
 
     // A column whose value did not change keeps its text and sub-data.
-    const std::vector<SequenceData> before = seq_.columns;
+    const std::vector<SequenceData> before = seq.columns;
     const auto kept = [&](std::size_t i, const SequenceData& value) {
         return i < before.size() && before[i].row == value.row ? before[i] : value;
     };
-    while (seq_.length() >= 2)
+    while (seq.length() >= 2)
         removeSequenceData();
     const SequenceData first = kept(0, reading->values.front());
     setSequenceData(first.row, 0, first.text, first.subdata);
@@ -733,12 +733,12 @@ void VisualizedInstrumentMacroEditor::interpretText()
         const SequenceData value = kept(i, reading->values[i]);
         addSequenceData(value.row, value.text, value.subdata);
     }
-    seq_.loops = reading->loops;
+    seq.loops = reading->loops;
     emit loopCleared();
     for (auto it = reading->closedLoops.rbegin(); it != reading->closedLoops.rend(); ++it) {
         emit loopAdded(it->toLoop());
     }
-    seq_.release = reading->release;
-    emit releaseChanged(seq_.release);
+    seq.release = reading->release;
+    emit releaseChanged(seq.release);
     panel_->update();
 }

@@ -65,7 +65,7 @@ public:
     int getUpperRow() const { return upperRow; }
     int getRowCountShown() const;
     int getSequenceType() const { return seqType; }
-    const MacroSequence& sequence() const { return seq_; }
+    const MacroSequence& sequence() const { return seq; }
     /// Where a column's cell, loop-strip cell and release-strip cell lie on the panel.
     QRect cellRect(int col, int row) const;
     QRect loopStripRect(int col) const;
@@ -108,7 +108,7 @@ protected:
     int fieldHeight() const { return fieldHeight_; }
     bool labelsOmitted() const { return labelsOmitted_; }
     const QStringList& rowLabels() const { return labels; }
-    const ColorPalette& colors() const { return *palette_; }
+    const ColorPalette& colors() const { return *colorPalette; }
     int hoveredColumn() const { return hovCol; }
     int hoveredRow() const { return hovRow; }
     void drawOddColumnStripes(int height);
@@ -130,7 +130,7 @@ private:
     QLineEdit* lineEdit_;
 
     QStringList labels;
-    MacroSequence seq_;
+    MacroSequence seq;
     int seqType = 0;
     int maxDispRowCnt = 0;
     int upperRow = -1;
@@ -139,9 +139,9 @@ private:
     int valueOffset = 0;
     int permittedReleaseTypes_ = 1;
     bool multipleRelease = false;
-    std::shared_ptr<ColorPalette> palette_;
+    std::shared_ptr<ColorPalette> colorPalette;
 
-    QFont font_;
+    QFont textFont;
     int charWidth;
     int charHeight;
     int charAscent;

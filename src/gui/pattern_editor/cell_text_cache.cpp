@@ -8,13 +8,13 @@
 #include <cstring>
 #include <limits>
 
-void CellTextCache::reset(const QFont& font, int rowHeight, int baselineInRow, qreal ratio)
+void CellTextCache::reset(const QFont& newFont, int newRowHeight, int baselineInRow, qreal newRatio)
 {
-    font_ = font;
-    rowHeight_ = rowHeight;
+    font = newFont;
+    rowHeight = newRowHeight;
     baseline = baselineInRow;
-    ratio_ = ratio;
-    entries_.clear();
+    ratio = newRatio;
+    entries.clear();
     grounded.clear();
 }
 
@@ -66,8 +66,8 @@ const CellTextCache::Entry* CellTextCache::lookUp(Text text, const QColor& pen)
 {
     quint64 key = 0;
     if (!keyOf(text, pen, key)) return nullptr;
-    const auto found = entries_.constFind(key);
-    if (found != entries_.constEnd()) return &found.value();
+    const auto found = entries.constFind(key);
+    if (found != entries.constEnd()) return &found.value();
     return render(key, text.toString(), pen);
 }
 
@@ -92,8 +92,8 @@ int CellTextCache::putEntry(QPainter& painter, QImage& target, int x, int rowTop
     const Entry* entry = lookUp(text, pen);
     if (!entry) return -1;
     if (entry->ink.isEmpty()) return inkFrom;
-    const int r = qRound(ratio_);
-    const bool whole = std::abs(ratio_ - r) < 1e-9 && r >= 1;
+    const int r = qRound(ratio);
+    const bool whole = std::abs(ratio - r) < 1e-9 && r >= 1;
     if (!whole) {
         drawEntry(painter, x, rowTop, entry);
         return std::numeric_limits<int>::max();  // the ink's extent in logical pixels is not kept
@@ -117,7 +117,7 @@ int CellTextCache::putEntry(QPainter& painter, QImage& target, int x, int rowTop
         // session may bring new ones, so the copies are let go now and then.
         if (grounded.size() >= 4096) grounded.clear();
         QImage copy(entry->ink.size(), QImage::Format_RGB32);
-        copy.setDevicePixelRatio(ratio_);
+        copy.setDevicePixelRatio(ratio);
         copy.fill(groundColor);
         QPainter blender(&copy);
         blender.drawPixmap(QPoint(0, 0), entry->pixmap, entry->ink);  // as drawEntry blends it
@@ -133,22 +133,21 @@ int CellTextCache::putEntry(QPainter& painter, QImage& target, int x, int rowTop
 
 const CellTextCache::Entry* CellTextCache::render(quint64 key, const QString& text, const QColor& pen)
 {
-    const int width =
-        QFontMetrics(font_).horizontalAdvance(text) + 2 * margin() + QFontMetrics(font_).averageCharWidth();
+    const int width = QFontMetrics(font).horizontalAdvance(text) + 2 * margin() + QFontMetrics(font).averageCharWidth();
     Entry entry;
-    entry.pixmap = QPixmap(qCeil(width * ratio_), qCeil(rowHeight_ * ratio_));
-    entry.pixmap.setDevicePixelRatio(ratio_);
+    entry.pixmap = QPixmap(qCeil(width * ratio), qCeil(rowHeight * ratio));
+    entry.pixmap.setDevicePixelRatio(ratio);
     entry.pixmap.fill(Qt::transparent);
     QPainter painter(&entry.pixmap);
-    painter.setFont(font_);
+    painter.setFont(font);
     painter.setPen(pen);
     painter.drawText(margin(), baseline, text);
     painter.end();
 
     // Transparent pixels change nothing they are drawn on: only the box around the ink
     // is copied, widened to whole logical pixels so that it lands on whole device ones.
-    const int r = qRound(ratio_);
-    if (std::abs(ratio_ - r) > 1e-9 || r < 1) {
+    const int r = qRound(ratio);
+    if (std::abs(ratio - r) > 1e-9 || r < 1) {
         entry.ink = entry.pixmap.rect();
     } else {
         const QImage image = entry.pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -167,5 +166,5 @@ const CellTextCache::Entry* CellTextCache::render(quint64 key, const QString& te
             entry.ink = QRect(left * r, top * r, (right - left) * r, (bottom - top) * r) & entry.pixmap.rect();
         }
     }
-    return &entries_.insert(key, entry).value();
+    return &entries.insert(key, entry).value();
 }

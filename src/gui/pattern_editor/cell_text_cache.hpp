@@ -51,11 +51,11 @@ private:
         QPoint inkOffset;  // logical, from the pixmap's top-left corner
         QRect ink;         // device pixels, on whole logical pixels; empty: no ink
     };
-    QFont font_;
-    int rowHeight_ = 1;
+    QFont font;
+    int rowHeight = 1;
     int baseline = 0;
-    qreal ratio_ = 1;
-    QHash<quint64, Entry> entries_;
+    qreal ratio = 1;
+    QHash<quint64, Entry> entries;
     // The inked boxes of entries drawn over one opaque colour, by entry key and colour.
     QHash<std::pair<quint64, QRgb>, QImage> grounded;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-PatternCursorWalk::PatternCursorWalk(const std::vector<int>& extraEffectColumns, const PatternSizeCache& sizes)
-    : extra(extraEffectColumns), sizes_(sizes)
+PatternCursorWalk::PatternCursorWalk(const std::vector<int>& extraEffectColumns, const PatternSizeCache& newSizes)
+    : extra(extraEffectColumns), sizes(newSizes)
 {}
 
 int PatternCursorWalk::columnCount(int track) const { return columnCountFor(extra.at(static_cast<size_t>(track))); }
@@ -66,18 +66,18 @@ PatternCursorWalk::Column PatternCursorWalk::moveColumns(Column from, int n, boo
 
 PatternRow PatternCursorWalk::moveSteps(PatternRow from, int n, bool warpAcrossOrders) const
 {
-    const int orders = sizes_.orderCount();
+    const int orders = sizes.orderCount();
     PatternRow at{from.order, from.step + n};
     if (orders <= 0) return from;
-    while (at.step >= sizes_.size(at.order)) {
-        const int size = sizes_.size(at.order);
+    while (at.step >= sizes.size(at.order)) {
+        const int size = sizes.size(at.order);
         if (size <= 0) return from;
         at.step -= size;
         if (warpAcrossOrders) at.order = (at.order + 1) % orders;
     }
     while (at.step < 0) {
         if (warpAcrossOrders) at.order = at.order == 0 ? orders - 1 : at.order - 1;
-        const int size = sizes_.size(at.order);
+        const int size = sizes.size(at.order);
         if (size <= 0) return from;
         at.step += size;
     }
@@ -88,23 +88,23 @@ int PatternCursorWalk::stepDistance(PatternRow from, PatternRow to) const
 {
     if (from.order == to.order) return to.step - from.step;
     if (to < from) return -stepDistance(to, from);
-    int distance = sizes_.size(from.order) - from.step;
+    int distance = sizes.size(from.order) - from.step;
     for (int order = from.order + 1; order < to.order; ++order)
-        distance += sizes_.size(order);
+        distance += sizes.size(order);
     return distance + to.step;
 }
 
 PatternRow PatternCursorWalk::rowAfterSteps(PatternRow from, int n) const
 {
     PatternRow at{from.order, from.step + n};
-    if (at.order < 0 || at.order >= sizes_.orderCount()) return {};
-    while (at.step >= sizes_.size(at.order)) {
-        at.step -= sizes_.size(at.order);
-        if (++at.order >= sizes_.orderCount()) return {};
+    if (at.order < 0 || at.order >= sizes.orderCount()) return {};
+    while (at.step >= sizes.size(at.order)) {
+        at.step -= sizes.size(at.order);
+        if (++at.order >= sizes.orderCount()) return {};
     }
     while (at.step < 0) {
         if (--at.order < 0) return {};
-        at.step += sizes_.size(at.order);
+        at.step += sizes.size(at.order);
     }
     return at;
 }
@@ -113,7 +113,7 @@ int PatternCursorWalk::previousHighlightMove(PatternRow from, int interval) cons
 {
     interval = std::max(interval, 1);
     int base = from.step;
-    if (base == 0) base = sizes_.size(from.order == 0 ? sizes_.lastOrder() : from.order - 1);
+    if (base == 0) base = sizes.size(from.order == 0 ? sizes.lastOrder() : from.order - 1);
     if (base <= 0) return -1;
     return -((base - 1) % interval) - 1;
 }
@@ -121,6 +121,6 @@ int PatternCursorWalk::previousHighlightMove(PatternRow from, int interval) cons
 int PatternCursorWalk::nextHighlightMove(PatternRow from, int interval) const
 {
     interval = std::max(interval, 1);
-    const int size = sizes_.size(from.order);
+    const int size = sizes.size(from.order);
     return std::min(size, interval * (from.step / interval + 1)) - from.step;
 }

@@ -48,5 +48,5 @@ public:
 
 private:
     const std::vector<int>& extra;
-    const PatternSizeCache& sizes_;
+    const PatternSizeCache& sizes;
 };

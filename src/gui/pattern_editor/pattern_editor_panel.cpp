@@ -27,13 +27,13 @@ struct PatternEditorPanel::NavigationShortcuts
 };
 
 PatternEditorPanel::PatternEditorPanel(QWidget* parent)
-    : QWidget(parent), config_(std::make_shared<Configuration>()), rowFont_("Monospace", 10),
-      headerFont(QApplication::font()), shortcuts_(std::make_unique<NavigationShortcuts>())
+    : QWidget(parent), config(std::make_shared<Configuration>()), rowFont("Monospace", 10),
+      headerFont(QApplication::font()), shortcuts(std::make_unique<NavigationShortcuts>())
 {
-    rowFont_.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+    rowFont.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
     headerFont.setPointSize(10);
     songLayout.tracks = {TrackDescriptor{0, SoundSource::FM, 0}};
-    metrics_ = PatternEditorMetrics::measure(rowFont_, headerFont, config_->getShowRowNumberInHex());
+    metrics = PatternEditorMetrics::measure(rowFont, headerFont, config->getShowRowNumberInHex());
     updateDrawnTracksWidth();
     createShortcuts();
     createEntryShortcuts();
@@ -61,7 +61,7 @@ void PatternEditorPanel::createShortcuts()
         return shortcut;
     };
     const auto stepMove = [this] { return editableStep == 0 ? 1 : editableStep; };
-    const auto pageMove = [this] { return static_cast<int>(config_->getPageJumpLength()); };
+    const auto pageMove = [this] { return static_cast<int>(config->getPageJumpLength()); };
     add(Qt::Key_Up, [=] { verticalKey(-stepMove(), false); });
     add(Qt::Key_Down, [=] { verticalKey(stepMove(), false); });
     add(Qt::SHIFT | Qt::Key_Up, [=] { verticalKey(-stepMove(), true); });
@@ -78,29 +78,29 @@ void PatternEditorPanel::createShortcuts()
     add(Qt::SHIFT | Qt::Key_End, [=] { verticalKey(toLast(), true); });
     const auto previousHighlight = [this] {
         const PatternSizeCache sizes = patternSizes();
-        return PatternCursorWalk(extraEffectColumns_, sizes)
+        return PatternCursorWalk(extraEffectColumns, sizes)
             .previousHighlightMove({cursorCell.order, cursorCell.step}, highlight1Interval);
     };
     const auto nextHighlight = [this] {
         const PatternSizeCache sizes = patternSizes();
-        return PatternCursorWalk(extraEffectColumns_, sizes)
+        return PatternCursorWalk(extraEffectColumns, sizes)
             .nextHighlightMove({cursorCell.order, cursorCell.step}, highlight1Interval);
     };
-    shortcuts_->previousHighlighted = add({}, [=] { verticalKey(previousHighlight(), false); });
-    shortcuts_->previousHighlightedSelect = add({}, [=] { verticalKey(previousHighlight(), true); });
-    shortcuts_->nextHighlighted = add({}, [=] { verticalKey(nextHighlight(), false); });
-    shortcuts_->nextHighlightedSelect = add({}, [=] { verticalKey(nextHighlight(), true); });
+    shortcuts->previousHighlighted = add({}, [=] { verticalKey(previousHighlight(), false); });
+    shortcuts->previousHighlightedSelect = add({}, [=] { verticalKey(previousHighlight(), true); });
+    shortcuts->nextHighlighted = add({}, [=] { verticalKey(nextHighlight(), false); });
+    shortcuts->nextHighlightedSelect = add({}, [=] { verticalKey(nextHighlight(), true); });
     add(Qt::Key_Left, [this] { horizontalKey(-1, false); });
     add(Qt::Key_Right, [this] { horizontalKey(1, false); });
     add(Qt::SHIFT | Qt::Key_Left, [this] { horizontalKey(-1, true); });
     add(Qt::SHIFT | Qt::Key_Right, [this] { horizontalKey(1, true); });
-    shortcuts_->expandEffect = add({}, [this] { onExpandEffectColumnPressed(cursorCell.track); });
-    shortcuts_->shrinkEffect = add({}, [this] { onShrinkEffectColumnPressed(cursorCell.track); });
+    shortcuts->expandEffect = add({}, [this] { onExpandEffectColumnPressed(cursorCell.track); });
+    shortcuts->shrinkEffect = add({}, [this] { onShrinkEffectColumnPressed(cursorCell.track); });
 }
 
 void PatternEditorPanel::onShortcutUpdated()
 {
-    const KeyboardShortcuts keys = config_->getKeyboardShortcuts();
+    const KeyboardShortcuts keys = config->getKeyboardShortcuts();
     const auto text = [&keys](ShortcutAction action) {
         const auto found = keys.find(action);
         return found == keys.end() ? std::string() : found->second;
@@ -108,20 +108,20 @@ void PatternEditorPanel::onShortcutUpdated()
     const auto shifted = [](const std::string& key) { return key.empty() ? key : "Shift+" + key; };
     const std::string previous = text(ShortcutAction::PREV_HIGHLIGHTED_STEP);
     const std::string next = text(ShortcutAction::NEXT_HIGHLIGHTED_STEP);
-    shortcuts_->previousHighlighted->setKey(toKeySequence(previous));
-    shortcuts_->previousHighlightedSelect->setKey(toKeySequence(shifted(previous)));
-    shortcuts_->nextHighlighted->setKey(toKeySequence(next));
-    shortcuts_->nextHighlightedSelect->setKey(toKeySequence(shifted(next)));
-    shortcuts_->expandEffect->setKey(toKeySequence(text(ShortcutAction::EXPAND_EFFECT)));
-    shortcuts_->shrinkEffect->setKey(toKeySequence(text(ShortcutAction::SHRINK_EFFECT)));
+    shortcuts->previousHighlighted->setKey(toKeySequence(previous));
+    shortcuts->previousHighlightedSelect->setKey(toKeySequence(shifted(previous)));
+    shortcuts->nextHighlighted->setKey(toKeySequence(next));
+    shortcuts->nextHighlightedSelect->setKey(toKeySequence(shifted(next)));
+    shortcuts->expandEffect->setKey(toKeySequence(text(ShortcutAction::EXPAND_EFFECT)));
+    shortcuts->shrinkEffect->setKey(toKeySequence(text(ShortcutAction::SHRINK_EFFECT)));
     updateEntryShortcuts();
 }
 
 void PatternEditorPanel::setContext(const EditorContext& context)
 {
     if (context.core) core_ = context.core;
-    if (context.config) config_ = context.config;
-    if (context.palette) palette_ = context.palette;
+    if (context.config) config = context.config;
+    if (context.palette) colorPalette = context.palette;
 }
 
 void PatternEditorPanel::setCore(std::shared_ptr<HalvorQuintet> core)
@@ -131,21 +131,21 @@ void PatternEditorPanel::setCore(std::shared_ptr<HalvorQuintet> core)
 
 void PatternEditorPanel::setCommandStack(std::weak_ptr<QUndoStack> stack) { commandStack = std::move(stack); }
 
-void PatternEditorPanel::setConfiguration(std::shared_ptr<Configuration> config)
+void PatternEditorPanel::setConfiguration(std::shared_ptr<Configuration> newConfig)
 {
-    setContext({nullptr, std::move(config), nullptr});
+    setContext({nullptr, std::move(newConfig), nullptr});
 }
 
-void PatternEditorPanel::setColorPalette(std::shared_ptr<ColorPalette> palette)
+void PatternEditorPanel::setColorPalette(std::shared_ptr<ColorPalette> newPalette)
 {
-    setContext({nullptr, nullptr, std::move(palette)});
+    setContext({nullptr, nullptr, std::move(newPalette)});
 }
 
 void PatternEditorPanel::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize)
 {
     headerFont = QFont(headerFamily, headerSize);
-    rowFont_ = QFont(rowsFamily, rowsSize);
-    metrics_ = PatternEditorMetrics::measure(rowFont_, headerFont, config_->getShowRowNumberInHex());
+    rowFont = QFont(rowsFamily, rowsSize);
+    metrics = PatternEditorMetrics::measure(rowFont, headerFont, config->getShowRowNumberInHex());
     updateDrawnTracksWidth();
     setUpView();
     markDirty(ALL_LAYERS);
@@ -154,7 +154,7 @@ void PatternEditorPanel::setFonts(const QString& headerFamily, int headerSize, c
 
 QString PatternEditorPanel::getHeaderFont() const { return QFontInfo(headerFont).family(); }
 
-QString PatternEditorPanel::getRowsFont() const { return QFontInfo(rowFont_).family(); }
+QString PatternEditorPanel::getRowsFont() const { return QFontInfo(rowFont).family(); }
 
 void PatternEditorPanel::setVisibleTracks(std::vector<int> tracks)
 {
@@ -171,14 +171,14 @@ void PatternEditorPanel::setVisibleTracks(std::vector<int> tracks)
     const bool cursorMoved = cursorCell.track >= static_cast<int>(shownTracks.size());
     if (cursorMoved) {
         cursorCell.track = static_cast<int>(shownTracks.size()) - 1;
-        cursorCell.column = std::min(cursorCell.column, 4 + 2 * extraEffectColumns_.back());
+        cursorCell.column = std::min(cursorCell.column, 4 + 2 * extraEffectColumns.back());
     }
-    leftShownIndex_ = std::min(cursorCell.track, leftShownIndex_);
+    leftShownIndex = std::min(cursorCell.track, leftShownIndex);
     updateDrawnTracksWidth();
     if (core_) core_->setCurrentTrack(shownTracks.at(static_cast<size_t>(cursorCell.track)));
     emit currentTrackChanged(cursorCell.track);
     if (cursorMoved) {
-        emit hScrollBarChangeRequested(config_->getMoveCursorByHScroll() ? cursorColumnIndex() : leftShownIndex_);
+        emit hScrollBarChangeRequested(config->getMoveCursorByHScroll() ? cursorColumnIndex() : leftShownIndex);
     }
     markDirty(ALL_LAYERS);
     showChanges();
@@ -186,11 +186,11 @@ void PatternEditorPanel::setVisibleTracks(std::vector<int> tracks)
 
 void PatternEditorPanel::readEffectColumns()
 {
-    extraEffectColumns_.assign(shownTracks.size(), 0);
+    extraEffectColumns.assign(shownTracks.size(), 0);
     if (!core_) return;
     for (size_t i = 0; i < shownTracks.size(); ++i) {
         const std::size_t width = core_->getEffectDisplayWidth(songNumber, shownTracks[i]);
-        extraEffectColumns_[i] = static_cast<int>(std::min<std::size_t>(width, 3));
+        extraEffectColumns[i] = static_cast<int>(std::min<std::size_t>(width, 3));
     }
 }
 
@@ -214,10 +214,10 @@ void PatternEditorPanel::onSongLoaded()
     cursorCell = {0, 0, core_->getCurrentOrderNumber(), core_->getCurrentStepNumber()};
     keepCursorInPattern();
     if (core_->getCurrentTrackDescriptor().number != shownTracks.front()) core_->setCurrentTrack(shownTracks.front());
-    leftShownIndex_ = 0;
+    leftShownIndex = 0;
     updateDrawnTracksWidth();
     clearMousePositions();
-    selection_.clear();
+    selection.clear();
     shiftAnchor = PatternCell::none();
     markerRow = PatternCell::none();
     entryCount = 0;
@@ -322,21 +322,21 @@ void PatternEditorPanel::waitForPaints()
 
 // ---- Helpers ----
 
-PatternEditorPanel::SizeScope::SizeScope(const PatternEditorPanel& panel, SizeLifetime lifetime) : panel_(panel)
+PatternEditorPanel::SizeScope::SizeScope(const PatternEditorPanel& newPanel, SizeLifetime lifetime) : panel(newPanel)
 {
-    if (panel_.sizeScopeDepth++ != 0) return;
+    if (panel.sizeScopeDepth++ != 0) return;
     if (lifetime == SizeLifetime::FOLLOW_STEPS) {
-        if (!panel_.followSizes.isValid()) panel_.followSizes = panel_.freshPatternSizes();
-        panel_.scopedSizes = panel_.followSizes;
+        if (!panel.followSizes.isValid()) panel.followSizes = panel.freshPatternSizes();
+        panel.scopedSizes = panel.followSizes;
     } else {
-        panel_.followSizes = PatternSizeCache();
-        panel_.scopedSizes = panel_.freshPatternSizes();
+        panel.followSizes = PatternSizeCache();
+        panel.scopedSizes = panel.freshPatternSizes();
     }
 }
 
 PatternEditorPanel::SizeScope::~SizeScope()
 {
-    if (--panel_.sizeScopeDepth == 0) panel_.scopedSizes = PatternSizeCache();
+    if (--panel.sizeScopeDepth == 0) panel.scopedSizes = PatternSizeCache();
 }
 
 PatternSizeCache PatternEditorPanel::patternSizes() const
@@ -384,41 +384,41 @@ void PatternEditorPanel::keepCursorInPattern()
 
 int PatternEditorPanel::tracksSpanWidth(int first, int last) const
 {
-    int width = metrics_.rowNumberWidth;
+    int width = metrics.rowNumberWidth;
     for (int t = first; t <= last; ++t)
-        width += metrics_.trackWidth(extraEffectColumns_.at(static_cast<size_t>(t)));
+        width += metrics.trackWidth(extraEffectColumns.at(static_cast<size_t>(t)));
     return width;
 }
 
-int PatternEditorPanel::trackLeft(int visIdx) const { return tracksSpanWidth(leftShownIndex_, visIdx - 1); }
+int PatternEditorPanel::trackLeft(int visIdx) const { return tracksSpanWidth(leftShownIndex, visIdx - 1); }
 
 void PatternEditorPanel::updateDrawnTracksWidth()
 {
-    drawnTracksWidth = tracksSpanWidth(leftShownIndex_, static_cast<int>(shownTracks.size()) - 1);
+    drawnTracksWidth = tracksSpanWidth(leftShownIndex, static_cast<int>(shownTracks.size()) - 1);
 }
 
 int PatternEditorPanel::cursorColumnIndex() const
 {
     const PatternSizeCache sizes;
-    return PatternCursorWalk(extraEffectColumns_, sizes).columnIndex(cursorCell.track, cursorCell.column);
+    return PatternCursorWalk(extraEffectColumns, sizes).columnIndex(cursorCell.track, cursorCell.column);
 }
 
 int PatternEditorPanel::columnDistance(int track1, int column1, int track2, int column2, bool allColumns) const
 {
     const PatternSizeCache sizes;
-    return PatternCursorWalk(extraEffectColumns_, sizes).columnDistance(track1, column1, track2, column2, allColumns);
+    return PatternCursorWalk(extraEffectColumns, sizes).columnDistance(track1, column1, track2, column2, allColumns);
 }
 
 int PatternEditorPanel::stepDistance(int order1, int step1, int order2, int step2) const
 {
     const PatternSizeCache sizes = patternSizes();
-    return PatternCursorWalk(extraEffectColumns_, sizes).stepDistance({order1, step1}, {order2, step2});
+    return PatternCursorWalk(extraEffectColumns, sizes).stepDistance({order1, step1}, {order2, step2});
 }
 
 int PatternEditorPanel::lastColumnIndex() const
 {
     const PatternSizeCache sizes;
-    return PatternCursorWalk(extraEffectColumns_, sizes).lastColumnIndex();
+    return PatternCursorWalk(extraEffectColumns, sizes).lastColumnIndex();
 }
 
 int PatternEditorPanel::lastLeftIndex() const
@@ -472,7 +472,7 @@ void PatternEditorPanel::onShrinkEffectColumnPressed(int trackVisIdx) { changeEf
 
 void PatternEditorPanel::changeEffectColumns(int trackVisIdx, int delta)
 {
-    int& extra = extraEffectColumns_.at(static_cast<size_t>(trackVisIdx));
+    int& extra = extraEffectColumns.at(static_cast<size_t>(trackVisIdx));
     if (extra + delta < 0 || extra + delta > 3) return;
     extra += delta;
     core_->setEffectDisplayWidth(songNumber, shownTracks.at(static_cast<size_t>(trackVisIdx)),
@@ -480,10 +480,10 @@ void PatternEditorPanel::changeEffectColumns(int trackVisIdx, int delta)
     // The cursor may have stood in a column that went away.
     if (trackVisIdx == cursorCell.track) cursorCell.column = std::min(cursorCell.column, 4 + 2 * extra);
     updateDrawnTracksWidth();
-    if (config_->getMoveCursorByHScroll())
+    if (config->getMoveCursorByHScroll())
         emit effectColsCompanded(cursorColumnIndex(), lastColumnIndex());
     else
-        emit effectColsCompanded(leftShownIndex_, lastLeftIndex());
+        emit effectColsCompanded(leftShownIndex, lastLeftIndex());
     markDirty(ALL_LAYERS);
     showChanges();
 }

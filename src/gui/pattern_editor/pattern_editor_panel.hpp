@@ -97,10 +97,10 @@ public:
 
     // What tests and the frame read.
     const PatternCell& getCursorCell() const { return cursorCell; }
-    const PatternSelection& getSelection() const { return selection_; }
-    int getLeftShownIndex() const { return leftShownIndex_; }
-    const std::vector<int>& getExtraEffectColumns() const { return extraEffectColumns_; }
-    const PatternEditorMetrics& getMetrics() const { return metrics_; }
+    const PatternSelection& getSelection() const { return selection; }
+    int getLeftShownIndex() const { return leftShownIndex; }
+    const std::vector<int>& getExtraEffectColumns() const { return extraEffectColumns; }
+    const PatternEditorMetrics& getMetrics() const { return metrics; }
     /// Top of the row layers' line shown first under the header, and the cursor row's
     /// top on screen.
     int getCursorRowScreenTop() const;
@@ -232,17 +232,17 @@ private:
 
     std::shared_ptr<HalvorQuintet> core_;
     std::weak_ptr<QUndoStack> commandStack;
-    std::shared_ptr<Configuration> config_;
-    std::shared_ptr<ColorPalette> palette_;
+    std::shared_ptr<Configuration> config;
+    std::shared_ptr<ColorPalette> colorPalette;
 
-    QFont rowFont_;
+    QFont rowFont;
     QFont headerFont;
-    PatternEditorMetrics metrics_;
+    PatternEditorMetrics metrics;
     int drawnTracksWidth = 0;
 
     std::vector<int> shownTracks{0};
-    std::vector<int> extraEffectColumns_ = std::vector<int>(16, 0);
-    int leftShownIndex_ = 0;
+    std::vector<int> extraEffectColumns = std::vector<int>(16, 0);
+    int leftShownIndex = 0;
     SongLayout songLayout;
     int songNumber = 0;
 
@@ -250,7 +250,7 @@ private:
     PatternCell hoverCell;
     PatternCell pressCell;
     PatternCell releaseCell;
-    PatternSelection selection_;
+    PatternSelection selection;
     PatternCell shiftAnchor;
     PatternCell doubleClickCell;
     PatternCell markerRow;
@@ -294,7 +294,7 @@ private:
     int scrolledRowDraws = 0;
 
     struct NavigationShortcuts;
-    std::unique_ptr<NavigationShortcuts> shortcuts_;
+    std::unique_ptr<NavigationShortcuts> shortcuts;
 
     // One event asks the controller for each pattern size once: the outermost scope
     // holds a cache that every nested call (and the paint the event causes) shares.
@@ -316,7 +316,7 @@ private:
         SizeScope& operator=(const SizeScope&) = delete;
 
     private:
-        const PatternEditorPanel& panel_;
+        const PatternEditorPanel& panel;
     };
     mutable PatternSizeCache scopedSizes;
     mutable PatternSizeCache followSizes;

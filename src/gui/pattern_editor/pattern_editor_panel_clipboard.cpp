@@ -18,9 +18,9 @@ constexpr int columnsPerTrack = 11;
 
 void PatternEditorPanel::copySelectedCells()
 {
-    if (!core_ || !selection_.exists()) return;
-    const PatternCell& topLeft = selection_.topLeft();
-    const PatternCell& bottomRight = selection_.bottomRight();
+    if (!core_ || !selection.exists()) return;
+    const PatternCell& topLeft = selection.topLeft();
+    const PatternCell& bottomRight = selection.bottomRight();
     const int leftTrack = trackNumber(topLeft.track);
     const int rightTrack = trackNumber(bottomRight.track);
     // Tracks between the corners count with all their columns, shown or not.
@@ -55,7 +55,7 @@ void PatternEditorPanel::copySelectedCells()
 
 void PatternEditorPanel::cutSelectedCells()
 {
-    if (!core_ || !selection_.exists()) return;
+    if (!core_ || !selection.exists()) return;
     copySelectedCells();
     eraseSelectedCells();
     ClipboardSeam& clipboard = ClipboardSeam::instance();
@@ -64,9 +64,9 @@ void PatternEditorPanel::cutSelectedCells()
 
 void PatternEditorPanel::eraseSelectedCells()
 {
-    if (!core_ || !selection_.exists()) return;
-    const PatternCell topLeft = selection_.topLeft();
-    const PatternCell bottomRight = selection_.bottomRight();
+    if (!core_ || !selection.exists()) return;
+    const PatternCell topLeft = selection.topLeft();
+    const PatternCell bottomRight = selection.bottomRight();
     runEdit<EraseCellsInPatternQtCommand>([&] {
         core_->eraseSelectedCells(songNumber, trackNumber(topLeft.track), topLeft.column, topLeft.order, topLeft.step,
                                   trackNumber(bottomRight.track), bottomRight.column, bottomRight.step);
@@ -75,10 +75,10 @@ void PatternEditorPanel::eraseSelectedCells()
 
 PatternCell PatternEditorPanel::pastePosition(int startColumn, const PatternCell& position, int width) const
 {
-    if (config_->getPasteMode() == 0 || !selection_.exists())
+    if (config->getPasteMode() == 0 || !selection.exists())
         return {position.track, pattern_clipboard_text::pasteColumn(startColumn, position.column, width),
                 position.order, position.step};
-    const PatternCell& topLeft = selection_.topLeft();
+    const PatternCell& topLeft = selection.topLeft();
     return {topLeft.track, startColumn, topLeft.order, topLeft.step};
 }
 
@@ -91,8 +91,8 @@ void PatternEditorPanel::pasteCells(const PatternCell& position, Paste paste)
     if (decoded.cells.empty()) return;
     const int width = static_cast<int>(decoded.cells.front().size());
     const PatternCell at = pastePosition(decoded.startColumn, position, width);
-    if (config_->getPasteMode() == 2 && selection_.exists()) {
-        const PatternCell& bottomRight = selection_.bottomRight();
+    if (config->getPasteMode() == 2 && selection.exists()) {
+        const PatternCell& bottomRight = selection.bottomRight();
         // Widths count track numbers, as a copy does: hidden tracks in between are filled.
         const int fillWidth = (trackNumber(bottomRight.track) * columnsPerTrack + bottomRight.column) -
                               (trackNumber(at.track) * columnsPerTrack + at.column) + 1;

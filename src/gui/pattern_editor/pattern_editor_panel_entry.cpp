@@ -46,7 +46,7 @@ void PatternEditorPanel::createEntryShortcuts()
 
 void PatternEditorPanel::updateEntryShortcuts()
 {
-    const KeyboardShortcuts keys = config_->getKeyboardShortcuts();
+    const KeyboardShortcuts keys = config->getKeyboardShortcuts();
     const auto text = [&keys](ShortcutAction action) {
         const auto found = keys.find(action);
         return found == keys.end() ? std::string() : found->second;
@@ -128,7 +128,7 @@ bool PatternEditorPanel::enterToneData(QKeyEvent* event)
     if (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) return false;
     JamKey jamKey;
     try {
-        jamKey = lookUpJamKey(event->key(), config_);
+        jamKey = lookUpJamKey(event->key(), config);
     } catch (const std::invalid_argument&) {
         return false;  // not a note key of the layout
     }
@@ -140,8 +140,8 @@ void PatternEditorPanel::setStepKeyOn(const NotePitch& note)
 {
     const PatternCell c = cursorCell;
     const bool done = runEdit<SetKeyOnToStepQtCommand>([&] {
-        core_->setStepNote(songNumber, trackNumber(c.track), c.order, c.step, note, config_->getInstrumentMask(),
-                           config_->getVolumeMask());
+        core_->setStepNote(songNumber, trackNumber(c.track), c.order, c.step, note, config->getInstrumentMask(),
+                           config->getVolumeMask());
     });
     if (done) advanceAfterEntry();
 }
@@ -216,7 +216,7 @@ void PatternEditorPanel::setStepEffectValue(int digit)
     const SoundSource source = trackSource(c.track);
     const EffectKind kind =
         StepEffect::toEffectKind(source, core_->getStepEffectID(songNumber, track, c.order, c.step, n));
-    const bool reversed = config_->getReverseFMVolumeOrder();
+    const bool reversed = config->getReverseFMVolumeOrder();
     int reverseMode = 0;
     if (kind == EffectKind::VOLUME_DELAY && source == SoundSource::FM && reversed)
         reverseMode = 1;
@@ -226,7 +226,7 @@ void PatternEditorPanel::setStepEffectValue(int digit)
     const bool done = runEntryEdit<SetEffectValueToStepQtCommand>(
         [&] { core_->setEffectValueInStep(songNumber, track, c.order, c.step, n, digit, reverseMode, second); }, c);
     if (!done || isPlayingInFollowMode() || !countEntryCharacter()) return;
-    if (config_->getMoveCursorToRight())
+    if (config->getMoveCursorToRight())
         moveCursorColumns(1);
     else
         advanceAfterEntry();
@@ -241,12 +241,12 @@ void PatternEditorPanel::setStepEffectID(const QString& character)
     const bool done = runEntryEdit<SetEffectIDToStepQtCommand>(
         [&] {
             core_->setEffectIDInStep(songNumber, track, c.order, c.step, n, character.toStdString(),
-                                     config_->getFill00ToEffectValue(), second);
+                                     config->getFill00ToEffectValue(), second);
         },
         c);
     if (!done) return;
     if (!isPlayingInFollowMode() && countEntryCharacter()) {
-        if (config_->getMoveCursorToRight())
+        if (config->getMoveCursorToRight())
             moveCursorColumns(1);
         else
             advanceAfterEntry();
@@ -296,7 +296,7 @@ bool PatternEditorPanel::deletePreviousStep()
 void PatternEditorPanel::onDeletePressed()
 {
     if (!core_ || !songReady || core_->isJamMode()) return;
-    if (selection_.exists()) {
+    if (selection.exists()) {
         eraseSelectedCells();
         return;
     }

@@ -28,7 +28,7 @@ std::unique_ptr<QMenu> PatternEditorPanel::createPatternContextMenu(const Patter
     const std::shared_ptr<QUndoStack> stack = commandStack.lock();
     const bool notCell = !core_ || core_->isJamMode() || position.order < 0 || position.track < 0;
     const bool notSelected =
-        !selection_.exists() || !isCellSelected(position.track, position.column, position.order, position.step);
+        !selection.exists() || !isCellSelected(position.track, position.column, position.order, position.step);
     const bool noBlock = !pattern_clipboard_text::isPatternText(ClipboardSeam::instance().text());
     const bool noTrack = position.track < 0;
     const auto add = [this](QMenu* to, const QString& text, QKeySequence key, bool disabled, auto action) {
@@ -38,7 +38,7 @@ std::unique_ptr<QMenu> PatternEditorPanel::createPatternContextMenu(const Patter
         connect(entry, &QAction::triggered, this, action);
         return entry;
     };
-    const auto configured = [this](ShortcutAction action) { return configuredKey(*config_, action); };
+    const auto configured = [this](ShortcutAction action) { return configuredKey(*config, action); };
 
     QAction* undo =
         add(menu.get(), tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), !stack || !stack->canUndo(), [this] {
@@ -122,9 +122,9 @@ std::unique_ptr<QMenu> PatternEditorPanel::createHeaderContextMenu(const Pattern
     auto menu = std::make_unique<QMenu>(this);
     const bool noTrack = position.track < 0;
     QAction* toggle = menu->addAction(tr("To&ggle Track"), this, [this, position] { toggleTrack(position.track); });
-    toggle->setShortcut(configuredKey(*config_, ShortcutAction::TOGGLE_TRACK));
+    toggle->setShortcut(configuredKey(*config, ShortcutAction::TOGGLE_TRACK));
     QAction* solo = menu->addAction(tr("&Solo Track"), this, [this, position] { soloTrack(position.track); });
-    solo->setShortcut(configuredKey(*config_, ShortcutAction::SOLO_TRACK));
+    solo->setShortcut(configuredKey(*config, ShortcutAction::SOLO_TRACK));
     QAction* unmute = menu->addAction(tr("&Unmute All Tracks"), this, [this] { onUnmuteAllPressed(); });
     for (QAction* entry : {toggle, solo, unmute})
         entry->setEnabled(!noTrack);

@@ -12,9 +12,9 @@
 PatternCell PatternEditorPanel::cellAt(QPoint point) const
 {
     PatternHitTest::View view;
-    view.metrics = &metrics_;
-    view.extraEffectColumns = &extraEffectColumns_;
-    view.leftShownIndex = leftShownIndex_;
+    view.metrics = &metrics;
+    view.extraEffectColumns = &extraEffectColumns;
+    view.leftShownIndex = leftShownIndex;
     view.cursorRowScreenTop = getCursorRowScreenTop();
     view.cursor = {cursorCell.order, cursorCell.step};
     const PatternSizeCache sizes = patternSizes();
@@ -39,9 +39,9 @@ void PatternEditorPanel::leaveEvent(QEvent* event)
 
 bool PatternEditorPanel::isOnPlusMinus(QPoint point, int visIdx) const
 {
-    const int w = metrics_.charWidth;
-    const int left = trackLeft(visIdx) + metrics_.muteBarWidth + w / 2;
-    return point.x() > left && point.x() < left + metrics_.plusMinusWidth + w;
+    const int w = metrics.charWidth;
+    const int left = trackLeft(visIdx) + metrics.muteBarWidth + w / 2;
+    return point.x() > left && point.x() < left + metrics.plusMinusWidth + w;
 }
 
 void PatternEditorPanel::mousePressEvent(QMouseEvent* event)
@@ -54,12 +54,12 @@ void PatternEditorPanel::mousePressEvent(QMouseEvent* event)
     plusPressed = minusPressed = false;
     if (event->button() != Qt::LeftButton) return;
     if (hoverCell.isOnHeader() && hoverCell.track >= 0 && isOnPlusMinus(point, hoverCell.track)) {
-        if (point.y() < metrics_.headerHeight / 2)
+        if (point.y() < metrics.headerHeight / 2)
             plusPressed = true;
         else
             minusPressed = true;
     }
-    selection_.clear();
+    selection.clear();
     selectAllPhase = -1;
     emit selected(false);
     markDirty(BACKGROUND);
@@ -73,22 +73,22 @@ void PatternEditorPanel::mouseMoveEvent(QMouseEvent* event)
     updateHover(point);
     if (hoverCell.isOnCell()) setSelectionArea(pressCell, hoverCell);
 
-    const bool moveByColumn = config_->getMoveCursorByHScroll();
-    if (point.x() < metrics_.rowNumberWidth && leftShownIndex_ > 0) {
+    const bool moveByColumn = config->getMoveCursorByHScroll();
+    if (point.x() < metrics.rowNumberWidth && leftShownIndex > 0) {
         if (moveByColumn)
-            moveCursorColumns(-(5 + 2 * extraEffectColumns_.at(static_cast<size_t>(leftShownIndex_ - 1))));
+            moveCursorColumns(-(5 + 2 * extraEffectColumns.at(static_cast<size_t>(leftShownIndex - 1))));
         else
             scrollViewTracks(-1);
-    } else if (point.x() > width() - metrics_.rowNumberWidth && hoverCell.track >= 0) {
+    } else if (point.x() > width() - metrics.rowNumberWidth && hoverCell.track >= 0) {
         if (moveByColumn)
-            moveCursorColumns(5 + 2 * extraEffectColumns_.at(static_cast<size_t>(leftShownIndex_)));
+            moveCursorColumns(5 + 2 * extraEffectColumns.at(static_cast<size_t>(leftShownIndex)));
         else
             scrollViewTracks(1);
     }
     if (isPlayingInFollowMode()) return;
-    if (point.y() < metrics_.headerHeight + metrics_.rowHeight)
+    if (point.y() < metrics.headerHeight + metrics.rowHeight)
         moveCursorSteps(-1);
-    else if (point.y() > height() - metrics_.rowHeight)
+    else if (point.y() > height() - metrics.rowHeight)
         moveCursorSteps(1);
 }
 
@@ -158,7 +158,7 @@ void PatternEditorPanel::mouseDoubleClickEvent(QMouseEvent* event)
     const PatternCell cell = hoverCell;
     if (event->button() == Qt::LeftButton) {
         if (cell.isOnCell()) {
-            if (!config_->getDontSelectOnDoubleClick()) onSelectPressed(4);
+            if (!config->getDontSelectOnDoubleClick()) onSelectPressed(4);
             return;
         }
         if (cell.isOnRowNumber()) {

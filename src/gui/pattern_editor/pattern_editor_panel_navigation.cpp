@@ -44,7 +44,7 @@ bool PatternEditorPanel::keyPressed(QKeyEvent* event)
     }
     if (enterStepEditKey(event)) return true;
     if (core_->isJamMode()) return false;
-    if (event->isAutoRepeat() && !config_->getKeyRepetition()) return false;
+    if (event->isAutoRepeat() && !config->getKeyRepetition()) return false;
     return enterKeyIntoCell(event);
 }
 
@@ -61,7 +61,7 @@ void PatternEditorPanel::moveByTab(bool forward)
     const int track = cursorCell.track;
     int target = forward ? track + 1 : track - 1;
     if (target > last || target < 0) {
-        if (!config_->getWarpCursor()) return;
+        if (!config->getWarpCursor()) return;
         target = forward ? 0 : last;
     }
     moveCursorColumns(columnDistance(track, cursorCell.column, target, 0, false));
@@ -111,10 +111,10 @@ void PatternEditorPanel::setControllerTrack(int visIdx)
 void PatternEditorPanel::followLeftShownIndex(int oldTrack)
 {
     if (cursorCell.track > oldTrack) {
-        while (leftShownIndex_ < cursorCell.track && tracksSpanWidth(leftShownIndex_, cursorCell.track) > width())
-            ++leftShownIndex_;
-    } else if (cursorCell.track < leftShownIndex_) {
-        leftShownIndex_ = cursorCell.track;
+        while (leftShownIndex < cursorCell.track && tracksSpanWidth(leftShownIndex, cursorCell.track) > width())
+            ++leftShownIndex;
+    } else if (cursorCell.track < leftShownIndex) {
+        leftShownIndex = cursorCell.track;
     }
     updateDrawnTracksWidth();
 }
@@ -123,11 +123,11 @@ void PatternEditorPanel::moveCursorColumns(int n)
 {
     const SizeScope scope(*this);
     const int oldTrack = cursorCell.track;
-    const int oldLeft = leftShownIndex_;
+    const int oldLeft = leftShownIndex;
     const PatternSizeCache sizes;
-    const PatternCursorWalk walk(extraEffectColumns_, sizes);
+    const PatternCursorWalk walk(extraEffectColumns, sizes);
     const PatternCursorWalk::Column to =
-        walk.moveColumns({cursorCell.track, cursorCell.column}, n, config_->getWarpCursor());
+        walk.moveColumns({cursorCell.track, cursorCell.column}, n, config->getWarpCursor());
     cursorCell.track = to.track;
     cursorCell.column = to.column;
     followLeftShownIndex(oldTrack);
@@ -135,30 +135,30 @@ void PatternEditorPanel::moveCursorColumns(int n)
     const bool trackChanged = cursorCell.track != oldTrack;
     if (trackChanged) setControllerTrack(cursorCell.track);
     if (!suppressScrollBarSync) {
-        if (config_->getMoveCursorByHScroll())
+        if (config->getMoveCursorByHScroll())
             emit hScrollBarChangeRequested(cursorColumnIndex());
         else if (trackChanged)
-            emit hScrollBarChangeRequested(leftShownIndex_);
+            emit hScrollBarChangeRequested(leftShownIndex);
     }
     if (trackChanged && !suppressOrderListSync) emit currentTrackChanged(cursorCell.track);
-    markDirty(leftShownIndex_ != oldLeft ? ALL_LAYERS : BACKGROUND);
+    markDirty(leftShownIndex != oldLeft ? ALL_LAYERS : BACKGROUND);
     showChanges();
 }
 
 void PatternEditorPanel::scrollViewTracks(int n)
 {
     const int last = static_cast<int>(shownTracks.size()) - 1;
-    leftShownIndex_ = std::clamp(leftShownIndex_ + n, 0, std::max(last, 0));
+    leftShownIndex = std::clamp(leftShownIndex + n, 0, std::max(last, 0));
     updateDrawnTracksWidth();
     int target = std::clamp(cursorCell.track + n, 0, last);
-    int column = std::min(cursorCell.column, 4 + 2 * extraEffectColumns_.at(static_cast<size_t>(target)));
-    if (target >= leftShownIndex_) {
-        int span = metrics_.rowNumberWidth;
-        for (int t = leftShownIndex_; t <= target; ++t) {
-            span += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(t)]);
+    int column = std::min(cursorCell.column, 4 + 2 * extraEffectColumns.at(static_cast<size_t>(target)));
+    if (target >= leftShownIndex) {
+        int span = metrics.rowNumberWidth;
+        for (int t = leftShownIndex; t <= target; ++t) {
+            span += metrics.trackWidth(extraEffectColumns[static_cast<size_t>(t)]);
             if (span > width()) {
-                target = std::max(t - 1, leftShownIndex_);
-                column = 4 + 2 * extraEffectColumns_[static_cast<size_t>(target)];
+                target = std::max(t - 1, leftShownIndex);
+                column = 4 + 2 * extraEffectColumns[static_cast<size_t>(target)];
                 break;
             }
         }
@@ -175,8 +175,8 @@ void PatternEditorPanel::moveCursorSteps(int n)
     keepCursorInPattern();
     const int oldOrder = cursorCell.order;
     const PatternSizeCache sizes = patternSizes();
-    const PatternRow to = PatternCursorWalk(extraEffectColumns_, sizes)
-                              .moveSteps({cursorCell.order, cursorCell.step}, n, config_->getWarpAcrossOrders());
+    const PatternRow to = PatternCursorWalk(extraEffectColumns, sizes)
+                              .moveSteps({cursorCell.order, cursorCell.step}, n, config->getWarpAcrossOrders());
     cursorCell.order = to.order;
     cursorCell.step = to.step;
     afterVerticalMove(oldOrder, sizes);
@@ -202,8 +202,8 @@ void PatternEditorPanel::afterVerticalMove(int oldOrder, const PatternSizeCache&
     if (orderChanged && !suppressOrderListSync) emit currentOrderChanged(cursorCell.order, sizes.lastOrder());
     // While playing, the playing row may have moved since the last paint: drawn in full.
     int scrollRows = 0;
-    if (config_->getShowPreviousNextOrders() && !core_->isPlaySong()) {
-        const int d = PatternCursorWalk(extraEffectColumns_, sizes)
+    if (config->getShowPreviousNextOrders() && !core_->isPlaySong()) {
+        const int d = PatternCursorWalk(extraEffectColumns, sizes)
                           .stepDistance(drawnCursorRow, {cursorCell.order, cursorCell.step});
         if (d != 0 && std::abs(d) < layerRowCount / 2) scrollRows = d;
     }
@@ -234,7 +234,7 @@ void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool 
 {
     const SizeScope scope(*this, ignoreFollowMode ? SizeLifetime::EVENT : SizeLifetime::FOLLOW_STEPS);
     if (!core_ || !songReady) return;
-    if (!ignoreFollowMode && !config_->getFollowMode()) {
+    if (!ignoreFollowMode && !config->getFollowMode()) {
         markDirty(BACKGROUND);
         showChanges();
         return;
@@ -245,13 +245,13 @@ void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool 
         // A hidden track is shown by its nearest neighbour, and the controller told so.
         if (shownTracks[static_cast<size_t>(visIdx)] != controllerTrack) setControllerTrack(visIdx);
         const int oldTrack = cursorCell.track;
-        const int oldLeft = leftShownIndex_;
+        const int oldLeft = leftShownIndex;
         cursorCell.track = visIdx;
         cursorCell.column = 0;
         followLeftShownIndex(oldTrack);
-        if (leftShownIndex_ != oldLeft) markDirty(HEADER);
+        if (leftShownIndex != oldLeft) markDirty(HEADER);
         if (!suppressScrollBarSync)
-            emit hScrollBarChangeRequested(config_->getMoveCursorByHScroll() ? cursorColumnIndex() : leftShownIndex_);
+            emit hScrollBarChangeRequested(config->getMoveCursorByHScroll() ? cursorColumnIndex() : leftShownIndex);
     }
     const PatternSizeCache sizes = patternSizes();
     const PatternRow old = drawnCursorRow;
@@ -265,8 +265,8 @@ void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool 
         emit vScrollBarChangeRequested(now.step, sizes.size(now.order) - 1);
     } else if (oldCursor < now) {
         emit vScrollBarChangeRequested(now.step, sizes.size(now.order) - 1);
-        if (!afterPlaybackStart && config_->getShowPreviousNextOrders() && !(now < old)) {
-            const int d = PatternCursorWalk(extraEffectColumns_, sizes).stepDistance(old, now);
+        if (!afterPlaybackStart && config->getShowPreviousNextOrders() && !(now < old)) {
+            const int d = PatternCursorWalk(extraEffectColumns, sizes).stepDistance(old, now);
             if (d > 0 && d < layerRowCount / 2) scrollRows = d;
         }
     } else if (afterPlaybackStart) {
@@ -283,7 +283,7 @@ void PatternEditorPanel::followControllerPosition(bool afterPlaybackStart, bool 
 
 void PatternEditorPanel::setSelectionArea(const PatternCell& start, const PatternCell& end)
 {
-    selection_.set(start, end, patternSize(end.order) - 1);
+    selection.set(start, end, patternSize(end.order) - 1);
     emit selected(true);
     markDirty(BACKGROUND);
     showChanges();
@@ -291,7 +291,7 @@ void PatternEditorPanel::setSelectionArea(const PatternCell& start, const Patter
 
 bool PatternEditorPanel::isCellSelected(int track, int column, int order, int step) const
 {
-    return selection_.contains(track, column, order, step);
+    return selection.contains(track, column, order, step);
 }
 
 void PatternEditorPanel::onSelectPressed(int type)
@@ -305,8 +305,8 @@ void PatternEditorPanel::onSelectPressed(int type)
     switch (type) {
     case 0: {
         // Every cursor move deselects: without a selection no row changes.
-        const bool hadSelection = selection_.exists();
-        selection_.clear();
+        const bool hadSelection = selection.exists();
+        selection.clear();
         selectAllPhase = -1;
         emit selected(false);
         if (hadSelection) {
@@ -346,11 +346,11 @@ void PatternEditorPanel::onHScrollBarChanged(int num)
 {
     if (!core_ || !songReady) return;
     EventGuard guard(suppressScrollBarSync);
-    if (config_->getMoveCursorByHScroll()) {
+    if (config->getMoveCursorByHScroll()) {
         const int index = cursorColumnIndex();
         if (num != index) moveCursorColumns(num - index);
-    } else if (num != leftShownIndex_) {
-        scrollViewTracks(num - leftShownIndex_);
+    } else if (num != leftShownIndex) {
+        scrollViewTracks(num - leftShownIndex);
     }
 }
 
@@ -383,7 +383,7 @@ void PatternEditorPanel::onOrderListEdited()
 {
     patternsChanged();
     clearMousePositions();
-    selection_.clear();
+    selection.clear();
     shiftAnchor = PatternCell::none();
     selectAllPhase = -1;
     emit selected(false);

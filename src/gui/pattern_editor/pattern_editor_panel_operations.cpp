@@ -9,8 +9,8 @@ using namespace gui_command_impl;
 void PatternEditorPanel::onNoteTransposePressed(int seminotes)
 {
     if (!core_ || !songReady || core_->isJamMode()) return;
-    if (selection_.exists())
-        transposeNote(selection_.topLeft(), selection_.bottomRight(), seminotes);
+    if (selection.exists())
+        transposeNote(selection.topLeft(), selection.bottomRight(), seminotes);
     else
         transposeNote(cursorCell, cursorCell, seminotes);
 }
@@ -29,8 +29,8 @@ void PatternEditorPanel::transposeNote(const PatternCell& begin, const PatternCe
 void PatternEditorPanel::onChangeValuesPressed(int value)
 {
     if (!core_ || !songReady || core_->isJamMode()) return;
-    if (selection_.exists())
-        changeValues(selection_.topLeft(), selection_.bottomRight(), value);
+    if (selection.exists())
+        changeValues(selection.topLeft(), selection.bottomRight(), value);
     else
         changeValues(cursorCell, cursorCell, value);
 }
@@ -47,9 +47,9 @@ void PatternEditorPanel::changeValues(const PatternCell& begin, const PatternCel
 template <class Mirror>
 void PatternEditorPanel::runSelectionOperation(SelectionOperation operation)
 {
-    if (!core_ || !songReady || !selection_.exists()) return;
-    const PatternCell b = selection_.topLeft();
-    const PatternCell e = selection_.bottomRight();
+    if (!core_ || !songReady || !selection.exists()) return;
+    const PatternCell b = selection.topLeft();
+    const PatternCell e = selection.bottomRight();
     runEdit<Mirror>([&] {
         (core_.get()->*operation)(songNumber, trackNumber(b.track), b.column, b.order, b.step, trackNumber(e.track),
                                   e.column, e.step);
@@ -78,11 +78,11 @@ void PatternEditorPanel::onReversePressed()
 
 void PatternEditorPanel::onReplaceInstrumentPressed()
 {
-    if (!core_ || !songReady || !selection_.exists()) return;
+    if (!core_ || !songReady || !selection.exists()) return;
     const int instrument = core_->getCurrentInstrumentNumber();
     if (instrument == -1) return;
-    const PatternCell b = selection_.topLeft();
-    const PatternCell e = selection_.bottomRight();
+    const PatternCell b = selection.topLeft();
+    const PatternCell e = selection.bottomRight();
     // Only tracks whose instrument column lies in the rectangle.
     const int first = b.column > 1 ? b.track + 1 : b.track;
     const int last = e.column == 0 ? e.track - 1 : e.track;

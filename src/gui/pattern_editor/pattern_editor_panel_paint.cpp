@@ -92,26 +92,26 @@ struct PatternEditorPanel::RowPaint
 
 // ---- Vertical layout ----
 
-int PatternEditorPanel::getCursorRowScreenTop() const { return metrics_.headerHeight + cursorRowTop - layerOffsetY; }
+int PatternEditorPanel::getCursorRowScreenTop() const { return metrics.headerHeight + cursorRowTop - layerOffsetY; }
 
 int PatternEditorPanel::layerSlotTop(int logicalTop) const
 {
-    const int slot = (logicalTop + ringRows * metrics_.rowHeight) % layerHeight;
+    const int slot = (logicalTop + ringRows * metrics.rowHeight) % layerHeight;
     return slot < 0 ? slot + layerHeight : slot;
 }
 
 QPoint PatternEditorPanel::cursorCellOrigin() const
 {
-    const int x = trackLeft(cursorCell.track) + metrics_.cellLeft(cursorCell.column);
+    const int x = trackLeft(cursorCell.track) + metrics.cellLeft(cursorCell.column);
     return {x, getCursorRowScreenTop()};
 }
 
 QRect PatternEditorPanel::cellRect(int visIdx, int column, int rowsFromCursor) const
 {
-    const int top = getCursorRowScreenTop() + rowsFromCursor * metrics_.rowHeight;
-    if (column == -2) return {0, top, metrics_.rowNumberWidth, metrics_.rowHeight};
-    const int left = trackLeft(visIdx) + metrics_.cellLeft(column);
-    return {left, top, metrics_.cellWidth(column), metrics_.rowHeight};
+    const int top = getCursorRowScreenTop() + rowsFromCursor * metrics.rowHeight;
+    if (column == -2) return {0, top, metrics.rowNumberWidth, metrics.rowHeight};
+    const int left = trackLeft(visIdx) + metrics.cellLeft(column);
+    return {left, top, metrics.cellWidth(column), metrics.rowHeight};
 }
 
 void PatternEditorPanel::setUpView() { rebuildLayers(); }
@@ -120,8 +120,8 @@ QColor PatternEditorPanel::baseColor() const
 {
     // The grid's background colour made opaque over the window's.
     const QColor window = palette().color(QPalette::Window);
-    if (!palette_) return window;
-    const QColor& background = palette_->patternEditor.background;
+    if (!colorPalette) return window;
+    const QColor& background = colorPalette->patternEditor.background;
     if (background.alpha() == 255) return background;
     const qreal a = background.alphaF();
     return QColor::fromRgbF(background.redF() * a + window.redF() * (1 - a),
@@ -131,8 +131,8 @@ QColor PatternEditorPanel::baseColor() const
 
 void PatternEditorPanel::rebuildLayers()
 {
-    const int h = metrics_.rowHeight;
-    int area = height() - metrics_.headerHeight;
+    const int h = metrics.rowHeight;
+    int area = height() - metrics.headerHeight;
     if (area < h) {
         rowAreaHeight = h;
         layerRowCount = 3;
@@ -145,7 +145,7 @@ void PatternEditorPanel::rebuildLayers()
     layerHeight = h * layerRowCount;
     cursorRowTop = (layerHeight - h) / 2;
     layerOffsetY = (layerHeight - area) / 2;
-    cursorRowBaseline = cursorRowTop + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
+    cursorRowBaseline = cursorRowTop + metrics.rowCapHeight + metrics.rowTextOffset / 2;
     layerRatio = devicePixelRatioF();
     ringRows = 0;
     viewSize = size();
@@ -157,8 +157,8 @@ void PatternEditorPanel::rebuildLayers()
     rowsLayer.setDevicePixelRatio(layerRatio);
     rowsLayer.fill(baseColor());
     overlayLayer = makeLayer(width(), layerHeight, layerRatio);
-    headerLayer = makeLayer(width(), metrics_.headerHeight, layerRatio);
-    cellTexts.reset(rowFont_, metrics_.rowHeight, cursorRowBaseline - cursorRowTop, layerRatio);
+    headerLayer = makeLayer(width(), metrics.headerHeight, layerRatio);
+    cellTexts.reset(rowFont, metrics.rowHeight, cursorRowBaseline - cursorRowTop, layerRatio);
 }
 
 template <class Text>
@@ -190,7 +190,7 @@ void PatternEditorPanel::resizeEvent(QResizeEvent* event)
 void PatternEditorPanel::showChanges()
 {
     // Hidden or frozen, the flags wait for the next paint, which renders them.
-    if (!isVisible() || !updatesEnabled() || !core_ || !songReady || !palette_) return;
+    if (!isVisible() || !updatesEnabled() || !core_ || !songReady || !colorPalette) return;
     const SizeScope scope(*this);  // shared with the paint it causes
     keepCursorInPattern();
     const ScreenChange change = paintPattern(true);
@@ -201,15 +201,14 @@ void PatternEditorPanel::showChanges()
     // The screen keeps the previous picture: a scroll moves the rows shown there and
     // paints only what came in, the rows drawn anew and the header when it changed.
     if (change.scrolledRows != 0)
-        scroll(0, -change.scrolledRows * metrics_.rowHeight,
-               QRect(0, metrics_.headerHeight, width(), rowsAreaHeight()));
+        scroll(0, -change.scrolledRows * metrics.rowHeight, QRect(0, metrics.headerHeight, width(), rowsAreaHeight()));
     if (!change.region.isEmpty()) repaint(change.region);
 }
 
 void PatternEditorPanel::paintEvent(QPaintEvent* event)
 {
     // The panel covers every pixel itself (an opaque paint event).
-    if (!core_ || !songReady || !palette_) {
+    if (!core_ || !songReady || !colorPalette) {
         QPainter(this).fillRect(rect(), palette().color(QPalette::Window));
         return;
     }
@@ -223,7 +222,7 @@ void PatternEditorPanel::paintEvent(QPaintEvent* event)
     } else if (!isWholeRatio(layerRatio)) {
         composeAll(screen, shownWidth);
     } else {
-        const int areaTop = metrics_.headerHeight;
+        const int areaTop = metrics.headerHeight;
         const int areaBottom = areaTop + rowsAreaHeight();
         if (event->region().intersects(QRect(0, 0, width(), areaTop))) composeHeaderBand(screen);
         for (const QRect& rect : event->region()) {
@@ -240,7 +239,7 @@ void PatternEditorPanel::paintEvent(QPaintEvent* event)
 
 int PatternEditorPanel::rowsAreaHeight() const
 {
-    return std::max(0, std::min(rowAreaHeight, height() - metrics_.headerHeight));
+    return std::max(0, std::min(rowAreaHeight, height() - metrics.headerHeight));
 }
 
 PatternEditorPanel::ScreenChange PatternEditorPanel::paintPattern(bool mayScroll)
@@ -267,19 +266,19 @@ PatternEditorPanel::ScreenChange PatternEditorPanel::paintPattern(bool mayScroll
 
 PatternEditorPanel::ScreenChange PatternEditorPanel::renderLayers(int maxWidth, bool mayScroll)
 {
-    const ColorPalette::PatternEditorColors& colors = palette_->patternEditor;
-    const int h = metrics_.rowHeight;
+    const ColorPalette::PatternEditorColors& colors = colorPalette->patternEditor;
+    const int h = metrics.rowHeight;
     ScreenChange change;
     change.whole = true;
     std::vector<int> redrawnTops;
     // A focus change alone only recomposes; rows flagged with it are still drawn.
     {
-        RowPaint paint(colors, patternSizes(), extraEffectColumns_, rowFont_);
+        RowPaint paint(colors, patternSizes(), extraEffectColumns, rowFont);
         paint.jamMode = core_->isJamMode();
-        paint.playingRowShown = !config_->getFollowMode();
+        paint.playingRowShown = !config->getFollowMode();
         paint.playing = {core_->getPlayingOrderNumber(), core_->getPlayingStepNumber()};
-        paint.reverseFMVolume = config_->getReverseFMVolumeOrder();
-        paint.showNeighbourOrders = config_->getShowPreviousNextOrders();
+        paint.reverseFMVolume = config->getReverseFMVolumeOrder();
+        paint.showNeighbourOrders = config->getShowPreviousNextOrders();
         for (int track : shownTracks) {
             paint.sources.push_back(songLayout.tracks.at(static_cast<size_t>(track)).source);
             paint.muted.push_back(core_->isMute(track));
@@ -313,7 +312,7 @@ PatternEditorPanel::ScreenChange PatternEditorPanel::renderLayers(int maxWidth, 
     }
 
     if (!change.whole) {
-        const int areaTop = metrics_.headerHeight;
+        const int areaTop = metrics.headerHeight;
         const QRect area(0, areaTop, width(), rowsAreaHeight());
         for (int top : redrawnTops)
             change.region += QRect(0, areaTop + top - layerOffsetY, width(), h) & area;
@@ -334,13 +333,13 @@ void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
     const qreal r = layerRatio;
     if (isWholeRatio(r)) {
         composeHeaderBand(composer);
-        composeRowBand(composer, metrics_.headerHeight, rowsAreaHeight(), maxWidth);
+        composeRowBand(composer, metrics.headerHeight, rowsAreaHeight(), maxWidth);
         return;
     }
     // Layers of fractional device pixels; they never scroll, so their rows lie in order.
     composer.fillRect(0, 0, width(), height(), baseColor());
     const QRectF source(0, layerOffsetY * r, maxWidth * r, rowAreaHeight * r);
-    const QPointF target(0, metrics_.headerHeight);
+    const QPointF target(0, metrics.headerHeight);
     composer.drawImage(target, rowsLayer, source);
     composer.drawPixmap(target, overlayLayer, source);
     composer.drawPixmap(QPoint(0, 0), headerLayer);
@@ -349,10 +348,10 @@ void PatternEditorPanel::composeAll(QPainter& composer, int maxWidth)
 
 void PatternEditorPanel::composeHeaderBand(QPainter& composer)
 {
-    const QRect band(0, 0, width(), metrics_.headerHeight);
+    const QRect band(0, 0, width(), metrics.headerHeight);
     composer.fillRect(band, baseColor());
     composer.drawPixmap(QPoint(0, 0), headerLayer);
-    if (!hasFocus()) composer.fillRect(band, palette_->patternEditor.unfocusedShadow);
+    if (!hasFocus()) composer.fillRect(band, colorPalette->patternEditor.unfocusedShadow);
 }
 
 void PatternEditorPanel::composeRowBand(QPainter& composer, int screenTop, int bandHeight, int maxWidth)
@@ -362,7 +361,7 @@ void PatternEditorPanel::composeRowBand(QPainter& composer, int screenTop, int b
     const QRect band(0, screenTop, width(), bandHeight);
     // The rows layer is opaque: only the part right of the tracks needs a fill.
     if (maxWidth < width()) composer.fillRect(maxWidth, screenTop, width() - maxWidth, bandHeight, baseColor());
-    const int logicalTop = screenTop - metrics_.headerHeight + layerOffsetY;
+    const int logicalTop = screenTop - metrics.headerHeight + layerOffsetY;
     // The rows lie in a ring: the band may wrap to the layer's top.
     const int slot = layerSlotTop(logicalTop);
     const int first = std::min(bandHeight, layerHeight - slot);
@@ -372,12 +371,12 @@ void PatternEditorPanel::composeRowBand(QPainter& composer, int screenTop, int b
                            QRect(0, 0, maxWidth * r, (bandHeight - first) * r));
     if (!overlayRects.empty())
         composer.drawPixmap(QPoint(0, screenTop), overlayLayer, QRect(0, logicalTop * r, maxWidth * r, bandHeight * r));
-    if (!hasFocus()) composer.fillRect(band, palette_->patternEditor.unfocusedShadow);
+    if (!hasFocus()) composer.fillRect(band, colorPalette->patternEditor.unfocusedShadow);
 }
 
 void PatternEditorPanel::drawFocusShade(QPainter& painter)
 {
-    painter.fillRect(0, 0, width(), height(), palette_->patternEditor.unfocusedShadow);
+    painter.fillRect(0, 0, width(), height(), colorPalette->patternEditor.unfocusedShadow);
 }
 
 // ---- Rows ----
@@ -385,7 +384,7 @@ void PatternEditorPanel::drawFocusShade(QPainter& painter)
 void PatternEditorPanel::drawAllRows(RowPaint& paint, int maxWidth)
 {
     QPainter rows(&rowsLayer);
-    rows.setFont(rowFont_);
+    rows.setFont(rowFont);
     paint.rows = &rows;
     drawnCursorRow = {cursorCell.order, cursorCell.step};
     const int half = layerRowCount / 2;
@@ -396,10 +395,10 @@ void PatternEditorPanel::drawAllRows(RowPaint& paint, int maxWidth)
 
 void PatternEditorPanel::drawSlot(RowPaint& paint, int rowsFromCursor, int maxWidth)
 {
-    const int slot = layerSlotTop(cursorRowTop + rowsFromCursor * metrics_.rowHeight);
+    const int slot = layerSlotTop(cursorRowTop + rowsFromCursor * metrics.rowHeight);
     const PatternRow cursor{cursorCell.order, cursorCell.step};
     const PatternRow row = paint.walk.rowAfterSteps(cursor, rowsFromCursor);
-    const int h = metrics_.rowHeight;
+    const int h = metrics.rowHeight;
     // Every pixel of the slot is drawn: a row covers the tracks, the rest is plain.
     if (row.isInSong() && (paint.showNeighbourOrders || row.order == cursor.order)) {
         if (maxWidth < width()) paint.rows->fillRect(maxWidth, slot, width() - maxWidth, h, baseColor());
@@ -413,14 +412,14 @@ void PatternEditorPanel::drawSlot(RowPaint& paint, int rowsFromCursor, int maxWi
 PatternEditorPanel::OverlayChange PatternEditorPanel::scrollDrawRows(RowPaint& paint, int maxWidth,
                                                                      std::vector<int>& redrawnTops)
 {
-    const int h = metrics_.rowHeight;
+    const int h = metrics.rowHeight;
     const int d = pendingScrollRows;
     // Scrolling turns the ring: every row keeps its pixels, the rows that left at one
     // edge make room for those coming in at the other.
     ringRows = ((ringRows + d) % layerRowCount + layerRowCount) % layerRowCount;
 
     QPainter rows(&rowsLayer);
-    rows.setFont(rowFont_);
+    rows.setFont(rowFont);
     paint.rows = &rows;
     const int half = layerRowCount / 2;
     const auto redraw = [&](int rowsFromCursor) {
@@ -445,9 +444,9 @@ PatternEditorPanel::OverlayChange PatternEditorPanel::scrollDrawRows(RowPaint& p
 void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, int maxWidth)
 {
     const ColorPalette::PatternEditorColors& colors = paint.colors;
-    const int h = metrics_.rowHeight;
+    const int h = metrics.rowHeight;
     const bool cursorRow = row.order == cursorCell.order && row.step == cursorCell.step;
-    const int baseline = rowTop + metrics_.rowCapHeight + metrics_.rowTextOffset / 2;
+    const int baseline = rowTop + metrics.rowCapHeight + metrics.rowTextOffset / 2;
     QPainter& rows = *paint.rows;
 
     // Backgrounds and borders first, then every text over them.
@@ -465,14 +464,14 @@ void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, in
     if (rowColor.alpha() != 255) rows.fillRect(0, rowTop, maxWidth, h, baseColor());
     rows.fillRect(0, rowTop, maxWidth, h, rowColor);
     if (row.order == markerRow.order && row.step == markerRow.step)
-        rows.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.marker);
+        rows.fillRect(0, rowTop, metrics.rowNumberWidth, h, colors.marker);
     if (hoverCell.track == -2 && row.order == hoverCell.order && row.step == hoverCell.step)
-        rows.fillRect(0, rowTop, metrics_.rowNumberWidth, h, colors.hoveredCellBackground);
+        rows.fillRect(0, rowTop, metrics.rowNumberWidth, h, colors.hoveredCellBackground);
     const int shownCount = static_cast<int>(shownTracks.size());
-    int x = metrics_.rowNumberWidth;
-    for (int visIdx = leftShownIndex_; visIdx < shownCount && x < maxWidth; ++visIdx) {
+    int x = metrics.rowNumberWidth;
+    for (int visIdx = leftShownIndex; visIdx < shownCount && x < maxWidth; ++visIdx) {
         drawStepBackground(paint, visIdx, row, x, rowTop);
-        x += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
+        x += metrics.trackWidth(extraEffectColumns[static_cast<size_t>(visIdx)]);
     }
     drawColumnBorders(rows, rowTop, h, maxWidth);
 
@@ -485,15 +484,15 @@ void PatternEditorPanel::drawRow(RowPaint& paint, PatternRow row, int rowTop, in
         numberColor = colors.highlightedStep1Number;
     rows.setPen(numberColor);
     const QString number =
-        QString("%1").arg(row.step, metrics_.rowNumberDigits, metrics_.rowNumberRadix, QChar('0')).toUpper();
+        QString("%1").arg(row.step, metrics.rowNumberDigits, metrics.rowNumberRadix, QChar('0')).toUpper();
     rows.drawText(1, baseline, number);
     // Where the row number's ink may end, with a pixel to spare for its edges.
     paint.inkRight = 1 + paint.rowFontMetrics.boundingRect(number).right() + 2;
     paint.maxWidth = maxWidth;
-    x = metrics_.rowNumberWidth;
-    for (int visIdx = leftShownIndex_; visIdx < shownCount && x < maxWidth; ++visIdx) {
+    x = metrics.rowNumberWidth;
+    for (int visIdx = leftShownIndex; visIdx < shownCount && x < maxWidth; ++visIdx) {
         drawStepText(paint, visIdx, row, x, baseline, rowTop, cursorRow);
-        x += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
+        x += metrics.trackWidth(extraEffectColumns[static_cast<size_t>(visIdx)]);
     }
     rows.setClipping(false);
 }
@@ -502,11 +501,11 @@ void PatternEditorPanel::drawStepBackground(RowPaint& paint, int visIdx, Pattern
 {
     const ColorPalette::PatternEditorColors& colors = paint.colors;
     QPainter& rows = *paint.rows;
-    const int h = metrics_.rowHeight;
-    const int extra = extraEffectColumns_.at(static_cast<size_t>(visIdx));
+    const int h = metrics.rowHeight;
+    const int extra = extraEffectColumns.at(static_cast<size_t>(visIdx));
     const int columns = 5 + 2 * extra;
     for (int column = 0; column < columns; ++column) {
-        const QRect cell(x + metrics_.cellLeft(column), rowTop, metrics_.cellWidth(column), h);
+        const QRect cell(x + metrics.cellLeft(column), rowTop, metrics.cellWidth(column), h);
         const bool onRow = row.order == cursorCell.order && row.step == cursorCell.step;
         if (onRow && visIdx == cursorCell.track && column == cursorCell.column)
             rows.fillRect(cell, colors.currentCellBackground);
@@ -515,7 +514,7 @@ void PatternEditorPanel::drawStepBackground(RowPaint& paint, int visIdx, Pattern
                              (hoverCell.order == -2 && hoverCell.track == visIdx) ||
                              (hoverCell.track == -2 && hoverCell.order == row.order && hoverCell.step == row.step);
         if (hovered) rows.fillRect(cell, colors.hoveredCellBackground);
-        if (selection_.contains(visIdx, column, row.order, row.step)) rows.fillRect(cell, colors.selectionBackground);
+        if (selection.contains(visIdx, column, row.order, row.step)) rows.fillRect(cell, colors.selectionBackground);
     }
 }
 
@@ -524,17 +523,17 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
 {
     const ColorPalette::PatternEditorColors& colors = paint.colors;
     QPainter& text = *paint.rows;
-    const int h = metrics_.rowHeight;
-    const int extra = extraEffectColumns_.at(static_cast<size_t>(visIdx));
+    const int h = metrics.rowHeight;
+    const int extra = extraEffectColumns.at(static_cast<size_t>(visIdx));
     const int track = shownTracks[static_cast<size_t>(visIdx)];
     const SoundSource source = paint.sources.at(static_cast<size_t>(visIdx));
     const QColor& plain = cursorRow ? colors.currentStepText : colors.defaultStepText;
-    const int w = metrics_.charWidth;
+    const int w = metrics.charWidth;
     // The pixels of a cell inside the track's borders have one colour before its text.
-    const QRect inside(x + 1, rowTop, std::min(metrics_.trackWidth(extra) - 1, paint.maxWidth - x - 1), h);
+    const QRect inside(x + 1, rowTop, std::min(metrics.trackWidth(extra) - 1, paint.maxWidth - x - 1), h);
     const auto put = [&](int column, const QColor& pen, const auto& value) {
-        const QRect ground = QRect(x + metrics_.cellLeft(column), rowTop, metrics_.cellWidth(column), h) & inside;
-        drawCellText(paint, x + metrics_.textLeft(column), rowTop, baseline, pen, value, ground);
+        const QRect ground = QRect(x + metrics.cellLeft(column), rowTop, metrics.cellWidth(column), h) & inside;
+        drawCellText(paint, x + metrics.textLeft(column), rowTop, baseline, pen, value, ground);
     };
 
     const int note = core_->getStepNoteNumber(songNumber, track, row.order, row.step);
@@ -544,7 +543,7 @@ void PatternEditorPanel::drawStepText(RowPaint& paint, int visIdx, PatternRow ro
     } else if (note == -1) {
         put(0, plain, QLatin1String("---"));
     } else if (note == -2) {
-        text.fillRect(x + metrics_.cellPadding, rowTop + 2 * h / 5, 3 * w, h / 5, colors.noteText);
+        text.fillRect(x + metrics.cellPadding, rowTop + 2 * h / 5, 3 * w, h / 5, colors.noteText);
     } else if (note >= -6) {
         const QString echo = QString("^%1").arg(-note - 3);
         put(0, colors.noteText, QStringView(echo));
@@ -613,7 +612,7 @@ int PatternEditorPanel::rowsDrawnFromCursor(RowPaint& paint, int direction) cons
 
 PatternEditorPanel::OverlayChange PatternEditorPanel::drawOverlay(RowPaint& paint, int maxWidth, int scrolledRows)
 {
-    const int h = metrics_.rowHeight;
+    const int h = metrics.rowHeight;
     const int above = rowsDrawnFromCursor(paint, -1);
     const int below = rowsDrawnFromCursor(paint, 1);
     const int top = cursorRowTop - above * h;
@@ -629,9 +628,9 @@ PatternEditorPanel::OverlayChange PatternEditorPanel::drawOverlay(RowPaint& pain
     };
     if (top < orderTop) add({0, top, maxWidth, orderTop - top});
     if (bottom > orderBottom) add({0, orderBottom, maxWidth, bottom - orderBottom});
-    int x = metrics_.rowNumberWidth;
-    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks.size()) && x < maxWidth; ++visIdx) {
-        const int width = metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
+    int x = metrics.rowNumberWidth;
+    for (int visIdx = leftShownIndex; visIdx < static_cast<int>(shownTracks.size()) && x < maxWidth; ++visIdx) {
+        const int width = metrics.trackWidth(extraEffectColumns[static_cast<size_t>(visIdx)]);
         if (paint.muted[static_cast<size_t>(visIdx)]) add({x, top, width, bottom - top});
         x += width;
     }
@@ -663,11 +662,11 @@ PatternEditorPanel::OverlayChange PatternEditorPanel::drawOverlay(RowPaint& pain
 
 void PatternEditorPanel::drawColumnBorders(QPainter& painter, int top, int height, int maxWidth)
 {
-    const QColor& border = palette_->patternEditor.border;
-    painter.fillRect(metrics_.rowNumberWidth, top, 1, height, border);
-    int x = metrics_.rowNumberWidth;
-    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks.size()); ++visIdx) {
-        x += metrics_.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
+    const QColor& border = colorPalette->patternEditor.border;
+    painter.fillRect(metrics.rowNumberWidth, top, 1, height, border);
+    int x = metrics.rowNumberWidth;
+    for (int visIdx = leftShownIndex; visIdx < static_cast<int>(shownTracks.size()); ++visIdx) {
+        x += metrics.trackWidth(extraEffectColumns[static_cast<size_t>(visIdx)]);
         if (x > maxWidth) break;
         painter.fillRect(x, top, 1, height, border);
     }
@@ -675,8 +674,8 @@ void PatternEditorPanel::drawColumnBorders(QPainter& painter, int top, int heigh
 
 void PatternEditorPanel::drawTrackHeaders(int maxWidth)
 {
-    const ColorPalette::PatternEditorColors& colors = palette_->patternEditor;
-    const PatternEditorMetrics& m = metrics_;
+    const ColorPalette::PatternEditorColors& colors = colorPalette->patternEditor;
+    const PatternEditorMetrics& m = metrics;
     const int w = m.charWidth;
     headerLayer.fill(Qt::transparent);
     QPainter header(&headerLayer);
@@ -684,8 +683,8 @@ void PatternEditorPanel::drawTrackHeaders(int maxWidth)
     header.fillRect(0, 0, width(), m.headerHeight, colors.headerBackground);
     header.fillRect(0, m.headerHeight - 1, width(), 1, colors.headerBorder);
     int x = m.rowNumberWidth;
-    for (int visIdx = leftShownIndex_; visIdx < static_cast<int>(shownTracks.size()) && x < maxWidth; ++visIdx) {
-        const int trackWidth = m.trackWidth(extraEffectColumns_[static_cast<size_t>(visIdx)]);
+    for (int visIdx = leftShownIndex; visIdx < static_cast<int>(shownTracks.size()) && x < maxWidth; ++visIdx) {
+        const int trackWidth = m.trackWidth(extraEffectColumns[static_cast<size_t>(visIdx)]);
         const int track = shownTracks[static_cast<size_t>(visIdx)];
         const TrackDescriptor& descriptor = songLayout.tracks.at(static_cast<size_t>(track));
         header.fillRect(x, 0, 1, m.headerHeight, colors.headerBorder);

@@ -19,22 +19,22 @@ PatternCell PatternHitTest::cellAt(QPoint point) const
 
 PatternRow PatternHitTest::rowAt(int y) const
 {
-    const PatternEditorMetrics& m = *view_.metrics;
+    const PatternEditorMetrics& m = *view.metrics;
     if (y < m.headerHeight) return {-2, -2};
-    const int rows = floorDivide(y - view_.cursorRowScreenTop, m.rowHeight);
-    return PatternCursorWalk(*view_.extraEffectColumns, sizes_).rowAfterSteps(view_.cursor, rows);
+    const int rows = floorDivide(y - view.cursorRowScreenTop, m.rowHeight);
+    return PatternCursorWalk(*view.extraEffectColumns, sizes).rowAfterSteps(view.cursor, rows);
 }
 
 void PatternHitTest::columnAt(int x, int& track, int& column) const
 {
-    const PatternEditorMetrics& m = *view_.metrics;
+    const PatternEditorMetrics& m = *view.metrics;
     if (x <= m.rowNumberWidth) {
         track = column = -2;
         return;
     }
-    const std::vector<int>& extra = *view_.extraEffectColumns;
+    const std::vector<int>& extra = *view.extraEffectColumns;
     int left = m.rowNumberWidth;
-    for (int t = view_.leftShownIndex; t < static_cast<int>(extra.size()); ++t) {
+    for (int t = view.leftShownIndex; t < static_cast<int>(extra.size()); ++t) {
         const int width = m.trackWidth(extra[static_cast<size_t>(t)]);
         if (x < left + width) {
             track = t;

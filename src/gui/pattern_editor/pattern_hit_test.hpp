@@ -20,7 +20,7 @@ public:
         PatternRow cursor;
     };
 
-    PatternHitTest(const View& view, const PatternSizeCache& sizes) : view_(view), sizes_(sizes) {}
+    PatternHitTest(const View& newView, const PatternSizeCache& newSizes) : view(newView), sizes(newSizes) {}
 
     PatternCell cellAt(QPoint point) const;
     /// The order and step of the row under y (-2/-2 on the header, -1/-1 outside the song).
@@ -29,6 +29,6 @@ public:
     void columnAt(int x, int& track, int& column) const;
 
 private:
-    View view_;
-    const PatternSizeCache& sizes_;
+    View view;
+    const PatternSizeCache& sizes;
 };

@@ -25,7 +25,7 @@ public:
     int size(int order) const;
 
 private:
-    Source source_;
+    Source source;
     int orderCount_ = 0;
     std::shared_ptr<std::vector<int>> sizes;  // -1: not asked yet
 };

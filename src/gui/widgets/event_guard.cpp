@@ -1,5 +1,5 @@
 #include "gui/widgets/event_guard.hpp"
 
-EventGuard::EventGuard(bool& flag) : flag_(flag) { flag_ = true; }
+EventGuard::EventGuard(bool& newFlag) : flag(newFlag) { flag = true; }
 
-EventGuard::~EventGuard() { flag_ = false; }
+EventGuard::~EventGuard() { flag = false; }

@@ -12,5 +12,5 @@ public:
     EventGuard& operator=(const EventGuard&) = delete;
 
 private:
-    bool& flag_;
+    bool& flag;
 };

@@ -23,49 +23,49 @@ LabeledSlider::LabeledSlider(Qt::Orientation orientation, const QString& classNa
     layout->setObjectName(vertical ? "verticalLayout" : "horizontalLayout");
     layout->setSpacing(3);
     layout->setContentsMargins(0, 0, 0, 0);
-    textLabel_ = new QLabel("Text", this);
-    textLabel_->setObjectName("textLabel");
-    slider_ = new QSlider(orientation, this);
-    slider_->setObjectName("slider");
-    valueLabel_ = new QLabel("0", this);
-    valueLabel_->setObjectName("valueLabel");
+    textLabel = new QLabel("Text", this);
+    textLabel->setObjectName("textLabel");
+    slider = new QSlider(orientation, this);
+    slider->setObjectName("slider");
+    valueLabel = new QLabel("0", this);
+    valueLabel->setObjectName("valueLabel");
     if (vertical) {
-        textLabel_->setAlignment(Qt::AlignCenter);
-        valueLabel_->setAlignment(Qt::AlignCenter);
-        layout->addWidget(textLabel_);
-        layout->addWidget(slider_, 0, Qt::AlignHCenter);
-        layout->addWidget(valueLabel_);
+        textLabel->setAlignment(Qt::AlignCenter);
+        valueLabel->setAlignment(Qt::AlignCenter);
+        layout->addWidget(textLabel);
+        layout->addWidget(slider, 0, Qt::AlignHCenter);
+        layout->addWidget(valueLabel);
     } else {
-        layout->addWidget(textLabel_, 0, Qt::AlignVCenter);
-        layout->addWidget(slider_);
-        layout->addWidget(valueLabel_, 0, Qt::AlignVCenter);
+        layout->addWidget(textLabel, 0, Qt::AlignVCenter);
+        layout->addWidget(slider);
+        layout->addWidget(valueLabel, 0, Qt::AlignVCenter);
     }
     setStyleSheet(className + " {\n\tborder: 0;\n}");
-    connect(slider_, &QSlider::valueChanged, this, &LabeledSlider::on_slider_valueChanged);
+    connect(slider, &QSlider::valueChanged, this, &LabeledSlider::on_slider_valueChanged);
 
-    textLabel_->setText(text);
+    textLabel->setText(text);
     updateValueString();
-    style_ = std::make_unique<SliderStyle>();
-    slider_->setStyle(style_.get());
-    slider_->installEventFilter(this);
+    sliderStyle = std::make_unique<SliderStyle>();
+    slider->setStyle(sliderStyle.get());
+    slider->installEventFilter(this);
 }
 
 LabeledSlider::~LabeledSlider()
 {
     // The slider must not outlive its style.
-    delete slider_;
+    delete slider;
 }
 
-int LabeledSlider::value() const { return slider_->value(); }
-void LabeledSlider::setValue(int value) { slider_->setValue(value); }
-int LabeledSlider::maximum() const { return slider_->maximum(); }
-void LabeledSlider::setMaximum(int value) { slider_->setMaximum(value); }
-int LabeledSlider::minimum() const { return slider_->minimum(); }
-void LabeledSlider::setMinimum(int value) { slider_->setMinimum(value); }
-void LabeledSlider::setTickPosition(QSlider::TickPosition position) { slider_->setTickPosition(position); }
-void LabeledSlider::setTickInterval(int interval) { slider_->setTickInterval(interval); }
-QString LabeledSlider::text() const { return textLabel_->text(); }
-void LabeledSlider::setText(const QString& text) { textLabel_->setText(text); }
+int LabeledSlider::value() const { return slider->value(); }
+void LabeledSlider::setValue(int value) { slider->setValue(value); }
+int LabeledSlider::maximum() const { return slider->maximum(); }
+void LabeledSlider::setMaximum(int value) { slider->setMaximum(value); }
+int LabeledSlider::minimum() const { return slider->minimum(); }
+void LabeledSlider::setMinimum(int value) { slider->setMinimum(value); }
+void LabeledSlider::setTickPosition(QSlider::TickPosition position) { slider->setTickPosition(position); }
+void LabeledSlider::setTickInterval(int interval) { slider->setTickInterval(interval); }
+QString LabeledSlider::text() const { return textLabel->text(); }
+void LabeledSlider::setText(const QString& text) { textLabel->setText(text); }
 
 void LabeledSlider::setPrefix(const QString& prefix)
 {
@@ -79,10 +79,10 @@ void LabeledSlider::setSuffix(const QString& suffix)
     updateValueString();
 }
 
-void LabeledSlider::setValueRate(double rate, int precision)
+void LabeledSlider::setValueRate(double newRate, int newPrecision)
 {
-    rate_ = rate;
-    precision_ = precision;
+    rate = newRate;
+    precision = newPrecision;
     updateValueString();
 }
 
@@ -94,12 +94,12 @@ void LabeledSlider::setSign(bool enabled)
 
 bool LabeledSlider::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == slider_ && event->type() == QEvent::Wheel) {
+    if (watched == slider && event->type() == QEvent::Wheel) {
         const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
         if (delta > 0) {
-            slider_->setValue(slider_->value() + 1);
+            slider->setValue(slider->value() + 1);
         } else if (delta < 0) {
-            slider_->setValue(slider_->value() - 1);
+            slider->setValue(slider->value() - 1);
         }
         return true;
     }
@@ -114,5 +114,5 @@ void LabeledSlider::on_slider_valueChanged(int value)
 
 void LabeledSlider::updateValueString()
 {
-    valueLabel_->setText(formatSliderValue(slider_->value(), prefix_, suffix_, rate_, precision_, sign_));
+    valueLabel->setText(formatSliderValue(slider->value(), prefix_, suffix_, rate, precision, sign_));
 }

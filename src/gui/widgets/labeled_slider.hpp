@@ -53,14 +53,14 @@ private slots:
     void on_slider_valueChanged(int value);
 
 private:
-    QLabel* textLabel_;
-    QSlider* slider_;
-    QLabel* valueLabel_;
-    std::unique_ptr<SliderStyle> style_;
+    QLabel* textLabel;
+    QSlider* slider;
+    QLabel* valueLabel;
+    std::unique_ptr<SliderStyle> sliderStyle;
     QString prefix_;
     QString suffix_;
-    double rate_ = 1.0;
-    int precision_ = 0;
+    double rate = 1.0;
+    int precision = 0;
     bool sign_ = false;
 
     void updateValueString();

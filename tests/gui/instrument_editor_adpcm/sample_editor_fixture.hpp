@@ -22,7 +22,7 @@ namespace sample_editor_test
 class SampleEditorHost : public QWidget
 {
 public:
-    explicit SampleEditorHost(std::shared_ptr<HalvorQuintet> core) : core_(std::move(core))
+    explicit SampleEditorHost(std::shared_ptr<HalvorQuintet> newCore) : core(std::move(newCore))
     {
         editor = new ADPCMSampleEditor(this);
         (new QVBoxLayout(this))->addWidget(editor);
@@ -32,7 +32,7 @@ public:
             if (n == editor->getSampleNumber()) load(n);
         });
         connect(editor, &ADPCMSampleEditor::sampleAssignRequested, this, [this] {
-            core_->assignADPCMSamples();
+            core->assignADPCMSamples();
             refreshMemory();
         });
         connect(editor, &ADPCMSampleEditor::sampleMemoryChanged, this, [this] { refreshMemory(); });
@@ -41,22 +41,22 @@ public:
     void load(int n)
     {
         ++loads;
-        editor->setInstrumentSampleParameters(n, core_->getSampleADPCMRepeatEnabled(n),
-                                              core_->getSampleADPCMRootKeyNumber(n), core_->getSampleADPCMRootDeltaN(n),
-                                              core_->getSampleADPCMStartAddress(n), core_->getSampleADPCMStopAddress(n),
-                                              core_->getSampleADPCMRawSample(n));
+        editor->setInstrumentSampleParameters(n, core->getSampleADPCMRepeatEnabled(n),
+                                              core->getSampleADPCMRootKeyNumber(n), core->getSampleADPCMRootDeltaN(n),
+                                              core->getSampleADPCMStartAddress(n), core->getSampleADPCMStopAddress(n),
+                                              core->getSampleADPCMRawSample(n));
     }
     void refreshMemory()
     {
         const int n = editor->getSampleNumber();
-        editor->onSampleMemoryUpdated(core_->getSampleADPCMStartAddress(n), core_->getSampleADPCMStopAddress(n));
+        editor->onSampleMemoryUpdated(core->getSampleADPCMStartAddress(n), core->getSampleADPCMStopAddress(n));
     }
 
     ADPCMSampleEditor* editor;
     int loads = 0;
 
 private:
-    std::shared_ptr<HalvorQuintet> core_;
+    std::shared_ptr<HalvorQuintet> core;
 };
 
 class SampleEditorTest : public ::testing::Test

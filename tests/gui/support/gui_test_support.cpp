@@ -34,7 +34,7 @@ int ScriptedDialogs::run(QDialog& dialog)
         seen.detailedText = box->detailedText();
     }
     seen_.push_back(seen);
-    if (answers_.empty()) {
+    if (answers.empty()) {
         ++unexpected_;
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             QAbstractButton* escape = box->escapeButton();
@@ -42,8 +42,8 @@ int ScriptedDialogs::run(QDialog& dialog)
         }
         return QDialog::Rejected;
     }
-    Answer answer = std::move(answers_.front());
-    answers_.pop_front();
+    Answer answer = std::move(answers.front());
+    answers.pop_front();
     return answer(dialog);
 }
 
@@ -55,16 +55,16 @@ void ScriptedDialogs::rewind(std::size_t seen, int unexpected)
 
 void ScriptedFileDialogs::answer(QStringList paths, QString selectedFilter)
 {
-    answers_.emplace_back(std::move(paths), std::move(selectedFilter));
+    answers.emplace_back(std::move(paths), std::move(selectedFilter));
 }
 
 QStringList ScriptedFileDialogs::next(const char* kind, const QString& caption, const QString& dir,
                                       const QString& filter, QString* selectedFilter)
 {
     calls_.push_back({kind, caption, dir, filter});
-    if (answers_.empty()) return {};
-    auto [paths, chosenFilter] = std::move(answers_.front());
-    answers_.pop_front();
+    if (answers.empty()) return {};
+    auto [paths, chosenFilter] = std::move(answers.front());
+    answers.pop_front();
     if (selectedFilter && !chosenFilter.isEmpty()) *selectedFilter = chosenFilter;
     return paths;
 }

@@ -56,7 +56,7 @@ public:
     ScriptedDialogs() { DialogSeam::install(this); }
     ~ScriptedDialogs() override { DialogSeam::install(nullptr); }
 
-    void answer(Answer answer) { answers_.push_back(std::move(answer)); }
+    void answer(Answer answer) { answers.push_back(std::move(answer)); }
     /// Answers the next dialog with a fixed result (a QMessageBox::StandardButton or a
     /// QDialog::DialogCode).
     void answerWith(int result);
@@ -67,10 +67,10 @@ public:
     /// Forgets what was seen since seen() had `seen` entries and unexpected() was
     /// `unexpected`: for a fixture that tries a start-up again.
     void rewind(std::size_t seen, int unexpected);
-    std::size_t pending() const { return answers_.size(); }
+    std::size_t pending() const { return answers.size(); }
 
 private:
-    std::deque<Answer> answers_;
+    std::deque<Answer> answers;
     std::vector<SeenDialog> seen_;
     int unexpected_ = 0;
 };
@@ -108,7 +108,7 @@ public:
 private:
     QStringList next(const char* kind, const QString& caption, const QString& dir, const QString& filter,
                      QString* selectedFilter);
-    std::deque<std::pair<QStringList, QString>> answers_;
+    std::deque<std::pair<QStringList, QString>> answers;
     std::vector<Call> calls_;
 };
 

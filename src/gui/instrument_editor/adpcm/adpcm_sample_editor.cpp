@@ -121,16 +121,16 @@ struct ADPCMSampleEditor::Ui
     QToolButton* drawToolButton;
 };
 
-ADPCMSampleEditor::ADPCMSampleEditor(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui>()), sample_(2, 0)
+ADPCMSampleEditor::ADPCMSampleEditor(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui>()), sample(2, 0)
 {
     setObjectName("ADPCMSampleEditor");
     buildWidgets();
     onNoteNamesUpdated();
-    connect(ui_->rootKeyComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+    connect(ui->rootKeyComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &ADPCMSampleEditor::onRootKeyChanged);
-    connect(ui_->rootKeySpinBox, qOverload<int>(&QSpinBox::valueChanged), this, &ADPCMSampleEditor::onRootKeyChanged);
-    ui_->memoryWidget->installEventFilter(this);
-    ui_->sampleViewWidget->installEventFilter(this);
+    connect(ui->rootKeySpinBox, qOverload<int>(&QSpinBox::valueChanged), this, &ADPCMSampleEditor::onRootKeyChanged);
+    ui->memoryWidget->installEventFilter(this);
+    ui->sampleViewWidget->installEventFilter(this);
     updateDetailView();
 }
 
@@ -139,108 +139,108 @@ ADPCMSampleEditor::~ADPCMSampleEditor() = default;
 void ADPCMSampleEditor::buildWidgets()
 {
     auto tr = [](const char* text) { return QCoreApplication::translate("ADPCMSampleEditor", text); };
-    Ui& ui = *ui_;
+    Ui& form = *ui;
     resize(400, 340);
     setAcceptDrops(true);
 
-    ui.action_Resize = makeAction(this, tr("&Resize"), "action_Resize", ":/icon/settings", false);
-    ui.actionRe_verse = makeAction(this, tr("Re&verse"), "actionRe_verse", ":/icon/reverse", false);
-    ui.actionZoom_In = makeAction(this, tr("Zoom I&n"), "actionZoom_In", ":/icon/zoom_in", false);
-    ui.actionZoom_Out = makeAction(this, tr("Zoom &Out"), "actionZoom_Out", ":/icon/zoom_out", false);
-    ui.action_Import = makeAction(this, tr("&Import"), "action_Import", ":/icon/load_inst", false);
-    ui.action_Clear = makeAction(this, tr("&Clear"), "action_Clear", ":/icon/duplicate_order", false);
-    ui.action_Grid_View = makeAction(this, tr("&Grid View"), "action_Grid_View", ":/icon/eye", true);
-    ui.actionG_rid_Settings = makeAction(this, tr("Grid &Settings..."), "actionG_rid_Settings", "", false);
-    ui.action_Draw_Sample = makeAction(this, tr("&Draw Sample"), "action_Draw_Sample", ":/icon/edit_inst", true);
-    ui.actionDirec_t_Draw = makeAction(this, tr("Direc&t Draw"), "actionDirec_t_Draw", ":/icon/chart_edit", true);
+    form.action_Resize = makeAction(this, tr("&Resize"), "action_Resize", ":/icon/settings", false);
+    form.actionRe_verse = makeAction(this, tr("Re&verse"), "actionRe_verse", ":/icon/reverse", false);
+    form.actionZoom_In = makeAction(this, tr("Zoom I&n"), "actionZoom_In", ":/icon/zoom_in", false);
+    form.actionZoom_Out = makeAction(this, tr("Zoom &Out"), "actionZoom_Out", ":/icon/zoom_out", false);
+    form.action_Import = makeAction(this, tr("&Import"), "action_Import", ":/icon/load_inst", false);
+    form.action_Clear = makeAction(this, tr("&Clear"), "action_Clear", ":/icon/duplicate_order", false);
+    form.action_Grid_View = makeAction(this, tr("&Grid View"), "action_Grid_View", ":/icon/eye", true);
+    form.actionG_rid_Settings = makeAction(this, tr("Grid &Settings..."), "actionG_rid_Settings", "", false);
+    form.action_Draw_Sample = makeAction(this, tr("&Draw Sample"), "action_Draw_Sample", ":/icon/edit_inst", true);
+    form.actionDirec_t_Draw = makeAction(this, tr("Direc&t Draw"), "actionDirec_t_Draw", ":/icon/chart_edit", true);
 
     // Row 1: sample number, users, memory bar.
-    ui.sampleNumSpinBox = new QSpinBox(this);
-    ui.sampleNumSpinBox->setObjectName("sampleNumSpinBox");
-    ui.sampleNumSpinBox->setPrefix("#");
-    ui.sampleNumSpinBox->setRange(0, 127);
-    ui.sampleNumSpinBox->setKeyboardTracking(false);
-    ui.usersLineEdit = new QLineEdit(this);
-    ui.usersLineEdit->setObjectName("usersLineEdit");
-    ui.usersLineEdit->setReadOnly(true);
-    ui.memoryWidget = new QWidget(this);
-    ui.memoryWidget->setObjectName("memoryWidget");
-    ui.memoryWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    ui.memoryWidget->setMinimumWidth(140);
+    form.sampleNumSpinBox = new QSpinBox(this);
+    form.sampleNumSpinBox->setObjectName("sampleNumSpinBox");
+    form.sampleNumSpinBox->setPrefix("#");
+    form.sampleNumSpinBox->setRange(0, 127);
+    form.sampleNumSpinBox->setKeyboardTracking(false);
+    form.usersLineEdit = new QLineEdit(this);
+    form.usersLineEdit->setObjectName("usersLineEdit");
+    form.usersLineEdit->setReadOnly(true);
+    form.memoryWidget = new QWidget(this);
+    form.memoryWidget->setObjectName("memoryWidget");
+    form.memoryWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    form.memoryWidget->setMinimumWidth(140);
     auto* topRow = new QHBoxLayout;
-    topRow->addWidget(ui.sampleNumSpinBox);
+    topRow->addWidget(form.sampleNumSpinBox);
     topRow->addWidget(rightLabel(tr("Users:"), "usersLabel", this));
-    topRow->addWidget(ui.usersLineEdit);
+    topRow->addWidget(form.usersLineEdit);
     topRow->addStretch();
     topRow->addWidget(rightLabel(tr("Memory:"), "memoryLabel", this));
-    topRow->addWidget(ui.memoryWidget);
+    topRow->addWidget(form.memoryWidget);
 
     // Row 2: tool bar, sample view, scroll bar.
-    ui.toolBar = new QToolBar(this);
-    ui.toolBar->setObjectName("toolBar");
-    ui.toolBar->setIconSize(QSize(16, 16));
-    ui.toolBar->setFixedHeight(28);
-    ui.toolBar->addAction(ui.action_Clear);
-    ui.toolBar->addAction(ui.action_Import);
-    ui.toolBar->addAction(ui.action_Resize);
-    ui.toolBar->addSeparator();
-    ui.toolBar->addAction(ui.actionZoom_In);
-    ui.toolBar->addAction(ui.actionZoom_Out);
-    ui.gridToolButton = menuButton(ui.toolBar, "gridToolButton", ui.action_Grid_View, ui.actionG_rid_Settings);
-    ui.toolBar->addWidget(ui.gridToolButton);
-    ui.toolBar->addSeparator();
-    ui.drawToolButton = menuButton(ui.toolBar, "drawToolButton", ui.action_Draw_Sample, ui.actionDirec_t_Draw);
-    connect(ui.drawToolButton, &QToolButton::triggered, ui.drawToolButton, &QToolButton::setDefaultAction);
-    ui.toolBar->addWidget(ui.drawToolButton);
-    ui.toolBar->addAction(ui.actionRe_verse);
-    ui.sampleViewWidget = new QWidget(this);
-    ui.sampleViewWidget->setObjectName("sampleViewWidget");
-    ui.sampleViewWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    ui.sampleViewWidget->setAttribute(Qt::WA_Hover);
-    ui.horizontalScrollBar = new QScrollBar(Qt::Horizontal, this);
-    ui.horizontalScrollBar->setObjectName("horizontalScrollBar");
-    ui.horizontalScrollBar->setMaximum(0);
+    form.toolBar = new QToolBar(this);
+    form.toolBar->setObjectName("toolBar");
+    form.toolBar->setIconSize(QSize(16, 16));
+    form.toolBar->setFixedHeight(28);
+    form.toolBar->addAction(form.action_Clear);
+    form.toolBar->addAction(form.action_Import);
+    form.toolBar->addAction(form.action_Resize);
+    form.toolBar->addSeparator();
+    form.toolBar->addAction(form.actionZoom_In);
+    form.toolBar->addAction(form.actionZoom_Out);
+    form.gridToolButton = menuButton(form.toolBar, "gridToolButton", form.action_Grid_View, form.actionG_rid_Settings);
+    form.toolBar->addWidget(form.gridToolButton);
+    form.toolBar->addSeparator();
+    form.drawToolButton = menuButton(form.toolBar, "drawToolButton", form.action_Draw_Sample, form.actionDirec_t_Draw);
+    connect(form.drawToolButton, &QToolButton::triggered, form.drawToolButton, &QToolButton::setDefaultAction);
+    form.toolBar->addWidget(form.drawToolButton);
+    form.toolBar->addAction(form.actionRe_verse);
+    form.sampleViewWidget = new QWidget(this);
+    form.sampleViewWidget->setObjectName("sampleViewWidget");
+    form.sampleViewWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    form.sampleViewWidget->setAttribute(Qt::WA_Hover);
+    form.horizontalScrollBar = new QScrollBar(Qt::Horizontal, this);
+    form.horizontalScrollBar->setObjectName("horizontalScrollBar");
+    form.horizontalScrollBar->setMaximum(0);
     auto* viewColumn = new QVBoxLayout;
     viewColumn->setSpacing(0);
-    viewColumn->addWidget(ui.toolBar);
-    viewColumn->addWidget(ui.sampleViewWidget);
-    viewColumn->addWidget(ui.horizontalScrollBar);
+    viewColumn->addWidget(form.toolBar);
+    viewColumn->addWidget(form.sampleViewWidget);
+    viewColumn->addWidget(form.horizontalScrollBar);
 
     // Row 3: repeat flag and status text.
-    ui.repeatCheckBox = new QCheckBox(tr("Repeat"), this);
-    ui.repeatCheckBox->setObjectName("repeatCheckBox");
-    ui.detailLabel = new QLabel(", x,", this);
-    ui.detailLabel->setObjectName("detailLabel");
-    ui.detailLabel->setMinimumWidth(150);
-    ui.detailLabel->setFrameShape(QFrame::WinPanel);
-    ui.detailLabel->setFrameShadow(QFrame::Sunken);
-    ui.detailLabel->setAlignment(Qt::AlignCenter);
+    form.repeatCheckBox = new QCheckBox(tr("Repeat"), this);
+    form.repeatCheckBox->setObjectName("repeatCheckBox");
+    form.detailLabel = new QLabel(", x,", this);
+    form.detailLabel->setObjectName("detailLabel");
+    form.detailLabel->setMinimumWidth(150);
+    form.detailLabel->setFrameShape(QFrame::WinPanel);
+    form.detailLabel->setFrameShadow(QFrame::Sunken);
+    form.detailLabel->setAlignment(Qt::AlignCenter);
     auto* statusRow = new QHBoxLayout;
-    statusRow->addWidget(ui.repeatCheckBox);
+    statusRow->addWidget(form.repeatCheckBox);
     statusRow->addStretch();
-    statusRow->addWidget(ui.detailLabel);
+    statusRow->addWidget(form.detailLabel);
 
     // Row 4: root key and rate.
     auto* rootGroup = new QGroupBox(tr("Root key"), this);
     rootGroup->setObjectName("rootKeyGroupBox");
-    ui.rootKeyComboBox = new QComboBox(rootGroup);
-    ui.rootKeyComboBox->setObjectName("rootKeyComboBox");
+    form.rootKeyComboBox = new QComboBox(rootGroup);
+    form.rootKeyComboBox->setObjectName("rootKeyComboBox");
     for (int i = 0; i < 12; ++i)
-        ui.rootKeyComboBox->addItem(QString());
-    ui.rootKeySpinBox = new QSpinBox(rootGroup);
-    ui.rootKeySpinBox->setObjectName("rootKeySpinBox");
-    ui.rootKeySpinBox->setRange(0, 7);
-    ui.rootKeySpinBox->setValue(5);
-    ui.rootRateSpinBox = new QSpinBox(rootGroup);
-    ui.rootRateSpinBox->setObjectName("rootRateSpinBox");
-    ui.rootRateSpinBox->setRange(1, 65535);
-    ui.rootRateSpinBox->setSuffix(sample_view_maths::rateSuffix(ui.rootRateSpinBox->value()));
+        form.rootKeyComboBox->addItem(QString());
+    form.rootKeySpinBox = new QSpinBox(rootGroup);
+    form.rootKeySpinBox->setObjectName("rootKeySpinBox");
+    form.rootKeySpinBox->setRange(0, 7);
+    form.rootKeySpinBox->setValue(5);
+    form.rootRateSpinBox = new QSpinBox(rootGroup);
+    form.rootRateSpinBox->setObjectName("rootRateSpinBox");
+    form.rootRateSpinBox->setRange(1, 65535);
+    form.rootRateSpinBox->setSuffix(sample_view_maths::rateSuffix(form.rootRateSpinBox->value()));
     auto* rootRow = new QHBoxLayout(rootGroup);
     rootRow->addWidget(new QLabel(tr("Key"), rootGroup));
-    rootRow->addWidget(ui.rootKeyComboBox);
-    rootRow->addWidget(ui.rootKeySpinBox);
+    rootRow->addWidget(form.rootKeyComboBox);
+    rootRow->addWidget(form.rootKeySpinBox);
     rootRow->addWidget(new QLabel(tr("Rate"), rootGroup));
-    rootRow->addWidget(ui.rootRateSpinBox, 1);
+    rootRow->addWidget(form.rootRateSpinBox, 1);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -249,55 +249,56 @@ void ADPCMSampleEditor::buildWidgets()
     column->addLayout(statusRow);
     column->addWidget(rootGroup);
 
-    setTabOrder(ui.sampleNumSpinBox, ui.usersLineEdit);
-    setTabOrder(ui.usersLineEdit, ui.repeatCheckBox);
-    setTabOrder(ui.repeatCheckBox, ui.rootKeyComboBox);
-    setTabOrder(ui.rootKeyComboBox, ui.rootKeySpinBox);
-    setTabOrder(ui.rootKeySpinBox, ui.rootRateSpinBox);
+    setTabOrder(form.sampleNumSpinBox, form.usersLineEdit);
+    setTabOrder(form.usersLineEdit, form.repeatCheckBox);
+    setTabOrder(form.repeatCheckBox, form.rootKeyComboBox);
+    setTabOrder(form.rootKeyComboBox, form.rootKeySpinBox);
+    setTabOrder(form.rootKeySpinBox, form.rootRateSpinBox);
 
-    connect(ui.sampleNumSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+    connect(form.sampleNumSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &ADPCMSampleEditor::on_sampleNumSpinBox_valueChanged);
-    connect(ui.repeatCheckBox, &QCheckBox::toggled, this, &ADPCMSampleEditor::on_repeatCheckBox_toggled);
-    connect(ui.rootRateSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+    connect(form.repeatCheckBox, &QCheckBox::toggled, this, &ADPCMSampleEditor::on_repeatCheckBox_toggled);
+    connect(form.rootRateSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &ADPCMSampleEditor::on_rootRateSpinBox_valueChanged);
-    connect(ui.horizontalScrollBar, &QScrollBar::valueChanged, this,
+    connect(form.horizontalScrollBar, &QScrollBar::valueChanged, this,
             &ADPCMSampleEditor::on_horizontalScrollBar_valueChanged);
-    connect(ui.action_Resize, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Resize_triggered);
-    connect(ui.actionRe_verse, &QAction::triggered, this, &ADPCMSampleEditor::on_actionRe_verse_triggered);
-    connect(ui.actionZoom_In, &QAction::triggered, this, &ADPCMSampleEditor::on_actionZoom_In_triggered);
-    connect(ui.actionZoom_Out, &QAction::triggered, this, &ADPCMSampleEditor::on_actionZoom_Out_triggered);
-    connect(ui.action_Import, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Import_triggered);
-    connect(ui.action_Clear, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Clear_triggered);
-    connect(ui.action_Grid_View, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Grid_View_triggered);
-    connect(ui.actionG_rid_Settings, &QAction::triggered, this, &ADPCMSampleEditor::on_actionG_rid_Settings_triggered);
-    connect(ui.action_Draw_Sample, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Draw_Sample_triggered);
-    connect(ui.actionDirec_t_Draw, &QAction::triggered, this, &ADPCMSampleEditor::on_actionDirec_t_Draw_triggered);
+    connect(form.action_Resize, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Resize_triggered);
+    connect(form.actionRe_verse, &QAction::triggered, this, &ADPCMSampleEditor::on_actionRe_verse_triggered);
+    connect(form.actionZoom_In, &QAction::triggered, this, &ADPCMSampleEditor::on_actionZoom_In_triggered);
+    connect(form.actionZoom_Out, &QAction::triggered, this, &ADPCMSampleEditor::on_actionZoom_Out_triggered);
+    connect(form.action_Import, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Import_triggered);
+    connect(form.action_Clear, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Clear_triggered);
+    connect(form.action_Grid_View, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Grid_View_triggered);
+    connect(form.actionG_rid_Settings, &QAction::triggered, this,
+            &ADPCMSampleEditor::on_actionG_rid_Settings_triggered);
+    connect(form.action_Draw_Sample, &QAction::triggered, this, &ADPCMSampleEditor::on_action_Draw_Sample_triggered);
+    connect(form.actionDirec_t_Draw, &QAction::triggered, this, &ADPCMSampleEditor::on_actionDirec_t_Draw_triggered);
 }
 
 void ADPCMSampleEditor::setContext(const EditorContext& context)
 {
     if (context.core) core_ = context.core;
-    if (context.config) config_ = context.config;
-    if (context.palette) palette_ = context.palette;
+    if (context.config) config = context.config;
+    if (context.palette) colorPalette = context.palette;
 }
 
 void ADPCMSampleEditor::setCore(std::weak_ptr<HalvorQuintet> core) { setContext({core.lock(), nullptr, nullptr}); }
 
-void ADPCMSampleEditor::setConfiguration(std::weak_ptr<Configuration> config)
+void ADPCMSampleEditor::setConfiguration(std::weak_ptr<Configuration> newConfig)
 {
-    setContext({nullptr, config.lock(), nullptr});
+    setContext({nullptr, newConfig.lock(), nullptr});
 }
 
-void ADPCMSampleEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
+void ADPCMSampleEditor::setColorPalette(std::shared_ptr<ColorPalette> newPalette)
 {
-    setContext({nullptr, nullptr, std::move(palette)});
+    setContext({nullptr, nullptr, std::move(newPalette)});
 }
 
-int ADPCMSampleEditor::getSampleNumber() const { return ui_->sampleNumSpinBox->value(); }
+int ADPCMSampleEditor::getSampleNumber() const { return ui->sampleNumSpinBox->value(); }
 
 /********** Loading **********/
 void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats, int rkey, int rdeltan, size_t start,
-                                                      size_t stop, const std::vector<uint8_t>& sample)
+                                                      size_t stop, const std::vector<uint8_t>& newSample)
 {
     // A drawing belongs to the sample it was drawn on: before another sample comes in,
     // it is stored there once, and the new sample's own data is shown. The new number is
@@ -311,24 +312,24 @@ void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats,
         keepDrawing = false;
         {
             EventGuard guard(isIgnoreEvent);
-            ui_->sampleNumSpinBox->setValue(sampNum);
+            ui->sampleNumSpinBox->setValue(sampNum);
         }
         storeEditedSample(drawnOn);
     }
 
     EventGuard guard(isIgnoreEvent);
-    ui_->sampleNumSpinBox->setValue(sampNum);
+    ui->sampleNumSpinBox->setValue(sampNum);
     updateUsersView();
-    ui_->repeatCheckBox->setChecked(repeats);
+    ui->repeatCheckBox->setChecked(repeats);
     const auto [note, octave] = sample_view_maths::splitRootKey(rkey);
-    ui_->rootKeyComboBox->setCurrentIndex(note);
-    ui_->rootKeySpinBox->setValue(octave);
-    ui_->rootRateSpinBox->setValue(rdeltan);
+    ui->rootKeyComboBox->setCurrentIndex(note);
+    ui->rootKeySpinBox->setValue(octave);
+    ui->rootRateSpinBox->setValue(rdeltan);
     addrStart = start;
     addrStop = stop;
     updateSampleMemoryBar();
     if (!keepDrawing) {
-        sample_ = io::decodeADPCMB(sample);
+        sample = io::decodeADPCMB(newSample);
         refitView();
         updateSampleView();
     }
@@ -348,21 +349,21 @@ void ADPCMSampleEditor::onNoteNamesUpdated()
 {
     const auto& names = NoteNameTables::getManager();
     for (int i = 0; i < 12; ++i)
-        ui_->rootKeyComboBox->setItemText(i, names.getNoteName(i, 6));
+        ui->rootKeyComboBox->setItemText(i, names.getNoteName(i, 6));
 }
 
 /********** Views **********/
 void ADPCMSampleEditor::updateUsersView()
 {
     if (auto core = core_.lock())
-        ui_->usersLineEdit->setText(formatUserInstruments(core->getSampleADPCMUsers(getSampleNumber())));
+        ui->usersLineEdit->setText(formatUserInstruments(core->getSampleADPCMUsers(getSampleNumber())));
 }
 
 void ADPCMSampleEditor::updateSampleMemoryBar()
 {
-    if (memoryPixmap.isNull() || !palette_) return;
+    if (memoryPixmap.isNull() || !colorPalette) return;
     auto core = core_.lock();
-    memoryPixmap.fill(palette_->sampleMemoryBackground);
+    memoryPixmap.fill(colorPalette->sampleMemoryBackground);
     if (core) {
         QPainter painter(&memoryPixmap);
         const double w = memoryPixmap.width();
@@ -370,43 +371,43 @@ void ADPCMSampleEditor::updateSampleMemoryBar()
         const double total = static_cast<double>(core->getADPCMMemorySize() / 32);
         const double stored = static_cast<double>(core->getADPCMStoredSize() / 32);
         if (total > 0) {
-            painter.fillRect(QRectF(0, 0, std::max(1.0, w * stored / total), h), palette_->sampleMemoryFilled);
+            painter.fillRect(QRectF(0, 0, std::max(1.0, w * stored / total), h), colorPalette->sampleMemoryFilled);
             if (addrStart || addrStop) {
                 const double start = static_cast<double>(addrStart);
                 const double stop = static_cast<double>(addrStop);
                 painter.fillRect(QRectF(w * start / total, 0, std::max(1.0, w * (stop - start) / total), h),
-                                 palette_->sampleMemoryCurrentSample);
+                                 colorPalette->sampleMemoryCurrentSample);
             }
         }
     }
-    ui_->memoryWidget->update();
+    ui->memoryWidget->update();
 }
 
 void ADPCMSampleEditor::updateSampleView()
 {
-    if (samplePixmap.isNull() || !palette_) return;
+    if (samplePixmap.isNull() || !colorPalette) return;
     const int w = samplePixmap.width();
     const int h = samplePixmap.height();
-    samplePixmap.fill(palette_->sampleViewBackground);
+    samplePixmap.fill(colorPalette->sampleViewBackground);
     const int count = viewedSampleLen;
-    const int64_t size = static_cast<int64_t>(sample_.size());
+    const int64_t size = static_cast<int64_t>(sample.size());
     if (tooSmall(samplePixmap.size()) || count < 2 || size < 2) {
-        ui_->sampleViewWidget->update();
+        ui->sampleViewWidget->update();
         return;
     }
 
     QPainter painter(&samplePixmap);
     const int h2 = h / 2;
-    painter.setPen(palette_->sampleViewCenterLine);
+    painter.setPen(colorPalette->sampleViewCenterLine);
     painter.drawLine(0, h2, w, h2);
 
-    const QColor waveColor = drawMode == drawSample   ? palette_->sampleViewDrawWave
-                             : drawMode == directDraw ? palette_->sampleViewDirectDrawWave
-                                                      : palette_->sampleViewWave;
-    const bool grid = ui_->action_Grid_View->isChecked();
+    const QColor waveColor = drawMode == drawSample   ? colorPalette->sampleViewDrawWave
+                             : drawMode == directDraw ? colorPalette->sampleViewDirectDrawWave
+                                                      : colorPalette->sampleViewWave;
+    const bool grid = ui->action_Grid_View->isChecked();
     const int64_t interval = std::max(gridIntr, 1);
-    const int scroll = ui_->horizontalScrollBar->value();
-    auto valueAt = [&](int64_t index) { return sample_[static_cast<size_t>(std::clamp<int64_t>(index, 0, size - 1))]; };
+    const int scroll = ui->horizontalScrollBar->value();
+    auto valueAt = [&](int64_t index) { return sample[static_cast<size_t>(std::clamp<int64_t>(index, 0, size - 1))]; };
 
     // Collected first and drawn in two batches: a pen change per column costs more than
     // all the lines together.
@@ -443,25 +444,25 @@ void ADPCMSampleEditor::updateSampleView()
     if (!gridColumns.isEmpty()) {
         // Grid lines only ever cross the background and the zero line: mixed once, they
         // are drawn opaque, which is many times faster than blending each pixel.
-        const QColor gridColor = overBackground(palette_->sampleViewGrid, palette_->sampleViewBackground);
+        const QColor gridColor = overBackground(colorPalette->sampleViewGrid, colorPalette->sampleViewBackground);
         for (const int x : gridColumns)
             painter.fillRect(x, 0, 1, h + 1, gridColor);
-        painter.setPen(palette_->sampleViewCenterLine);
+        painter.setPen(colorPalette->sampleViewCenterLine);
         painter.drawLine(0, h2, w, h2);
     }
     painter.setPen(waveColor);
     painter.drawLines(waveLines);
     painter.end();
-    ui_->sampleViewWidget->update();
+    ui->sampleViewWidget->update();
 }
 
 void ADPCMSampleEditor::updateSampleCursor(int x, int y)
 {
-    const QSize size = ui_->sampleViewWidget->size();
-    if (tooSmall(size) || viewedSampleLen < 2 || sample_.size() < 2) return;
+    const QSize size = ui->sampleViewWidget->size();
+    if (tooSmall(size) || viewedSampleLen < 2 || sample.size() < 2) return;
     const int index = static_cast<int>(
-        sample_view_maths::cursorIndex(x, size.width(), ui_->horizontalScrollBar->value(), viewedSampleLen));
-    if (index >= 0) cursorIndex_ = index;
+        sample_view_maths::cursorIndex(x, size.width(), ui->horizontalScrollBar->value(), viewedSampleLen));
+    if (index >= 0) cursorIndex = index;
     const int h2 = size.height() / 2;
     const double value = std::trunc(32767.0 * (h2 - y) / h2);
     cursorValue = static_cast<int>(std::clamp(value, -32768.0, 32767.0));
@@ -470,40 +471,40 @@ void ADPCMSampleEditor::updateSampleCursor(int x, int y)
 
 void ADPCMSampleEditor::updateDetailView()
 {
-    ui_->detailLabel->setText(
-        QString("(%1, %2), %3, x%4").arg(cursorIndex_).arg(cursorValue).arg(sample_.size()).arg(zoom_ + 1));
+    ui->detailLabel->setText(
+        QString("(%1, %2), %3, x%4").arg(cursorIndex).arg(cursorValue).arg(sample.size()).arg(zoom + 1));
 }
 
 void ADPCMSampleEditor::refitView()
 {
-    const auto fit = sample_view_maths::refit(static_cast<int>(sample_.size()), zoom_);
+    const auto fit = sample_view_maths::refit(static_cast<int>(sample.size()), zoom);
     applyViewFit(fit.zoom, fit.count, fit.scrollMaximum);
 }
 
-void ADPCMSampleEditor::applyViewFit(int zoom, int count, int scrollMaximum)
+void ADPCMSampleEditor::applyViewFit(int newZoom, int count, int scrollMaximum)
 {
-    zoom_ = zoom;
+    zoom = newZoom;
     viewedSampleLen = count;
-    ui_->horizontalScrollBar->setMaximum(std::max(scrollMaximum, 0));
+    ui->horizontalScrollBar->setMaximum(std::max(scrollMaximum, 0));
 }
 
 /********** Event filter **********/
 bool ADPCMSampleEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui_->memoryWidget) {
+    if (watched == ui->memoryWidget) {
         if (event->type() == QEvent::Paint) {
-            QPainter(ui_->memoryWidget).drawPixmap(0, 0, memoryPixmap);
+            QPainter(ui->memoryWidget).drawPixmap(0, 0, memoryPixmap);
         } else if (event->type() == QEvent::Resize) {
-            memoryPixmap = QPixmap(ui_->memoryWidget->size());
+            memoryPixmap = QPixmap(ui->memoryWidget->size());
             updateSampleMemoryBar();
         }
-    } else if (watched == ui_->sampleViewWidget) {
+    } else if (watched == ui->sampleViewWidget) {
         switch (event->type()) {
         case QEvent::Paint:
-            QPainter(ui_->sampleViewWidget).drawPixmap(0, 0, samplePixmap);
+            QPainter(ui->sampleViewWidget).drawPixmap(0, 0, samplePixmap);
             break;
         case QEvent::Resize:
-            samplePixmap = QPixmap(ui_->sampleViewWidget->size());
+            samplePixmap = QPixmap(ui->sampleViewWidget->size());
             updateSampleView();
             break;
         case QEvent::Wheel:
@@ -531,15 +532,15 @@ bool ADPCMSampleEditor::eventFilter(QObject* watched, QEvent* event)
 void ADPCMSampleEditor::wheelOverView(QWheelEvent* event)
 {
     const int steps = event->angleDelta().y() / 120;
-    const bool zoom = event->modifiers().testFlag(Qt::ControlModifier);
+    const bool zooming = event->modifiers().testFlag(Qt::ControlModifier);
     for (int i = 0; i < std::abs(steps); ++i) {
-        if (zoom) {
+        if (zooming) {
             if (steps > 0)
                 on_actionZoom_In_triggered();
             else
                 on_actionZoom_Out_triggered();
         } else {
-            QScrollBar* bar = ui_->horizontalScrollBar;
+            QScrollBar* bar = ui->horizontalScrollBar;
             bar->setValue(bar->value() + (steps > 0 ? -1 : 1));
         }
     }
@@ -550,22 +551,22 @@ void ADPCMSampleEditor::pressOnView()
 {
     if (drawMode == drawOff) return;
     // The cursor comes from the last pointer move; a load may have shortened the copy since.
-    if (tooSmall(ui_->sampleViewWidget->size()) || sample_.size() < 2 || cursorIndex_ < 0 ||
-        static_cast<size_t>(cursorIndex_) >= sample_.size())
+    if (tooSmall(ui->sampleViewWidget->size()) || sample.size() < 2 || cursorIndex < 0 ||
+        static_cast<size_t>(cursorIndex) >= sample.size())
         return;
-    sample_[static_cast<size_t>(cursorIndex_)] = static_cast<int16_t>(cursorValue);
+    sample[static_cast<size_t>(cursorIndex)] = static_cast<int16_t>(cursorValue);
     finishStrokeStep();
 }
 
 void ADPCMSampleEditor::drawStroke()
 {
-    const int64_t size = static_cast<int64_t>(sample_.size());
+    const int64_t size = static_cast<int64_t>(sample.size());
     auto put = [&](int64_t index, int64_t value) {
-        if (index >= 0 && index < size) sample_[static_cast<size_t>(index)] = static_cast<int16_t>(value);
+        if (index >= 0 && index < size) sample[static_cast<size_t>(index)] = static_cast<int16_t>(value);
     };
     const int64_t px = prevPressIndex;
     const int64_t py = prevPressValue;
-    const int64_t cx = cursorIndex_;
+    const int64_t cx = cursorIndex;
     const int64_t cy = cursorValue;
     if (cx == px) {
         put(px, cy);
@@ -583,7 +584,7 @@ void ADPCMSampleEditor::drawStroke()
 /// reload that follows repaints), Draw Sample only shows it.
 void ADPCMSampleEditor::finishStrokeStep()
 {
-    prevPressIndex = cursorIndex_;
+    prevPressIndex = cursorIndex;
     prevPressValue = cursorValue;
     if (drawMode == directDraw)
         storeEditedSample();
@@ -595,11 +596,11 @@ void ADPCMSampleEditor::storeEditedSample() { storeEditedSample(getSampleNumber(
 
 void ADPCMSampleEditor::storeEditedSample(int sampNum)
 {
-    if (sample_.size() < 2) return;
+    if (sample.size() < 2) return;
     auto core = core_.lock();
     if (!core) return;
     // Whole pairs only: an odd last sample is left out rather than put into a half byte.
-    std::vector<int16_t> pairs(sample_.begin(), sample_.begin() + static_cast<std::ptrdiff_t>(sample_.size() / 2 * 2));
+    std::vector<int16_t> pairs(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(sample.size() / 2 * 2));
     core->storeSampleADPCMRawSample(sampNum, io::encodeADPCMB(pairs));
     emit modified();
     emit sampleAssignRequested();
@@ -632,28 +633,27 @@ void ADPCMSampleEditor::on_repeatCheckBox_toggled(bool checked)
 
 void ADPCMSampleEditor::onRootKeyChanged()
 {
-    const int key = sample_view_maths::joinRootKey(ui_->rootKeyComboBox->currentIndex(), ui_->rootKeySpinBox->value());
+    const int key = sample_view_maths::joinRootKey(ui->rootKeyComboBox->currentIndex(), ui->rootKeySpinBox->value());
     storeParameter([key](HalvorQuintet& core, int n) { core.setSampleADPCMRootKeyNumber(n, key); });
 }
 
 void ADPCMSampleEditor::on_rootRateSpinBox_valueChanged(int arg1)
 {
-    ui_->rootRateSpinBox->setSuffix(sample_view_maths::rateSuffix(arg1));
+    ui->rootRateSpinBox->setSuffix(sample_view_maths::rateSuffix(arg1));
     storeParameter([arg1](HalvorQuintet& core, int n) { core.setSampleADPCMRootDeltaN(n, arg1); });
 }
 
 /********** Actions **********/
 void ADPCMSampleEditor::on_action_Resize_triggered()
 {
-    SampleLengthDialog dialog(static_cast<int>(std::min<size_t>(sample_.size(), std::numeric_limits<int>::max())),
-                              this);
+    SampleLengthDialog dialog(static_cast<int>(std::min<size_t>(sample.size(), std::numeric_limits<int>::max())), this);
     // Two samples to a byte: anything longer than twice the chip's memory can never be
     // written into it.
     if (auto core = core_.lock())
         dialog.setMaximumLength(static_cast<int>(
             std::min<size_t>(core->getADPCMMemorySize() * 2, static_cast<size_t>(std::numeric_limits<int>::max()))));
     if (DialogSeam::exec(dialog) != QDialog::Accepted) return;
-    sample_.resize(static_cast<size_t>(dialog.getLength()), 0);
+    sample.resize(static_cast<size_t>(dialog.getLength()), 0);
     storeEditedSample();
     refitView();
     updateSampleView();
@@ -662,15 +662,15 @@ void ADPCMSampleEditor::on_action_Resize_triggered()
 
 void ADPCMSampleEditor::on_actionRe_verse_triggered()
 {
-    std::reverse(sample_.begin(), sample_.end());
+    std::reverse(sample.begin(), sample.end());
     storeEditedSample();
     updateSampleView();
 }
 
 void ADPCMSampleEditor::on_actionZoom_In_triggered()
 {
-    const auto fit = sample_view_maths::zoomIn({zoom_, viewedSampleLen, 0}, static_cast<int>(sample_.size()));
-    if (fit.count == viewedSampleLen && fit.zoom == zoom_) return;
+    const auto fit = sample_view_maths::zoomIn({zoom, viewedSampleLen, 0}, static_cast<int>(sample.size()));
+    if (fit.count == viewedSampleLen && fit.zoom == zoom) return;
     applyViewFit(fit.zoom, fit.count, fit.scrollMaximum);
     updateSampleView();
     updateDetailView();
@@ -678,8 +678,8 @@ void ADPCMSampleEditor::on_actionZoom_In_triggered()
 
 void ADPCMSampleEditor::on_actionZoom_Out_triggered()
 {
-    if (zoom_ <= 0) return;
-    const auto fit = sample_view_maths::zoomOut({zoom_, viewedSampleLen, 0}, static_cast<int>(sample_.size()));
+    if (zoom <= 0) return;
+    const auto fit = sample_view_maths::zoomOut({zoom, viewedSampleLen, 0}, static_cast<int>(sample.size()));
     applyViewFit(fit.zoom, fit.count, fit.scrollMaximum);
     updateSampleView();
     updateDetailView();
@@ -695,8 +695,8 @@ void ADPCMSampleEditor::on_action_Clear_triggered()
     core->clearSampleADPCMRawSample(sampNum);
     updateSampleMemoryBar();
     emit modified();
-    const auto config = config_.lock();
-    if (config && config->getWriteOnlyUsedSamples())
+    const auto lockedConfig = config.lock();
+    if (lockedConfig && lockedConfig->getWriteOnlyUsedSamples())
         emit sampleAssignRequested();
     else
         emit sampleMemoryChanged();
@@ -716,7 +716,7 @@ void ADPCMSampleEditor::on_actionG_rid_Settings_triggered()
 void ADPCMSampleEditor::on_action_Draw_Sample_triggered(bool checked)
 {
     if (checked) {
-        ui_->actionDirec_t_Draw->setChecked(false);
+        ui->actionDirec_t_Draw->setChecked(false);
         drawMode = drawSample;
         drawnSampleNumber = getSampleNumber();
     } else {
@@ -730,7 +730,7 @@ void ADPCMSampleEditor::on_action_Draw_Sample_triggered(bool checked)
 void ADPCMSampleEditor::on_actionDirec_t_Draw_triggered(bool checked)
 {
     if (checked) {
-        ui_->action_Draw_Sample->setChecked(false);
+        ui->action_Draw_Sample->setChecked(false);
         if (drawMode == drawSample) storeEditedSample(drawnSampleNumber);
         drawnSampleNumber = -1;
         drawMode = directDraw;
@@ -759,7 +759,7 @@ void ADPCMSampleEditor::dropEvent(QDropEvent* event)
 void ADPCMSampleEditor::on_action_Import_triggered()
 {
     QString dir;
-    if (auto config = config_.lock()) dir = QString::fromStdString(config->getWorkingDirectory());
+    if (auto lockedConfig = config.lock()) dir = QString::fromStdString(lockedConfig->getWorkingDirectory());
     if (dir.isEmpty()) dir = "./";
     const QString filter = tr("WAV signed 16-bit PCM (*.wav)") + ";;" + tr("All files (*)");
     const QString path = FileDialogSeam::instance().getOpenFileName(this, tr("Import sample"), dir, filter);
@@ -811,9 +811,9 @@ void ADPCMSampleEditor::importSampleFrom(const QString& path)
     if (!core) return;
     const int sampNum = getSampleNumber();
     core->storeSampleADPCMRawSample(sampNum, io::encodeADPCMB(samples));
-    ui_->rootKeyComboBox->setCurrentIndex(0);
-    ui_->rootKeySpinBox->setValue(5);
-    ui_->rootRateSpinBox->setValue(static_cast<int>(std::lround(rate * 65536.0 / 55500.0)));
+    ui->rootKeyComboBox->setCurrentIndex(0);
+    ui->rootKeySpinBox->setValue(5);
+    ui->rootRateSpinBox->setValue(static_cast<int>(std::lround(rate * 65536.0 / 55500.0)));
     emit modified();
     emit sampleAssignRequested();
     emit sampleParameterChanged(sampNum);

@@ -92,25 +92,25 @@ private slots:
 
 private:
     struct Ui;
-    std::unique_ptr<Ui> ui_;
+    std::unique_ptr<Ui> ui;
     bool isIgnoreEvent = false;
     std::weak_ptr<HalvorQuintet> core_;
-    std::weak_ptr<Configuration> config_;
-    std::shared_ptr<ColorPalette> palette_;
+    std::weak_ptr<Configuration> config;
+    std::shared_ptr<ColorPalette> colorPalette;
 
     QPixmap memoryPixmap;
     QPixmap samplePixmap;
 
-    int zoom_ = 0;
+    int zoom = 0;
     int viewedSampleLen = 2;
     int gridIntr = 1;
-    int cursorIndex_ = 0;
+    int cursorIndex = 0;
     int cursorValue = 0;
     int prevPressIndex = -1;
     int prevPressValue = -1;
     size_t addrStart = 0;
     size_t addrStop = 0;
-    std::vector<int16_t> sample_;
+    std::vector<int16_t> sample;
     int drawMode = 0;
     /// The sample the drawn copy belongs to (Draw Sample), or -1.
     int drawnSampleNumber = -1;

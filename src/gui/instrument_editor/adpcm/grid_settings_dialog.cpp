@@ -4,11 +4,11 @@
 #include "gui/instrument_editor/adpcm/small_value_dialog.hpp"
 
 GridSettingsDialog::GridSettingsDialog(int interval, QWidget* parent)
-    : QDialog(parent), intrSpinBox_(buildSmallValueDialog(*this, tr("Grid Settings"), tr("Interval"), "intrSpinBox"))
+    : QDialog(parent), intrSpinBox(buildSmallValueDialog(*this, tr("Grid Settings"), tr("Interval"), "intrSpinBox"))
 {
     setObjectName("GridSettingsDialog");
-    intrSpinBox_->setRange(1, std::numeric_limits<int>::max());
-    intrSpinBox_->setValue(interval);
+    intrSpinBox->setRange(1, std::numeric_limits<int>::max());
+    intrSpinBox->setValue(interval);
 }
 
-int GridSettingsDialog::getInterval() const { return intrSpinBox_->value(); }
+int GridSettingsDialog::getInterval() const { return intrSpinBox->value(); }

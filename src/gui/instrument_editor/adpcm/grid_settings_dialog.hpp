@@ -14,5 +14,5 @@ public:
     int getInterval() const;
 
 private:
-    QSpinBox* intrSpinBox_;
+    QSpinBox* intrSpinBox;
 };

@@ -26,21 +26,21 @@ InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidg
     setObjectName("InstrumentEditorADPCMForm");
     setWindowTitle("Form");
     resize(507, 430);
-    tabWidget_ = new QTabWidget(this);
-    tabWidget_->setObjectName("tabWidget");
-    (new QVBoxLayout(this))->addWidget(tabWidget_);
+    tabWidget = new QTabWidget(this);
+    tabWidget->setObjectName("tabWidget");
+    (new QVBoxLayout(this))->addWidget(tabWidget);
 
     // Sample
     auto* sampleTab = new QWidget;
     sampleTab->setObjectName("sampleTab");
     auto* sampleGroupBox = new QGroupBox(tr("Sample"), sampleTab);
     sampleGroupBox->setObjectName("sampleGroupBox");
-    sampleEditor_ = new ADPCMSampleEditor(sampleGroupBox);
-    sampleEditor_->setObjectName("sampleEditor");
-    (new QVBoxLayout(sampleGroupBox))->addWidget(sampleEditor_);
+    sampleEditor = new ADPCMSampleEditor(sampleGroupBox);
+    sampleEditor->setObjectName("sampleEditor");
+    (new QVBoxLayout(sampleGroupBox))->addWidget(sampleEditor);
     (new QVBoxLayout(sampleTab))->addWidget(sampleGroupBox);
-    tabWidget_->addTab(sampleTab, tr("Sample"));
-    sample_form_signals::forwardEditor(*sampleEditor_, *this, &InstrumentEditorADPCMForm::onSampleEditorNumberChanged);
+    tabWidget->addTab(sampleTab, tr("Sample"));
+    sample_form_signals::forwardEditor(*sampleEditor, *this, &InstrumentEditorADPCMForm::onSampleEditorNumberChanged);
 
     // Envelope
     envEditor = new VisualizedInstrumentMacroEditor;
@@ -53,20 +53,20 @@ InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidg
     envEditor->setUpperRow(255);
     envEditor->setMultipleReleaseState(true);
     envEditor->setPermittedReleaseTypes(0b111);
-    const SequencePageTab env = addSequencePageTab(tabWidget_, "env", tr("Envelope"), envEditor, false, context);
+    const SequencePageTab env = addSequencePageTab(tabWidget, "env", tr("Envelope"), envEditor, false, context);
 
     // Arpeggio
     arpEditor = new ArpeggioMacroEditor;
-    const SequencePageTab arp = addSequencePageTab(tabWidget_, "arp", tr("Arpeggio"), arpEditor, true, context);
+    const SequencePageTab arp = addSequencePageTab(tabWidget, "arp", tr("Arpeggio"), arpEditor, true, context);
 
     // Pitch
     ptEditor = new VisualizedInstrumentMacroEditor;
     setUpPitchEditor(*ptEditor);
-    const SequencePageTab pt = addSequencePageTab(tabWidget_, "pt", tr("Pitch"), ptEditor, true, context);
+    const SequencePageTab pt = addSequencePageTab(tabWidget, "pt", tr("Pitch"), ptEditor, true, context);
 
     // Panning
     panEditor = new PanMacroEditor;
-    const SequencePageTab pan = addSequencePageTab(tabWidget_, "pan", tr("Panning"), panEditor, false, context);
+    const SequencePageTab pan = addSequencePageTab(tabWidget, "pan", tr("Panning"), panEditor, false, context);
 
     using F = InstrumentEditorADPCMForm;
     envPage = addSequencePage(env, envEditor, sequence_pages::adpcmEnvelope(), &F::envelopeNumberChanged,
@@ -78,28 +78,28 @@ InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidg
     panPage =
         addSequencePage(pan, panEditor, sequence_pages::adpcmPan(), &F::panNumberChanged, &F::panParameterChanged);
 
-    setTabOrder(tabWidget_, env.group);
+    setTabOrder(tabWidget, env.group);
     QWidget* order[] = {env.group, env.number, arp.group, arp.number, arp.type,
                         pt.group,  pt.number,  pt.type,   pan.group,  pan.number};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
 
-void InstrumentEditorADPCMForm::shareCore(const std::weak_ptr<HalvorQuintet>& core) { sampleEditor_->setCore(core); }
+void InstrumentEditorADPCMForm::shareCore(const std::weak_ptr<HalvorQuintet>& core) { sampleEditor->setCore(core); }
 
-void InstrumentEditorADPCMForm::shareConfiguration(const std::weak_ptr<Configuration>& config)
+void InstrumentEditorADPCMForm::shareConfiguration(const std::weak_ptr<Configuration>& newConfig)
 {
-    sampleEditor_->setConfiguration(config);
+    sampleEditor->setConfiguration(newConfig);
 }
 
 void InstrumentEditorADPCMForm::shareColorPalette(const std::shared_ptr<ColorPalette>& palette)
 {
-    sampleEditor_->setColorPalette(palette);
+    sampleEditor->setColorPalette(palette);
 }
 
 void InstrumentEditorADPCMForm::updateConfigurationForDisplay()
 {
-    sampleEditor_->onNoteNamesUpdated();
+    sampleEditor->onNoteNamesUpdated();
     arpEditor->onNoteNamesUpdated();
 }
 
@@ -117,10 +117,10 @@ void InstrumentEditorADPCMForm::updateSampleParameters()
 {
     const std::unique_ptr<InstrumentADPCM> adpcm = instrumentCopyAs<InstrumentADPCM>();
     if (!adpcm) return;
-    sampleEditor_->setInstrumentSampleParameters(adpcm->getSampleNumber(), adpcm->getSampleRepeatEnabled(),
-                                                 adpcm->getSampleRootKeyNumber(), adpcm->getSampleRootDeltaN(),
-                                                 adpcm->getSampleStartAddress(), adpcm->getSampleStopAddress(),
-                                                 adpcm->getRawSample());
+    sampleEditor->setInstrumentSampleParameters(adpcm->getSampleNumber(), adpcm->getSampleRepeatEnabled(),
+                                                adpcm->getSampleRootKeyNumber(), adpcm->getSampleRootDeltaN(),
+                                                adpcm->getSampleStartAddress(), adpcm->getSampleStopAddress(),
+                                                adpcm->getRawSample());
 }
 
 void InstrumentEditorADPCMForm::onSampleEditorNumberChanged(int sampNum)
@@ -128,20 +128,20 @@ void InstrumentEditorADPCMForm::onSampleEditorNumberChanged(int sampNum)
     if (const std::shared_ptr<HalvorQuintet> core = core_.lock())
         core->setInstrumentADPCMSample(instrumentNumber_, sampNum);
     updateSampleParameters();
-    sample_form_signals::announceRebinding(*this, config_);
+    sample_form_signals::announceRebinding(*this, config);
 }
 
-void InstrumentEditorADPCMForm::onSampleNumberChanged() { sampleEditor_->onSampleNumberChanged(); }
+void InstrumentEditorADPCMForm::onSampleNumberChanged() { sampleEditor->onSampleNumberChanged(); }
 
 void InstrumentEditorADPCMForm::onSampleParameterChanged(int sampNum)
 {
-    if (sampNum == sampleEditor_->getSampleNumber()) updateSampleParameters();
+    if (sampNum == sampleEditor->getSampleNumber()) updateSampleParameters();
 }
 
 void InstrumentEditorADPCMForm::onSampleMemoryUpdated()
 {
     if (const std::unique_ptr<InstrumentADPCM> adpcm = instrumentCopyAs<InstrumentADPCM>())
-        sampleEditor_->onSampleMemoryUpdated(adpcm->getSampleStartAddress(), adpcm->getSampleStopAddress());
+        sampleEditor->onSampleMemoryUpdated(adpcm->getSampleStartAddress(), adpcm->getSampleStopAddress());
 }
 
 void InstrumentEditorADPCMForm::onEnvelopeNumberChanged() { envPage->refreshUsers(); }

@@ -48,8 +48,8 @@ public slots:
     void onPanParameterChanged(int panNum);
 
 private:
-    QTabWidget* tabWidget_;
-    ADPCMSampleEditor* sampleEditor_;
+    QTabWidget* tabWidget;
+    ADPCMSampleEditor* sampleEditor;
     VisualizedInstrumentMacroEditor* envEditor;
     ArpeggioMacroEditor* arpEditor;
     VisualizedInstrumentMacroEditor* ptEditor;

@@ -4,14 +4,14 @@
 #include "gui/instrument_editor/adpcm/small_value_dialog.hpp"
 
 SampleLengthDialog::SampleLengthDialog(int length, QWidget* parent)
-    : QDialog(parent), spinBox_(buildSmallValueDialog(*this, tr("Resize"), tr("Length"), "spinBox"))
+    : QDialog(parent), spinBox(buildSmallValueDialog(*this, tr("Resize"), tr("Length"), "spinBox"))
 {
     setObjectName("SampleLengthDialog");
-    spinBox_->setRange(2, 2147483646);
-    spinBox_->setSingleStep(2);
-    spinBox_->setValue(length);
+    spinBox->setRange(2, 2147483646);
+    spinBox->setSingleStep(2);
+    spinBox->setValue(length);
 }
 
-int SampleLengthDialog::getLength() const { return spinBox_->value(); }
+int SampleLengthDialog::getLength() const { return spinBox->value(); }
 
-void SampleLengthDialog::setMaximumLength(int maximum) { spinBox_->setMaximum(std::max(maximum, 2)); }
+void SampleLengthDialog::setMaximumLength(int maximum) { spinBox->setMaximum(std::max(maximum, 2)); }

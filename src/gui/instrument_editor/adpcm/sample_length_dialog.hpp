@@ -16,5 +16,5 @@ public:
     void setMaximumLength(int maximum);
 
 private:
-    QSpinBox* spinBox_;
+    QSpinBox* spinBox;
 };

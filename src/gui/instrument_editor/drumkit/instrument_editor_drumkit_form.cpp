@@ -65,89 +65,88 @@ InstrumentEditorDrumkitForm::InstrumentEditorDrumkitForm(int instrumentNumber, Q
     setObjectName("InstrumentEditorDrumkitForm");
     resize(620, 450);
 
-    splitter_ = new QSplitter(Qt::Horizontal, this);
-    splitter_->setObjectName("splitter");
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName("splitter");
     auto* horizontalLayout = new QHBoxLayout(this);
     horizontalLayout->setObjectName("horizontalLayout");
-    horizontalLayout->addWidget(splitter_);
+    horizontalLayout->addWidget(splitter);
 
-    auto* keyGroupBox = new QGroupBox(tr("Sample assignment"), splitter_);
+    auto* keyGroupBox = new QGroupBox(tr("Sample assignment"), splitter);
     keyGroupBox->setObjectName("keyGroupBox");
-    keyTreeWidget_ = new QTreeWidget(keyGroupBox);
-    keyTreeWidget_->setObjectName("keyTreeWidget");
-    keyTreeWidget_->setHeaderLabels({tr("Key"), tr("#"), tr("Pitch"), tr("Pan")});
-    keyTreeWidget_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    keyTreeWidget_->setRootIsDecorated(false);
-    keyTreeWidget_->setUniformRowHeights(true);
-    keyTreeWidget_->header()->setMinimumSectionSize(10);
-    keyTreeWidget_->header()->setDefaultSectionSize(40);
-    keyTreeWidget_->header()->setStretchLastSection(true);
+    keyTreeWidget = new QTreeWidget(keyGroupBox);
+    keyTreeWidget->setObjectName("keyTreeWidget");
+    keyTreeWidget->setHeaderLabels({tr("Key"), tr("#"), tr("Pitch"), tr("Pan")});
+    keyTreeWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keyTreeWidget->setRootIsDecorated(false);
+    keyTreeWidget->setUniformRowHeights(true);
+    keyTreeWidget->header()->setMinimumSectionSize(10);
+    keyTreeWidget->header()->setDefaultSectionSize(40);
+    keyTreeWidget->header()->setStretchLastSection(true);
 
     auto* formLayout = new QFormLayout;
     formLayout->setObjectName("formLayout");
     auto* pitchLabel = new QLabel(tr("Pitch"), keyGroupBox);
     pitchLabel->setObjectName("pitchLabel");
-    pitchSpinBox_ = new QSpinBox(keyGroupBox);
-    pitchSpinBox_->setObjectName("pitchSpinBox");
-    pitchSpinBox_->setRange(-95, 95);
-    formLayout->addRow(pitchLabel, pitchSpinBox_);
+    pitchSpinBox = new QSpinBox(keyGroupBox);
+    pitchSpinBox->setObjectName("pitchSpinBox");
+    pitchSpinBox->setRange(-95, 95);
+    formLayout->addRow(pitchLabel, pitchSpinBox);
     auto* panLabel = new QLabel(tr("Panning"), keyGroupBox);
     panLabel->setObjectName("panLabel");
-    panPosLabel_ = new QLabel(keyGroupBox);
-    panPosLabel_->setObjectName("panPosLabel");
-    panPosLabel_->setFrameShape(QFrame::Panel);
-    panPosLabel_->setFrameShadow(QFrame::Sunken);
-    panPosLabel_->setAlignment(Qt::AlignCenter);
-    formLayout->addRow(panLabel, panPosLabel_);
-    panHorizontalSlider_ = new QSlider(Qt::Horizontal, keyGroupBox);
-    panHorizontalSlider_->setObjectName("panHorizontalSlider");
-    panHorizontalSlider_->setRange(0, 2);
-    panHorizontalSlider_->setPageStep(2);
-    panHorizontalSlider_->setValue(1);
-    panHorizontalSlider_->setTickPosition(QSlider::TicksAbove);
+    panPosLabel = new QLabel(keyGroupBox);
+    panPosLabel->setObjectName("panPosLabel");
+    panPosLabel->setFrameShape(QFrame::Panel);
+    panPosLabel->setFrameShadow(QFrame::Sunken);
+    panPosLabel->setAlignment(Qt::AlignCenter);
+    formLayout->addRow(panLabel, panPosLabel);
+    panHorizontalSlider = new QSlider(Qt::Horizontal, keyGroupBox);
+    panHorizontalSlider->setObjectName("panHorizontalSlider");
+    panHorizontalSlider->setRange(0, 2);
+    panHorizontalSlider->setPageStep(2);
+    panHorizontalSlider->setValue(1);
+    panHorizontalSlider->setTickPosition(QSlider::TicksAbove);
 
     auto* verticalLayout = new QVBoxLayout(keyGroupBox);
     verticalLayout->setObjectName("verticalLayout");
-    verticalLayout->addWidget(keyTreeWidget_);
+    verticalLayout->addWidget(keyTreeWidget);
     verticalLayout->addLayout(formLayout);
-    verticalLayout->addWidget(panHorizontalSlider_);
+    verticalLayout->addWidget(panHorizontalSlider);
 
-    sampleGroupBox_ = new QGroupBox(tr("Sample"), splitter_);
-    sampleGroupBox_->setObjectName("sampleGroupBox");
-    sampleGroupBox_->setCheckable(true);
-    sampleGroupBox_->setChecked(false);
-    sampleEditor_ = new ADPCMSampleEditor(sampleGroupBox_);
-    sampleEditor_->setObjectName("sampleEditor");
-    auto* horizontalLayout2 = new QHBoxLayout(sampleGroupBox_);
+    sampleGroupBox = new QGroupBox(tr("Sample"), splitter);
+    sampleGroupBox->setObjectName("sampleGroupBox");
+    sampleGroupBox->setCheckable(true);
+    sampleGroupBox->setChecked(false);
+    sampleEditor = new ADPCMSampleEditor(sampleGroupBox);
+    sampleEditor->setObjectName("sampleEditor");
+    auto* horizontalLayout2 = new QHBoxLayout(sampleGroupBox);
     horizontalLayout2->setObjectName("horizontalLayout_2");
-    horizontalLayout2->addWidget(sampleEditor_);
-    splitter_->addWidget(keyGroupBox);
-    splitter_->addWidget(sampleGroupBox_);
-    splitter_->setStretchFactor(0, 0);
-    splitter_->setStretchFactor(1, 1);
+    horizontalLayout2->addWidget(sampleEditor);
+    splitter->addWidget(keyGroupBox);
+    splitter->addWidget(sampleGroupBox);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
 
-    setTabOrder(keyTreeWidget_, pitchSpinBox_);
-    setTabOrder(pitchSpinBox_, panHorizontalSlider_);
-    setTabOrder(panHorizontalSlider_, sampleGroupBox_);
+    setTabOrder(keyTreeWidget, pitchSpinBox);
+    setTabOrder(pitchSpinBox, panHorizontalSlider);
+    setTabOrder(panHorizontalSlider, sampleGroupBox);
 
     const NoteNameTables& names = NoteNameTables::getManager();
     QStringList keyTexts;
     for (int key = 0; key < keyCount; ++key) {
-        auto* item = new QTreeWidgetItem(keyTreeWidget_);
+        auto* item = new QTreeWidgetItem(keyTreeWidget);
         keyTexts << names.getNoteString(key, 6);
         item->setText(0, keyTexts.back());
         item->setText(sampleColumn, "-");
         item->setText(pitchColumn, "-");
     }
     fitKeyColumns(keyTexts);
-    splitter_->setCollapsible(0, false);
+    splitter->setCollapsible(0, false);
 
-    sample_form_signals::forwardEditor(*sampleEditor_, *this,
-                                       &InstrumentEditorDrumkitForm::onSampleEditorNumberChanged);
+    sample_form_signals::forwardEditor(*sampleEditor, *this, &InstrumentEditorDrumkitForm::onSampleEditorNumberChanged);
 
-    panHorizontalSlider_->setStyle(panSliderStyle.get());
-    panHorizontalSlider_->installEventFilter(this);
-    panPosLabel_->setText(drumkit_pan::textOfPosition(panHorizontalSlider_->value()));
+    panHorizontalSlider->setStyle(panSliderStyle.get());
+    panHorizontalSlider->installEventFilter(this);
+    panPosLabel->setText(drumkit_pan::textOfPosition(panHorizontalSlider->value()));
 
     QMetaObject::connectSlotsByName(this);
 }
@@ -157,18 +156,18 @@ void InstrumentEditorDrumkitForm::fitKeyColumns(const QStringList& keyTexts)
     // Each column is as wide as its title and the widest text it can show, whatever the
     // font, and the list keeps room for all of them: the splitter stops there, and a
     // window too narrow for both sides grows instead.
-    keyTreeWidget_->ensurePolished();
+    keyTreeWidget->ensurePolished();
     // A cell is as wide as the style draws an item with the text.
     QStyleOptionViewItem cell;
-    cell.initFrom(keyTreeWidget_);
-    cell.font = keyTreeWidget_->font();
+    cell.initFrom(keyTreeWidget);
+    cell.font = keyTreeWidget->font();
     cell.features = QStyleOptionViewItem::HasDisplay;
     auto widest = [&](const QStringList& texts) {
         int width = 0;
         for (const QString& text : texts) {
             cell.text = text;
-            width = std::max(width, keyTreeWidget_->style()
-                                        ->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), keyTreeWidget_)
+            width = std::max(width, keyTreeWidget->style()
+                                        ->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), keyTreeWidget)
                                         .width());
         }
         return width;
@@ -177,7 +176,7 @@ void InstrumentEditorDrumkitForm::fitKeyColumns(const QStringList& keyTexts)
     for (int position = 0; position < 3; ++position)
         panTexts << drumkit_pan::textOfPosition(position);
     const QStringList columnTexts[] = {keyTexts, {"127", "-"}, {"-95", "-"}, panTexts};
-    QHeaderView* header = keyTreeWidget_->header();
+    QHeaderView* header = keyTreeWidget->header();
     int total = 0;
     for (int column = 0; column <= panColumn; ++column) {
         const int width =
@@ -185,26 +184,26 @@ void InstrumentEditorDrumkitForm::fitKeyColumns(const QStringList& keyTexts)
         if (column < panColumn) header->resizeSection(column, width);  // the last one stretches
         total += width;
     }
-    keyTreeWidget_->setMinimumWidth(total + 2 * keyTreeWidget_->frameWidth() +
-                                    keyTreeWidget_->verticalScrollBar()->sizeHint().width());
+    keyTreeWidget->setMinimumWidth(total + 2 * keyTreeWidget->frameWidth() +
+                                   keyTreeWidget->verticalScrollBar()->sizeHint().width());
 }
 
 InstrumentEditorDrumkitForm::~InstrumentEditorDrumkitForm()
 {
     // The slider must let go of its style before the style is destroyed.
-    panHorizontalSlider_->setStyle(nullptr);
+    panHorizontalSlider->setStyle(nullptr);
 }
 
-void InstrumentEditorDrumkitForm::shareCore(const std::weak_ptr<HalvorQuintet>& core) { sampleEditor_->setCore(core); }
+void InstrumentEditorDrumkitForm::shareCore(const std::weak_ptr<HalvorQuintet>& core) { sampleEditor->setCore(core); }
 
-void InstrumentEditorDrumkitForm::shareConfiguration(const std::weak_ptr<Configuration>& config)
+void InstrumentEditorDrumkitForm::shareConfiguration(const std::weak_ptr<Configuration>& newConfig)
 {
-    sampleEditor_->setConfiguration(config);
+    sampleEditor->setConfiguration(newConfig);
 }
 
 void InstrumentEditorDrumkitForm::shareColorPalette(const std::shared_ptr<ColorPalette>& palette)
 {
-    sampleEditor_->setColorPalette(palette);
+    sampleEditor->setColorPalette(palette);
 }
 
 void InstrumentEditorDrumkitForm::updateInstrumentParameters()
@@ -223,12 +222,12 @@ void InstrumentEditorDrumkitForm::updateSampleParameters(int key)
     if (!core || key < 0 || key >= keyCount) return;
     const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     if (!kit) return;
-    QTreeWidgetItem* item = keyTreeWidget_->topLevelItem(key);
+    QTreeWidgetItem* item = keyTreeWidget->topLevelItem(key);
     if (kit->isAssignedKey(key)) {
-        sampleEditor_->setInstrumentSampleParameters(kit->getSampleNumber(key), kit->getSampleRepeatEnabled(key),
-                                                     kit->getSampleRootKeyNumber(key), kit->getSampleRootDeltaN(key),
-                                                     kit->getSampleStartAddress(key), kit->getSampleStopAddress(key),
-                                                     kit->getRawSample(key));
+        sampleEditor->setInstrumentSampleParameters(kit->getSampleNumber(key), kit->getSampleRepeatEnabled(key),
+                                                    kit->getSampleRootKeyNumber(key), kit->getSampleRootDeltaN(key),
+                                                    kit->getSampleStartAddress(key), kit->getSampleStopAddress(key),
+                                                    kit->getRawSample(key));
         item->setText(sampleColumn, QString::number(kit->getSampleNumber(key)));
         item->setText(pitchColumn, QString::number(kit->getPitch(key)));
         item->setText(panColumn, drumkit_pan::textOfPosition(drumkit_pan::positionOfCode(kit->getPan(key))));
@@ -241,15 +240,15 @@ void InstrumentEditorDrumkitForm::updateSampleParameters(int key)
 
 void InstrumentEditorDrumkitForm::showNoSample(const HalvorQuintet& core)
 {
-    sampleEditor_->setInstrumentSampleParameters(
+    sampleEditor->setInstrumentSampleParameters(
         0, core.getSampleADPCMRepeatEnabled(0), core.getSampleADPCMRootKeyNumber(0), core.getSampleADPCMRootDeltaN(0),
         core.getSampleADPCMStartAddress(0), core.getSampleADPCMStopAddress(0), core.getSampleADPCMRawSample(0));
 }
 
 int InstrumentEditorDrumkitForm::currentKey() const
 {
-    QTreeWidgetItem* item = keyTreeWidget_->currentItem();
-    return item ? keyTreeWidget_->indexOfTopLevelItem(item) : -1;
+    QTreeWidgetItem* item = keyTreeWidget->currentItem();
+    return item ? keyTreeWidget->indexOfTopLevelItem(item) : -1;
 }
 
 bool InstrumentEditorDrumkitForm::isAssigned(int key) const
@@ -264,10 +263,10 @@ void InstrumentEditorDrumkitForm::on_keyTreeWidget_currentItemChanged(QTreeWidge
     const std::shared_ptr<HalvorQuintet> core = core_.lock();
     if (!core || !current) return;
     EventGuard guard(isIgnoreEvent);
-    const int key = keyTreeWidget_->indexOfTopLevelItem(current);
+    const int key = keyTreeWidget->indexOfTopLevelItem(current);
     const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     const bool assigned = kit && kit->isAssignedKey(key);
-    sampleGroupBox_->setChecked(assigned);
+    sampleGroupBox->setChecked(assigned);
     if (!assigned) {
         // The disabled editor shows sample 0 as an ADPCM instrument without a sample of
         // its own does, not what it showed before or its bare widgets.
@@ -275,8 +274,8 @@ void InstrumentEditorDrumkitForm::on_keyTreeWidget_currentItemChanged(QTreeWidge
         return;
     }
     updateSampleParameters(key);
-    pitchSpinBox_->setValue(kit->getPitch(key));
-    panHorizontalSlider_->setValue(drumkit_pan::positionOfCode(kit->getPan(key)));
+    pitchSpinBox->setValue(kit->getPitch(key));
+    panHorizontalSlider->setValue(drumkit_pan::positionOfCode(kit->getPan(key)));
 }
 
 void InstrumentEditorDrumkitForm::on_sampleGroupBox_clicked(bool checked)
@@ -287,8 +286,8 @@ void InstrumentEditorDrumkitForm::on_sampleGroupBox_clicked(bool checked)
     EventGuard guard(isIgnoreEvent);
     core->setInstrumentDrumkitSampleEnabled(instrumentNumber_, key, checked);
     if (checked) {
-        pitchSpinBox_->setValue(0);
-        panHorizontalSlider_->setValue(drumkit_pan::positionOfCode(3));
+        pitchSpinBox->setValue(0);
+        panHorizontalSlider->setValue(drumkit_pan::positionOfCode(3));
     }
     updateSampleParameters(key);
     emit sampleNumberChanged();
@@ -307,7 +306,7 @@ void InstrumentEditorDrumkitForm::onSampleEditorNumberChanged(int sampNum)
     }
     core->setInstrumentDrumkitSample(instrumentNumber_, key, sampNum);
     updateSampleParameters(key);
-    sample_form_signals::announceRebinding(*this, config_);
+    sample_form_signals::announceRebinding(*this, config);
 }
 
 void InstrumentEditorDrumkitForm::on_pitchSpinBox_valueChanged(int value)
@@ -316,33 +315,33 @@ void InstrumentEditorDrumkitForm::on_pitchSpinBox_valueChanged(int value)
     const int key = currentKey();
     if (!core || !isAssigned(key)) return;
     core->setInstrumentDrumkitPitch(instrumentNumber_, key, value);
-    keyTreeWidget_->topLevelItem(key)->setText(pitchColumn, QString::number(value));
+    keyTreeWidget->topLevelItem(key)->setText(pitchColumn, QString::number(value));
     emit modified();
 }
 
 void InstrumentEditorDrumkitForm::on_panHorizontalSlider_valueChanged(int position)
 {
     const QString text = drumkit_pan::textOfPosition(position);
-    panPosLabel_->setText(text);
+    panPosLabel->setText(text);
     const std::shared_ptr<HalvorQuintet> core = coreForEdit();
     const int key = currentKey();
     if (!core || !isAssigned(key)) return;
     core->setInstrumentDrumkitPan(instrumentNumber_, key, drumkit_pan::codeOfPosition(position));
-    keyTreeWidget_->topLevelItem(key)->setText(panColumn, text);
+    keyTreeWidget->topLevelItem(key)->setText(panColumn, text);
     emit modified();
 }
 
 void InstrumentEditorDrumkitForm::on_splitter_splitterMoved(int pos, int)
 {
-    if (const std::shared_ptr<Configuration> config = config_.lock())
-        config->setInstrumentDrumkitWindowHorizontalSplit(pos);
+    if (const std::shared_ptr<Configuration> lockedConfig = config.lock())
+        lockedConfig->setInstrumentDrumkitWindowHorizontalSplit(pos);
 }
 
-void InstrumentEditorDrumkitForm::onSampleNumberChanged() { sampleEditor_->onSampleNumberChanged(); }
+void InstrumentEditorDrumkitForm::onSampleNumberChanged() { sampleEditor->onSampleNumberChanged(); }
 
 void InstrumentEditorDrumkitForm::onSampleParameterChanged(int sampNum)
 {
-    if (sampNum == sampleEditor_->getSampleNumber()) updateSampleParameters(currentKey());
+    if (sampNum == sampleEditor->getSampleNumber()) updateSampleParameters(currentKey());
 }
 
 void InstrumentEditorDrumkitForm::onSampleMemoryUpdated()
@@ -350,19 +349,19 @@ void InstrumentEditorDrumkitForm::onSampleMemoryUpdated()
     const int key = currentKey();
     const auto kit = instrumentCopyAs<InstrumentDrumkit>();
     if (kit && key >= 0 && kit->isAssignedKey(key))
-        sampleEditor_->onSampleMemoryUpdated(kit->getSampleStartAddress(key), kit->getSampleStopAddress(key));
+        sampleEditor->onSampleMemoryUpdated(kit->getSampleStartAddress(key), kit->getSampleStopAddress(key));
     else
-        sampleEditor_->onSampleMemoryUpdated(0, 0);
+        sampleEditor->onSampleMemoryUpdated(0, 0);
 }
 
 bool InstrumentEditorDrumkitForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == panHorizontalSlider_ && event->type() == QEvent::Wheel) {
+    if (watched == panHorizontalSlider && event->type() == QEvent::Wheel) {
         const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
         if (delta > 0)
-            panHorizontalSlider_->setValue(panHorizontalSlider_->value() + 1);
+            panHorizontalSlider->setValue(panHorizontalSlider->value() + 1);
         else if (delta < 0)
-            panHorizontalSlider_->setValue(panHorizontalSlider_->value() - 1);
+            panHorizontalSlider->setValue(panHorizontalSlider->value() - 1);
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -371,15 +370,15 @@ bool InstrumentEditorDrumkitForm::eventFilter(QObject* watched, QEvent* event)
 void InstrumentEditorDrumkitForm::showEvent(QShowEvent*)
 {
     if (hasShown) return;
-    QTreeWidgetItem* first = keyTreeWidget_->topLevelItem(firstShownKey);
-    keyTreeWidget_->setCurrentItem(first);
-    keyTreeWidget_->scrollToItem(first, QAbstractItemView::PositionAtTop);
-    if (const std::shared_ptr<Configuration> config = config_.lock()) {
-        const int split = config->getInstrumentDrumkitWindowHorizontalSplit();
+    QTreeWidgetItem* first = keyTreeWidget->topLevelItem(firstShownKey);
+    keyTreeWidget->setCurrentItem(first);
+    keyTreeWidget->scrollToItem(first, QAbstractItemView::PositionAtTop);
+    if (const std::shared_ptr<Configuration> lockedConfig = config.lock()) {
+        const int split = lockedConfig->getInstrumentDrumkitWindowHorizontalSplit();
         if (split == -1)
-            config->setInstrumentDrumkitWindowHorizontalSplit(splitter_->sizes().at(0));
+            lockedConfig->setInstrumentDrumkitWindowHorizontalSplit(splitter->sizes().at(0));
         else
-            splitter_->setSizes({split, splitter_->width() - splitter_->handleWidth() - split});
+            splitter->setSizes({split, splitter->width() - splitter->handleWidth() - split});
     }
     hasShown = true;
 }

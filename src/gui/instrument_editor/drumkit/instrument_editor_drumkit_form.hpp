@@ -60,14 +60,14 @@ private slots:
 private:
     bool hasShown = false;
 
-    QSplitter* splitter_;
-    QTreeWidget* keyTreeWidget_;
-    QSpinBox* pitchSpinBox_;
-    QLabel* panPosLabel_;
-    QSlider* panHorizontalSlider_;
+    QSplitter* splitter;
+    QTreeWidget* keyTreeWidget;
+    QSpinBox* pitchSpinBox;
+    QLabel* panPosLabel;
+    QSlider* panHorizontalSlider;
     std::unique_ptr<SliderStyle> panSliderStyle;
-    QGroupBox* sampleGroupBox_;
-    ADPCMSampleEditor* sampleEditor_;
+    QGroupBox* sampleGroupBox;
+    ADPCMSampleEditor* sampleEditor;
 
     /// Sizes the key list's columns to their titles and widest texts, and keeps the list
     /// wide enough for all of them.

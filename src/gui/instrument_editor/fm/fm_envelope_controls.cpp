@@ -21,32 +21,32 @@ FMEnvelopeControls::FMEnvelopeControls(QWidget* parent)
     group_->setObjectName("envGroupBox");
     group_->setContextMenuPolicy(Qt::CustomContextMenu);
     QGroupBox& group = *group_;
-    number_ = fm_form_widgets::numberSpinBox("envNumSpinBox", &group);
-    users_ = fm_form_widgets::usersLineEdit("envUsersLineEdit", &group);
-    fb_ = new LabeledHorizontalSlider("FB", "", "", &group);
-    fb_->setObjectName("fbSlider");
-    al_ = new LabeledHorizontalSlider("AL", "", "", &group);
-    al_->setObjectName("alSlider");
-    for (LabeledHorizontalSlider* slider : {fb_, al_}) {
+    number = fm_form_widgets::numberSpinBox("envNumSpinBox", &group);
+    users = fm_form_widgets::usersLineEdit("envUsersLineEdit", &group);
+    fb = new LabeledHorizontalSlider("FB", "", "", &group);
+    fb->setObjectName("fbSlider");
+    al = new LabeledHorizontalSlider("AL", "", "", &group);
+    al->setObjectName("alSlider");
+    for (LabeledHorizontalSlider* slider : {fb, al}) {
         slider->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
         slider->setMaximum(7);
     }
-    diagram_ = new QGraphicsView(&group);
-    diagram_->setObjectName("alGraphicsView");
-    diagram_->setStyleSheet("");
-    diagram_->setScene(new QGraphicsScene(diagram_));
+    diagram = new QGraphicsView(&group);
+    diagram->setObjectName("alGraphicsView");
+    diagram->setStyleSheet("");
+    diagram->setScene(new QGraphicsScene(diagram));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(number_, 0, 0);
+    grid->addWidget(number, 0, 0);
     grid->addWidget(fm_form_widgets::usersLabel("envUsersLabel", &group), 0, 1);
-    grid->addWidget(users_, 0, 2);
+    grid->addWidget(users, 0, 2);
     auto* sliders = new QHBoxLayout;
-    sliders->addWidget(fb_);
-    sliders->addWidget(al_);
+    sliders->addWidget(fb);
+    sliders->addWidget(al);
     grid->addLayout(sliders, 1, 0, 1, 3);
     auto* top = new QHBoxLayout;
     top->addLayout(grid, 6);
-    top->addWidget(diagram_, 4);
+    top->addWidget(diagram, 4);
     auto* column = new QVBoxLayout(&group);
     column->addLayout(top, 1);
     tables_.emplace(&group, *column);
@@ -54,16 +54,16 @@ FMEnvelopeControls::FMEnvelopeControls(QWidget* parent)
 
 void FMEnvelopeControls::load(const InstrumentFM& fm)
 {
-    al_->setValue(fm.getEnvelopeParameter(FMEnvelopeParameter::AL));
-    fb_->setValue(fm.getEnvelopeParameter(FMEnvelopeParameter::FB));
+    al->setValue(fm.getEnvelopeParameter(FMEnvelopeParameter::AL));
+    fb->setValue(fm.getEnvelopeParameter(FMEnvelopeParameter::FB));
     tables_->load(fm);
 }
 
 FMClipboardText::Envelope FMEnvelopeControls::values() const
 {
     FMClipboardText::Envelope env;
-    env.fb = fb_->value();
-    env.al = al_->value();
+    env.fb = fb->value();
+    env.al = al->value();
     for (int op = 0; op < 4; ++op)
         env.operators[static_cast<std::size_t>(op)] = tables_->values(op);
     return env;
@@ -71,8 +71,8 @@ FMClipboardText::Envelope FMEnvelopeControls::values() const
 
 void FMEnvelopeControls::setValues(const FMClipboardText::Envelope& values)
 {
-    fb_->setValue(values.fb);
-    al_->setValue(values.al);
+    fb->setValue(values.fb);
+    al->setValue(values.al);
     for (int op = 0; op < 4; ++op)
         tables_->setValues(op, values.operators[static_cast<std::size_t>(op)]);
 }
@@ -82,10 +82,10 @@ void FMEnvelopeControls::setValues(const std::vector<FMEnvelopeTextPaste::Value>
     for (const FMEnvelopeTextPaste::Value& v : values) {
         switch (v.type) {
         case FMEnvelopeTextType::AL:
-            al_->setValue(v.value);
+            al->setValue(v.value);
             break;
         case FMEnvelopeTextType::FB:
-            fb_->setValue(v.value);
+            fb->setValue(v.value);
             break;
         default:
             tables_->at(FMEnvelopeTextPaste::operatorIndex(v.type))
@@ -98,11 +98,11 @@ void FMEnvelopeControls::setValues(const std::vector<FMEnvelopeTextPaste::Value>
 void FMEnvelopeControls::paintAlgorithmDiagram(const ColorPalette* palette)
 {
     if (!palette) return;
-    diagram_->setBackgroundBrush(QBrush(palette->fmAlgorithmBackground));
-    drawFMAlgorithmDiagram(*diagram_->scene(), al_->value(), palette->fmAlgorithmLine);
+    diagram->setBackgroundBrush(QBrush(palette->fmAlgorithmBackground));
+    drawFMAlgorithmDiagram(*diagram->scene(), al->value(), palette->fmAlgorithmLine);
 }
 
 void FMEnvelopeControls::fitAlgorithmDiagram()
 {
-    diagram_->fitInView(diagram_->scene()->itemsBoundingRect(), Qt::KeepAspectRatio);
+    diagram->fitInView(diagram->scene()->itemsBoundingRect(), Qt::KeepAspectRatio);
 }

@@ -27,10 +27,10 @@ public:
     explicit FMEnvelopeControls(QWidget* parent);
 
     QGroupBox* group() const { return group_; }
-    QSpinBox* numberSpinBox() const { return number_; }
-    QLineEdit* usersLineEdit() const { return users_; }
-    LabeledHorizontalSlider* fbSlider() const { return fb_; }
-    LabeledHorizontalSlider* alSlider() const { return al_; }
+    QSpinBox* numberSpinBox() const { return number; }
+    QLineEdit* usersLineEdit() const { return users; }
+    LabeledHorizontalSlider* fbSlider() const { return fb; }
+    LabeledHorizontalSlider* alSlider() const { return al; }
     FMOperatorTables& tables() { return *tables_; }
     const FMOperatorTables& tables() const { return *tables_; }
 
@@ -49,10 +49,10 @@ public:
 
 private:
     QGroupBox* group_;
-    QSpinBox* number_;
-    QLineEdit* users_;
-    LabeledHorizontalSlider* fb_;
-    LabeledHorizontalSlider* al_;
-    QGraphicsView* diagram_;
+    QSpinBox* number;
+    QLineEdit* users;
+    LabeledHorizontalSlider* fb;
+    LabeledHorizontalSlider* al;
+    QGraphicsView* diagram;
     std::optional<FMOperatorTables> tables_;
 };

@@ -9,36 +9,38 @@ QString clipboardText() { return ClipboardSeam::instance().text(); }
 void setClipboardText(const QString& text) { ClipboardSeam::instance().setText(text); }
 }  // namespace
 
-FMFormClipboard::FMFormClipboard(FMEnvelopeControls& envelope, FMLFOControls& lfo) : envelope_(envelope), lfo_(lfo) {}
+FMFormClipboard::FMFormClipboard(FMEnvelopeControls& newEnvelope, FMLFOControls& newLfo)
+    : envelope(newEnvelope), lfo(newLfo)
+{}
 
-void FMFormClipboard::copyEnvelope() const { setClipboardText(FMClipboardText::formatEnvelope(envelope_.values())); }
+void FMFormClipboard::copyEnvelope() const { setClipboardText(FMClipboardText::formatEnvelope(envelope.values())); }
 
 void FMFormClipboard::pasteEnvelope()
 {
-    if (const auto env = FMClipboardText::parseEnvelope(clipboardText())) envelope_.setValues(*env);
+    if (const auto env = FMClipboardText::parseEnvelope(clipboardText())) envelope.setValues(*env);
 }
 
 void FMFormClipboard::copyOperator(int op) const
 {
-    setClipboardText(FMClipboardText::operatorPrefix + envelope_.tables().at(op)->toString());
+    setClipboardText(FMClipboardText::operatorPrefix + envelope.tables().at(op)->toString());
 }
 
 void FMFormClipboard::pasteOperator(int op)
 {
-    if (const auto values = FMClipboardText::parseOperator(clipboardText())) envelope_.tables().setValues(op, *values);
+    if (const auto values = FMClipboardText::parseOperator(clipboardText())) envelope.tables().setValues(op, *values);
 }
 
-void FMFormClipboard::copyLFO() const { setClipboardText(FMClipboardText::formatLFO(lfo_.values())); }
+void FMFormClipboard::copyLFO() const { setClipboardText(FMClipboardText::formatLFO(lfo.values())); }
 
 void FMFormClipboard::pasteLFO()
 {
-    if (const auto values = FMClipboardText::parseLFO(clipboardText())) lfo_.setValues(*values);
+    if (const auto values = FMClipboardText::parseLFO(clipboardText())) lfo.setValues(*values);
 }
 
 bool FMFormClipboard::pasteEnvelopeText(const QString& text, const std::vector<FMEnvelopeTextType>& order)
 {
     const FMEnvelopeTextPaste::Result result = FMEnvelopeTextPaste::read(text, order);
-    if (result.ok) envelope_.setValues(result.values);
+    if (result.ok) envelope.setValues(result.values);
     return result.ok;
 }
 

@@ -32,6 +32,6 @@ public:
     static bool holdsLFO();
 
 private:
-    FMEnvelopeControls& envelope_;
-    FMLFOControls& lfo_;
+    FMEnvelopeControls& envelope;
+    FMLFOControls& lfo;
 };

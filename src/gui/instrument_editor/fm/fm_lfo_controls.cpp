@@ -28,13 +28,13 @@ FMLFOControls::FMLFOControls(QWidget* parent)
     group_->setChecked(false);
     group_->setContextMenuPolicy(Qt::CustomContextMenu);
     QGroupBox& group = *group_;
-    number_ = fm_form_widgets::numberSpinBox("lfoNumSpinBox", &group);
-    users_ = fm_form_widgets::usersLineEdit("lfoUsersLineEdit", &group);
+    number = fm_form_widgets::numberSpinBox("lfoNumSpinBox", &group);
+    users = fm_form_widgets::usersLineEdit("lfoUsersLineEdit", &group);
     auto* grid = new QGridLayout(&group);
     auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(number_);
+    numberRow->addWidget(number);
     numberRow->addWidget(fm_form_widgets::usersLabel("lfoUsersLabel", &group));
-    numberRow->addWidget(users_);
+    numberRow->addWidget(users);
     grid->addLayout(numberRow, 0, 0, 1, 4);
     struct SliderEntry
     {
@@ -59,11 +59,11 @@ FMLFOControls::FMLFOControls(QWidget* parent)
     auto* startRow = new QFormLayout;
     auto* startLabel = new QLabel(tr("Start count:"), &group);
     startLabel->setObjectName("lfoStartLabel");
-    start_ = new QSpinBox(&group);
-    start_->setObjectName("lfoStartSpinBox");
-    start_->setRange(0, 99);
-    start_->setKeyboardTracking(false);
-    startRow->addRow(startLabel, start_);
+    start = new QSpinBox(&group);
+    start->setObjectName("lfoStartSpinBox");
+    start->setRange(0, 99);
+    start->setKeyboardTracking(false);
+    startRow->addRow(startLabel, start);
     grid->addLayout(startRow, 2, 3);
     auto* amOps = new QGroupBox(tr("AM operators"), &group);
     amOps->setObjectName("amOpsGroupBox");
@@ -87,25 +87,25 @@ void FMLFOControls::connectEdits(QObject* context, const std::function<void(LFOF
     for (int op = 0; op < 4; ++op)
         QObject::connect(amOperators[static_cast<std::size_t>(op)], &QCheckBox::stateChanged, context,
                          [change, param = amParameter(op)](int state) { change(param, state == Qt::Checked ? 1 : 0); });
-    QObject::connect(start_, qOverload<int>(&QSpinBox::valueChanged), context,
+    QObject::connect(start, qOverload<int>(&QSpinBox::valueChanged), context,
                      [change](int v) { change(LFOFMParameter::COUNT, v); });
 }
 
 void FMLFOControls::load(const InstrumentFM& fm)
 {
-    number_->setValue(fm.getLFONumber());
+    number->setValue(fm.getLFONumber());
     freq->setValue(fm.getLFOParameter(LFOFMParameter::FREQ));
     pms->setValue(fm.getLFOParameter(LFOFMParameter::PMS));
     ams->setValue(fm.getLFOParameter(LFOFMParameter::AMS));
     for (int op = 0; op < 4; ++op)
         amOperators[static_cast<std::size_t>(op)]->setChecked(fm.getLFOParameter(amParameter(op)) != 0);
-    start_->setValue(fm.getLFOParameter(LFOFMParameter::COUNT));
+    start->setValue(fm.getLFOParameter(LFOFMParameter::COUNT));
 }
 
 FMClipboardText::LFO FMLFOControls::values() const
 {
     const auto am = [this](std::size_t op) { return amOperators[op]->isChecked() ? 1 : 0; };
-    return {freq->value(), pms->value(), ams->value(), start_->value(), am(0), am(1), am(2), am(3)};
+    return {freq->value(), pms->value(), ams->value(), start->value(), am(0), am(1), am(2), am(3)};
 }
 
 void FMLFOControls::setValues(const FMClipboardText::LFO& values)
@@ -113,7 +113,7 @@ void FMLFOControls::setValues(const FMClipboardText::LFO& values)
     freq->setValue(values[0]);
     pms->setValue(values[1]);
     ams->setValue(values[2]);
-    start_->setValue(values[3]);
+    start->setValue(values[3]);
     for (std::size_t op = 0; op < 4; ++op)
         amOperators[op]->setChecked(values[4 + op] == 1);
 }

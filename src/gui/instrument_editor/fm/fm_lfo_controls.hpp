@@ -26,8 +26,8 @@ public:
     explicit FMLFOControls(QWidget* parent);
 
     QGroupBox* group() const { return group_; }
-    QSpinBox* numberSpinBox() const { return number_; }
-    QLineEdit* usersLineEdit() const { return users_; }
+    QSpinBox* numberSpinBox() const { return number; }
+    QLineEdit* usersLineEdit() const { return users; }
 
     /// Connects every value control, in the context of `context`: a change by the user
     /// or a load calls `change` with its parameter and new value (an AM switch gives 1
@@ -42,11 +42,11 @@ public:
 
 private:
     QGroupBox* group_;
-    QSpinBox* number_;
-    QLineEdit* users_;
+    QSpinBox* number;
+    QLineEdit* users;
     LabeledVerticalSlider* freq;
     LabeledVerticalSlider* pms;
     LabeledVerticalSlider* ams;
-    QSpinBox* start_;
+    QSpinBox* start;
     std::array<QCheckBox*, 4> amOperators{};
 };

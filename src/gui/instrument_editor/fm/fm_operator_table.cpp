@@ -27,7 +27,7 @@ struct SliderEntry
     const char* caption;
     int maximum;
 };
-constexpr SliderEntry sliders[9] = {
+constexpr SliderEntry sliderEntries[9] = {
     {Param::AR, "arSlider", "AR", 31}, {Param::DR, "drSlider", "DR", 31}, {Param::SR, "srSlider", "SR", 31},
     {Param::RR, "rrSlider", "RR", 15}, {Param::SL, "slSlider", "SL", 15}, {Param::TL, "tlSlider", "TL", 127},
     {Param::KS, "ksSlider", "KS", 3},  {Param::ML, "mlSlider", "ML", 15}, {Param::DT, "dtSlider", "DT", 7},
@@ -44,14 +44,14 @@ FMOperatorTable::FMOperatorTable(QWidget* parent) : QFrame(parent)
     auto outer = new QHBoxLayout(this);
     outer->setObjectName("horizontalLayout_2");
     outer->setContentsMargins(3, 0, 3, 0);
-    groupBox_ = new QGroupBox(tr("Operator"), this);
-    groupBox_->setObjectName("groupBox");
-    groupBox_->setCheckable(true);
-    groupBox_->setChecked(true);
-    groupBox_->setContextMenuPolicy(Qt::CustomContextMenu);
-    outer->addWidget(groupBox_);
+    groupBox = new QGroupBox(tr("Operator"), this);
+    groupBox->setObjectName("groupBox");
+    groupBox->setCheckable(true);
+    groupBox->setChecked(true);
+    groupBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    outer->addWidget(groupBox);
 
-    auto inner = new QHBoxLayout(groupBox_);
+    auto inner = new QHBoxLayout(groupBox);
     inner->setObjectName("horizontalLayout");
     inner->setSpacing(3);
     inner->setContentsMargins(3, 3, 3, 3);
@@ -63,42 +63,42 @@ FMOperatorTable::FMOperatorTable(QWidget* parent) : QFrame(parent)
     inner->addLayout(grid, 6);
 
     int column = 0;
-    for (const SliderEntry& item : sliders) {
-        auto slider = new LabeledVerticalSlider(item.caption, "", "", groupBox_);
+    for (const SliderEntry& item : sliderEntries) {
+        auto slider = new LabeledVerticalSlider(item.caption, "", "", groupBox);
         slider->setObjectName(item.name);
         slider->setMinimumWidth(31);
         slider->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
         slider->setMinimum(0);
         slider->setMaximum(item.maximum);
         grid->addWidget(slider, 0, column++, 3, 1);
-        sliders_[item.param] = slider;
+        sliders[item.param] = slider;
         const Param param = item.param;
         connect(slider, &LabeledSlider::valueChanged, this, [this, param](int v) { onSliderChanged(param, v); });
     }
-    auto ssgegLabel = new QLabel(tr("SSGEG"), groupBox_);
+    auto ssgegLabel = new QLabel(tr("SSGEG"), groupBox);
     ssgegLabel->setObjectName("ssgegLabel");
     ssgegLabel->setFixedHeight(12);
     ssgegLabel->setAlignment(Qt::AlignCenter);
     grid->addWidget(ssgegLabel, 0, 9);
-    ssgegCheckBox_ = new QCheckBox(groupBox_);
-    ssgegCheckBox_->setObjectName("ssgegCheckBox");
-    grid->addWidget(ssgegCheckBox_, 1, 9, Qt::AlignHCenter);
-    ssgegSlider_ = new LabeledVerticalSlider(tr("Type"), "", "", groupBox_);
-    ssgegSlider_->setObjectName("ssgegSlider");
-    ssgegSlider_->setMinimumHeight(70);
-    ssgegSlider_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    ssgegSlider_->setMaximum(7);
-    ssgegSlider_->setEnabled(false);
-    grid->addWidget(ssgegSlider_, 2, 9);
-    connect(ssgegSlider_, &LabeledSlider::valueChanged, this, [this](int v) { onSliderChanged(Param::SSGEG, v); });
+    ssgegCheckBox = new QCheckBox(groupBox);
+    ssgegCheckBox->setObjectName("ssgegCheckBox");
+    grid->addWidget(ssgegCheckBox, 1, 9, Qt::AlignHCenter);
+    ssgegSlider = new LabeledVerticalSlider(tr("Type"), "", "", groupBox);
+    ssgegSlider->setObjectName("ssgegSlider");
+    ssgegSlider->setMinimumHeight(70);
+    ssgegSlider->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    ssgegSlider->setMaximum(7);
+    ssgegSlider->setEnabled(false);
+    grid->addWidget(ssgegSlider, 2, 9);
+    connect(ssgegSlider, &LabeledSlider::valueChanged, this, [this](int v) { onSliderChanged(Param::SSGEG, v); });
 
-    envFrame_ = new QFrame(groupBox_);
-    envFrame_->setObjectName("envFrame");
-    envFrame_->setMinimumWidth(100);
-    envFrame_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    envFrame_->setLineWidth(1);
-    inner->addWidget(envFrame_, 4);
-    envFrame_->installEventFilter(this);
+    envFrame = new QFrame(groupBox);
+    envFrame->setObjectName("envFrame");
+    envFrame->setMinimumWidth(100);
+    envFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    envFrame->setLineWidth(1);
+    inner->addWidget(envFrame, 4);
+    envFrame->installEventFilter(this);
 
     QMetaObject::connectSlotsByName(this);
 }
@@ -108,7 +108,7 @@ FMOperatorTable::~FMOperatorTable() = default;
 void FMOperatorTable::setOperatorNumber(int n)
 {
     number = n;
-    groupBox_->setTitle(tr("Operator %1").arg(n + 1));
+    groupBox->setTitle(tr("Operator %1").arg(n + 1));
 }
 
 void FMOperatorTable::onSliderChanged(Param param, int value)
@@ -122,8 +122,8 @@ void FMOperatorTable::onSliderChanged(Param param, int value)
 void FMOperatorTable::on_ssgegCheckBox_stateChanged(int state)
 {
     const bool on = (state == Qt::Checked);
-    ssgegSlider_->setEnabled(on);
-    if (!isIgnoreEvent) emit operatorValueChanged(Param::SSGEG, on ? ssgegSlider_->value() : ssgegOff);
+    ssgegSlider->setEnabled(on);
+    if (!isIgnoreEvent) emit operatorValueChanged(Param::SSGEG, on ? ssgegSlider->value() : ssgegOff);
     repaintGraph();
 }
 
@@ -136,28 +136,28 @@ void FMOperatorTable::setValue(Param param, int value)
 {
     if (param == Param::SSGEG) {
         if (value == ssgegOff) {
-            ssgegCheckBox_->setChecked(false);
+            ssgegCheckBox->setChecked(false);
         } else {
-            ssgegCheckBox_->setChecked(true);
-            ssgegSlider_->setValue(value);
+            ssgegCheckBox->setChecked(true);
+            ssgegSlider->setValue(value);
         }
         return;
     }
     if (param == Param::DT && dtSigned) value = fm_detune::codeToSigned(value);
-    sliders_.at(param)->setValue(value);
+    sliders.at(param)->setValue(value);
 }
 
 void FMOperatorTable::setGroupChecked(bool checked)
 {
     EventGuard guard(isIgnoreEvent);
-    groupBox_->setChecked(checked);
+    groupBox->setChecked(checked);
 }
 
 void FMOperatorTable::setDTDisplayType(bool isSigned)
 {
     if (isSigned == dtSigned) return;
     EventGuard guard(isIgnoreEvent);
-    LabeledVerticalSlider* dt = sliders_.at(Param::DT);
+    LabeledVerticalSlider* dt = sliders.at(Param::DT);
     const int current = dt->value();
     dtSigned = isSigned;
     if (isSigned) {
@@ -177,15 +177,15 @@ void FMOperatorTable::setDTDisplayType(bool isSigned)
 
 int FMOperatorTable::rawDT() const
 {
-    const int v = sliders_.at(Param::DT)->value();
+    const int v = sliders.at(Param::DT)->value();
     return dtSigned ? fm_detune::signedToCode(v) : v;
 }
 
-int FMOperatorTable::ssgegValue() const { return ssgegCheckBox_->isChecked() ? ssgegSlider_->value() : ssgegOff; }
+int FMOperatorTable::ssgegValue() const { return ssgegCheckBox->isChecked() ? ssgegSlider->value() : ssgegOff; }
 
 QString FMOperatorTable::toString() const
 {
-    const auto value = [this](Param p) { return sliders_.at(p)->value(); };
+    const auto value = [this](Param p) { return sliders.at(p)->value(); };
     return FMClipboardText::formatOperator({value(Param::AR), value(Param::DR), value(Param::SR), value(Param::RR),
                                             value(Param::SL), value(Param::TL), value(Param::KS), value(Param::ML),
                                             rawDT(), ssgegValue()});
@@ -215,14 +215,14 @@ std::unique_ptr<QMenu> FMOperatorTable::createContextMenu()
 void FMOperatorTable::on_groupBox_customContextMenuRequested(const QPoint& pos)
 {
     std::unique_ptr<QMenu> menu = createContextMenu();
-    menu->exec(groupBox_->mapToGlobal(pos));
+    menu->exec(groupBox->mapToGlobal(pos));
 }
 
 bool FMOperatorTable::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == envFrame_ && event->type() == QEvent::Paint) {
-        QPainter painter(envFrame_);
-        const QRect rect(0, 0, envFrame_->width(), envFrame_->height());
+    if (watched == envFrame && event->type() == QEvent::Paint) {
+        QPainter painter(envFrame);
+        const QRect rect(0, 0, envFrame->width(), envFrame->height());
         painter.eraseRect(rect);
         painter.drawPixmap(rect, graph_);
     }
@@ -243,18 +243,18 @@ void FMOperatorTable::showEvent(QShowEvent*)
 
 void FMOperatorTable::resizeGraph()
 {
-    graph_ = QPixmap(envFrame_->size());
+    graph_ = QPixmap(envFrame->size());
     xScale = (graph_.width() - 6) / 200.0;
     yScale = (graph_.height() - 6) / 127.0;
 }
 
 void FMOperatorTable::repaintGraph()
 {
-    if (!palette_ || graph_.isNull()) return;
-    const auto value = [this](Param p) { return sliders_.at(p)->value(); };
+    if (!colorPalette || graph_.isNull()) return;
+    const auto value = [this](Param p) { return sliders.at(p)->value(); };
     const FMEnvelopeGraph graph(
         {value(Param::AR), value(Param::DR), value(Param::SR), value(Param::RR), value(Param::SL), value(Param::TL)});
-    const bool ssgeg = ssgegCheckBox_->isChecked();
+    const bool ssgeg = ssgegCheckBox->isChecked();
     const double scale = ssgeg ? 92.0 / 127 : 1.0;
     const double bottom = ssgeg ? 92 : 127;
 
@@ -268,23 +268,23 @@ void FMOperatorTable::repaintGraph()
         return QPen(QBrush(color), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     };
 
-    graph_.fill(palette_->fmEnvelopeBackground);
+    graph_.fill(colorPalette->fmEnvelopeBackground);
     QPainter painter(&graph_);
-    painter.setPen(pen(palette_->fmEnvelopeGridLine, 1));
+    painter.setPen(pen(colorPalette->fmEnvelopeGridLine, 1));
     for (double x : {graph.attackEnd(), graph.decayEnd(), graph.sustainEnd()})
         draw(painter, {{x, 0}, {x, bottom}});
-    painter.setPen(pen(palette_->fmEnvelopeLine, 2));
+    painter.setPen(pen(colorPalette->fmEnvelopeLine, 2));
     for (const auto& s : graph.envelopeSegments(scale))
         draw(painter, s);
-    painter.setPen(pen(palette_->fmEnvelopeReleaseLine, 2));
+    painter.setPen(pen(colorPalette->fmEnvelopeReleaseLine, 2));
     draw(painter, graph.releaseSegment(scale));
     if (ssgeg) {
-        painter.setPen(pen(palette_->fmEnvelopeBorderLine, 1));
+        painter.setPen(pen(colorPalette->fmEnvelopeBorderLine, 1));
         draw(painter, {{0, bottom + 1}, {200, bottom + 1}});
-        painter.setPen(pen(palette_->fmEnvelopeSsgegLine, 2));
-        for (const auto& s : FMEnvelopeGraph::ssgegSegments(ssgegSlider_->value(), bottom + 3, 127))
+        painter.setPen(pen(colorPalette->fmEnvelopeSsgegLine, 2));
+        for (const auto& s : FMEnvelopeGraph::ssgegSegments(ssgegSlider->value(), bottom + 3, 127))
             draw(painter, s);
     }
     painter.end();
-    envFrame_->repaint();
+    envFrame->repaint();
 }

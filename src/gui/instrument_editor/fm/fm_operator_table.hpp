@@ -47,7 +47,7 @@ public:
 
     void setOperatorNumber(int n);
     int getOperatorNumber() const { return number; }
-    void setColorPalette(std::shared_ptr<ColorPalette> palette) { palette_ = std::move(palette); }
+    void setColorPalette(std::shared_ptr<ColorPalette> newPalette) { colorPalette = std::move(newPalette); }
     /// Shows one value as a change the user made (reported unless it equals the shown one).
     /// DT is a raw code; SSG-EG is ssgegOff or the type. Throws std::out_of_range for a
     /// parameter the table has no slider for.
@@ -82,12 +82,12 @@ private slots:
     void on_groupBox_customContextMenuRequested(const QPoint& pos);
 
 private:
-    QGroupBox* groupBox_;
-    QCheckBox* ssgegCheckBox_;
-    LabeledVerticalSlider* ssgegSlider_;
-    QFrame* envFrame_;
-    std::map<Ui::FMOperatorParameter, LabeledVerticalSlider*> sliders_;
-    std::shared_ptr<ColorPalette> palette_;
+    QGroupBox* groupBox;
+    QCheckBox* ssgegCheckBox;
+    LabeledVerticalSlider* ssgegSlider;
+    QFrame* envFrame;
+    std::map<Ui::FMOperatorParameter, LabeledVerticalSlider*> sliders;
+    std::shared_ptr<ColorPalette> colorPalette;
     QStringList envelopeSetNames_;
     QPixmap graph_;
     double xScale = 1, yScale = 1;

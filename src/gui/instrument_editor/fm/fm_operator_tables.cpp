@@ -21,7 +21,7 @@ FMOperatorTables::FMOperatorTables(QWidget* parent, QBoxLayout& column)
         table->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
         table->setOperatorNumber(op);
         column.addWidget(table, 2);
-        tables_[static_cast<std::size_t>(op)] = table;
+        tables[static_cast<std::size_t>(op)] = table;
     }
 }
 
@@ -65,18 +65,18 @@ void FMOperatorTables::setValues(int op, const FMClipboardText::Operator& values
 
 void FMOperatorTables::setColorPalette(const std::shared_ptr<ColorPalette>& palette)
 {
-    for (FMOperatorTable* table : tables_)
+    for (FMOperatorTable* table : tables)
         table->setColorPalette(palette);
 }
 
 void FMOperatorTables::setEnvelopeSetNames(const QStringList& names)
 {
-    for (FMOperatorTable* table : tables_)
+    for (FMOperatorTable* table : tables)
         table->setEnvelopeSetNames(names);
 }
 
 void FMOperatorTables::setDTDisplayType(bool isSigned)
 {
-    for (FMOperatorTable* table : tables_)
+    for (FMOperatorTable* table : tables)
         table->setDTDisplayType(isSigned);
 }

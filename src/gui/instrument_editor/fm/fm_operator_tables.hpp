@@ -30,8 +30,8 @@ public:
     FMOperatorTables(QWidget* parent, QBoxLayout& column);
 
     /// The table of operator `op` (0 to 3); std::out_of_range for another number.
-    FMOperatorTable* at(int op) const { return tables_.at(static_cast<std::size_t>(op)); }
-    const std::array<FMOperatorTable*, 4>& all() const { return tables_; }
+    FMOperatorTable* at(int op) const { return tables.at(static_cast<std::size_t>(op)); }
+    const std::array<FMOperatorTable*, 4>& all() const { return tables; }
 
     /// Connects the tables' edits, in the context of `context`: switching operator `op`
     /// on or off calls `enable`, a value changed by the user or a load calls `change`
@@ -51,5 +51,5 @@ public:
     void setDTDisplayType(bool isSigned);
 
 private:
-    std::array<FMOperatorTable*, 4> tables_{};
+    std::array<FMOperatorTable*, 4> tables{};
 };

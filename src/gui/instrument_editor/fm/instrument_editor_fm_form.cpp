@@ -35,7 +35,7 @@ InstrumentEditorFMForm::InstrumentEditorFMForm(int instrumentNumber, QWidget* pa
     buildArpeggioPitchTab();
     buildPanTab();
     tabWidget->setCurrentIndex(0);
-    clipboard_ = std::make_unique<FMFormClipboard>(*envelope_, *lfo_);
+    clipboard = std::make_unique<FMFormClipboard>(*envelope_, *lfo);
 
     connect(envNumSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &InstrumentEditorFMForm::on_envNumSpinBox_valueChanged);
@@ -94,11 +94,11 @@ void InstrumentEditorFMForm::buildLFOTab()
     auto* grid = new QGridLayout(tab);
 
     // LFO
-    lfo_ = std::make_unique<FMLFOControls>(tab);
-    lfoGroupBox = lfo_->group();
-    lfoNumSpinBox = lfo_->numberSpinBox();
-    lfoUsersLineEdit = lfo_->usersLineEdit();
-    lfo_->connectEdits(this, [this](LFOFMParameter param, int value) { changeLFOParameter(param, value); });
+    lfo = std::make_unique<FMLFOControls>(tab);
+    lfoGroupBox = lfo->group();
+    lfoNumSpinBox = lfo->numberSpinBox();
+    lfoUsersLineEdit = lfo->usersLineEdit();
+    lfo->connectEdits(this, [this](LFOFMParameter param, int value) { changeLFOParameter(param, value); });
     grid->addWidget(lfoGroupBox, 0, 0);
 
     envReset = std::make_unique<FMEnvelopeResetControls>(tab);
@@ -180,19 +180,19 @@ void InstrumentEditorFMForm::shareConfiguration(const std::weak_ptr<Configuratio
     updateConfigurationForDisplay();
 }
 
-void InstrumentEditorFMForm::shareColorPalette(const std::shared_ptr<ColorPalette>& palette)
+void InstrumentEditorFMForm::shareColorPalette(const std::shared_ptr<ColorPalette>& newPalette)
 {
-    palette_ = palette;
-    envelope_->tables().setColorPalette(palette);
+    colorPalette = newPalette;
+    envelope_->tables().setColorPalette(newPalette);
 }
 
 void InstrumentEditorFMForm::updateConfigurationForDisplay()
 {
-    const std::shared_ptr<Configuration> config = config_.lock();
-    if (!config) return;
+    const std::shared_ptr<Configuration> lockedConfig = config.lock();
+    if (!lockedConfig) return;
     // The tables' "Paste envelope From" entries follow the formats the configuration
     // holds now, so an entry never stands for another format than the one it names.
-    envelope_->tables().setDTDisplayType(config->getShowFMDetuneAsSigned());
+    envelope_->tables().setDTDisplayType(lockedConfig->getShowFMDetuneAsSigned());
     envelope_->tables().setEnvelopeSetNames(envelopeSetNames());
     arpEditor->onNoteNamesUpdated();
 }
@@ -200,8 +200,8 @@ void InstrumentEditorFMForm::updateConfigurationForDisplay()
 QStringList InstrumentEditorFMForm::envelopeSetNames() const
 {
     QStringList names;
-    if (const std::shared_ptr<Configuration> config = config_.lock()) {
-        for (const FMEnvelopeText& text : config->getFMEnvelopeTexts())
+    if (const std::shared_ptr<Configuration> lockedConfig = config.lock()) {
+        for (const FMEnvelopeText& text : lockedConfig->getFMEnvelopeTexts())
             names << QString::fromStdString(text.name);
     }
     return names;
@@ -237,7 +237,7 @@ void InstrumentEditorFMForm::setInstrumentLFOParameters()
     EventGuard guard(isIgnoreEvent);
     const std::unique_ptr<InstrumentFM> fm = instrumentCopyAs<InstrumentFM>();
     if (!fm) return;
-    lfo_->load(*fm);
+    lfo->load(*fm);
     if (fm->getLFOEnabled()) {
         lfoGroupBox->setChecked(true);
         onLFONumberChanged();
@@ -310,7 +310,7 @@ void InstrumentEditorFMForm::onEnvelopeParameterChanged(int envNum)
     if (envNum == envNumSpinBox->value()) setInstrumentEnvelopeParameters();
 }
 
-void InstrumentEditorFMForm::paintAlgorithmDiagram() { envelope_->paintAlgorithmDiagram(palette_.get()); }
+void InstrumentEditorFMForm::paintAlgorithmDiagram() { envelope_->paintAlgorithmDiagram(colorPalette.get()); }
 
 void InstrumentEditorFMForm::resizeAlgorithmDiagram() { envelope_->fitAlgorithmDiagram(); }
 
@@ -328,9 +328,9 @@ void InstrumentEditorFMForm::changeLFOParameter(LFOFMParameter param, int value)
 {
     const std::shared_ptr<HalvorQuintet> core = coreForEdit();
     if (!core) return;
-    const int lfo = lfoNumSpinBox->value();
-    core->setLFOFMParameter(lfo, param, value);
-    emit lfoParameterChanged(lfo, instrumentNumber_);
+    const int lfoNumber = lfoNumSpinBox->value();
+    core->setLFOFMParameter(lfoNumber, param, value);
+    emit lfoParameterChanged(lfoNumber, instrumentNumber_);
     emit modified();
 }
 
@@ -410,12 +410,12 @@ void InstrumentEditorFMForm::onPanParameterChanged(int panNum) { panPage->answer
 
 // ---- Clipboard ----
 
-void InstrumentEditorFMForm::copyEnvelope() { clipboard_->copyEnvelope(); }
-void InstrumentEditorFMForm::pasteEnvelope() { clipboard_->pasteEnvelope(); }
-void InstrumentEditorFMForm::copyOperator(int opNum) { clipboard_->copyOperator(opNum); }
-void InstrumentEditorFMForm::pasteOperator(int opNum) { clipboard_->pasteOperator(opNum); }
-void InstrumentEditorFMForm::copyLFO() { clipboard_->copyLFO(); }
-void InstrumentEditorFMForm::pasteLFO() { clipboard_->pasteLFO(); }
+void InstrumentEditorFMForm::copyEnvelope() { clipboard->copyEnvelope(); }
+void InstrumentEditorFMForm::pasteEnvelope() { clipboard->pasteEnvelope(); }
+void InstrumentEditorFMForm::copyOperator(int opNum) { clipboard->copyOperator(opNum); }
+void InstrumentEditorFMForm::pasteOperator(int opNum) { clipboard->pasteOperator(opNum); }
+void InstrumentEditorFMForm::copyLFO() { clipboard->copyLFO(); }
+void InstrumentEditorFMForm::pasteLFO() { clipboard->pasteLFO(); }
 
 void InstrumentEditorFMForm::pasteEnvelopeFrom(int typenum)
 {
@@ -424,13 +424,13 @@ void InstrumentEditorFMForm::pasteEnvelopeFrom(int typenum)
 
 void InstrumentEditorFMForm::applyEnvelopeSetText(int typenum, const QString& text)
 {
-    const std::shared_ptr<Configuration> config = config_.lock();
-    if (!config) return;
-    const std::vector<FMEnvelopeText> formats = config->getFMEnvelopeTexts();
+    const std::shared_ptr<Configuration> lockedConfig = config.lock();
+    if (!lockedConfig) return;
+    const std::vector<FMEnvelopeText> formats = lockedConfig->getFMEnvelopeTexts();
     // A menu built before the formats changed may name an entry that is gone.
     if (typenum < 0 || static_cast<std::size_t>(typenum) >= formats.size()) return;
     const FMEnvelopeText& format = formats[static_cast<std::size_t>(typenum)];
-    if (clipboard_->pasteEnvelopeText(text, format.order)) return;
+    if (clipboard->pasteEnvelopeText(text, format.order)) return;
     QMessageBox box(QMessageBox::Critical, tr("Error"),
                     tr("Did not match the clipboard text format with %1.").arg(QString::fromStdString(format.name)),
                     QMessageBox::Ok, this);

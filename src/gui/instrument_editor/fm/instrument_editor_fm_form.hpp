@@ -90,7 +90,7 @@ private slots:
 
 private:
     /// Read only to draw the algorithm diagram.
-    std::shared_ptr<ColorPalette> palette_;
+    std::shared_ptr<ColorPalette> colorPalette;
 
     QTabWidget* tabWidget;
     // Envelope
@@ -100,13 +100,13 @@ private:
     std::unique_ptr<FMEnvelopeControls> envelope_;
     // LFO
     QGroupBox* lfoGroupBox;
-    std::unique_ptr<FMLFOControls> lfo_;
+    std::unique_ptr<FMLFOControls> lfo;
     QSpinBox* lfoNumSpinBox;
     QLineEdit* lfoUsersLineEdit;
     // Envelope reset
     std::unique_ptr<FMEnvelopeResetControls> envReset;
     /// Copies and pastes through the envelope and LFO controls.
-    std::unique_ptr<FMFormClipboard> clipboard_;
+    std::unique_ptr<FMFormClipboard> clipboard;
     // Sequences
     QComboBox* opSeqTypeComboBox;
     VisualizedInstrumentMacroEditor* opSeqEditor;

@@ -63,9 +63,9 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     setObjectName("InstrumentEditorSSGForm");
     setWindowTitle("Form");
     resize(507, 390);
-    tabWidget_ = new QTabWidget(this);
-    tabWidget_->setObjectName("tabWidget");
-    (new QVBoxLayout(this))->addWidget(tabWidget_);
+    tabWidget = new QTabWidget(this);
+    tabWidget->setObjectName("tabWidget");
+    (new QVBoxLayout(this))->addWidget(tabWidget);
 
     // Waveform
     waveEditor = new VisualizedInstrumentMacroEditor;
@@ -74,8 +74,8 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     for (const char* label : {"Sq", "Tri", "Saw", "InvSaw", "SMTri", "SMSaw", "SMInvSaw"})
         waveEditor->addRow(tr(label), false);
     waveEditor->updateLabelWidth();
-    const SequencePageTab wave = addSequencePageTab(tabWidget_, "wave", tr("Waveform"), waveEditor, false, context);
-    squareMask_ = std::make_unique<SSGSubdataControls>(
+    const SequencePageTab wave = addSequencePageTab(tabWidget, "wave", tr("Waveform"), waveEditor, false, context);
+    squareMask = std::make_unique<SSGSubdataControls>(
         *wave.column, wave.group,
         SSGSubdataControls::Setup{"squareMaskGroupBox", tr("Square mask"), "squareMask", tr("Tone/Mask ratio"),
                                   "squareMaskMaskSpinBox", 4095, 3, 124800.0},
@@ -83,7 +83,7 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
 
     // Tone/Noise
     tnEditor = new ToneNoiseMacroEditor;
-    const SequencePageTab tn = addSequencePageTab(tabWidget_, "tn", tr("Tone/Noise"), tnEditor, false, context);
+    const SequencePageTab tn = addSequencePageTab(tabWidget, "tn", tr("Tone/Noise"), tnEditor, false, context);
 
     // Envelope
     envEditor = new VisualizedInstrumentMacroEditor;
@@ -96,8 +96,8 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     envEditor->updateLabelWidth();
     envEditor->setMultipleReleaseState(true);
     envEditor->setPermittedReleaseTypes(0b111);
-    const SequencePageTab env = addSequencePageTab(tabWidget_, "env", tr("Envelope"), envEditor, false, context);
-    hardFreq_ = std::make_unique<SSGSubdataControls>(
+    const SequencePageTab env = addSequencePageTab(tabWidget, "env", tr("Envelope"), envEditor, false, context);
+    hardFreq = std::make_unique<SSGSubdataControls>(
         *env.column, env.group,
         SSGSubdataControls::Setup{"envHardFreqGroupBox", tr("Hardware envelope frequency"), "hardFreq",
                                   tr("Tone/Env ratio"), "hardFreqHardSpinBox", 65535, 4, 7800.0},
@@ -105,12 +105,12 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
 
     // Arpeggio
     arpEditor = new ArpeggioMacroEditor;
-    const SequencePageTab arp = addSequencePageTab(tabWidget_, "arp", tr("Arpeggio"), arpEditor, true, context);
+    const SequencePageTab arp = addSequencePageTab(tabWidget, "arp", tr("Arpeggio"), arpEditor, true, context);
 
     // Pitch
     ptEditor = new VisualizedInstrumentMacroEditor;
     setUpPitchEditor(*ptEditor);
-    const SequencePageTab pt = addSequencePageTab(tabWidget_, "pt", tr("Pitch"), ptEditor, true, context);
+    const SequencePageTab pt = addSequencePageTab(tabWidget, "pt", tr("Pitch"), ptEditor, true, context);
 
     using F = InstrumentEditorSSGForm;
     wavePage = addSequencePage(wave, waveEditor, sequence_pages::ssgWaveform(), &F::waveformNumberChanged,
@@ -137,11 +137,11 @@ InstrumentEditorSSGForm::InstrumentEditorSSGForm(int instrumentNumber, QWidget* 
     ptPage =
         addSequencePage(pt, ptEditor, sequence_pages::ssgPitch(), &F::pitchNumberChanged, &F::pitchParameterChanged);
 
-    std::vector<QWidget*> order = {tabWidget_, wave.group, wave.number};
-    for (QWidget* w : squareMask_->tabOrder())
+    std::vector<QWidget*> order = {tabWidget, wave.group, wave.number};
+    for (QWidget* w : squareMask->tabOrder())
         order.push_back(w);
     order.insert(order.end(), {tn.group, tn.number, env.group, env.number});
-    for (QWidget* w : hardFreq_->tabOrder())
+    for (QWidget* w : hardFreq->tabOrder())
         order.push_back(w);
     order.insert(order.end(), {arp.group, arp.number, arp.type, pt.group, pt.number, pt.type});
     for (std::size_t i = 1; i < order.size(); ++i)
@@ -161,12 +161,12 @@ void InstrumentEditorSSGForm::updateInstrumentParameters()
 
 InstrumentSequenceExtendUnit InstrumentEditorSSGForm::makeSquareMaskUnit(int /*col*/, int value)
 {
-    return squareMask_->unit(value);
+    return squareMask->unit(value);
 }
 
 InstrumentSequenceExtendUnit InstrumentEditorSSGForm::makeHardEnvelopeUnit(int /*col*/, int value)
 {
-    return hardFreq_->unit(value);
+    return hardFreq->unit(value);
 }
 
 void InstrumentEditorSSGForm::onWaveformNumberChanged() { wavePage->refreshUsers(); }

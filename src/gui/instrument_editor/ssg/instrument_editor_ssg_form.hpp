@@ -52,14 +52,14 @@ public slots:
     void onPitchParameterChanged(int ptNum);
 
 private:
-    QTabWidget* tabWidget_;
+    QTabWidget* tabWidget;
     VisualizedInstrumentMacroEditor* waveEditor;
     ToneNoiseMacroEditor* tnEditor;
     VisualizedInstrumentMacroEditor* envEditor;
     ArpeggioMacroEditor* arpEditor;
     VisualizedInstrumentMacroEditor* ptEditor;
-    std::unique_ptr<SSGSubdataControls> squareMask_;
-    std::unique_ptr<SSGSubdataControls> hardFreq_;
+    std::unique_ptr<SSGSubdataControls> squareMask;
+    std::unique_ptr<SSGSubdataControls> hardFreq;
 
     SequencePage* wavePage;
     SequencePage* tnPage;

@@ -31,24 +31,24 @@ SSGSubdataControls::SSGSubdataControls(QVBoxLayout& column, QWidget* parent, con
 {
     auto* group = new QGroupBox(setup.title, parent);
     group->setObjectName(setup.name);
-    raw_ = new QRadioButton(QCoreApplication::translate("InstrumentEditorSSGForm", "Raw"), group);
-    raw_->setObjectName(setup.prefix + "RawRadioButton");
-    raw_->setChecked(true);
+    raw = new QRadioButton(QCoreApplication::translate("InstrumentEditorSSGForm", "Raw"), group);
+    raw->setObjectName(setup.prefix + "RawRadioButton");
+    raw->setChecked(true);
     rawBox = spinBox(setup.prefix + "RawSpinBox", 0, setup.rawMaximum, 0, group);
     rawBox->setSuffix(periodSuffix(0, setup.digits, setup.clock));
-    ratio_ = new QRadioButton(setup.ratioText, group);
-    ratio_->setObjectName(setup.prefix + "RatioRadioButton");
+    ratio = new QRadioButton(setup.ratioText, group);
+    ratio->setObjectName(setup.prefix + "RatioRadioButton");
     first = spinBox(setup.prefix + "ToneSpinBox", 1, 8, 1, group);
     auto* slash = new QLabel("/", group);
     slash->setObjectName(setup.prefix + "RatioLabel");
-    second_ = spinBox(setup.secondName, 1, 8, 1, group);
+    second = spinBox(setup.secondName, 1, 8, 1, group);
     buttons = new QButtonGroup(group);
     buttons->setObjectName(setup.prefix + "ButtonGroup");
-    buttons->addButton(raw_);
-    buttons->addButton(ratio_);
+    buttons->addButton(raw);
+    buttons->addButton(ratio);
     auto* row = new QHBoxLayout(group);
-    for (QWidget* widget : {static_cast<QWidget*>(raw_), static_cast<QWidget*>(rawBox), static_cast<QWidget*>(ratio_),
-                            static_cast<QWidget*>(first), static_cast<QWidget*>(slash), static_cast<QWidget*>(second_)})
+    for (QWidget* widget : {static_cast<QWidget*>(raw), static_cast<QWidget*>(rawBox), static_cast<QWidget*>(ratio),
+                            static_cast<QWidget*>(first), static_cast<QWidget*>(slash), static_cast<QWidget*>(second)})
         row->addWidget(widget);
     row->addStretch();
     column.addWidget(group);
@@ -60,8 +60,8 @@ SSGSubdataControls::SSGSubdataControls(QVBoxLayout& column, QWidget* parent, con
 
 InstrumentSequenceExtendUnit SSGSubdataControls::unit(int value) const
 {
-    if (buttons->checkedButton() == raw_) return InstrumentSequenceExtendUnit::fromRawSubdata(value, rawBox->value());
-    return InstrumentSequenceExtendUnit::fromRatioSubdata(value, first->value(), second_->value());
+    if (buttons->checkedButton() == raw) return InstrumentSequenceExtendUnit::fromRawSubdata(value, rawBox->value());
+    return InstrumentSequenceExtendUnit::fromRatioSubdata(value, first->value(), second->value());
 }
 
-std::array<QWidget*, 5> SSGSubdataControls::tabOrder() const { return {raw_, rawBox, ratio_, first, second_}; }
+std::array<QWidget*, 5> SSGSubdataControls::tabOrder() const { return {raw, rawBox, ratio, first, second}; }

@@ -44,9 +44,9 @@ public:
 
 private:
     QButtonGroup* buttons;
-    QRadioButton* raw_;
-    QRadioButton* ratio_;
+    QRadioButton* raw;
+    QRadioButton* ratio;
     QSpinBox* rawBox;
     QSpinBox* first;
-    QSpinBox* second_;
+    QSpinBox* second;
 };
