@@ -44,15 +44,16 @@ if [ "${1:-}" = "--names" ]; then
     [[ "${real[$path]}" == "$root/"* && "$file" =~ ^($folders)/ ]] || continue
     finding="$file:${line#*$'\t'}"
     # A private or protected member `name_` passes where its file (the class's header, or
-    # the source of a class of its own) or the matching header or source declares a method
-    # `name` or `setName`.
+    # the source of a class of its own) or the matching header or source declares or calls a
+    # method `name` or `setName` outside a comment.
     if [[ "$finding" =~ "invalid case style for "(private|protected)" member '"([a-z][A-Za-z0-9]*)"_'" ]]; then
       name=${BASH_REMATCH[2]}
       pair=("$file")
       for other in "${file%.*}.hpp" "${file%.*}.cpp"; do
         [ "$other" != "$file" ] && [ -f "$other" ] && pair+=("$other")
       done
-      grep -qE "(^|[^A-Za-z0-9_.>:])($name|set${name^})\s*\(" "${pair[@]}" && continue
+      # Comments do not count: "the extension (lower case)" names no method.
+      sed 's://.*$::' "${pair[@]}" | grep -qE "(^|[^A-Za-z0-9_.>:])($name|set${name^})\s*\(" && continue
       finding="$finding (no method $name() or set${name^}() beside it)"
     fi
     found+=("$finding")

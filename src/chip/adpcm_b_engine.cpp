@@ -63,9 +63,9 @@ void AdpcmBEngine::reset()
     limitBlock = 0xFFFF;
     deltaN = 0;
     level = 0;
-    flags_ = 0;
+    flags = 0;
     flagMask = 0;
-    mode_ = Mode::IDLE;
+    mode = Mode::IDLE;
     transferStarted = false;
     transferEnded = false;
     dummyReads = 0;
@@ -124,7 +124,7 @@ void AdpcmBEngine::writeControl(std::uint8_t value)
 {
     control = value;
     stopPlayback();
-    mode_ = Mode::IDLE;
+    mode = Mode::IDLE;
     // A control write without START lets go of a value held after the end of a sample.
     if (!(value & controlStart)) holding = false;
     if (value & controlReset) {
@@ -134,14 +134,14 @@ void AdpcmBEngine::writeControl(std::uint8_t value)
         // START restarts from the start address; with REC it would record from the A/D
         // input, which is not modelled.
         if (!(value & controlRecord)) {
-            mode_ = (value & controlMemory) ? Mode::PLAY_MEMORY : Mode::PLAY_CPU;
+            mode = (value & controlMemory) ? Mode::PLAY_MEMORY : Mode::PLAY_CPU;
             holding = false;
             startPlayback();
         }
         return;
     }
     if (value & controlMemory) {
-        mode_ = (value & controlRecord) ? Mode::WRITE_MEMORY : Mode::READ_MEMORY;
+        mode = (value & controlRecord) ? Mode::WRITE_MEMORY : Mode::READ_MEMORY;
         transferStarted = false;
         transferEnded = false;
         dummyReads = 2;
@@ -154,7 +154,7 @@ void AdpcmBEngine::startPlayback()
     position = 0;
     previousValue = 0;
     cpuByteWaiting = false;
-    if (mode_ == Mode::PLAY_CPU) {
+    if (mode == Mode::PLAY_CPU) {
         raiseFlags(flagBrdy);  // asks for the first byte
     }
 }
@@ -170,8 +170,8 @@ void AdpcmBEngine::rewind()
 
 void AdpcmBEngine::stopPlayback()
 {
-    if (mode_ == Mode::PLAY_MEMORY || mode_ == Mode::PLAY_CPU) {
-        mode_ = Mode::IDLE;
+    if (mode == Mode::PLAY_MEMORY || mode == Mode::PLAY_CPU) {
+        mode = Mode::IDLE;
     }
     position = 0;
     signal = 0;
@@ -181,13 +181,13 @@ void AdpcmBEngine::stopPlayback()
 
 void AdpcmBEngine::writeData(std::uint8_t value)
 {
-    if (mode_ == Mode::PLAY_CPU) {
+    if (mode == Mode::PLAY_CPU) {
         cpuByte = value;
         cpuByteWaiting = true;
-        flags_ &= static_cast<std::uint8_t>(~flagBrdy);
+        flags &= static_cast<std::uint8_t>(~flagBrdy);
         return;
     }
-    if (mode_ != Mode::WRITE_MEMORY || memory_.empty()) {
+    if (mode != Mode::WRITE_MEMORY || memory_.empty()) {
         return;
     }
     latchTransferStart();
@@ -200,7 +200,7 @@ void AdpcmBEngine::writeData(std::uint8_t value)
 
 std::uint8_t AdpcmBEngine::readData()
 {
-    if (mode_ != Mode::READ_MEMORY || memory_.empty()) {
+    if (mode != Mode::READ_MEMORY || memory_.empty()) {
         return 0;
     }
     latchTransferStart();
@@ -241,16 +241,16 @@ void AdpcmBEngine::advanceTransfer()
 
 std::uint8_t AdpcmBEngine::status() const
 {
-    const bool busy = mode_ == Mode::PLAY_MEMORY || mode_ == Mode::PLAY_CPU;
-    return static_cast<std::uint8_t>(flags_ | (busy ? flagBusy : 0));
+    const bool busy = mode == Mode::PLAY_MEMORY || mode == Mode::PLAY_CPU;
+    return static_cast<std::uint8_t>(flags | (busy ? flagBusy : 0));
 }
 
-void AdpcmBEngine::clearStatus(std::uint8_t mask) { flags_ &= static_cast<std::uint8_t>(~(mask & unitFlags)); }
+void AdpcmBEngine::clearStatus(std::uint8_t mask) { flags &= static_cast<std::uint8_t>(~(mask & unitFlags)); }
 
 void AdpcmBEngine::setFlagMask(std::uint8_t mask)
 {
     flagMask = mask & unitFlags;
-    flags_ &= static_cast<std::uint8_t>(~flagMask);
+    flags &= static_cast<std::uint8_t>(~flagMask);
 }
 
 bool AdpcmBEngine::fetchNibble(std::uint8_t& nibble)
@@ -258,7 +258,7 @@ bool AdpcmBEngine::fetchNibble(std::uint8_t& nibble)
     if (lowNibbleNext) {
         nibble = currentByte & 0x0F;
         lowNibbleNext = false;
-        if (mode_ == Mode::PLAY_MEMORY) {
+        if (mode == Mode::PLAY_MEMORY) {
             if (atBlockEnd(address, stopBlock)) {
                 lastNibbleDone = true;
             } else {
@@ -268,7 +268,7 @@ bool AdpcmBEngine::fetchNibble(std::uint8_t& nibble)
         return true;
     }
 
-    if (mode_ == Mode::PLAY_CPU) {
+    if (mode == Mode::PLAY_CPU) {
         // An empty data port replays the byte it held: the chip does not wait for the CPU.
         if (cpuByteWaiting) {
             currentByte = cpuByte;
@@ -307,7 +307,7 @@ void AdpcmBEngine::decode(std::uint8_t nibble)
 
 void AdpcmBEngine::clock(std::int32_t& left, std::int32_t& right)
 {
-    if (mode_ != Mode::PLAY_MEMORY && mode_ != Mode::PLAY_CPU) {
+    if (mode != Mode::PLAY_MEMORY && mode != Mode::PLAY_CPU) {
         if (holding) output(lastOutput, left, right);
         return;
     }
@@ -331,7 +331,7 @@ void AdpcmBEngine::clock(std::int32_t& left, std::int32_t& right)
 
 void AdpcmBEngine::render(std::int32_t* left, std::int32_t* right, int n)
 {
-    if (mode_ != Mode::PLAY_MEMORY && mode_ != Mode::PLAY_CPU) {
+    if (mode != Mode::PLAY_MEMORY && mode != Mode::PLAY_CPU) {
         // Nothing plays: only a held last value reaches the output, the same on every sample.
         if (!holding) return;
         for (int i = 0; i < n; ++i)

@@ -70,7 +70,7 @@ private:
     void decode(std::uint8_t nibble);
     /// Adds a decoded value, scaled by the level, to the sides the pan selects.
     void output(std::int32_t value, std::int32_t& left, std::int32_t& right) const;
-    void raiseFlags(std::uint8_t flags) { flags_ |= flags & ~flagMask; }
+    void raiseFlags(std::uint8_t newFlags) { flags |= newFlags & ~flagMask; }
 
     std::uint32_t unitShift() const;
     std::uint32_t startAddress() const;
@@ -89,10 +89,10 @@ private:
     std::uint16_t deltaN = 0;
     std::uint8_t level = 0;
     bool audible = true;
-    std::uint8_t flags_ = 0;
+    std::uint8_t flags = 0;
     std::uint8_t flagMask = 0;
 
-    Mode mode_ = Mode::IDLE;
+    Mode mode = Mode::IDLE;
     // Memory transfers latch the start address at their first access.
     bool transferStarted = false;
     bool transferEnded = false;

@@ -13,8 +13,8 @@ void FmOperator::reset() { *this = FmOperator(); }
 
 void FmOperator::setDetuneMultiple(std::uint8_t value)
 {
-    detune_ = (value >> 4) & 7;
-    multiple_ = value & 0x0F;
+    detune = (value >> 4) & 7;
+    multiple = value & 0x0F;
     updateIncrement();
 }
 
@@ -67,9 +67,9 @@ void FmOperator::setKey(bool on)
 void FmOperator::updateIncrement()
 {
     const unsigned f12 = static_cast<unsigned>(static_cast<int>(fnumber_ << 1) + phaseModulation) & 0xFFF;
-    const int detuned = static_cast<int>((f12 << block_) >> 2) + FmTables::instance().detune(keyCode_, detune_);
+    const int detuned = static_cast<int>((f12 << block_) >> 2) + FmTables::instance().detune(keyCode_, detune);
     const unsigned base = static_cast<unsigned>(detuned) & 0x1FFFF;
-    const unsigned multiple2 = multiple_ == 0 ? 1 : multiple_ * 2;
+    const unsigned multiple2 = multiple == 0 ? 1 : multiple * 2;
     increment = ((base * multiple2) >> 1) & 0xFFFFF;
 }
 }  // namespace chip

@@ -132,8 +132,8 @@ private:
     unsigned fnumber_ = 0;
     unsigned block_ = 0;
     unsigned keyCode_ = 0;
-    unsigned detune_ = 0;
-    unsigned multiple_ = 0;
+    unsigned detune = 0;
+    unsigned multiple = 0;
     int phaseModulation = 0;
     bool keyed = false;
 };

@@ -35,7 +35,7 @@ RhythmEngine::RhythmEngine() { reset(); }
 
 void RhythmEngine::reset()
 {
-    for (Voice& voice : voices_) {
+    for (Voice& voice : voices) {
         voice = Voice{};
     }
     totalLevel = 0;
@@ -46,20 +46,20 @@ void RhythmEngine::reset()
 void RhythmEngine::writeRegister(std::uint8_t address, std::uint8_t value)
 {
     if (address == registerKey) {
-        for (std::size_t i = 0; i < voices_.size(); ++i) {
+        for (std::size_t i = 0; i < voices.size(); ++i) {
             if (!((value >> i) & 1)) {
                 continue;
             }
             if (value & keyDump) {
-                voices_[i].playing = false;
+                voices[i].playing = false;
             } else {
-                keyOn(voices_[i], DrumRom::regions[i]);
+                keyOn(voices[i], DrumRom::regions[i]);
             }
         }
     } else if (address == registerTotalLevel) {
         totalLevel = value & 0x3F;
     } else if (address >= registerVoiceFirst && address < registerVoiceFirst + DrumRom::voiceCount) {
-        voices_[address - registerVoiceFirst].control = value;
+        voices[address - registerVoiceFirst].control = value;
     }
     mixVoices();
 }
@@ -123,8 +123,8 @@ void RhythmEngine::mixVoices()
     std::int32_t sumLeft = 0;
     std::int32_t sumRight = 0;
     anyPlaying = false;
-    for (std::size_t i = 0; i < voices_.size(); ++i) {
-        const Voice& voice = voices_[i];
+    for (std::size_t i = 0; i < voices.size(); ++i) {
+        const Voice& voice = voices[i];
         if (!voice.playing) {
             continue;
         }
@@ -152,10 +152,10 @@ void RhythmEngine::clock(std::int32_t& left, std::int32_t& right)
         stepPhase = 0;
     }
     if (fullRateStep && anyPlaying) {
-        for (std::size_t i = 0; i < voices_.size(); ++i) {
+        for (std::size_t i = 0; i < voices.size(); ++i) {
             const DrumRom::Region& region = DrumRom::regions[i];
-            if (voices_[i].playing && (!region.halfRate || halfRateStep)) {
-                stepVoice(voices_[i], region);
+            if (voices[i].playing && (!region.halfRate || halfRateStep)) {
+                stepVoice(voices[i], region);
             }
         }
         mixVoices();

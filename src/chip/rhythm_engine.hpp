@@ -30,7 +30,7 @@ public:
     void setAudibleVoices(unsigned mask);
 
     /// Whether the voice (0 BD ... 5 RIM) is still sounding its drum.
-    bool isPlaying(int voice) const { return voices_[static_cast<std::size_t>(voice) % voices_.size()].playing; }
+    bool isPlaying(int voice) const { return voices[static_cast<std::size_t>(voice) % voices.size()].playing; }
 
 private:
     struct Voice
@@ -48,7 +48,7 @@ private:
     int output(const Voice& voice) const;
     void mixVoices();
 
-    std::array<Voice, DrumRom::voiceCount> voices_{};
+    std::array<Voice, DrumRom::voiceCount> voices{};
     std::uint8_t totalLevel = 0;
     unsigned audibleVoices = 0x3F;
     int stepPhase = 0;  // FM samples into the current six-sample cycle

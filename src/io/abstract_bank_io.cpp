@@ -4,9 +4,9 @@
 
 namespace io
 {
-AbstractBankIO::AbstractBankIO(const std::string& extension, const std::string& newName, bool newLoadable,
+AbstractBankIO::AbstractBankIO(const std::string& newExtension, const std::string& newName, bool newLoadable,
                                bool newSavable)
-    : FormatInfo(extension, newName, newLoadable, newSavable)
+    : FormatInfo(newExtension, newName, newLoadable, newSavable)
 {}
 
 AbstractBankIO::~AbstractBankIO() = default;

@@ -5,9 +5,9 @@
 
 namespace io
 {
-AbstractInstrumentIO::AbstractInstrumentIO(const std::string& extension, const std::string& newName, bool newLoadable,
-                                           bool newSavable)
-    : FormatInfo(extension, newName, newLoadable, newSavable)
+AbstractInstrumentIO::AbstractInstrumentIO(const std::string& newExtension, const std::string& newName,
+                                           bool newLoadable, bool newSavable)
+    : FormatInfo(newExtension, newName, newLoadable, newSavable)
 {}
 
 AbstractInstrumentIO::~AbstractInstrumentIO() = default;

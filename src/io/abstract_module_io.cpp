@@ -4,9 +4,9 @@
 
 namespace io
 {
-AbstractModuleIO::AbstractModuleIO(const std::string& extension, const std::string& newName, bool newLoadable,
+AbstractModuleIO::AbstractModuleIO(const std::string& newExtension, const std::string& newName, bool newLoadable,
                                    bool newSavable)
-    : FormatInfo(extension, newName, newLoadable, newSavable)
+    : FormatInfo(newExtension, newName, newLoadable, newSavable)
 {}
 
 AbstractModuleIO::~AbstractModuleIO() = default;

@@ -9,17 +9,17 @@ namespace io
 class FormatInfo
 {
 public:
-    FormatInfo(const std::string& extension, const std::string& newName, bool newLoadable, bool newSavable)
-        : extension_(extension), name(newName), loadable(newLoadable), savable(newSavable)
+    FormatInfo(const std::string& newExtension, const std::string& newName, bool newLoadable, bool newSavable)
+        : extension(newExtension), name(newName), loadable(newLoadable), savable(newSavable)
     {}
 
-    const std::string& getExtension() const noexcept { return extension_; }
+    const std::string& getExtension() const noexcept { return extension; }
     const std::string& getName() const noexcept { return name; }
     bool isLoadable() const noexcept { return loadable; }
     bool isSavable() const noexcept { return savable; }
 
 private:
-    std::string extension_;
+    std::string extension;
     std::string name;
     bool loadable;
     bool savable;

@@ -17,8 +17,8 @@ namespace
 class NamedFormat : public io::AbstractInstrumentIO
 {
 public:
-    NamedFormat(const std::string& extension, const std::string& newName, bool newSavable)
-        : AbstractInstrumentIO(extension, newName, true, newSavable)
+    NamedFormat(const std::string& newExtension, const std::string& newName, bool newSavable)
+        : AbstractInstrumentIO(newExtension, newName, true, newSavable)
     {}
 };
 

@@ -1,7 +1,8 @@
 # Runs the naming check (scripts/check_format.sh --names) on a small made-up tree laid out
 # as ours: a header of src/chip that only a chip source includes, through the link of the
 # build's include/hq_chip_objects, and a test source. A bad constant in that header, a
-# trailing underscore with no accessor or setter beside it, a bad name and a k-prefixed
+# trailing underscore with no accessor or setter beside it (a comment that names it
+# before a parenthesis is no accessor), a bad name and a k-prefixed
 # constant in the test are found, under their src/ and tests/ paths; members whose
 # underscore makes room for an accessor or a setter pass, and so does the mended tree.
 #   cmake -DSCRIPT=<check_format.sh> -DTIDY_CONFIG=<.clang-tidy> -DCXX=<compiler>
@@ -67,12 +68,14 @@ set(meter_source src/chip/meter.cpp "#include \"chip/meter.hpp\"|int levelOf(con
 make_tree(planted
     src/chip/meter.hpp "#pragma once|class Meter|{|public:|    static constexpr int BAD_CONSTANT = 1@|\
     int level() const { return level_@ }|    void setPeak(int newPeak) { peak_ = newPeak@ }|\
-    int peakOf() const { return peak_ + spare_@ }|private:|    int level_ = 0@|    int peak_ = 0@|    int spare_ = 0@|}@"
+    int peakOf() const { return peak_ + spare_ + gain_@ }|private:|    int level_ = 0@|    int peak_ = 0@|    int spare_ = 0@|\
+    // The gain (in steps) of the input.|    int gain_ = 0@|}@"
     ${meter_source}
     tests/chip/meter_test.cpp "#include \"chip/meter.hpp\"|constexpr int kLimit = 3@|int Bad_Name = kLimit@")
 expect_check(planted 1
     PRINTS "  src/chip/meter.hpp:5:[0-9]+: warning: invalid case style for constexpr variable 'BAD_CONSTANT'"
            "  src/chip/meter.hpp:12:[0-9]+: warning: invalid case style for private member 'spare_'.*no method spare\\(\\) or setSpare\\(\\)"
+           "  src/chip/meter.hpp:14:[0-9]+: warning: invalid case style for private member 'gain_'.*no method gain\\(\\) or setGain\\(\\)"
            "  tests/chip/meter_test.cpp:2:constexpr int kLimit = 3.: constant with a k prefix"
            "  tests/chip/meter_test.cpp:3:[0-9]+: warning: invalid case style for variable 'Bad_Name'"
     LACKS "level_" "peak_" "build/include")

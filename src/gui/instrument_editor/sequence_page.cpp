@@ -11,18 +11,18 @@
 #include "gui/instrument_editor/format_user_instruments.hpp"
 #include "gui/instrument_editor/visualized_instrument_macro_editor.hpp"
 
-SequencePage::SequencePage(const Widgets& widgets, SequencePageBinding binding, bool& ignoreFlag, QObject* parent)
-    : QObject(parent), w(widgets), binding_(std::move(binding)), ignore(ignoreFlag)
+SequencePage::SequencePage(const Widgets& widgets, SequencePageBinding newBinding, bool& ignoreFlag, QObject* parent)
+    : QObject(parent), w(widgets), binding(std::move(newBinding)), ignore(ignoreFlag)
 {
     w.editGroupBox->setCheckable(true);
     w.editGroupBox->setChecked(false);
     w.numSpinBox->setPrefix("#");
     w.numSpinBox->setRange(0, 127);
-    w.numSpinBox->setKeyboardTracking(binding_.keyboardTracking);
+    w.numSpinBox->setKeyboardTracking(binding.keyboardTracking);
     w.usersLineEdit->setReadOnly(true);
     w.usersLineEdit->setFocusPolicy(Qt::NoFocus);
     if (w.typeComboBox && w.typeComboBox->count() == 0) {
-        for (const auto& [text, type] : binding_.typeItems)
+        for (const auto& [text, type] : binding.typeItems)
             w.typeComboBox->addItem(text, type);
     }
 
@@ -65,7 +65,7 @@ SequencePage::SequencePage(const Widgets& widgets, SequencePageBinding binding, 
 
 int SequencePage::propertyNumber() const { return w.numSpinBox->value(); }
 
-SequenceId SequencePage::sequence() const { return binding_.sequence(); }
+SequenceId SequencePage::sequence() const { return binding.sequence(); }
 
 // Kinds of base units take the value alone.
 InstrumentSequenceExtendUnit SequencePage::unitOf(const SequenceData& unit) const

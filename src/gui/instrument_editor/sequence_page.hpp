@@ -123,7 +123,7 @@ signals:
 
 private:
     Widgets w;
-    SequencePageBinding binding_;
+    SequencePageBinding binding;
     bool& ignore;
     std::weak_ptr<HalvorQuintet> core_;
     int instrument = 0;

@@ -35,7 +35,7 @@ InstrumentEditorFMForm::InstrumentEditorFMForm(int instrumentNumber, QWidget* pa
     buildArpeggioPitchTab();
     buildPanTab();
     tabWidget->setCurrentIndex(0);
-    clipboard = std::make_unique<FMFormClipboard>(*envelope_, *lfo);
+    clipboard = std::make_unique<FMFormClipboard>(*envelope, *lfo);
 
     connect(envNumSpinBox, qOverload<int>(&QSpinBox::valueChanged), this,
             &InstrumentEditorFMForm::on_envNumSpinBox_valueChanged);
@@ -52,21 +52,21 @@ void InstrumentEditorFMForm::buildEnvelopeTab()
 {
     auto* tab = new QWidget;
     tab->setObjectName("tab_1");
-    envelope_ = std::make_unique<FMEnvelopeControls>(tab);
-    envGroupBox = envelope_->group();
+    envelope = std::make_unique<FMEnvelopeControls>(tab);
+    envGroupBox = envelope->group();
     (new QVBoxLayout(tab))->addWidget(envGroupBox);
-    envNumSpinBox = envelope_->numberSpinBox();
-    envUsersLineEdit = envelope_->usersLineEdit();
+    envNumSpinBox = envelope->numberSpinBox();
+    envUsersLineEdit = envelope->usersLineEdit();
 
-    connect(envelope_->alSlider(), &LabeledSlider::valueChanged, this, [this](int v) {
+    connect(envelope->alSlider(), &LabeledSlider::valueChanged, this, [this](int v) {
         changeEnvelopeParameter(FMEnvelopeParameter::AL, v);
         paintAlgorithmDiagram();
         resizeAlgorithmDiagram();
     });
-    connect(envelope_->fbSlider(), &LabeledSlider::valueChanged, this,
+    connect(envelope->fbSlider(), &LabeledSlider::valueChanged, this,
             [this](int v) { changeEnvelopeParameter(FMEnvelopeParameter::FB, v); });
 
-    envelope_->tables().connectEdits(
+    envelope->tables().connectEdits(
         this,
         [this](int op, bool enabled) {
             const std::shared_ptr<HalvorQuintet> core = coreForEdit();
@@ -77,7 +77,7 @@ void InstrumentEditorFMForm::buildEnvelopeTab()
             emit modified();
         },
         [this](FMEnvelopeParameter param, int value) { changeEnvelopeParameter(param, value); });
-    for (FMOperatorTable* table : envelope_->tables().all()) {
+    for (FMOperatorTable* table : envelope->tables().all()) {
         connect(table, &FMOperatorTable::copyEnvelopePressed, this, &InstrumentEditorFMForm::copyEnvelope);
         connect(table, &FMOperatorTable::pasteEnvelopePressed, this, &InstrumentEditorFMForm::pasteEnvelope);
         connect(table, &FMOperatorTable::copyOperatorPressed, this, &InstrumentEditorFMForm::copyOperator);
@@ -176,14 +176,14 @@ void InstrumentEditorFMForm::buildPanTab()
 
 void InstrumentEditorFMForm::shareConfiguration(const std::weak_ptr<Configuration>& /*config*/)
 {
-    envelope_->tables().setEnvelopeSetNames(envelopeSetNames());
+    envelope->tables().setEnvelopeSetNames(envelopeSetNames());
     updateConfigurationForDisplay();
 }
 
 void InstrumentEditorFMForm::shareColorPalette(const std::shared_ptr<ColorPalette>& newPalette)
 {
     colorPalette = newPalette;
-    envelope_->tables().setColorPalette(newPalette);
+    envelope->tables().setColorPalette(newPalette);
 }
 
 void InstrumentEditorFMForm::updateConfigurationForDisplay()
@@ -192,8 +192,8 @@ void InstrumentEditorFMForm::updateConfigurationForDisplay()
     if (!lockedConfig) return;
     // The tables' "Paste envelope From" entries follow the formats the configuration
     // holds now, so an entry never stands for another format than the one it names.
-    envelope_->tables().setDTDisplayType(lockedConfig->getShowFMDetuneAsSigned());
-    envelope_->tables().setEnvelopeSetNames(envelopeSetNames());
+    envelope->tables().setDTDisplayType(lockedConfig->getShowFMDetuneAsSigned());
+    envelope->tables().setEnvelopeSetNames(envelopeSetNames());
     arpEditor->onNoteNamesUpdated();
 }
 
@@ -229,7 +229,7 @@ void InstrumentEditorFMForm::setInstrumentEnvelopeParameters()
     if (!fm) return;
     envNumSpinBox->setValue(fm->getEnvelopeNumber());
     onEnvelopeNumberChanged();
-    envelope_->load(*fm);
+    envelope->load(*fm);
 }
 
 void InstrumentEditorFMForm::setInstrumentLFOParameters()
@@ -310,9 +310,9 @@ void InstrumentEditorFMForm::onEnvelopeParameterChanged(int envNum)
     if (envNum == envNumSpinBox->value()) setInstrumentEnvelopeParameters();
 }
 
-void InstrumentEditorFMForm::paintAlgorithmDiagram() { envelope_->paintAlgorithmDiagram(colorPalette.get()); }
+void InstrumentEditorFMForm::paintAlgorithmDiagram() { envelope->paintAlgorithmDiagram(colorPalette.get()); }
 
-void InstrumentEditorFMForm::resizeAlgorithmDiagram() { envelope_->fitAlgorithmDiagram(); }
+void InstrumentEditorFMForm::resizeAlgorithmDiagram() { envelope->fitAlgorithmDiagram(); }
 
 void InstrumentEditorFMForm::resizeEvent(QResizeEvent* /*event*/) { resizeAlgorithmDiagram(); }
 

@@ -97,7 +97,7 @@ private:
     QGroupBox* envGroupBox;
     QSpinBox* envNumSpinBox;
     QLineEdit* envUsersLineEdit;
-    std::unique_ptr<FMEnvelopeControls> envelope_;
+    std::unique_ptr<FMEnvelopeControls> envelope;
     // LFO
     QGroupBox* lfoGroupBox;
     std::unique_ptr<FMLFOControls> lfo;
