@@ -2,8 +2,8 @@
 # Builds and runs every test: once as a normal build, once with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the tests that run threads once more with ThreadSanitizer, and the
 # file readers under libFuzzer for a bounded time. A headless JACK server carries the
-# audio and MIDI tests. The test builds fail on any compiler warning in our sources
-# (HQ_WERROR); the fuzzing build, made by clang, only warns.
+# audio and MIDI tests. Every build fails on any compiler warning in our sources
+# (HQ_WERROR), the fuzzing build made by clang too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -55,7 +55,7 @@ if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   echo "== libFuzzer runs"
   # Optimised (-O2) with the fuzzer and sanitizer instrumentation: an unoptimised build
   # explores a hundred times fewer inputs in the same time.
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHQ_FUZZ=ON \
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHQ_FUZZ=ON -DHQ_WERROR=ON \
         -DHQ_BUILD_BENCH=OFF -DHQ_BUILD_GUI=OFF >/dev/null
   for source in tests/fuzz/*.cpp; do
     name=$(basename "$source" .cpp)
