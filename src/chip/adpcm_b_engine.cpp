@@ -76,9 +76,9 @@ void AdpcmBEngine::reset()
     holding = false;
 }
 
-void AdpcmBEngine::writeRegister(std::uint8_t newAddress, std::uint8_t value)
+void AdpcmBEngine::writeRegister(std::uint8_t registerAddress, std::uint8_t value)
 {
-    switch (newAddress & 0x0F) {
+    switch (registerAddress & 0x0F) {
     case 0x00:
         writeControl(value);
         break;

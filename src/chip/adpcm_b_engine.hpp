@@ -70,7 +70,7 @@ private:
     void decode(std::uint8_t nibble);
     /// Adds a decoded value, scaled by the level, to the sides the pan selects.
     void output(std::int32_t value, std::int32_t& left, std::int32_t& right) const;
-    void raiseFlags(std::uint8_t newFlags) { flags |= newFlags & ~flagMask; }
+    void raiseFlags(std::uint8_t raisedFlags) { flags |= raisedFlags & ~flagMask; }
 
     std::uint32_t unitShift() const;
     std::uint32_t startAddress() const;

@@ -45,7 +45,7 @@ public:
     void advance(unsigned n);
 
     std::uint8_t flags() const { return flags_; }
-    void clearFlags(std::uint8_t newMask) { flags_ &= static_cast<std::uint8_t>(~newMask); }
+    void clearFlags(std::uint8_t cleared) { flags_ &= static_cast<std::uint8_t>(~cleared); }
     /// Flags in the mask are held at 0 and never set (register 0x110 bits 1-0).
     void setFlagMask(std::uint8_t mask);
 

@@ -72,17 +72,17 @@ void Ym2608Core::write(unsigned bus, std::uint8_t value)
     }
 }
 
-void Ym2608Core::writePort0(std::uint8_t newAddress, std::uint8_t value)
+void Ym2608Core::writePort0(std::uint8_t registerAddress, std::uint8_t value)
 {
-    if (newAddress < 0x10) {
-        writeSsg(newAddress, value);
+    if (registerAddress < 0x10) {
+        writeSsg(registerAddress, value);
         return;
     }
-    if (newAddress < 0x20) {
-        rhythm_.writeRegister(newAddress, value);
+    if (registerAddress < 0x20) {
+        rhythm_.writeRegister(registerAddress, value);
         return;
     }
-    switch (newAddress) {
+    switch (registerAddress) {
     case 0x24:
         timers.setTimerAHigh(value);
         return;
@@ -104,19 +104,19 @@ void Ym2608Core::writePort0(std::uint8_t newAddress, std::uint8_t value)
         irqEnable = value & 0x1F;
         return;
     default:
-        fm_.writeRegister(0, newAddress, value);
+        fm_.writeRegister(0, registerAddress, value);
         return;
     }
 }
 
-void Ym2608Core::writePort1(std::uint8_t newAddress, std::uint8_t value)
+void Ym2608Core::writePort1(std::uint8_t registerAddress, std::uint8_t value)
 {
-    if (newAddress < 0x10) {
-        adpcmB_.writeRegister(newAddress, value);
-    } else if (newAddress == 0x10) {
+    if (registerAddress < 0x10) {
+        adpcmB_.writeRegister(registerAddress, value);
+    } else if (registerAddress == 0x10) {
         writeFlagControl(value);
     } else {
-        fm_.writeRegister(1, newAddress, value);
+        fm_.writeRegister(1, registerAddress, value);
     }
 }
 
@@ -137,11 +137,11 @@ void Ym2608Core::writeFlagControl(std::uint8_t value)
 // The prescaler is chosen by the address write alone. FM, its envelopes, LFO, timers,
 // rhythm and ADPCM-B run 1, 2 or 3 chip samples per output sample at clock / 144, and
 // the SSG 1, 2 or 4 ticks per sample at clock / 32; each output is their mean.
-void Ym2608Core::selectPrescaler(std::uint8_t newAddress)
+void Ym2608Core::selectPrescaler(std::uint8_t registerAddress)
 {
-    if (newAddress == 0x2D)
+    if (registerAddress == 0x2D)
         prescalerLatchB = true;
-    else if (newAddress == 0x2E)
+    else if (registerAddress == 0x2E)
         prescalerLatchA = true;
     else
         prescalerLatchA = prescalerLatchB = false;
@@ -169,19 +169,19 @@ void Ym2608Core::setOutputMask(std::uint32_t mask)
     adpcmB_.setAudible((mask >> 15) & 1);
 }
 
-void Ym2608Core::writeSsg(std::uint8_t newAddress, std::uint8_t value)
+void Ym2608Core::writeSsg(std::uint8_t registerAddress, std::uint8_t value)
 {
-    ssgRegisters[newAddress] = SsgEngine::registerValue(newAddress, value);
+    ssgRegisters[registerAddress] = SsgEngine::registerValue(registerAddress, value);
     applyDueSsgWrites();
     if (pendingSsgCount == 0 && ssgClock >= fmClock) {
-        ssg_.writeRegister(newAddress, value);
+        ssg_.writeRegister(registerAddress, value);
         return;
     }
     // More waiting writes than the queue holds (far more than one render brings): the
     // oldest lands early rather than being lost.
     if (pendingSsgCount == pendingSsgCapacity) applyOldestSsgWrite();
     (*pendingSsg)[(pendingSsgFirst + pendingSsgCount) % pendingSsgCapacity] =
-        PendingSsgWrite{fmClock, newAddress, value};
+        PendingSsgWrite{fmClock, registerAddress, value};
     ++pendingSsgCount;
 }
 

@@ -14,7 +14,7 @@ BoundedReader::BoundedReader(const ByteBuffer& newBuffer, FileType newType, size
     require(begin <= end && end <= newBuffer.size(), begin);
 }
 
-void BoundedReader::fail(size_t newPos) const { throw FileCorruptionError(type, newPos); }
+void BoundedReader::fail(size_t errorPos) const { throw FileCorruptionError(type, errorPos); }
 
 std::string BoundedReader::readString(size_t n)
 {

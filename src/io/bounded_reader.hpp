@@ -70,9 +70,9 @@ public:
     // Throws io::FileCorruptionError for this file at `pos`.
     [[noreturn]] void fail(size_t pos) const;
     // Fails at `pos` unless `condition` holds.
-    void require(bool condition, size_t newPos) const
+    void require(bool condition, size_t errorPos) const
     {
-        if (!condition) fail(newPos);
+        if (!condition) fail(errorPos);
     }
 
 private:

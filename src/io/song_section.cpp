@@ -252,11 +252,11 @@ void SongReader::chargePatterns(size_t patternCount, size_t pos)
     stepBudget -= steps;
 }
 
-int SongReader::readTrackNumber(BoundedReader& newIn)
+int SongReader::readTrackNumber(BoundedReader& block)
 {
-    const size_t pos = newIn.position();
-    const int number = newIn.readUint8();
-    newIn.require(number < trackCount, pos);
+    const size_t pos = block.position();
+    const int number = block.readUint8();
+    block.require(number < trackCount, pos);
     return number;
 }
 
@@ -302,14 +302,14 @@ void SongReader::readTracks(size_t songPos)
     if (version < 0x10400) rebuildOldADPCMTrack(songPos);
 }
 
-void SongReader::readTrack(BoundedReader& newIn, Track& track, PatternSet& held)
+void SongReader::readTrack(BoundedReader& block, Track& track, PatternSet& held)
 {
     // The count byte holds the orders minus 1, so 255 stands for 256 orders.
-    const size_t ordersPos = newIn.position();
-    const int orderCount = newIn.readUint8() + 1;
+    const size_t ordersPos = block.position();
+    const int orderCount = block.readUint8() + 1;
     std::vector<int> orders;
     for (int order = 0; order < orderCount; ++order)
-        orders.push_back(newIn.readUint8());
+        orders.push_back(block.readUint8());
     // Charged before the orders are placed, as placing them allocates.
     held = patternsHeldByOrders(orders);
     chargePatterns(held.count() - 1, ordersPos);
@@ -318,19 +318,19 @@ void SongReader::readTrack(BoundedReader& newIn, Track& track, PatternSet& held)
         track.registerPatternToOrder(order, orders[static_cast<size_t>(order)]);
     }
     if (version >= 0x10201) {
-        const size_t widthPos = newIn.position();
-        const int width = newIn.readUint8();
-        newIn.require(width <= maxEffectDisplayWidth, widthPos);
+        const size_t widthPos = block.position();
+        const int width = block.readUint8();
+        block.require(width <= maxEffectDisplayWidth, widthPos);
         track.setEffectDisplayWidth(static_cast<size_t>(width));
     }
-    while (!newIn.atEnd()) {
-        const size_t numberPos = newIn.position();
-        const int patternNumber = newIn.readUint8();
+    while (!block.atEnd()) {
+        const size_t numberPos = block.position();
+        const int patternNumber = block.readUint8();
         if (!held.test(static_cast<size_t>(patternNumber))) {
             chargePatterns(1, numberPos);
             held.set(static_cast<size_t>(patternNumber));
         }
-        BoundedReader pattern = newIn.readFramed(4);
+        BoundedReader pattern = block.readFramed(4);
         Pattern& target = track.getPattern(patternNumber);
         const TrackDescriptor descriptor = track.getDescriptor();
         while (!pattern.atEnd())
@@ -338,41 +338,41 @@ void SongReader::readTrack(BoundedReader& newIn, Track& track, PatternSet& held)
     }
 }
 
-void SongReader::readStep(BoundedReader& newIn, const TrackDescriptor& descriptor, Pattern& pattern)
+void SongReader::readStep(BoundedReader& block, const TrackDescriptor& descriptor, Pattern& pattern)
 {
-    const size_t indexPos = newIn.position();
-    const int index = newIn.readUint8();
-    newIn.require(static_cast<size_t>(index) < pattern.getSize(), indexPos);
+    const size_t indexPos = block.position();
+    const int index = block.readUint8();
+    block.require(static_cast<size_t>(index) < pattern.getSize(), indexPos);
     Step& step = pattern.getStep(index);
-    const uint16_t flags = newIn.readUint16();
+    const uint16_t flags = block.readUint16();
     // Only files before 1.3.1 need to know what an effect is.
     const bool oldNoisePitch = version < 0x10301;
 
     if (flags & NOTE_FIELD) {
-        const size_t notePos = newIn.position();
-        const uint8_t raw = newIn.readUint8();
+        const size_t notePos = block.position();
+        const uint8_t raw = block.readUint8();
         int note = static_cast<int8_t>(raw);
         // Files before 1.0.2 put FM notes one octave lower.
         if (version < 0x10002 && descriptor.number < 6 && raw <= 83) note = raw + 12;
-        newIn.require(note >= Step::lastEchoNote && note <= highestNote, notePos);
+        block.require(note >= Step::lastEchoNote && note <= highestNote, notePos);
         step.setNoteNumber(note);
     }
     if (flags & INSTRUMENT_FIELD) {
-        const size_t pos = newIn.position();
-        const int instrument = newIn.readUint8();
-        newIn.require(instrument <= maxInstrument, pos);
+        const size_t pos = block.position();
+        const int instrument = block.readUint8();
+        block.require(instrument <= maxInstrument, pos);
         step.setInstrumentNumber(instrument);
     }
-    if (flags & VOLUME_FIELD) step.setVolume(newIn.readUint8());
+    if (flags & VOLUME_FIELD) step.setVolume(block.readUint8());
     for (int column = 0; column < Step::effectColumnCount; ++column) {
         EffectKind kind = EffectKind::NO_EFFECT;
         if (flags & effectIdField(column)) {
-            const char id[2] = {static_cast<char>(newIn.readUint8()), static_cast<char>(newIn.readUint8())};
+            const char id[2] = {static_cast<char>(block.readUint8()), static_cast<char>(block.readUint8())};
             step.setEffectId(column, std::string_view(id, 2));
             if (oldNoisePitch) kind = StepEffect::toEffectKind(descriptor.source, std::string_view(id, 2));
         }
         if (flags & effectValueField(column)) {
-            int value = newIn.readUint8();
+            int value = block.readUint8();
             // Files before 1.3.1 counted the SSG noise pitch the other way round.
             if (version < 0x10301 && kind == EffectKind::NOISE_PITCH && value <= 31) value = 31 - value;
             step.setEffectValue(column, value);

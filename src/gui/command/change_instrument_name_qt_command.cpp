@@ -7,10 +7,10 @@
 
 ChangeInstrumentNameQtCommand::ChangeInstrumentNameQtCommand(QListWidget* newList, int newNumber, int newRow,
                                                              std::weak_ptr<InstrumentFormManager> newForms,
-                                                             const QString& newOldName, const QString& newNewName,
+                                                             const QString& nameBefore, const QString& nameAfter,
                                                              QUndoCommand* parent)
     : QUndoCommand(parent), list(newList), number(newNumber), row(newRow), forms(std::move(newForms)),
-      oldName(newOldName), newName(newNewName)
+      oldName(nameBefore), newName(nameAfter)
 {}
 
 void ChangeInstrumentNameQtCommand::redo() { show(newName); }
