@@ -53,7 +53,8 @@ if [ "${1:-}" = "--names" ]; then
         [ "$other" != "$file" ] && [ -f "$other" ] && pair+=("$other")
       done
       # Comments do not count: "the extension (lower case)" names no method.
-      sed 's://.*$::' "${pair[@]}" | grep -qE "(^|[^A-Za-z0-9_.>:])($name|set${name^})\s*\(" && continue
+      # (grep -q may stop reading early: the sed must not be part of a pipeline's status.)
+      grep -qE "(^|[^A-Za-z0-9_.>:])($name|set${name^})\s*\(" <(sed 's://.*$::' "${pair[@]}") && continue
       finding="$finding (no method $name() or set${name^}() beside it)"
     fi
     found+=("$finding")
