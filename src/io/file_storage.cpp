@@ -21,7 +21,10 @@ bool writeFileAtomically(const std::string& path, const char* data, size_t size,
     QSaveFile file(QString::fromStdString(path));
     // Never fall back to truncating the user's file in place.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return fail(errorText, file.errorString());
+    // Unbuffered, each piece reaches the file at once: on a disk with room for part of
+    // the image the write stops short and the next one gives the system's reason, where a
+    // buffered flush that stops short reports none ("Unknown error").
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(errorText, file.errorString());
 
     auto abandon = [&](const QString& fallback) {
         QString reason = file.errorString();
@@ -36,10 +39,9 @@ bool writeFileAtomically(const std::string& path, const char* data, size_t size,
         if (n <= 0 || n > wanted) return abandon(QStringLiteral("The file could not be written."));
         written += static_cast<size_t>(n);
     }
-    // The last piece may still sit in the write buffer. commit() would flush it
-    // too, but some Qt versions ignore a failed flush there (a full disk) and
-    // rename a truncated file over the old one, so the flush is checked first,
-    // and so is the size that reached the file.
+    // Some Qt versions ignore a failed flush in commit() (a full disk) and rename a
+    // truncated file over the old one, so the flush is checked first, and so is the size
+    // that reached the file.
     if (!file.flush()) return abandon(QStringLiteral("The file could not be written completely."));
     if (file.error() != QFileDevice::NoError || file.size() != static_cast<qint64>(size)) {
         return abandon(QStringLiteral("The file could not be written completely."));

@@ -49,6 +49,30 @@ std::string readId(const ByteBuffer& file, uint64_t pos)
 // The size a streaming writer leaves in a field it cannot fill in.
 bool isUnknownSize(uint32_t size) { return size == 0 || size == 0xFFFFFFFFu; }
 
+// Whether a chunk header stands at `pos`: an identifier of four printable characters and
+// a length that ends by `end` (a data chunk's may run past it, as a streaming writer
+// leaves it).
+bool isChunkHeaderAt(const ByteBuffer& file, uint64_t pos, uint64_t end)
+{
+    if (pos + 8 > end) return false;
+    for (uint64_t i = 0; i < 4; ++i) {
+        const uint8_t c = file.readUint8(static_cast<size_t>(pos + i));
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return readId(file, pos) == "data" || pos + 8 + read32(file, pos + 4) <= end;
+}
+
+// Where the chunk after one whose bytes end at `chunkEnd` starts. A chunk of odd length
+// is followed by a pad byte that its length does not count, but some writers leave the
+// pad byte out: the next header then stands right at the end. A pad byte (zero) cannot
+// begin a header, while the position after it may look like one by chance (the tail of
+// "data" and the low byte of its length), so the unpadded position is tried first.
+uint64_t nextChunkPosition(const ByteBuffer& file, uint64_t chunkEnd, bool oddLength, uint64_t end)
+{
+    if (oddLength && !isChunkHeaderAt(file, chunkEnd, end)) return chunkEnd + 1;
+    return chunkEnd;
+}
+
 ByteBuffer zeroHeader()
 {
     ByteBuffer header;
@@ -82,11 +106,13 @@ WavFile::WavFile(const ByteBuffer& file) : image(zeroHeader())
     const uint64_t fileSize = file.size();
     if (readId(file, 0) != "RIFF") corrupt(0);
     image.writeString(0, "RIFF");
-    // A program that streams its output (to a pipe) cannot go back to fill in the sizes
-    // and leaves 0 or 0xFFFFFFFF there; its data then runs to the end of the file.
+    // The chunks end where the RIFF size says: what follows (a tag trailer, a stray byte)
+    // belongs to no chunk. A program that streams its output (to a pipe) cannot go back to
+    // fill in the sizes and leaves 0, 0xFFFFFFFF or a placeholder beyond the end of the
+    // file there; its chunks then run to the end of the file.
     const uint32_t riffSize = read32(file, 4);
     const bool streamed = isUnknownSize(riffSize);
-    if (!streamed && uint64_t{riffSize} + 8 != fileSize) corrupt(4);
+    const uint64_t riffEnd = streamed ? fileSize : std::min(fileSize, uint64_t{riffSize} + 8);
     if (readId(file, 8) != "WAVE") corrupt(8);
     image.writeString(8, "WAVE");
 
@@ -95,7 +121,7 @@ WavFile::WavFile(const ByteBuffer& file) : image(zeroHeader())
     bool hasFormat = false;
     bool hasData = false;
     uint64_t pos = 12;
-    while (pos < fileSize) {
+    while (pos < riffEnd) {
         std::string id = readId(file, pos);
         uint64_t length = read32(file, pos + 4);
         if (id == "fmt ") {
@@ -103,22 +129,22 @@ WavFile::WavFile(const ByteBuffer& file) : image(zeroHeader())
             hasFormat = true;
         } else if (id == "data") {
             hasData = true;
-            if (streamed && isUnknownSize(static_cast<uint32_t>(length))) {
-                // Whole frames up to the end of the file (when the format came first),
+            const uint64_t start = pos + 8;
+            if ((streamed && isUnknownSize(static_cast<uint32_t>(length))) || start + length > fileSize) {
+                // Whole frames up to the end of the chunks (when the format came first),
                 // which ends the walk.
-                length = fileSize - std::min(fileSize, pos + 8);
+                length = riffEnd - std::min(riffEnd, start);
                 if (blockAlign != 0) length -= length % blockAlign;
                 readDataChunk(file, pos, length);
                 break;
             }
             readDataChunk(file, pos, length);
         }
-        // A chunk of odd length is followed by a pad byte that its length does not count.
-        pos += length + 8 + (length & 1);
+        pos = nextChunkPosition(file, pos + 8 + length, length % 2 != 0, riffEnd);
     }
     // Without a format the samples cannot be interpreted at all.
     if (!hasFormat) corrupt(12);
-    if (!hasData) corrupt(fileSize);
+    if (!hasData) corrupt(riffEnd);
     // Offset 40 keeps the length of the last data chunk, as the walk wrote it.
     image.writeUint32(4, static_cast<uint32_t>(image.size() - 8));
 }
@@ -169,7 +195,6 @@ void WavFile::readFormatChunk(const ByteBuffer& file, uint64_t chunkPos, uint32_
 void WavFile::readDataChunk(const ByteBuffer& file, uint64_t chunkPos, uint64_t length)
 {
     image.writeString(36, "data");
-    if (chunkPos + 8 + length > file.size()) corrupt(chunkPos + 4);
     image.writeUint32(40, static_cast<uint32_t>(length));
     image.appendByteBuffer(file.getSubContainer(static_cast<size_t>(chunkPos + 8), static_cast<size_t>(length)));
 }

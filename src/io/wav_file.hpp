@@ -11,14 +11,17 @@ class WavFile
 {
 public:
     // Writer form: an empty image for the given format.
-    WavFile(uint32_t sampleRate, uint16_t channels, uint16_t bitsPerSample);
+    WavFile(uint32_t newSampleRate, uint16_t newChannels, uint16_t newBitsPerSample);
     // Reader form: checks the bytes of a file and keeps its format and data: 16-bit PCM,
     // in a plain or an extensible format chunk. Throws io::FileCorruptionError (WAV)
     // with the position of the failing field, and io::FileUnsupportedError (WAV) for a
     // consistent file in another encoding (8, 24 or 32 bits, floating point, compressed).
-    // A file without a data chunk is damaged at its end. A streamed file (RIFF size 0 or
-    // 0xFFFFFFFF) whose data size is 0 or 0xFFFFFFFF too has its whole frames up to the
-    // end of the file as data.
+    // A file without a data chunk is damaged where its chunks end. The files of other
+    // programs are read as they write them: an odd-length chunk with or without its pad
+    // byte; bytes after the RIFF chunk ignored; a data size past the end of the file, and
+    // in a streamed file (RIFF size 0 or 0xFFFFFFFF) a data size of 0 or 0xFFFFFFFF, taken
+    // as the whole frames up to the end of the chunks (of the file, when the RIFF size is
+    // past it too).
     explicit WavFile(const ByteBuffer& file);
 
     // Appends interleaved 16-bit frames and keeps the size fields current.

@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include "helpers/file_size_limit.hpp"
+#include "helpers/small_tmpfs.hpp"
 #include "io/file_storage.hpp"
 
 namespace
@@ -81,7 +85,7 @@ TEST(FileStorageTest, FailedWritesLeaveTheOldFileAndNoTemporaryFile)
             ASSERT_TRUE(diskFull.active());
             std::string error;
             EXPECT_FALSE(io::writeFileAtomically(path.toStdString(), patternBuffer(c.size, 5), &error));
-            EXPECT_FALSE(error.empty());
+            EXPECT_EQ(error, std::strerror(EFBIG));
         }
         EXPECT_EQ(fileBytes(path), original.toVector());
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"song.hqm"});
@@ -97,6 +101,45 @@ TEST(FileStorageTest, FailedWritesLeaveTheOldFileAndNoTemporaryFile)
     std::string error;
     EXPECT_FALSE(io::writeFileAtomically(dir.filePath("missing/song.hqm").toStdString(), original, &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A disk with room for part of the image: the write stops part-way, and the reason given
+// is the system's whether the image fits the write buffer whole or not.
+TEST(FileStorageTest, ADiskWithRoomForPartOfTheImageSaysItIsFull)
+{
+    SmallTmpfs disk;
+    if (!disk.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    // The room left is counted in the tmpfs's pages.
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (page != 4096) GTEST_SKIP() << "the cases are laid out for pages of 4096 bytes, not " << page;
+    const QString path = QDir(disk.path()).filePath("song.hqm");
+    const ByteBuffer original = patternBuffer(1000, 1);
+    ASSERT_TRUE(io::writeFileAtomically(path.toStdString(), original));
+
+    // Fills the disk, then frees `room` bytes of it.
+    QFile filler(QDir(disk.path()).filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(512, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {}
+    filler.close();
+    const qint64 full = filler.size();
+    ASSERT_GE(full, 8 * page);
+    struct Case
+    {
+        size_t size;
+        qint64 room;
+    };
+    const Case cases[] = {{3000, 0},         {4100, page},      {5000, page},      {8292, 2 * page}, {12000, page},
+                          {16000, 3 * page}, {16384, 2 * page}, {16385, 3 * page}, {20000, 4 * page}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.size) + ", room " + std::to_string(c.room));
+        ASSERT_TRUE(filler.resize(full - c.room));
+        std::string error;
+        EXPECT_FALSE(io::writeFileAtomically(path.toStdString(), patternBuffer(c.size, 5), &error));
+        EXPECT_EQ(error, std::strerror(ENOSPC));
+        EXPECT_EQ(fileBytes(path), original.toVector());
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), (QStringList{"filler", "song.hqm"}));
+    }
 }
 
 TEST(FileStorageTest, ReadingRefusesMissingAndOversizedFiles)

@@ -156,17 +156,10 @@ TEST(WavFileTest, ReaderKeepsFormatAndSkipsOtherChunks)
 TEST(WavFileTest, DamagedFilesAreRefusedAtTheFailingField)
 {
     const size_t fmt = 12;  // position of the format chunk in standardFile
-    ByteBuffer wrongRiffSize = standardFile();
-    wrongRiffSize.writeUint32(4, static_cast<uint32_t>(wrongRiffSize.size() - 9));
-    ByteBuffer hugeRiffSize = standardFile();
-    hugeRiffSize.writeUint32(4, 0xFFFFFFFEu);
     ByteBuffer notRiff = standardFile();
     notRiff.writeString(0, "RIFX");
     ByteBuffer notWave = standardFile();
     notWave.writeString(8, "AVI ");
-    ByteBuffer dataPastEnd = standardFile();
-    const size_t data = fmt + 8 + 16;
-    dataPastEnd.writeUint32(data + 4, 9);
     ByteBuffer cutFormat = riff([](ByteBuffer& f) {
         f.appendString("fmt ");
         f.appendUint32(16);
@@ -182,9 +175,13 @@ TEST(WavFileTest, DamagedFilesAreRefusedAtTheFailingField)
         appendChunk(f, "fmt ", formatBody({}));
         appendChunk(f, "LIST", bytesBody({'I', 'N', 'F', 'O', 0}));
     });
-    ByteBuffer streamedDataPastEnd = standardFile();
-    streamedDataPastEnd.writeUint32(4, 0xFFFFFFFFu);
-    streamedDataPastEnd.writeUint32(data + 4, 9);
+    // The sizes a program streaming to a pipe leaves do not make a cut file whole.
+    ByteBuffer placeholderCutFormat = cutFormat;
+    placeholderCutFormat.writeUint32(4, 0x7FFFF024u);
+    ByteBuffer placeholderNoData = noData;
+    placeholderNoData.writeUint32(4, 0x7FFFF024u);
+    ByteBuffer noDataBeforeTrailer = noData;
+    noDataBeforeTrailer.appendString("TAG");
 
     struct Case
     {
@@ -194,8 +191,6 @@ TEST(WavFileTest, DamagedFilesAreRefusedAtTheFailingField)
     };
     const Case cases[] = {
         {"not RIFF", notRiff, 0},
-        {"RIFF size one short", wrongRiffSize, 4},
-        {"RIFF size at the top of the range", hugeRiffSize, 4},
         {"not WAVE", notWave, 8},
         {"zero channels", standardFile({1, 0, 44100, 0, 0, 16}), fmt + 10},
         {"zero rate", standardFile({1, 2, 0, 0, 4, 16}), fmt + 12},
@@ -206,12 +201,13 @@ TEST(WavFileTest, DamagedFilesAreRefusedAtTheFailingField)
         {"extensible without its extension", standardFile({0xFFFE, 1, 44100, 88200, 2, 16}), fmt + 24},
         {"extensible with a short extension", fileWithFormat(extensibleBody({1, 1, 44100, 88200, 2, 16}, 1, 10)),
          fmt + 24},
-        {"data past the end", dataPastEnd, data + 4},
         {"format fields cut off", cutFormat, fmt + 12},
         {"chunk header cut off", cutChunkHeader, fmt + 24},
         {"no format chunk", noFormat, 12},
         {"no data chunk", noData, noData.size()},
-        {"streamed, data of a stated size past the end", streamedDataPastEnd, data + 4},
+        {"placeholder sizes, the file ending inside the format", placeholderCutFormat, fmt + 12},
+        {"placeholder sizes and no data chunk", placeholderNoData, placeholderNoData.size()},
+        {"no data chunk before bytes after the RIFF chunk", noDataBeforeTrailer, noData.size()},
         {"only a header", ByteBuffer(), 0},
     };
     for (const Case& c : cases) {
@@ -220,7 +216,7 @@ TEST(WavFileTest, DamagedFilesAreRefusedAtTheFailingField)
     }
 }
 
-TEST(WavFileTest, PaddedAndStreamedFilesReadTheirFrames)
+TEST(WavFileTest, FilesAsOtherProgramsWriteThemGiveTheirFrames)
 {
     // 300 mono frames of 16 bits.
     ByteBuffer frames;
@@ -244,11 +240,45 @@ TEST(WavFileTest, PaddedAndStreamedFilesReadTheirFrames)
         return file;
     };
     const ByteBuffer halfFrame = bytesBody({0x55});
+    // An odd chunk without its pad byte. The first frame is silent, so the position after
+    // the missing pad byte before the samples' header reads "ataX" and a length of 2.
+    const ByteBuffer shortInfo = bytesBody({'I', 'N', 'F', 'O', 0});
+    auto appendUnpadded = [](ByteBuffer& file, const std::string& id, const ByteBuffer& body) {
+        file.appendString(id);
+        file.appendUint32(static_cast<uint32_t>(body.size()));
+        file.appendByteBuffer(body);
+    };
+    auto plain = [&](const ByteBuffer& tail) {
+        ByteBuffer file = riff([&](ByteBuffer& f) {
+            appendChunk(f, "fmt ", formatBody(mono));
+            appendChunk(f, "data", frames);
+        });
+        file.appendByteBuffer(tail);
+        return file;
+    };
+    ByteBuffer tag;
+    tag.appendString("TAG");
+    for (int i = 3; i < 128; ++i)
+        tag.appendUint8(i < 33 ? 'x' : 0);
+    // The RIFF size as a writer may get it wrong: short of the samples, or beyond the end.
+    ByteBuffer riffShortOfData = plain(ByteBuffer());
+    riffShortOfData.writeUint32(4, static_cast<uint32_t>(riffShortOfData.size() - 9));
+    ByteBuffer riffPastEnd = plain(ByteBuffer());
+    riffPastEnd.writeUint32(4, 0xFFFFFFFEu);
+    // A data size past the end of the file: the samples end with the chunks, not with the
+    // trailer after them.
+    const size_t dataSizePos = 12 + 8 + 16 + 4;
+    ByteBuffer dataPastEnd = plain(halfFrame);
+    dataPastEnd.writeUint32(4, static_cast<uint32_t>(dataPastEnd.size() - 8));
+    dataPastEnd.writeUint32(dataSizePos, 602);
+    ByteBuffer dataPastEndBeforeTag = plain(tag);
+    dataPastEndBeforeTag.writeUint32(dataSizePos, 0x7FFFF000u);
     struct Case
     {
         const char* what;
         ByteBuffer file;
         size_t frames;
+        bool withHalfFrame = false;  // a data chunk of odd length keeps its last byte
     };
     const Case cases[] = {
         {"an odd chunk with its pad byte before data", riff([&](ByteBuffer& f) {
@@ -267,7 +297,7 @@ TEST(WavFileTest, PaddedAndStreamedFilesReadTheirFrames)
              appendChunk(f, "fmt ", formatBody(mono));
              appendChunk(f, "data", oddData);
          }),
-         300},
+         300, true},
         {"data of odd length ending the file without its pad byte",
          [&] {
              ByteBuffer file = riff([&](ByteBuffer& f) {
@@ -278,17 +308,44 @@ TEST(WavFileTest, PaddedAndStreamedFilesReadTheirFrames)
              cut.writeUint32(4, static_cast<uint32_t>(cut.size() - 8));
              return cut;
          }(),
-         300},
+         300, true},
         {"RIFF and data sizes 0xFFFFFFFF", streamed(0xFFFFFFFFu, 0xFFFFFFFFu, ByteBuffer()), 300},
         {"RIFF and data sizes 0", streamed(0, 0, ByteBuffer()), 300},
         {"RIFF size 0, data size 0xFFFFFFFF", streamed(0, 0xFFFFFFFFu, ByteBuffer()), 300},
         {"streamed, cut in the middle of a frame", streamed(0xFFFFFFFFu, 0xFFFFFFFFu, halfFrame), 300},
+        {"an odd chunk without its pad byte before data", riff([&](ByteBuffer& f) {
+             appendChunk(f, "fmt ", formatBody(mono));
+             appendUnpadded(f, "LIST", shortInfo);
+             appendChunk(f, "data", frames);
+         }),
+         300},
+        {"an odd chunk without its pad byte after data", riff([&](ByteBuffer& f) {
+             appendChunk(f, "fmt ", formatBody(mono));
+             appendChunk(f, "data", frames);
+             appendUnpadded(f, "LIST", info);
+             appendChunk(f, "cue ", bytesBody({0, 0, 0, 0}));  // no cue points
+         }),
+         300},
+        {"data of odd length without its pad byte before another chunk", riff([&](ByteBuffer& f) {
+             appendChunk(f, "fmt ", formatBody(mono));
+             appendUnpadded(f, "data", oddData);
+             appendChunk(f, "LIST", info);
+         }),
+         300, true},
+        {"the placeholder sizes of a program writing to a pipe", streamed(0x7FFFF024u, 0x7FFFF000u, ByteBuffer()), 300},
+        {"placeholder sizes, cut in the middle of a frame", streamed(0x7FFFF024u, 0x7FFFF000u, halfFrame), 300},
+        {"a 128-byte TAG trailer", plain(tag), 300},
+        {"one stray byte after the RIFF chunk", plain(halfFrame), 300},
+        {"RIFF size short of the samples", riffShortOfData, 300},
+        {"RIFF size past the end", riffPastEnd, 300},
+        {"data size past the end, cut in the middle of a frame", dataPastEnd, 300},
+        {"data size past the end before a TAG trailer", dataPastEndBeforeTag, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         try {
             const WavFile wav(c.file);
-            EXPECT_EQ(wav.getSample().size() / wav.getBlockAlign(), c.frames);
+            EXPECT_EQ(wav.getSample().size(), 2 * c.frames + (c.withHalfFrame ? 1 : 0));
             EXPECT_EQ(wav.getSample().getSubContainer(0, 600).toVector(), frames.toVector());
             EXPECT_EQ(wav.getSampleRate(), 22050u);
         } catch (const io::FileIOError& e) {

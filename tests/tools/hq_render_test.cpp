@@ -78,10 +78,8 @@ protected:
     std::string writeAdpcmModule(const std::string& title = "", const std::string& author = "")
     {
         auto config = std::make_shared<Configuration>();
-        ::testing::internal::CaptureStderr();
-        HalvorQuintet core(config);
-        ::testing::internal::GetCapturedStderr();
-        core.makeNewModule();
+        const auto controller = controller_test::makeQuietController(config);
+        HalvorQuintet& core = *controller;
         Module& module = Access::module(core);
         InstrumentsManager& instruments = Access::instruments(core);
         module.setTitle(title);
@@ -160,6 +158,70 @@ TEST_F(HqRenderTest, ExportsTheADPCMPartOfAModuleAudibly)
     EXPECT_GT(peak, 1000);
 }
 
+// The module's mixer sets the levels of FM against SSG in the file as in the window's export.
+TEST_F(HqRenderTest, WavExportsTakeTheModulesMixerLevels)
+{
+    // An FM and an SSG note at once.
+    auto writeModule = [&](int mixerType, double customFM, double customSSG) {
+        auto config = std::make_shared<Configuration>();
+        const auto controller = controller_test::makeQuietController(config);
+        HalvorQuintet& core = *controller;
+        Module& module = Access::module(core);
+        module.setMixerType(mixerType);
+        module.setCustomMixerFMLevel(customFM);
+        module.setCustomMixerSSGLevel(customSSG);
+        InstrumentsManager& instruments = Access::instruments(core);
+        instruments.createInstrument(0, InstrumentType::FM, "fm");
+        instruments.createInstrument(1, InstrumentType::SSG, "ssg");
+        Song& song = module.getSong(0);
+        song.setDefaultPatternSize(8);
+        for (const auto& [track, instrument] : {std::pair{0, 0}, std::pair{6, 1}}) {
+            Step& step = song.getTrack(track).getPatternFromOrder(0).getStep(0);
+            step.setNoteNumber(60);
+            step.setInstrumentNumber(instrument);
+        }
+        ByteBuffer image;
+        core.saveModule(image);
+        const std::string file = path("mixed.hqm");
+        EXPECT_TRUE(io::writeFileAtomically(file, image));
+        return file;
+    };
+    // The controller's own export of the module at the given levels.
+    auto exportAt = [](const std::string& module, double fm, double ssg) {
+        auto config = std::make_shared<Configuration>();
+        const auto controller = controller_test::makeQuietController(config);
+        HalvorQuintet& core = *controller;
+        core.loadModule(*io::readWholeFile(module));
+        core.assignADPCMSamples();
+        core.setFMVolume(fm);
+        core.setSSGVolume(ssg);
+        WavFile wav(22050, 2, 16);
+        EXPECT_TRUE(core.exportToWav(wav, 1, [] { return false; }));
+        return wav.getImage().toVector();
+    };
+    const struct
+    {
+        const char* what;
+        int mixerType;
+        double fm, ssg;
+    } cases[] = {{"PC-9821 with PC-9801-86", 2, 0.0, -5.5}, {"the module's own levels", 1, -3.0, 2.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string module = writeModule(c.mixerType, c.fm, c.ssg);
+        const std::string out = path("mixed.wav");
+        const Outcome result =
+            run({"--wav", QString::fromStdString(out), QString::fromStdString(module), "--rate", "22050"});
+        ASSERT_EQ(result.exitCode, 0) << result.errors;
+        const auto bytes = io::readWholeFile(out);
+        ASSERT_TRUE(bytes.has_value());
+        const std::vector<char> expected = exportAt(module, c.fm, c.ssg);
+        EXPECT_EQ(bytes->size(), expected.size());
+        EXPECT_TRUE(bytes->toVector() == expected) << "the file differs from the controller's export";
+        // The levels are heard: at the configured ones (0 dB each) the file differs.
+        EXPECT_FALSE(exportAt(module, 0.0, 0.0) == expected);
+    }
+}
+
 TEST_F(HqRenderTest, RegisterLogsAreTaggedWithTheModulesTitleAndAuthor)
 {
     const QString tagged = QString::fromStdString(writeAdpcmModule("Tune \xC3\xA9t\xC3\xA9", "Me"));
@@ -211,10 +273,8 @@ TEST_F(HqRenderTest, RegisterLogsAreTaggedWithTheModulesTitleAndAuthor)
 std::string writeShortModule(const std::string& file, bool ends = true)
 {
     auto config = std::make_shared<Configuration>();
-    ::testing::internal::CaptureStderr();
-    HalvorQuintet core(config);
-    ::testing::internal::GetCapturedStderr();
-    core.makeNewModule();
+    const auto controller = controller_test::makeQuietController(config);
+    HalvorQuintet& core = *controller;
     if (ends) {
         Step& step = Access::module(core).getSong(0).getTrack(0).getPatternFromOrder(0).getStep(0);
         step.setEffectId(0, "0C");

@@ -8,6 +8,7 @@
 #include <string>
 #include "audio/audio_stream_rtaudio.hpp"
 #include "controller/halvor_quintet.hpp"
+#include "controller/mixer_preset.hpp"
 #include "gui/dialogs/gd3_tag_builder.hpp"
 #include "gui/dialogs/s98_tag_builder.hpp"
 #include "io/byte_buffer.hpp"
@@ -112,7 +113,7 @@ bool parseOptions(const QStringList& arguments, Options& options, QString& error
     return true;
 }
 
-bool loadModule(HalvorQuintet& controller, const Options& options)
+bool loadModule(HalvorQuintet& controller, const Configuration& configuration, const Options& options)
 {
     std::string error;
     auto bytes = io::readWholeFile(options.modulePath.toStdString(), &error);
@@ -127,6 +128,8 @@ bool loadModule(HalvorQuintet& controller, const Options& options)
         return false;
     }
     controller.setCurrentSongNumber(options.song);
+    // The levels of the machine the module was made for, as the window sets them.
+    applyModuleMixerLevels(controller, configuration);
     // The samples go into the chip's memory once, as the window does after loading;
     // the WAV export and playback find them there (the VGM and S98 exports upload
     // their own).
@@ -272,7 +275,7 @@ int main(int argc, char* argv[])
     ConfigurationStore::loadConfiguration(configuration);
     try {
         HalvorQuintet controller(configuration);
-        if (!loadModule(controller, options)) return 1;
+        if (!loadModule(controller, *configuration, options)) return 1;
         if (!options.exportKind.isEmpty()) return exportSong(controller, options) ? 0 : 1;
         return playSong(application, controller, *configuration);
     } catch (const io::FileIOError& failure) {

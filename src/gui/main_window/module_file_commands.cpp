@@ -14,10 +14,10 @@
 #include <QUndoStack>
 #include <stdexcept>
 #include "controller/halvor_quintet.hpp"
+#include "controller/mixer_preset.hpp"
 #include "gui/dialogs/module_save_check_dialog.hpp"
 #include "gui/main_window/instrument_list_commands.hpp"
 #include "gui/main_window/menu_enabling_rules.hpp"
-#include "gui/main_window/mixer_preset.hpp"
 #include "gui/main_window/target_file_name.hpp"
 #include "gui/order_list/order_list_editor.hpp"
 #include "gui/pattern_editor/pattern_editor.hpp"
@@ -318,19 +318,13 @@ void ModuleFileCommands::loadModule()
 
 void ModuleFileCommands::applyModuleMixer()
 {
-    const auto configuration = lockedConfig();
+    applyModuleMixerLevels(controller, *lockedConfig());
     const int type = controller.getModuleMixerType();
     if (type == 0) {
-        controller.setFMVolume(configuration->getMixerVolumeFM());
-        controller.setSSGVolume(configuration->getMixerVolumeSSG());
         emit mixerTextChanged("-");
     } else if (type == 1) {
-        controller.setFMVolume(controller.getModuleCustomMixerFMLevel());
-        controller.setSSGVolume(controller.getModuleCustomMixerSSGLevel());
         emit mixerTextChanged(windowText("Custom"));
     } else if (const auto preset = fixedMixerPreset(type)) {
-        controller.setFMVolume(preset->fmLevel);
-        controller.setSSGVolume(preset->ssgLevel);
         emit mixerTextChanged(windowText(preset->caption));
     } else {
         emit mixerTextChanged(QString());

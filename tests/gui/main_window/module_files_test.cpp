@@ -17,7 +17,7 @@
 #include <sys/resource.h>
 #include "gui/widgets/drop_detect_list_widget.hpp"
 #include "gui/main_window/module_window_fixture.hpp"
-#include "gui/main_window/mixer_preset.hpp"
+#include "controller/mixer_preset.hpp"
 
 namespace
 {
