@@ -27,6 +27,8 @@ int main(int argc, char* argv[])
         application = std::make_unique<QApplicationWrapper>(argc, argv);
         if (config->getEnableTranslation()) installTranslations(*application);
         QApplication::setWindowIcon(QIcon(":/icon/app_icon"));
+        // The desktop entry's name: the Wayland app id, by which docks find the launcher.
+        QGuiApplication::setDesktopFileName("org.halvorquintet.HalvorQuintet");
         // Only the last argument names the module to open.
         filePath = std::make_unique<QString>(argc >= 2 ? QString::fromUtf8(argv[argc - 1]) : QString());
         window = std::make_unique<MainWindow>(config, *filePath, isFirstLaunch);
