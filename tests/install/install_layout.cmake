@@ -5,7 +5,8 @@
 # under Xvfb, the program's icon and the file types' icons in every size of the hicolor
 # theme, MIME types that shared-mime-info turns into globs and icons for the program's three
 # file extensions, the licence, and a manual page that groff and lexgrog read without a
-# warning; the metainfo's release and the manual page carry the project's version.
+# warning and that lists the options; the metainfo's release and the manual page carry the
+# project's version.
 #   cmake -DBUILD=<build folder> -DSTAGE=<scratch folder> -DVERSION=<x.y.z> -P install_layout.cmake
 file(REMOVE_RECURSE "${STAGE}")
 set(ENV{DESTDIR} "${STAGE}")
@@ -193,6 +194,12 @@ endif()
 if(NOT page MATCHES "^\\.TH HALVORQUINTET 1 \"[^\"]+\" \"HalvorQuintet ${VERSION}\"")
   message(FATAL_ERROR "the manual page's header does not name version ${VERSION}")
 endif()
+foreach(option "\\-\\-help" "\\-\\-version")
+  string(FIND "${page}" "${option}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the manual page does not list the option ${option}")
+  endif()
+endforeach()
 
 find_program(UPDATE_MIME_DATABASE update-mime-database)
 if(UPDATE_MIME_DATABASE)
