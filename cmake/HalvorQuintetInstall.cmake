@@ -1,6 +1,6 @@
 # What `cmake --install` lays out: the program, its desktop entry and software-centre entry,
 # its icon and its file types' icons in the hicolor icon theme, the MIME types of its files,
-# the manual page and the README, where desktops, file managers and `man` look.
+# the manual page, the README and the licence, where desktops, file managers and `man` look.
 include(GNUInstallDirs)
 if(NOT TARGET halvorquintet)
   return()
@@ -42,4 +42,5 @@ add_custom_command(OUTPUT "${PROJECT_BINARY_DIR}/man/halvorquintet.1.gz"
                    COMMENT "Compressing the manual page")
 add_custom_target(hq_manual_page ALL DEPENDS "${PROJECT_BINARY_DIR}/man/halvorquintet.1.gz")
 install(FILES "${PROJECT_BINARY_DIR}/man/halvorquintet.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/halvorquintet)
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/COPYING"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/halvorquintet)

@@ -14,9 +14,9 @@ packages=(
   pulseaudio pulseaudio-utils
   # Headers for keeping ALSA's own messages off stderr.
   libasound2-dev
-  # The install test checks the desktop entry (desktop-file-validate), the metainfo
-  # (appstreamcli) and the manual page (groff, lexgrog).
-  desktop-file-utils appstream groff-base man-db
+  # The install test checks the desktop entry (desktop-file-validate, and xprop for the
+  # window class it names), the metainfo (appstreamcli) and the manual page (groff, lexgrog).
+  desktop-file-utils x11-utils appstream groff-base man-db
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth openbox libxtst-dev
   # The only faces the GUI tests draw with (tests/gui/support/fonts.conf).

@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <exception>
 #include <memory>
+#include "gui/main_window/command_line_options.hpp"
 #include "gui/main_window/main_window.hpp"
 #include "gui/main_window/stored_settings.hpp"
 #include "gui/q_application_wrapper.hpp"
@@ -27,8 +28,15 @@ int main(int argc, char* argv[])
         application = std::make_unique<QApplicationWrapper>(argc, argv);
         if (config->getEnableTranslation()) installTranslations(*application);
         QApplication::setWindowIcon(QIcon(":/icon/app_icon"));
-        // Only the last argument names the module to open.
-        filePath = std::make_unique<QString>(argc >= 2 ? QString::fromUtf8(argv[argc - 1]) : QString());
+        // The desktop entry's name: the Wayland app id, by which docks find the launcher.
+        QGuiApplication::setDesktopFileName("org.halvorquintet.HalvorQuintet");
+        const CommandLineOptions options(QCoreApplication::arguments());
+        if (options.endsProgram()) {
+            options.printAnswer();
+            application.reset();
+            return options.exitCode();
+        }
+        filePath = std::make_unique<QString>(options.modulePath());
         window = std::make_unique<MainWindow>(config, *filePath, isFirstLaunch);
         window->show();
         auto* storedSettings = StoredSettings::of(window.get());

@@ -1,9 +1,12 @@
 # Installs the build into a scratch DESTDIR and checks what a desktop and a distribution
 # need of it: the program, a desktop entry that desktop-file-validate accepts, metainfo that
-# appstreamcli accepts, the program's icon and the file types' icons in every size of the
-# hicolor theme, MIME types that shared-mime-info turns into globs and icons for the
-# program's three file extensions, and a manual page that groff and lexgrog read without a
-# warning; the metainfo's release and the manual page carry the project's version.
+# appstreamcli accepts, both claiming modules only (the program opens no other file from its
+# command line), the entry naming the window class the installed program gives its window
+# under Xvfb, the program's icon and the file types' icons in every size of the hicolor
+# theme, MIME types that shared-mime-info turns into globs and icons for the program's three
+# file extensions, the licence, and a manual page that groff and lexgrog read without a
+# warning and that lists the options; the metainfo's release and the manual page carry the
+# project's version.
 #   cmake -DBUILD=<build folder> -DSTAGE=<scratch folder> -DVERSION=<x.y.z> -P install_layout.cmake
 file(REMOVE_RECURSE "${STAGE}")
 set(ENV{DESTDIR} "${STAGE}")
@@ -38,7 +41,8 @@ set(metainfo "${share}/metainfo/${app_id}.metainfo.xml")
 set(manual_page "${share}/man/man1/halvorquintet.1.gz")
 set(mime_kinds module instrument bank)
 set(expected "${STAGE}/usr/bin/halvorquintet" "${desktop_entry}" "${metainfo}" "${manual_page}"
-             "${share}/doc/halvorquintet/README.md" "${share}/mime/packages/halvorquintet.xml"
+             "${share}/doc/halvorquintet/README.md" "${share}/doc/halvorquintet/COPYING"
+             "${share}/mime/packages/halvorquintet.xml"
              "${share}/icons/hicolor/scalable/apps/halvorquintet.svg")
 foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND expected "${share}/icons/hicolor/${size}x${size}/apps/halvorquintet.png")
@@ -78,11 +82,21 @@ foreach(kind ${mime_kinds})
   endif()
 endforeach()
 
+# The GPL's own text, word for word as Debian ships it among its common licences.
+set(debian_gpl2 /usr/share/common-licenses/GPL-2)
+if(EXISTS "${debian_gpl2}")
+  file(SHA256 "${share}/doc/halvorquintet/COPYING" installed_licence)
+  file(SHA256 "${debian_gpl2}" debian_licence)
+  if(NOT installed_licence STREQUAL debian_licence)
+    message(FATAL_ERROR "the installed COPYING is not the text of ${debian_gpl2}")
+  endif()
+endif()
+
 file(READ "${desktop_entry}" entry)
-foreach(line "Exec=halvorquintet %f" "Icon=halvorquintet" "Categories=AudioVideo;Audio;Music;")
-  string(FIND "${entry}" "${line}" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "the desktop entry lacks \"${line}\":\n${entry}")
+foreach(line "Exec=halvorquintet %f" "Icon=halvorquintet" "Categories=AudioVideo;Audio;Music;"
+             "MimeType=application/x-halvorquintet-module;")
+  if(NOT entry MATCHES "(^|\n)${line}(\n|$)")
+    message(FATAL_ERROR "the desktop entry lacks the line \"${line}\":\n${entry}")
   endif()
 endforeach()
 
@@ -109,12 +123,54 @@ foreach(part "<id>${app_id}</id>" "<launchable type=\"desktop-id\">${app_id}.des
     message(FATAL_ERROR "the metainfo lacks ${part}:\n${component}")
   endif()
 endforeach()
-foreach(kind ${mime_kinds})
-  string(FIND "${component}" "<mediatype>application/x-halvorquintet-${kind}</mediatype>" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "the metainfo provides no application/x-halvorquintet-${kind}")
-  endif()
+string(REGEX MATCHALL "<mediatype>[^<]*</mediatype>" media_types "${component}")
+if(NOT media_types STREQUAL "<mediatype>application/x-halvorquintet-module</mediatype>")
+  message(FATAL_ERROR "the metainfo should provide the module type alone, not: ${media_types}")
+endif()
+
+# The window class the installed program gives its main window on an X server, which docks
+# match against the entry's StartupWMClass. The program starts on a scratch home with no
+# sound server to find; it is stopped once the window is there.
+if(NOT entry MATCHES "(^|\n)StartupWMClass=([^\n]*)")
+  message(FATAL_ERROR "the desktop entry has no StartupWMClass:\n${entry}")
+endif()
+set(startup_class "${CMAKE_MATCH_2}")
+require_program(XVFB_RUN xvfb-run xvfb)
+require_program(XPROP xprop x11-utils)
+set(scratch_home "${STAGE}/home")
+foreach(folder home config data cache run)
+  file(MAKE_DIRECTORY "${scratch_home}/${folder}")
 endforeach()
+file(CHMOD "${scratch_home}/run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+set(ENV{HOME} "${scratch_home}/home")
+set(ENV{XDG_CONFIG_HOME} "${scratch_home}/config")
+set(ENV{XDG_DATA_HOME} "${scratch_home}/data")
+set(ENV{XDG_CACHE_HOME} "${scratch_home}/cache")
+set(ENV{XDG_RUNTIME_DIR} "${scratch_home}/run")
+set(ENV{JACK_DEFAULT_SERVER} "hq-install-test-no-server")
+set(ENV{JACK_NO_START_SERVER} 1)
+set(ENV{PULSE_SERVER} "unix:${scratch_home}/no-pulse-server")
+set(ENV{QT_QPA_PLATFORM} xcb)
+execute_process(
+  COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x1024x24" bash -c [=[
+    "$1" & pid=$!
+    for attempt in $(seq 600); do
+      class=$(xprop -name "$2" WM_CLASS 2>/dev/null) || class=
+      case $class in *'(STRING)'*) break ;; esac
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.1
+    done
+    kill $pid 2>/dev/null
+    wait $pid 2>/dev/null
+    echo "$class"]=] window-class "${STAGE}/usr/bin/halvorquintet" "Untitled [#0 Untitled] - HalvorQuintet"
+  TIMEOUT 150 RESULT_VARIABLE code OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+# WM_CLASS(STRING) = "<instance>", "<class>"
+if(NOT output MATCHES "WM_CLASS\\(STRING\\) = \"[^\"]*\", \"([^\"]*)\"")
+  message(FATAL_ERROR "the installed program showed no window with a WM_CLASS (${code}):\n${output}${errors}")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL startup_class)
+  message(FATAL_ERROR "the window's class is ${CMAKE_MATCH_1}, the desktop entry's StartupWMClass ${startup_class}")
+endif()
 
 # The manual page: groff reads it without a warning, lexgrog finds its NAME line (as
 # mandb does for whatis and apropos), and its header carries this version.
@@ -138,6 +194,12 @@ endif()
 if(NOT page MATCHES "^\\.TH HALVORQUINTET 1 \"[^\"]+\" \"HalvorQuintet ${VERSION}\"")
   message(FATAL_ERROR "the manual page's header does not name version ${VERSION}")
 endif()
+foreach(option "\\-\\-help" "\\-\\-version")
+  string(FIND "${page}" "${option}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the manual page does not list the option ${option}")
+  endif()
+endforeach()
 
 find_program(UPDATE_MIME_DATABASE update-mime-database)
 if(UPDATE_MIME_DATABASE)

@@ -39,18 +39,19 @@ protected:
         configuration.setSampleRate(44100);
     }
 
-    /// The window as the program opens it. A JACK server that answered the fixture can
-    /// still turn the window's own client away for a moment (a loaded machine, another
-    /// test run's server): when the stream fails to open on it and nothing scripted was
-    /// used up by the error box, the window is opened again, for up to ten seconds.
-    MainWindow& open(bool isFirstLaunch = false)
+    /// The window as the program opens it, with the module `filePath` or a new one. A JACK
+    /// server that answered the fixture can still turn the window's own client away for a
+    /// moment (a loaded machine, another test run's server): when the stream fails to open
+    /// on it and nothing scripted was used up by the error box, the window is opened again,
+    /// for up to ten seconds.
+    MainWindow& open(bool isFirstLaunch = false, const QString& filePath = QString())
     {
         const std::string api = config->getSoundAPI(), device = config->getSoundDevice();
         for (int attempt = 0;; ++attempt) {
             const std::size_t seenBefore = dialogs.seen().size();
             const int unexpectedBefore = dialogs.unexpected();
             window.reset();
-            window = std::make_unique<MainWindow>(config, QString(), isFirstLaunch, nullptr,
+            window = std::make_unique<MainWindow>(config, filePath, isFirstLaunch, nullptr,
                                                   gui_test::recordingControllerFactory(probe));
             if (attempt == 40 || api != "Jack" || dialogs.unexpected() == unexpectedBefore ||
                 !streamErrorShownSince(seenBefore))
