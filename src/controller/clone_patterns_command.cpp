@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include "model/song.hpp"
 
-ClonePatternsCommand::ClonePatternsCommand(std::weak_ptr<Module> module, int newSong, int newFirstOrder,
+ClonePatternsCommand::ClonePatternsCommand(std::weak_ptr<Module> module, int songNumber, int newFirstOrder,
                                            int newFirstTrack, int newLastOrder, int newLastTrack)
-    : AbstractCommand(CommandId::CLONE_PATTERNS), song(std::move(module), newSong), firstOrder(newFirstOrder),
+    : AbstractCommand(CommandId::CLONE_PATTERNS), song(std::move(module), songNumber), firstOrder(newFirstOrder),
       firstTrack(newFirstTrack), lastOrder(newLastOrder), lastTrack(newLastTrack)
 {
     if (newLastOrder < newFirstOrder || newLastTrack < newFirstTrack)

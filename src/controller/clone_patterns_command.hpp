@@ -18,7 +18,7 @@ public:
     /// not exist, std::invalid_argument for a range that ends before it begins; a
     /// track without a free pattern for every copy raises std::length_error at the
     /// first redo, with nothing changed.
-    ClonePatternsCommand(std::weak_ptr<Module> module, int newSong, int newFirstOrder, int newFirstTrack,
+    ClonePatternsCommand(std::weak_ptr<Module> module, int songNumber, int newFirstOrder, int newFirstTrack,
                          int newLastOrder, int newLastTrack);
 
     void redo() override;

@@ -15,9 +15,9 @@ void checkPatternNumberText(const std::string& text)
 }
 }  // namespace
 
-PasteCopiedDataToOrderCommand::PasteCopiedDataToOrderCommand(std::weak_ptr<Module> module, int newSong,
+PasteCopiedDataToOrderCommand::PasteCopiedDataToOrderCommand(std::weak_ptr<Module> module, int songNumber,
                                                              int newFirstTrack, int newFirstOrder, const Rows& cells)
-    : AbstractCommand(CommandId::PASTE_COPIED_DATA_TO_ORDER), song(std::move(module), newSong),
+    : AbstractCommand(CommandId::PASTE_COPIED_DATA_TO_ORDER), song(std::move(module), songNumber),
       firstTrack(newFirstTrack), firstOrder(newFirstOrder), newCells(cells)
 {
     const bool hasTexts = std::any_of(cells.begin(), cells.end(), [](const auto& row) { return !row.empty(); });

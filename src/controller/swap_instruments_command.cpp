@@ -16,13 +16,13 @@ void checkInstrumentNumber(int number)
 
 SwapInstrumentsCommand::SwapInstrumentsCommand(std::weak_ptr<InstrumentsManager> newManager,
                                                std::weak_ptr<Module> newModule, int newFirst, int newSecond,
-                                               int newSong, bool newSwapInPatterns)
+                                               int songNumber, bool newSwapInPatterns)
     : AbstractCommand(CommandId::SWAP_INSTRUMENTS), manager(std::move(newManager)), module(std::move(newModule)),
-      first(newFirst), second(newSecond), song(newSong), swapInPatterns(newSwapInPatterns)
+      first(newFirst), second(newSecond), song(songNumber), swapInPatterns(newSwapInPatterns)
 {
     checkInstrumentNumber(newFirst);
     checkInstrumentNumber(newSecond);
-    if (newSwapInPatterns) lockCommandTarget(this->module)->getSong(newSong);
+    if (newSwapInPatterns) lockCommandTarget(this->module)->getSong(songNumber);
 }
 
 void SwapInstrumentsCommand::redo() { swap(); }

@@ -16,7 +16,7 @@ public:
     /// std::out_of_range for a number outside 0 to 127, or, with `swapInPatterns`,
     /// a song that does not exist.
     SwapInstrumentsCommand(std::weak_ptr<InstrumentsManager> newManager, std::weak_ptr<Module> newModule, int newFirst,
-                           int newSecond, int newSong, bool newSwapInPatterns);
+                           int newSecond, int songNumber, bool newSwapInPatterns);
 
     void redo() override;
     void undo() override;
