@@ -4,9 +4,9 @@
 
 PasteCopiedDataToPatternCommand::PasteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int songNumber,
                                                                  int beginTrack, int beginColumn, int orderNumber,
-                                                                 int newBeginStep, const CellBlock& cells)
+                                                                 int beginStepNumber, const CellBlock& cells)
     : PatternPasteCommand(CommandId::PASTE_COPIED_DATA_TO_PATTERN, std::move(module), songNumber, beginTrack,
-                          beginColumn, orderNumber, newBeginStep, cells)
+                          beginColumn, orderNumber, beginStepNumber, cells)
 {}
 
 void PasteCopiedDataToPatternCommand::write(Song& target, const CellBlock& block, CellPosition start, int startOrder,

@@ -10,7 +10,7 @@ class PasteCopiedDataToPatternCommand final : public PatternPasteCommand
 public:
     /// Refused as a PatternPasteCommand refuses.
     PasteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack, int beginColumn,
-                                    int orderNumber, int newBeginStep, const CellBlock& cells);
+                                    int orderNumber, int beginStepNumber, const CellBlock& cells);
 
 private:
     void write(Song& target, const CellBlock& block, CellPosition start, int startOrder, int startStep) const override;

@@ -21,10 +21,11 @@ int shiftedRowsOf(const std::weak_ptr<Module>& module, int song, int track, int 
 PasteInsertCopiedDataToPatternCommand::PasteInsertCopiedDataToPatternCommand(std::weak_ptr<Module> module,
                                                                              int songNumber, int beginTrack,
                                                                              int beginColumn, int orderNumber,
-                                                                             int newBeginStep, const CellBlock& cells)
+                                                                             int beginStepNumber,
+                                                                             const CellBlock& cells)
     : PatternPasteCommand(CommandId::PASTE_INSERT_COPIED_DATA_TO_PATTERN, module, songNumber, beginTrack, beginColumn,
-                          orderNumber, newBeginStep, cells,
-                          shiftedRowsOf(module, songNumber, beginTrack, orderNumber, newBeginStep))
+                          orderNumber, beginStepNumber, cells,
+                          shiftedRowsOf(module, songNumber, beginTrack, orderNumber, beginStepNumber))
 {
     // The other tracks of the block have as many steps as the first: a song's
     // patterns share one size. Pushed down, the rows beneath follow the pasted ones.

@@ -13,7 +13,7 @@ public:
     /// Refused as a PatternPasteCommand refuses, and with std::out_of_range for a block
     /// that begins at or past the first track's played length.
     PasteInsertCopiedDataToPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack, int beginColumn,
-                                          int orderNumber, int newBeginStep, const CellBlock& cells);
+                                          int orderNumber, int beginStepNumber, const CellBlock& cells);
 
 private:
     void write(Song& target, const CellBlock& block, CellPosition start, int startOrder, int startStep) const override;

@@ -12,7 +12,7 @@ class PasteMixCopiedDataToPatternCommand final : public PatternPasteCommand
 public:
     /// Refused as a PatternPasteCommand refuses.
     PasteMixCopiedDataToPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack, int beginColumn,
-                                       int orderNumber, int newBeginStep, const CellBlock& cells);
+                                       int orderNumber, int beginStepNumber, const CellBlock& cells);
 
 private:
     void write(Song& target, const CellBlock& block, CellPosition start, int startOrder, int startStep) const override;

@@ -6,10 +6,10 @@
 PasteOverwriteCopiedDataToPatternCommand::PasteOverwriteCopiedDataToPatternCommand(std::weak_ptr<Module> module,
                                                                                    int songNumber, int beginTrack,
                                                                                    int beginColumn, int orderNumber,
-                                                                                   int newBeginStep,
+                                                                                   int beginStepNumber,
                                                                                    const CellBlock& cells)
     : PatternPasteCommand(CommandId::PASTE_OVERWRITE_COPIED_DATA_TO_PATTERN, std::move(module), songNumber, beginTrack,
-                          beginColumn, orderNumber, newBeginStep, cells)
+                          beginColumn, orderNumber, beginStepNumber, cells)
 {}
 
 void PasteOverwriteCopiedDataToPatternCommand::write(Song& target, const CellBlock& block, CellPosition start,

@@ -10,7 +10,7 @@ class PasteOverwriteCopiedDataToPatternCommand final : public PatternPasteComman
 public:
     /// Refused as a PatternPasteCommand refuses.
     PasteOverwriteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack,
-                                             int beginColumn, int orderNumber, int newBeginStep,
+                                             int beginColumn, int orderNumber, int beginStepNumber,
                                              const CellBlock& cells);
 
 private:

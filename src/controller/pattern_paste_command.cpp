@@ -4,14 +4,15 @@
 #include "model/song.hpp"
 
 PatternPasteCommand::PatternPasteCommand(CommandId newId, std::weak_ptr<Module> module, int songNumber, int beginTrack,
-                                         int beginColumn, int orderNumber, int newBeginStep, const CellBlock& cells,
+                                         int beginColumn, int orderNumber, int beginStepNumber, const CellBlock& cells,
                                          int savedRows)
     : AbstractCommand(newId), pasted(cells), song(std::move(module), songNumber), begin{beginTrack, beginColumn},
-      order(orderNumber), beginStep(newBeginStep)
+      order(orderNumber), beginStep(beginStepNumber)
 {
     const int rows = std::max(static_cast<int>(cells.size()), savedRows);
-    previous = this->song.visitSong(
-        [&](const Song& target) { return readCellsBeneath(target, pasted, begin, orderNumber, newBeginStep, rows); });
+    previous = this->song.visitSong([&](const Song& target) {
+        return readCellsBeneath(target, pasted, begin, orderNumber, beginStepNumber, rows);
+    });
 }
 
 void PatternPasteCommand::redo()

@@ -21,7 +21,8 @@ public:
     /// `fillEmptyValue`: set the effect value to 0 when it is empty. `secondEntry`: the
     /// character is the second one typed into the cell.
     SetEffectIDToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step,
-                             int newEffectColumn, const std::string& newIdText, bool fillEmptyValue, bool secondEntry);
+                             int effectColumnNumber, const std::string& newIdText, bool fillEmptyValue,
+                             bool secondEntry);
 
     void redo() override;
     void undo() override;

@@ -15,13 +15,13 @@ void checkInstrumentNumber(int number)
 }  // namespace
 
 SwapInstrumentsCommand::SwapInstrumentsCommand(std::weak_ptr<InstrumentsManager> newManager,
-                                               std::weak_ptr<Module> newModule, int newFirst, int newSecond,
+                                               std::weak_ptr<Module> newModule, int firstNumber, int secondNumber,
                                                int songNumber, bool newSwapInPatterns)
     : AbstractCommand(CommandId::SWAP_INSTRUMENTS), manager(std::move(newManager)), module(std::move(newModule)),
-      first(newFirst), second(newSecond), song(songNumber), swapInPatterns(newSwapInPatterns)
+      first(firstNumber), second(secondNumber), song(songNumber), swapInPatterns(newSwapInPatterns)
 {
-    checkInstrumentNumber(newFirst);
-    checkInstrumentNumber(newSecond);
+    checkInstrumentNumber(firstNumber);
+    checkInstrumentNumber(secondNumber);
     if (newSwapInPatterns) lockCommandTarget(this->module)->getSong(songNumber);
 }
 
