@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that every C++ source is in the tree's code format (.clang-format); lists the
 # files that are not and exits 1. With --fix, reformats them instead. With
-# --names <build dir>, checks the naming rule (.clang-tidy) over the sources of src/, tools/,
+# --names <build dir>, checks the naming rule (.clang-tidy: the names' styles, and each
+# declaration naming its parameters as the definition does) over the sources of src/, tools/,
 # bench/ and tests/ and the headers they include instead, with the compile commands of that
 # build (built already, since the GUI sources include its generated headers); it lists every
 # finding and exits 1 if there is one.
@@ -25,16 +26,25 @@ if [ "${1:-}" = "--names" ]; then
     echo "The naming check expects '$underscore' in .clang-tidy's private and protected member patterns."
     exit 1
   fi
-  # Only the one check, one source per core (or HQ_NAME_JOBS), findings in our own headers
+  # Only the rule's two checks, one source per core (or HQ_NAME_JOBS), findings in our own headers
   # only; the compiler's own warnings stay warnings (a build may make them errors). A
   # library sees src/ through the links of $build/include/<library>/, and clang-tidy names
   # a header by the path it found it at: the filter takes those too, and each finding is
   # mapped to the file's real path below.
   "$runner" -clang-tidy-binary "$tidy" -p "$build" -j "${HQ_NAME_JOBS:-$(nproc)}" -quiet -config="$config" \
       -extra-arg=-Wno-error -header-filter="^($root/($folders)|$build/include/[^/]+)/" "^$root/($folders)/" >"$log" 2>&1 || true
-  # A finding in a header shows once for every source that includes it.
-  mapfile -t raw < <(sed 's/\x1b\[[0-9;]*m//g' "$log" |
-      sed -n 's|^\(/[^: ]*\):\([0-9]*:[0-9]*: warning: .*\[readability-identifier-naming\]\)$|\1\t\2|p' | sort -u)
+  # A finding in a header shows once for every source that includes it. A declaration
+  # whose parameters the definition names otherwise takes the names from the note after it.
+  mapfile -t raw < <(sed 's/\x1b\[[0-9;]*m//g' "$log" | awk '
+      function flush() { if (held != "") print held; held = "" }
+      /^\/[^: ]*:[0-9]+:[0-9]+: warning: .*\[readability-identifier-naming\]$/ { flush(); print; next }
+      /^\/[^: ]*:[0-9]+:[0-9]+: warning: .*\[readability-inconsistent-declaration-parameter-name\]$/ {
+          flush(); held = $0; next }
+      held != "" && / note: differing parameters are named here: / {
+          sub(/.* note: differing parameters are named here: /, ""); held = held ": " $0; flush(); next }
+      / warning: / { flush() }
+      END { flush() }' |
+      sed -n 's|^\(/[^: ]*\):\([0-9]*:[0-9]*: warning: .*\)$|\1\t\2|p' | sort -u)
   found=()
   declare -A real=()
   for line in "${raw[@]}"; do

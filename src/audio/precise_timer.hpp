@@ -18,7 +18,7 @@ public:
     PreciseTimer(const PreciseTimer&) = delete;
     PreciseTimer& operator=(const PreciseTimer&) = delete;
 
-    void setFunction(std::function<void()> function);
+    void setFunction(std::function<void()> newFunction);
     /// Microseconds; read at the start of each period, so a change shows from the
     /// next one. 0 or less calls the function without pause.
     void setInterval(int microseconds);

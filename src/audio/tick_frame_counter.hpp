@@ -13,7 +13,7 @@ public:
     TickFrameCounter(std::uint32_t newRate, std::uint32_t newTickFrequency) { reset(newRate, newTickFrequency); }
 
     /// Starts counting again at these figures, with no remainder.
-    void reset(std::uint32_t rate, std::uint32_t tickFrequency);
+    void reset(std::uint32_t newRate, std::uint32_t newTickFrequency);
 
     /// The frames of the next tick. A tick is at least one frame long, even when the
     /// tick frequency exceeds the rate.

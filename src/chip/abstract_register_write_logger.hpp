@@ -27,7 +27,7 @@ public:
     static constexpr int ssgAy8910 = 0x10;
     static constexpr int ssgYm2149 = 0x20;
 
-    explicit AbstractRegisterWriteLogger(int target);
+    explicit AbstractRegisterWriteLogger(int targetMask);
     virtual ~AbstractRegisterWriteLogger() = default;
 
     /// `address` is 9 bits: bit 8 selects port 1.

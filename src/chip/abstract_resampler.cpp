@@ -10,18 +10,18 @@ AbstractResampler::AbstractResampler()
       whole(0), phase(0), history{}
 {}
 
-void AbstractResampler::init(int source, int destination, std::uint64_t duration)
+void AbstractResampler::init(int sourceRate, int destinationRate, std::uint64_t duration)
 {
-    srcRate = source;
-    destRate = destination;
+    srcRate = sourceRate;
+    destRate = destinationRate;
     maxDuration = duration;
     updateRateRatio();
     restart();
 }
 
-void AbstractResampler::setDestinationRate(int destination)
+void AbstractResampler::setDestinationRate(int destinationRate)
 {
-    destRate = destination;
+    destRate = destinationRate;
     updateRateRatio();
     phase = 0;
 }

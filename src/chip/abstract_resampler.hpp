@@ -35,10 +35,10 @@ public:
     AbstractResampler& operator=(const AbstractResampler&) = delete;
 
     /// Also starts the stream again at source sample 0.
-    virtual void init(int srcRate, int destRate, std::uint64_t maxDuration);
+    virtual void init(int sourceRate, int destinationRate, std::uint64_t duration);
     /// Keeps the whole source position; its fraction starts again at 0.
-    virtual void setDestinationRate(int destRate);
-    virtual void setMaxDuration(std::uint64_t maxDuration);
+    virtual void setDestinationRate(int destinationRate);
+    virtual void setMaxDuration(std::uint64_t duration);
 
     /// The new source samples the next `n` output samples need (the sample under the
     /// last one and, when it falls between two, the one after it).

@@ -28,7 +28,7 @@ public:
     /// Whether the output reaches the chip's sum (it plays either way); kept over resets.
     void setAudible(bool isAudible) { audible = isAudible; }
 
-    void writeRegister(std::uint8_t address, std::uint8_t value);  // 0x00-0x0F (0x100-0x10F)
+    void writeRegister(std::uint8_t registerAddress, std::uint8_t value);  // 0x00-0x0F (0x100-0x10F)
     /// Port-1 data read: the next memory byte in memory-read mode (the first two reads
     /// after entering the mode are dummies); 0 in any other mode.
     std::uint8_t readData();

@@ -16,10 +16,10 @@ bool C86ctl::createInstance(std::unique_ptr<RealChipEntry> entry)
     return false;
 }
 
-bool C86ctl::connect(C86ctlEntryFunction create)
+bool C86ctl::connect(C86ctlEntryFunction entryFunction)
 {
     void* object = nullptr;
-    create(c86ctlIidBase, &object);
+    entryFunction(c86ctlIidBase, &object);
     // Everything held from an earlier connection goes back before the new one is
     // used, chip and module included.
     disconnect();

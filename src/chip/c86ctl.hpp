@@ -28,6 +28,6 @@ private:
     C86ctlRealChip* chip = nullptr;
     C86ctlModule* module = nullptr;
 
-    bool connect(C86ctlEntryFunction createInstance);
+    bool connect(C86ctlEntryFunction entryFunction);
     void disconnect();
 };

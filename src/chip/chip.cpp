@@ -23,10 +23,10 @@ std::uint32_t Chip::usableRate(std::uint32_t requested) const
     return std::clamp(requested, minRate, maxRate);
 }
 
-void Chip::setRate(std::uint32_t requested)
+void Chip::setRate(std::uint32_t requestedRate)
 {
     std::lock_guard<ProbedMutex> lock(mutex);
-    rate = usableRate(requested);
+    rate = usableRate(requestedRate);
     resamplerFM->setDestinationRate(static_cast<int>(rate));
     resamplerSSG->setDestinationRate(static_cast<int>(rate));
 }

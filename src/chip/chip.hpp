@@ -29,8 +29,8 @@ public:
     static constexpr std::uint32_t minRate = 1000;
     static constexpr std::uint32_t maxRate = 0x7FFFFFFF;
 
-    Chip(int clock, int rate, std::uint64_t maxDuration, std::unique_ptr<AbstractResampler> resamplerFM,
-         std::unique_ptr<AbstractResampler> resamplerSSG, std::shared_ptr<AbstractRegisterWriteLogger> logger);
+    Chip(int chipClock, int outputRate, std::uint64_t duration, std::unique_ptr<AbstractResampler> fmResampler,
+         std::unique_ptr<AbstractResampler> ssgResampler, std::shared_ptr<AbstractRegisterWriteLogger> writeLogger);
     virtual ~Chip();
 
     Chip(const Chip&) = delete;
@@ -41,7 +41,7 @@ public:
     virtual void setRegister(std::uint32_t address, std::uint8_t value) = 0;
     virtual int getRegister(std::uint32_t address) = 0;
     /// 0 selects defaultRate.
-    virtual void setRate(std::uint32_t rate);
+    virtual void setRate(std::uint32_t requestedRate);
     /// Renders n stereo frames into `stream` (2 × n values, left then right).
     virtual void mix(std::int16_t* stream, std::size_t nSamples) = 0;
 
@@ -49,7 +49,7 @@ public:
     void setMaxDuration(std::uint64_t milliseconds);
     std::uint64_t getMaxDuration() const;
     /// An empty pointer detaches the logger.
-    void setRegisterWriteLogger(std::shared_ptr<AbstractRegisterWriteLogger> logger);
+    void setRegisterWriteLogger(std::shared_ptr<AbstractRegisterWriteLogger> writeLogger);
     void setMasterVolume(int percent);
 
     std::uint32_t getFMRate() const { return rateFM; }

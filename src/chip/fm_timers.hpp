@@ -47,7 +47,7 @@ public:
     std::uint8_t flags() const { return flags_; }
     void clearFlags(std::uint8_t cleared) { flags_ &= static_cast<std::uint8_t>(~cleared); }
     /// Flags in the mask are held at 0 and never set (register 0x110 bits 1-0).
-    void setFlagMask(std::uint8_t mask);
+    void setFlagMask(std::uint8_t newMask);
 
 private:
     void raise(std::uint8_t flag) { flags_ |= flag & static_cast<std::uint8_t>(~mask); }

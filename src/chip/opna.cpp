@@ -44,11 +44,11 @@ OPNA::OPNA(int emulatorKind, int newClock, int newRate, std::uint64_t newMaxDura
 {}
 
 OPNA::OPNA(std::unique_ptr<Ym2608Interface> model, int newClock, int newRate, std::uint64_t newMaxDuration,
-           std::uint64_t memorySize, std::unique_ptr<AbstractResampler> newResamplerFM,
+           std::uint64_t newDramSize, std::unique_ptr<AbstractResampler> newResamplerFM,
            std::unique_ptr<AbstractResampler> newResamplerSSG, std::shared_ptr<AbstractRegisterWriteLogger> newLogger)
     : Chip(newClock, newRate, newMaxDuration, std::move(newResamplerFM), std::move(newResamplerSSG),
            std::move(newLogger)),
-      emulator(std::move(model)), dramSize(memorySize), realChip(std::make_unique<SimpleRealChipInterface>()),
+      emulator(std::move(model)), dramSize(newDramSize), realChip(std::make_unique<SimpleRealChipInterface>()),
       hasModel(false)
 {
     this->rate = usableRate(this->rate);

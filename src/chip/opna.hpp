@@ -28,7 +28,7 @@ public:
          std::unique_ptr<AbstractResampler> newResamplerFM, std::unique_ptr<AbstractResampler> newResamplerSSG,
          std::shared_ptr<AbstractRegisterWriteLogger> newLogger = nullptr);
     /// Runs over a model made by the caller.
-    OPNA(std::unique_ptr<Ym2608Interface> emulator, int newClock, int newRate, std::uint64_t newMaxDuration,
+    OPNA(std::unique_ptr<Ym2608Interface> model, int newClock, int newRate, std::uint64_t newMaxDuration,
          std::uint64_t newDramSize, std::unique_ptr<AbstractResampler> newResamplerFM,
          std::unique_ptr<AbstractResampler> newResamplerSSG,
          std::shared_ptr<AbstractRegisterWriteLogger> newLogger = nullptr);

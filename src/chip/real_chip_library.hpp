@@ -14,9 +14,9 @@ class RealChipLibrary
 public:
     /// The vendor's library for a real-chip type (SimpleRealChipInterface::TYPE_*),
     /// found the platform's way ("scci" for SCCI, "c86ctl" for C86CTL).
-    explicit RealChipLibrary(int type);
+    explicit RealChipLibrary(int chipType);
     /// The library of a type from a file of the caller's choosing.
-    RealChipLibrary(int type, const QString& fileName);
+    RealChipLibrary(int chipType, const QString& fileName);
 
     RealChipLibrary(const RealChipLibrary&) = delete;
     RealChipLibrary& operator=(const RealChipLibrary&) = delete;
@@ -33,9 +33,9 @@ public:
     std::unique_ptr<RealChipEntry> makeEntry() const;
 
     /// "scci", "c86ctl", or empty for a type without a library.
-    static QString libraryName(int type);
+    static QString libraryName(int chipType);
     /// "getSoundInterfaceManager", "CreateInstance", or null.
-    static const char* entryName(int type);
+    static const char* entryName(int chipType);
 
 private:
     int type;

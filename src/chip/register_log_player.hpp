@@ -28,7 +28,7 @@ public:
     /// FM samples rendered per model call.
     static constexpr int blockSize = 1024;
 
-    RegisterLogPlayer(Ym2608Interface& chip, int fmRate, int ssgRate);
+    RegisterLogPlayer(Ym2608Interface& newChip, int newFmRate, int newSsgRate);
 
     /// Gains of the two parts in the mix (1.0: as the model gives them).
     void setGains(double fm, double ssg);

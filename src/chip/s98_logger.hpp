@@ -10,7 +10,7 @@ namespace chip
 class S98Logger final : public AbstractRegisterWriteLogger
 {
 public:
-    explicit S98Logger(int target);
+    explicit S98Logger(int targetMask);
 
     void setRegister(std::uint32_t address, std::uint8_t value) override;
 

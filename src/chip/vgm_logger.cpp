@@ -46,7 +46,8 @@ void putLittleEndian32(std::vector<std::uint8_t>& out, std::uint32_t value)
 }
 }  // namespace
 
-VgmLogger::VgmLogger(int targetMask, int frequency) : AbstractRegisterWriteLogger(targetMask), tickFrequency(frequency)
+VgmLogger::VgmLogger(int targetMask, int newTickFrequency)
+    : AbstractRegisterWriteLogger(targetMask), tickFrequency(newTickFrequency)
 {}
 
 void VgmLogger::setRegister(std::uint32_t address, std::uint8_t value)

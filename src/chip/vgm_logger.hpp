@@ -9,7 +9,7 @@ namespace chip
 class VgmLogger final : public AbstractRegisterWriteLogger
 {
 public:
-    VgmLogger(int target, int tickFrequency);
+    VgmLogger(int targetMask, int newTickFrequency);
 
     void setRegister(std::uint32_t address, std::uint8_t value) override;
 

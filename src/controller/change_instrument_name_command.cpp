@@ -4,10 +4,10 @@
 #include "controller/command_target.hpp"
 #include "instrument/instruments_manager.hpp"
 
-ChangeInstrumentNameCommand::ChangeInstrumentNameCommand(std::weak_ptr<InstrumentsManager> newManager, int newNumber,
-                                                         const std::string& newName)
-    : AbstractCommand(CommandId::CHANGE_INSTRUMENT_NAME), manager(std::move(newManager)), number(newNumber),
-      previousName(lockCommandTarget(this->manager)->getInstrumentName(newNumber)), name(newName)
+ChangeInstrumentNameCommand::ChangeInstrumentNameCommand(std::weak_ptr<InstrumentsManager> newManager,
+                                                         int instrumentNumber, const std::string& newName)
+    : AbstractCommand(CommandId::CHANGE_INSTRUMENT_NAME), manager(std::move(newManager)), number(instrumentNumber),
+      previousName(lockCommandTarget(this->manager)->getInstrumentName(instrumentNumber)), name(newName)
 {}
 
 void ChangeInstrumentNameCommand::redo() { lockCommandTarget(manager)->setInstrumentName(number, name); }

@@ -11,7 +11,7 @@ class ChangeInstrumentNameCommand final : public AbstractCommand
 {
 public:
     /// std::out_of_range for a number outside 0 to 127.
-    ChangeInstrumentNameCommand(std::weak_ptr<InstrumentsManager> newManager, int newNumber,
+    ChangeInstrumentNameCommand(std::weak_ptr<InstrumentsManager> newManager, int instrumentNumber,
                                 const std::string& newName);
 
     void redo() override;

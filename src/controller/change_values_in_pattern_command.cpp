@@ -19,11 +19,11 @@ int clampWide(long long value, int low, int high)
 }
 }  // namespace
 
-ChangeValuesInPatternCommand::ChangeValuesInPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack,
+ChangeValuesInPatternCommand::ChangeValuesInPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack,
                                                            int beginColumn, int order, int beginStep, int endTrack,
                                                            int endColumn, int endStep, int newDelta,
                                                            bool newFmVolumeReversed)
-    : AbstractCommand(CommandId::CHANGE_VALUES_IN_PATTERN), song(std::move(module), newSong),
+    : AbstractCommand(CommandId::CHANGE_VALUES_IN_PATTERN), song(std::move(module), songNumber),
       selection(selectCells(beginTrack, beginColumn, order, beginStep, endTrack, endColumn, endStep)), delta(newDelta),
       fmVolumeReversed(newFmVolumeReversed)
 {

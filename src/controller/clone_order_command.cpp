@@ -3,11 +3,11 @@
 #include "controller/order_checks.hpp"
 #include "model/song.hpp"
 
-CloneOrderCommand::CloneOrderCommand(std::weak_ptr<Module> module, int newSong, int newOrder)
-    : AbstractCommand(CommandId::CLONE_ORDER), song(std::move(module), newSong), order(newOrder)
+CloneOrderCommand::CloneOrderCommand(std::weak_ptr<Module> module, int songNumber, int orderNumber)
+    : AbstractCommand(CommandId::CLONE_ORDER), song(std::move(module), songNumber), order(orderNumber)
 {
-    this->song.visitSong([newOrder](const Song& target) {
-        checkOrderExists(target, newOrder);
+    this->song.visitSong([orderNumber](const Song& target) {
+        checkOrderExists(target, orderNumber);
         checkRoomForNewOrder(target);
         checkFreePatternOnEveryTrack(target);
     });

@@ -11,7 +11,7 @@ class CloneOrderCommand final : public AbstractCommand
 public:
     /// std::out_of_range for an order that does not exist; std::length_error when the
     /// song cannot take another order or a track has no free pattern for the copy.
-    CloneOrderCommand(std::weak_ptr<Module> module, int newSong, int newOrder);
+    CloneOrderCommand(std::weak_ptr<Module> module, int songNumber, int orderNumber);
 
     void redo() override;
     void undo() override;

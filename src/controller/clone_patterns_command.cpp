@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include "model/song.hpp"
 
-ClonePatternsCommand::ClonePatternsCommand(std::weak_ptr<Module> module, int newSong, int newFirstOrder,
-                                           int newFirstTrack, int newLastOrder, int newLastTrack)
-    : AbstractCommand(CommandId::CLONE_PATTERNS), song(std::move(module), newSong), firstOrder(newFirstOrder),
-      firstTrack(newFirstTrack), lastOrder(newLastOrder), lastTrack(newLastTrack)
+ClonePatternsCommand::ClonePatternsCommand(std::weak_ptr<Module> module, int songNumber, int firstOrderNumber,
+                                           int firstTrackNumber, int lastOrderNumber, int lastTrackNumber)
+    : AbstractCommand(CommandId::CLONE_PATTERNS), song(std::move(module), songNumber), firstOrder(firstOrderNumber),
+      firstTrack(firstTrackNumber), lastOrder(lastOrderNumber), lastTrack(lastTrackNumber)
 {
-    if (newLastOrder < newFirstOrder || newLastTrack < newFirstTrack)
+    if (lastOrderNumber < firstOrderNumber || lastTrackNumber < firstTrackNumber)
         throw std::invalid_argument("The range ends before it begins.");
     this->song.visitSong([this](const Song& target) {
         for (int order = this->firstOrder; order <= this->lastOrder; ++order) {

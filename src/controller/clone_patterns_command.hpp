@@ -18,8 +18,8 @@ public:
     /// not exist, std::invalid_argument for a range that ends before it begins; a
     /// track without a free pattern for every copy raises std::length_error at the
     /// first redo, with nothing changed.
-    ClonePatternsCommand(std::weak_ptr<Module> module, int newSong, int newFirstOrder, int newFirstTrack,
-                         int newLastOrder, int newLastTrack);
+    ClonePatternsCommand(std::weak_ptr<Module> module, int songNumber, int firstOrderNumber, int firstTrackNumber,
+                         int lastOrderNumber, int lastTrackNumber);
 
     void redo() override;
     void undo() override;

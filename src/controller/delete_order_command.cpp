@@ -4,13 +4,13 @@
 #include "controller/order_checks.hpp"
 #include "model/song.hpp"
 
-DeleteOrderCommand::DeleteOrderCommand(std::weak_ptr<Module> module, int newSong, int newOrder)
-    : AbstractCommand(CommandId::DELETE_ORDER), song(std::move(module), newSong), order(newOrder)
+DeleteOrderCommand::DeleteOrderCommand(std::weak_ptr<Module> module, int songNumber, int orderNumber)
+    : AbstractCommand(CommandId::DELETE_ORDER), song(std::move(module), songNumber), order(orderNumber)
 {
-    savedCells = this->song.visitSong([newOrder](const Song& target) {
-        checkOrderExists(target, newOrder);
+    savedCells = this->song.visitSong([orderNumber](const Song& target) {
+        checkOrderExists(target, orderNumber);
         if (target.getOrderSize() < 2) throw std::length_error("The only order of a song is not deleted.");
-        return target.getOrderData(newOrder);
+        return target.getOrderData(orderNumber);
     });
 }
 

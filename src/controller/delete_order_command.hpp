@@ -13,7 +13,7 @@ class DeleteOrderCommand final : public AbstractCommand
 public:
     /// std::out_of_range for an order that does not exist; std::length_error for the
     /// song's only order, which is never deleted (its undo would add an order).
-    DeleteOrderCommand(std::weak_ptr<Module> module, int newSong, int newOrder);
+    DeleteOrderCommand(std::weak_ptr<Module> module, int songNumber, int orderNumber);
 
     void redo() override;
     void undo() override;

@@ -3,11 +3,11 @@
 #include "controller/order_checks.hpp"
 #include "model/song.hpp"
 
-DuplicateOrderCommand::DuplicateOrderCommand(std::weak_ptr<Module> module, int newSong, int newOrder)
-    : AbstractCommand(CommandId::DUPLICATE_ORDER), song(std::move(module), newSong), order(newOrder)
+DuplicateOrderCommand::DuplicateOrderCommand(std::weak_ptr<Module> module, int songNumber, int orderNumber)
+    : AbstractCommand(CommandId::DUPLICATE_ORDER), song(std::move(module), songNumber), order(orderNumber)
 {
-    this->song.visitSong([newOrder](const Song& target) {
-        checkOrderExists(target, newOrder);
+    this->song.visitSong([orderNumber](const Song& target) {
+        checkOrderExists(target, orderNumber);
         checkRoomForNewOrder(target);
     });
 }

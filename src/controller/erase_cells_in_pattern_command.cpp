@@ -2,10 +2,10 @@
 
 #include "model/song.hpp"
 
-EraseCellsInPatternCommand::EraseCellsInPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack,
+EraseCellsInPatternCommand::EraseCellsInPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack,
                                                        int beginColumn, int order, int beginStep, int endTrack,
                                                        int endColumn, int endStep)
-    : SelectionCommand(CommandId::ERASE_CELLS_IN_PATTERN, std::move(module), newSong, beginTrack, beginColumn, order,
+    : SelectionCommand(CommandId::ERASE_CELLS_IN_PATTERN, std::move(module), songNumber, beginTrack, beginColumn, order,
                        beginStep, endTrack, endColumn, endStep)
 {}
 

@@ -9,7 +9,7 @@ class EraseCellsInPatternCommand final : public SelectionCommand
 {
 public:
     /// The corners are included; refused as a SelectionCommand refuses.
-    EraseCellsInPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn, int order,
+    EraseCellsInPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack, int beginColumn, int order,
                                int beginStep, int endTrack, int endColumn, int endStep);
 
 private:

@@ -3,9 +3,9 @@
 #include "model/step.hpp"
 
 EraseEffectInStepCommand::EraseEffectInStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
-                                                   int step, int newEffectColumn)
+                                                   int step, int effectColumnNumber)
     : AbstractCommand(CommandId::ERASE_EFFECT_IN_STEP), position(std::move(module), song, track, order, step),
-      effectColumn(newEffectColumn), previousValue(-1)
+      effectColumn(effectColumnNumber), previousValue(-1)
 {
     position.visitStep([this](const Step& target) {
         previousId = target.getEffectId(this->effectColumn);

@@ -12,7 +12,7 @@ public:
     /// std::out_of_range for an effect column outside 0 to 3 and for a step that
     /// does not exist.
     EraseEffectInStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step,
-                             int newEffectColumn);
+                             int effectColumnNumber);
 
     void redo() override;
     void undo() override;

@@ -3,11 +3,11 @@
 #include "model/step.hpp"
 
 EraseEffectValueInStepCommand::EraseEffectValueInStepCommand(std::weak_ptr<Module> module, int song, int track,
-                                                             int order, int step, int newEffectColumn)
+                                                             int order, int step, int effectColumnNumber)
     : AbstractCommand(CommandId::ERASE_EFFECT_VALUE_IN_STEP), position(std::move(module), song, track, order, step),
-      effectColumn(newEffectColumn),
-      previousValue(
-          position.visitStep([newEffectColumn](const Step& target) { return target.getEffectValue(newEffectColumn); }))
+      effectColumn(effectColumnNumber), previousValue(position.visitStep([effectColumnNumber](const Step& target) {
+          return target.getEffectValue(effectColumnNumber);
+      }))
 {}
 
 void EraseEffectValueInStepCommand::redo()

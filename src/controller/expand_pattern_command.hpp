@@ -10,7 +10,7 @@ class ExpandPatternCommand final : public SelectionCommand
 {
 public:
     /// The corners are included; refused as a SelectionCommand refuses.
-    ExpandPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn, int order,
+    ExpandPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack, int beginColumn, int order,
                          int beginStep, int endTrack, int endColumn, int endStep);
 
 private:

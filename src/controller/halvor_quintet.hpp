@@ -477,10 +477,10 @@ public:
     void addInstrument(int number, InstrumentType type, const std::string& name);
     void removeInstrument(int number);
     void setInstrumentName(int number, const std::string& name);
-    /// The new instrument shares the source's properties.
-    void cloneInstrument(int newNumber, int referenceNumber);
-    /// The new instrument gets copies of the source's properties.
-    void deepCloneInstrument(int newNumber, int referenceNumber);
+    /// The new instrument `cloneNumber` shares the properties of `sourceNumber`.
+    void cloneInstrument(int cloneNumber, int sourceNumber);
+    /// The new instrument `cloneNumber` gets copies of the properties of `sourceNumber`.
+    void deepCloneInstrument(int cloneNumber, int sourceNumber);
     /// With `swapInPatterns` the two numbers also trade places in the current song's steps.
     void swapInstruments(int a, int b, bool swapInPatterns);
 

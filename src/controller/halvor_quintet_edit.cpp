@@ -91,14 +91,14 @@ void HalvorQuintet::setInstrumentName(int number, const std::string& name)
     invokeCommand(std::make_unique<ChangeInstrumentNameCommand>(instrumentsManager, number, name));
 }
 
-void HalvorQuintet::cloneInstrument(int newNumber, int referenceNumber)
+void HalvorQuintet::cloneInstrument(int cloneNumber, int sourceNumber)
 {
-    invokeCommand(std::make_unique<cloneInstrumentCommand>(instrumentsManager, newNumber, referenceNumber));
+    invokeCommand(std::make_unique<cloneInstrumentCommand>(instrumentsManager, cloneNumber, sourceNumber));
 }
 
-void HalvorQuintet::deepCloneInstrument(int newNumber, int referenceNumber)
+void HalvorQuintet::deepCloneInstrument(int cloneNumber, int sourceNumber)
 {
-    invokeCommand(std::make_unique<DeepCloneInstrumentCommand>(instrumentsManager, newNumber, referenceNumber));
+    invokeCommand(std::make_unique<DeepCloneInstrumentCommand>(instrumentsManager, cloneNumber, sourceNumber));
 }
 
 void HalvorQuintet::swapInstruments(int a, int b, bool swapInPatterns)

@@ -3,11 +3,11 @@
 #include "controller/order_checks.hpp"
 #include "model/song.hpp"
 
-InsertOrderBelowCommand::InsertOrderBelowCommand(std::weak_ptr<Module> module, int newSong, int newOrder)
-    : AbstractCommand(CommandId::INSERT_ORDER_BELOW), song(std::move(module), newSong), order(newOrder)
+InsertOrderBelowCommand::InsertOrderBelowCommand(std::weak_ptr<Module> module, int songNumber, int orderNumber)
+    : AbstractCommand(CommandId::INSERT_ORDER_BELOW), song(std::move(module), songNumber), order(orderNumber)
 {
-    this->song.visitSong([newOrder](const Song& target) {
-        if (newOrder != -1) checkOrderExists(target, newOrder);
+    this->song.visitSong([orderNumber](const Song& target) {
+        if (orderNumber != -1) checkOrderExists(target, orderNumber);
         checkRoomForNewOrder(target);
         checkFreePatternOnEveryTrack(target);
     });

@@ -11,7 +11,7 @@ class InsertOrderBelowCommand final : public AbstractCommand
 public:
     /// std::length_error when the song cannot take another order or a track has no
     /// free pattern; std::out_of_range for an order that does not exist.
-    InsertOrderBelowCommand(std::weak_ptr<Module> module, int newSong, int newOrder);
+    InsertOrderBelowCommand(std::weak_ptr<Module> module, int songNumber, int orderNumber);
 
     void redo() override;
     void undo() override;

@@ -26,10 +26,10 @@ void interpolateCell(Step& target, int column, const Step& first, const Step& la
 }
 }  // namespace
 
-InterpolatePatternCommand::InterpolatePatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack,
+InterpolatePatternCommand::InterpolatePatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack,
                                                      int beginColumn, int order, int beginStep, int endTrack,
                                                      int endColumn, int endStep)
-    : SelectionCommand(CommandId::INTERPOLATE_PATTERN, std::move(module), newSong, beginTrack, beginColumn, order,
+    : SelectionCommand(CommandId::INTERPOLATE_PATTERN, std::move(module), songNumber, beginTrack, beginColumn, order,
                        beginStep, endTrack, endColumn, endStep)
 {}
 

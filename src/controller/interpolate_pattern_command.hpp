@@ -12,7 +12,7 @@ class InterpolatePatternCommand final : public SelectionCommand
 {
 public:
     /// The corners are included; refused as a SelectionCommand refuses.
-    InterpolatePatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn, int order,
+    InterpolatePatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack, int beginColumn, int order,
                               int beginStep, int endTrack, int endColumn, int endStep);
 
 private:

@@ -3,12 +3,12 @@
 #include "controller/order_checks.hpp"
 #include "model/song.hpp"
 
-MoveOrderCommand::MoveOrderCommand(std::weak_ptr<Module> module, int newSong, int newOrder, bool newUp)
-    : AbstractCommand(CommandId::MOVE_ORDER), song(std::move(module), newSong), order(newOrder), up(newUp)
+MoveOrderCommand::MoveOrderCommand(std::weak_ptr<Module> module, int songNumber, int orderNumber, bool newUp)
+    : AbstractCommand(CommandId::MOVE_ORDER), song(std::move(module), songNumber), order(orderNumber), up(newUp)
 {
-    this->song.visitSong([newOrder, newUp](const Song& target) {
-        checkOrderExists(target, newOrder);
-        checkOrderExists(target, newUp ? newOrder - 1 : newOrder + 1);
+    this->song.visitSong([orderNumber, newUp](const Song& target) {
+        checkOrderExists(target, orderNumber);
+        checkOrderExists(target, newUp ? orderNumber - 1 : orderNumber + 1);
     });
 }
 

@@ -11,7 +11,7 @@ class MoveOrderCommand final : public AbstractCommand
 public:
     /// std::out_of_range when the order or its neighbour in that direction does not
     /// exist.
-    MoveOrderCommand(std::weak_ptr<Module> module, int newSong, int newOrder, bool newUp);
+    MoveOrderCommand(std::weak_ptr<Module> module, int songNumber, int orderNumber, bool newUp);
 
     void redo() override;
     void undo() override;

@@ -15,10 +15,11 @@ void checkPatternNumberText(const std::string& text)
 }
 }  // namespace
 
-PasteCopiedDataToOrderCommand::PasteCopiedDataToOrderCommand(std::weak_ptr<Module> module, int newSong,
-                                                             int newFirstTrack, int newFirstOrder, const Rows& cells)
-    : AbstractCommand(CommandId::PASTE_COPIED_DATA_TO_ORDER), song(std::move(module), newSong),
-      firstTrack(newFirstTrack), firstOrder(newFirstOrder), newCells(cells)
+PasteCopiedDataToOrderCommand::PasteCopiedDataToOrderCommand(std::weak_ptr<Module> module, int songNumber,
+                                                             int firstTrackNumber, int firstOrderNumber,
+                                                             const Rows& cells)
+    : AbstractCommand(CommandId::PASTE_COPIED_DATA_TO_ORDER), song(std::move(module), songNumber),
+      firstTrack(firstTrackNumber), firstOrder(firstOrderNumber), newCells(cells)
 {
     const bool hasTexts = std::any_of(cells.begin(), cells.end(), [](const auto& row) { return !row.empty(); });
     if (!hasTexts) throw std::invalid_argument("Nothing to paste.");

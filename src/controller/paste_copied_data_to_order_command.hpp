@@ -18,8 +18,8 @@ public:
     /// for a block without texts and, with the text "stoi", for a text that is no
     /// number; std::out_of_range ("stoi") beyond the int range, for a number outside
     /// 0 to 255 and for a cell beyond the song's orders or tracks.
-    PasteCopiedDataToOrderCommand(std::weak_ptr<Module> module, int newSong, int newFirstTrack, int newFirstOrder,
-                                  const Rows& cells);
+    PasteCopiedDataToOrderCommand(std::weak_ptr<Module> module, int songNumber, int firstTrackNumber,
+                                  int firstOrderNumber, const Rows& cells);
 
     void redo() override;
     void undo() override;

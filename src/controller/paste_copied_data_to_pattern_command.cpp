@@ -2,11 +2,11 @@
 
 #include "model/song.hpp"
 
-PasteCopiedDataToPatternCommand::PasteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int newSong,
-                                                                 int beginTrack, int beginColumn, int newOrder,
-                                                                 int newBeginStep, const CellBlock& cells)
-    : PatternPasteCommand(CommandId::PASTE_COPIED_DATA_TO_PATTERN, std::move(module), newSong, beginTrack, beginColumn,
-                          newOrder, newBeginStep, cells)
+PasteCopiedDataToPatternCommand::PasteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int songNumber,
+                                                                 int beginTrack, int beginColumn, int orderNumber,
+                                                                 int beginStepNumber, const CellBlock& cells)
+    : PatternPasteCommand(CommandId::PASTE_COPIED_DATA_TO_PATTERN, std::move(module), songNumber, beginTrack,
+                          beginColumn, orderNumber, beginStepNumber, cells)
 {}
 
 void PasteCopiedDataToPatternCommand::write(Song& target, const CellBlock& block, CellPosition start, int startOrder,

@@ -18,13 +18,14 @@ int shiftedRowsOf(const std::weak_ptr<Module>& module, int song, int track, int 
 }
 }  // namespace
 
-PasteInsertCopiedDataToPatternCommand::PasteInsertCopiedDataToPatternCommand(std::weak_ptr<Module> module, int newSong,
-                                                                             int beginTrack, int beginColumn,
-                                                                             int newOrder, int newBeginStep,
+PasteInsertCopiedDataToPatternCommand::PasteInsertCopiedDataToPatternCommand(std::weak_ptr<Module> module,
+                                                                             int songNumber, int beginTrack,
+                                                                             int beginColumn, int orderNumber,
+                                                                             int beginStepNumber,
                                                                              const CellBlock& cells)
-    : PatternPasteCommand(CommandId::PASTE_INSERT_COPIED_DATA_TO_PATTERN, module, newSong, beginTrack, beginColumn,
-                          newOrder, newBeginStep, cells,
-                          shiftedRowsOf(module, newSong, beginTrack, newOrder, newBeginStep))
+    : PatternPasteCommand(CommandId::PASTE_INSERT_COPIED_DATA_TO_PATTERN, module, songNumber, beginTrack, beginColumn,
+                          orderNumber, beginStepNumber, cells,
+                          shiftedRowsOf(module, songNumber, beginTrack, orderNumber, beginStepNumber))
 {
     // The other tracks of the block have as many steps as the first: a song's
     // patterns share one size. Pushed down, the rows beneath follow the pasted ones.

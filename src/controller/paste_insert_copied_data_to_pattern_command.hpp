@@ -12,8 +12,8 @@ class PasteInsertCopiedDataToPatternCommand final : public PatternPasteCommand
 public:
     /// Refused as a PatternPasteCommand refuses, and with std::out_of_range for a block
     /// that begins at or past the first track's played length.
-    PasteInsertCopiedDataToPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn,
-                                          int newOrder, int newBeginStep, const CellBlock& cells);
+    PasteInsertCopiedDataToPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack, int beginColumn,
+                                          int orderNumber, int beginStepNumber, const CellBlock& cells);
 
 private:
     void write(Song& target, const CellBlock& block, CellPosition start, int startOrder, int startStep) const override;

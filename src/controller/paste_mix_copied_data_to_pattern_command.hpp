@@ -11,8 +11,8 @@ class PasteMixCopiedDataToPatternCommand final : public PatternPasteCommand
 {
 public:
     /// Refused as a PatternPasteCommand refuses.
-    PasteMixCopiedDataToPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn,
-                                       int newOrder, int newBeginStep, const CellBlock& cells);
+    PasteMixCopiedDataToPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack, int beginColumn,
+                                       int orderNumber, int beginStepNumber, const CellBlock& cells);
 
 private:
     void write(Song& target, const CellBlock& block, CellPosition start, int startOrder, int startStep) const override;

@@ -4,12 +4,12 @@
 #include "model/step.hpp"
 
 PasteOverwriteCopiedDataToPatternCommand::PasteOverwriteCopiedDataToPatternCommand(std::weak_ptr<Module> module,
-                                                                                   int newSong, int beginTrack,
-                                                                                   int beginColumn, int newOrder,
-                                                                                   int newBeginStep,
+                                                                                   int songNumber, int beginTrack,
+                                                                                   int beginColumn, int orderNumber,
+                                                                                   int beginStepNumber,
                                                                                    const CellBlock& cells)
-    : PatternPasteCommand(CommandId::PASTE_OVERWRITE_COPIED_DATA_TO_PATTERN, std::move(module), newSong, beginTrack,
-                          beginColumn, newOrder, newBeginStep, cells)
+    : PatternPasteCommand(CommandId::PASTE_OVERWRITE_COPIED_DATA_TO_PATTERN, std::move(module), songNumber, beginTrack,
+                          beginColumn, orderNumber, beginStepNumber, cells)
 {}
 
 void PasteOverwriteCopiedDataToPatternCommand::write(Song& target, const CellBlock& block, CellPosition start,

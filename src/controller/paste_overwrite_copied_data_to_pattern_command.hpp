@@ -9,8 +9,9 @@ class PasteOverwriteCopiedDataToPatternCommand final : public PatternPasteComman
 {
 public:
     /// Refused as a PatternPasteCommand refuses.
-    PasteOverwriteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn,
-                                             int newOrder, int newBeginStep, const CellBlock& cells);
+    PasteOverwriteCopiedDataToPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack,
+                                             int beginColumn, int orderNumber, int beginStepNumber,
+                                             const CellBlock& cells);
 
 private:
     void write(Song& target, const CellBlock& block, CellPosition start, int startOrder, int startStep) const override;

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include "model/song.hpp"
 
-PatternPasteCommand::PatternPasteCommand(CommandId newId, std::weak_ptr<Module> module, int newSong, int beginTrack,
-                                         int beginColumn, int newOrder, int newBeginStep, const CellBlock& cells,
+PatternPasteCommand::PatternPasteCommand(CommandId newId, std::weak_ptr<Module> module, int songNumber, int beginTrack,
+                                         int beginColumn, int orderNumber, int beginStepNumber, const CellBlock& cells,
                                          int savedRows)
-    : AbstractCommand(newId), pasted(cells), song(std::move(module), newSong), begin{beginTrack, beginColumn},
-      order(newOrder), beginStep(newBeginStep)
+    : AbstractCommand(newId), pasted(cells), song(std::move(module), songNumber), begin{beginTrack, beginColumn},
+      order(orderNumber), beginStep(beginStepNumber)
 {
     const int rows = std::max(static_cast<int>(cells.size()), savedRows);
-    previous = this->song.visitSong(
-        [&](const Song& target) { return readCellsBeneath(target, pasted, begin, newOrder, newBeginStep, rows); });
+    previous = this->song.visitSong([&](const Song& target) {
+        return readCellsBeneath(target, pasted, begin, orderNumber, beginStepNumber, rows);
+    });
 }
 
 void PatternPasteCommand::redo()

@@ -22,8 +22,8 @@ public:
 
 protected:
     /// Keeps `savedRows` rows beneath the block, or as many as it has when that is more.
-    PatternPasteCommand(CommandId newId, std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn,
-                        int newOrder, int newBeginStep, const CellBlock& cells, int savedRows = 0);
+    PatternPasteCommand(CommandId newId, std::weak_ptr<Module> module, int songNumber, int beginTrack, int beginColumn,
+                        int orderNumber, int beginStepNumber, const CellBlock& cells, int savedRows = 0);
 
     /// How every redo puts the block into the song.
     virtual void write(Song& song, const CellBlock& block, CellPosition begin, int order, int beginStep) const = 0;

@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include "model/song.hpp"
 
-ReplaceInstrumentInPatternCommand::ReplaceInstrumentInPatternCommand(std::weak_ptr<Module> module, int newSong,
+ReplaceInstrumentInPatternCommand::ReplaceInstrumentInPatternCommand(std::weak_ptr<Module> module, int songNumber,
                                                                      int beginTrack, int order, int beginStep,
                                                                      int endTrack, int endStep, int newInstrument)
     : AbstractCommand(CommandId::REPLACE_INSTRUMENT_IN_PATTERN),
-      song(std::move(module), newSong), range{beginTrack, order, beginStep, endTrack, endStep},
+      song(std::move(module), songNumber), range{beginTrack, order, beginStep, endTrack, endStep},
       instrument(newInstrument)
 {
     if (newInstrument < 0 || newInstrument > 127) throw std::out_of_range("Invalid instrument number.");

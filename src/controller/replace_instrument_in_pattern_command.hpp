@@ -15,7 +15,7 @@ public:
     /// `endStep`, all included. std::out_of_range for an instrument outside 0 to 127
     /// and for a track or step that does not exist; std::invalid_argument for a range
     /// that ends before it begins.
-    ReplaceInstrumentInPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int order,
+    ReplaceInstrumentInPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack, int order,
                                       int beginStep, int endTrack, int endStep, int newInstrument);
 
     void redo() override;

@@ -2,9 +2,10 @@
 
 #include "model/song.hpp"
 
-ReversePatternCommand::ReversePatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn,
-                                             int order, int beginStep, int endTrack, int endColumn, int endStep)
-    : SelectionCommand(CommandId::REVERSE_PATTERN, std::move(module), newSong, beginTrack, beginColumn, order,
+ReversePatternCommand::ReversePatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack,
+                                             int beginColumn, int order, int beginStep, int endTrack, int endColumn,
+                                             int endStep)
+    : SelectionCommand(CommandId::REVERSE_PATTERN, std::move(module), songNumber, beginTrack, beginColumn, order,
                        beginStep, endTrack, endColumn, endStep)
 {}
 

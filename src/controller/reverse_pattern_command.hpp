@@ -8,7 +8,7 @@ class ReversePatternCommand final : public SelectionCommand
 {
 public:
     /// The corners are included; refused as a SelectionCommand refuses.
-    ReversePatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn, int order,
+    ReversePatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack, int beginColumn, int order,
                           int beginStep, int endTrack, int endColumn, int endStep);
 
 private:

@@ -2,9 +2,9 @@
 
 #include "model/song.hpp"
 
-SelectionCommand::SelectionCommand(CommandId newId, std::weak_ptr<Module> module, int newSong, int beginTrack,
+SelectionCommand::SelectionCommand(CommandId newId, std::weak_ptr<Module> module, int songNumber, int beginTrack,
                                    int beginColumn, int order, int beginStep, int endTrack, int endColumn, int endStep)
-    : AbstractCommand(newId), song(std::move(module), newSong),
+    : AbstractCommand(newId), song(std::move(module), songNumber),
       selection(selectCells(beginTrack, beginColumn, order, beginStep, endTrack, endColumn, endStep)),
       saved(this->song.visitSong([this](const Song& target) { return readSelection(target, selection); }))
 {}

@@ -20,7 +20,7 @@ protected:
     /// The corners are included. std::invalid_argument for a selection that ends
     /// before it begins or a column outside 0 to 10; std::out_of_range for cells
     /// beyond the song's tracks or the pattern's steps.
-    SelectionCommand(CommandId newId, std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn,
+    SelectionCommand(CommandId newId, std::weak_ptr<Module> module, int songNumber, int beginTrack, int beginColumn,
                      int order, int beginStep, int endTrack, int endColumn, int endStep);
 
     /// The edit of every redo, on the song; `saved` is the block before the first.

@@ -4,15 +4,15 @@
 #include "model/step.hpp"
 
 SetEffectIDToStepCommand::SetEffectIDToStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
-                                                   int step, int newEffectColumn, const std::string& newIdText,
-                                                   bool newFillValue, bool secondEntry)
+                                                   int step, int effectColumnNumber, const std::string& newIdText,
+                                                   bool fillEmptyValue, bool secondEntry)
     : AbstractCommand(CommandId::SET_EFFECT_ID_TO_STEP), position(std::move(module), song, track, order, step),
-      effectColumn(newEffectColumn), idText(newIdText), fillValue(false), complete(secondEntry)
+      effectColumn(effectColumnNumber), idText(newIdText), fillValue(false), complete(secondEntry)
 {
     if (newIdText.size() != 1) throw std::invalid_argument("An effect id is typed one character at a time.");
     position.visitStep([&](const Step& target) {
-        previousId = target.getEffectId(newEffectColumn);
-        this->fillValue = newFillValue && target.getEffectValue(newEffectColumn) == Step::noValue;
+        previousId = target.getEffectId(effectColumnNumber);
+        this->fillValue = fillEmptyValue && target.getEffectValue(effectColumnNumber) == Step::noValue;
     });
 }
 

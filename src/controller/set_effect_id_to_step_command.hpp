@@ -18,10 +18,11 @@ class SetEffectIDToStepCommand final : public AbstractCommand
 public:
     /// std::invalid_argument for an id text that is not one character; std::out_of_range
     /// for an effect column outside 0 to 3 and for a step that does not exist.
-    /// `fillValue`: set the effect value to 0 when it is empty. `secondEntry`: the
+    /// `fillEmptyValue`: set the effect value to 0 when it is empty. `secondEntry`: the
     /// character is the second one typed into the cell.
     SetEffectIDToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step,
-                             int newEffectColumn, const std::string& newIdText, bool newFillValue, bool secondEntry);
+                             int effectColumnNumber, const std::string& newIdText, bool fillEmptyValue,
+                             bool secondEntry);
 
     void redo() override;
     void undo() override;

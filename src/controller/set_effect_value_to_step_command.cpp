@@ -17,12 +17,12 @@ EffectValueConversion checkConversion(int conversion)
 }  // namespace
 
 SetEffectValueToStepCommand::SetEffectValueToStepCommand(std::weak_ptr<Module> module, int song, int track, int order,
-                                                         int step, int newEffectColumn, int valueDigit,
+                                                         int step, int effectColumnNumber, int valueDigit,
                                                          int newConversion, bool secondEntry)
     : AbstractCommand(CommandId::SET_EFFECT_VALUE_TO_STEP), position(std::move(module), song, track, order, step),
-      effectColumn(newEffectColumn), value(checkTypedDigit(valueDigit)),
-      previousValue(
-          position.visitStep([newEffectColumn](const Step& target) { return target.getEffectValue(newEffectColumn); })),
+      effectColumn(effectColumnNumber), value(checkTypedDigit(valueDigit)),
+      previousValue(position.visitStep(
+          [effectColumnNumber](const Step& target) { return target.getEffectValue(effectColumnNumber); })),
       conversion(checkConversion(newConversion)), entry(secondEntry)
 {}
 

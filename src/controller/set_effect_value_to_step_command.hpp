@@ -27,7 +27,7 @@ public:
     /// 3 and a step that does not exist; std::invalid_argument for a conversion
     /// other than 0 to 2. `secondEntry`: the digit is the second one typed.
     SetEffectValueToStepCommand(std::weak_ptr<Module> module, int song, int track, int order, int step,
-                                int newEffectColumn, int valueDigit, int newConversion, bool secondEntry);
+                                int effectColumnNumber, int valueDigit, int newConversion, bool secondEntry);
 
     void redo() override;
     void undo() override;

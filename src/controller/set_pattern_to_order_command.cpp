@@ -3,12 +3,12 @@
 #include "controller/typed_digit.hpp"
 #include "model/song.hpp"
 
-SetPatternToOrderCommand::SetPatternToOrderCommand(std::weak_ptr<Module> module, int newSong, int newTrack,
-                                                   int newOrder, int patternDigit, bool secondEntry)
-    : AbstractCommand(CommandId::SET_PATTERN_TO_ORDER), song(std::move(module), newSong), track(newTrack),
-      order(newOrder), pattern(checkTypedDigit(patternDigit)),
-      previousPattern(this->song.visitSong([newTrack, newOrder](const Song& target) {
-          return target.getTrack(newTrack).getOrderCell(newOrder).patternNumber;
+SetPatternToOrderCommand::SetPatternToOrderCommand(std::weak_ptr<Module> module, int songNumber, int trackNumber,
+                                                   int orderNumber, int patternDigit, bool secondEntry)
+    : AbstractCommand(CommandId::SET_PATTERN_TO_ORDER), song(std::move(module), songNumber), track(trackNumber),
+      order(orderNumber), pattern(checkTypedDigit(patternDigit)),
+      previousPattern(this->song.visitSong([trackNumber, orderNumber](const Song& target) {
+          return target.getTrack(trackNumber).getOrderCell(orderNumber).patternNumber;
       })),
       entry(secondEntry)
 {}

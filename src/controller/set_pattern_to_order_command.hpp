@@ -12,8 +12,8 @@ class SetPatternToOrderCommand final : public AbstractCommand
 public:
     /// std::out_of_range for a digit outside 0 to 15 and for a track or order that
     /// does not exist. `secondEntry`: the digit is the second one typed.
-    SetPatternToOrderCommand(std::weak_ptr<Module> module, int newSong, int newTrack, int newOrder, int patternDigit,
-                             bool secondEntry);
+    SetPatternToOrderCommand(std::weak_ptr<Module> module, int songNumber, int trackNumber, int orderNumber,
+                             int patternDigit, bool secondEntry);
 
     void redo() override;
     void undo() override;

@@ -2,10 +2,11 @@
 
 #include "model/song.hpp"
 
-ShrinkPatternCommand::ShrinkPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int beginColumn,
-                                           int order, int beginStep, int endTrack, int endColumn, int endStep)
-    : SelectionCommand(CommandId::SHRINK_PATTERN, std::move(module), newSong, beginTrack, beginColumn, order, beginStep,
-                       endTrack, endColumn, endStep)
+ShrinkPatternCommand::ShrinkPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack,
+                                           int beginColumn, int order, int beginStep, int endTrack, int endColumn,
+                                           int endStep)
+    : SelectionCommand(CommandId::SHRINK_PATTERN, std::move(module), songNumber, beginTrack, beginColumn, order,
+                       beginStep, endTrack, endColumn, endStep)
 {}
 
 void ShrinkPatternCommand::rewrite(Song& target, const CellSelection& cells, const CellBlock& before) const

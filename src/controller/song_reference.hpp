@@ -10,7 +10,7 @@
 class SongReference
 {
 public:
-    SongReference(std::weak_ptr<Module> newModule, int newSong) : module(std::move(newModule)), song(newSong) {}
+    SongReference(std::weak_ptr<Module> newModule, int songNumber) : module(std::move(newModule)), song(songNumber) {}
 
     /// Hands `visit` the song, with the module locked for the call. A song that does
     /// not exist raises std::out_of_range.

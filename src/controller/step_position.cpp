@@ -2,8 +2,9 @@
 
 #include "model/module.hpp"
 
-StepPosition::StepPosition(std::weak_ptr<Module> newModule, int newSong, int newTrack, int newOrder, int newStep)
-    : module(std::move(newModule)), song(newSong), track(newTrack), order(newOrder), step(newStep)
+StepPosition::StepPosition(std::weak_ptr<Module> newModule, int songNumber, int trackNumber, int orderNumber,
+                           int stepNumber)
+    : module(std::move(newModule)), song(songNumber), track(trackNumber), order(orderNumber), step(stepNumber)
 {}
 
 SoundSource StepPosition::readSoundSource() const

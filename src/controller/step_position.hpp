@@ -17,7 +17,7 @@ class Track;
 class StepPosition
 {
 public:
-    StepPosition(std::weak_ptr<Module> newModule, int newSong, int newTrack, int newOrder, int newStep);
+    StepPosition(std::weak_ptr<Module> newModule, int songNumber, int trackNumber, int orderNumber, int stepNumber);
 
     /// Locks the module for one call and hands `visit` the addressed step. A track,
     /// order or step outside the model raises std::out_of_range from the model.

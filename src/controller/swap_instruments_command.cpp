@@ -15,14 +15,14 @@ void checkInstrumentNumber(int number)
 }  // namespace
 
 SwapInstrumentsCommand::SwapInstrumentsCommand(std::weak_ptr<InstrumentsManager> newManager,
-                                               std::weak_ptr<Module> newModule, int newFirst, int newSecond,
-                                               int newSong, bool newSwapInPatterns)
+                                               std::weak_ptr<Module> newModule, int firstNumber, int secondNumber,
+                                               int songNumber, bool newSwapInPatterns)
     : AbstractCommand(CommandId::SWAP_INSTRUMENTS), manager(std::move(newManager)), module(std::move(newModule)),
-      first(newFirst), second(newSecond), song(newSong), swapInPatterns(newSwapInPatterns)
+      first(firstNumber), second(secondNumber), song(songNumber), swapInPatterns(newSwapInPatterns)
 {
-    checkInstrumentNumber(newFirst);
-    checkInstrumentNumber(newSecond);
-    if (newSwapInPatterns) lockCommandTarget(this->module)->getSong(newSong);
+    checkInstrumentNumber(firstNumber);
+    checkInstrumentNumber(secondNumber);
+    if (newSwapInPatterns) lockCommandTarget(this->module)->getSong(songNumber);
 }
 
 void SwapInstrumentsCommand::redo() { swap(); }

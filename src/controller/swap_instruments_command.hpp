@@ -13,10 +13,10 @@ class Module;
 class SwapInstrumentsCommand final : public AbstractCommand
 {
 public:
-    /// std::out_of_range for a number outside 0 to 127, or, with `swapInPatterns`,
+    /// std::out_of_range for a number outside 0 to 127, or, with `newSwapInPatterns`,
     /// a song that does not exist.
-    SwapInstrumentsCommand(std::weak_ptr<InstrumentsManager> newManager, std::weak_ptr<Module> newModule, int newFirst,
-                           int newSecond, int newSong, bool newSwapInPatterns);
+    SwapInstrumentsCommand(std::weak_ptr<InstrumentsManager> newManager, std::weak_ptr<Module> newModule,
+                           int firstNumber, int secondNumber, int songNumber, bool newSwapInPatterns);
 
     void redo() override;
     void undo() override;

@@ -9,11 +9,12 @@ namespace
 constexpr long long lastNote = 95;
 }
 
-TransposeNoteInPatternCommand::TransposeNoteInPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack,
-                                                             int order, int beginStep, int endTrack, int endStep,
-                                                             int newSemitones)
+TransposeNoteInPatternCommand::TransposeNoteInPatternCommand(std::weak_ptr<Module> module, int songNumber,
+                                                             int beginTrack, int order, int beginStep, int endTrack,
+                                                             int endStep, int newSemitones)
     : AbstractCommand(CommandId::TRANSPOSE_NOTE_IN_PATTERN),
-      song(std::move(module), newSong), range{beginTrack, order, beginStep, endTrack, endStep}, semitones(newSemitones)
+      song(std::move(module), songNumber), range{beginTrack, order, beginStep, endTrack, endStep},
+      semitones(newSemitones)
 {
     this->song.visitSong([this](const Song& target) {
         forEachStepOfTracks(target, range, [this](const Step& step) {

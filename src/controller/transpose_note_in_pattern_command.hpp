@@ -15,8 +15,8 @@ public:
     /// Whole tracks from `beginTrack` to `endTrack`, steps from `beginStep` to
     /// `endStep`, all included. std::invalid_argument for a range that ends before it
     /// begins; std::out_of_range for a track or step that does not exist.
-    TransposeNoteInPatternCommand(std::weak_ptr<Module> module, int newSong, int beginTrack, int order, int beginStep,
-                                  int endTrack, int endStep, int newSemitones);
+    TransposeNoteInPatternCommand(std::weak_ptr<Module> module, int songNumber, int beginTrack, int order,
+                                  int beginStep, int endTrack, int endStep, int newSemitones);
 
     void redo() override;
     void undo() override;

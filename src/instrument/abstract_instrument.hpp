@@ -28,9 +28,9 @@ public:
     virtual std::unique_ptr<AbstractInstrument> clone() const = 0;
 
     int getNumber() const;
-    void setNumber(int number);
+    void setNumber(int newNumber);
     std::string getName() const;
-    void setName(const std::string& name);
+    void setName(const std::string& newName);
     SoundSource getSoundSource() const;
     InstrumentType getType() const;
     InstrumentsManager* getOwner() const;

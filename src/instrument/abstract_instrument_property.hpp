@@ -12,7 +12,7 @@ public:
     virtual ~AbstractInstrumentProperty() = default;
 
     int getNumber() const;
-    void setNumber(int number);
+    void setNumber(int newNumber);
 
     void registerUserInstrument(int instrumentNumber);
     // Removes one entry; nothing when the instrument is not a user.

@@ -30,40 +30,41 @@ bool InstrumentSequenceLoop::addLoop(const InstrumentSequenceLoop& loop)
     return true;
 }
 
-std::pair<InstrumentSequenceLoop*, InstrumentSequenceLoop::InnerLoops*> InstrumentSequenceLoop::findLoop(int b, int e)
+std::pair<InstrumentSequenceLoop*, InstrumentSequenceLoop::InnerLoops*> InstrumentSequenceLoop::findLoop(int loopBegin,
+                                                                                                         int loopEnd)
 {
     for (auto& [innerBegin, inner] : innerLoops) {
-        if (innerBegin == b) {
-            if (inner->end == e) return {inner.get(), &innerLoops};
-            return e < inner->end ? inner->findLoop(b, e) : std::make_pair(nullptr, nullptr);
+        if (innerBegin == loopBegin) {
+            if (inner->end == loopEnd) return {inner.get(), &innerLoops};
+            return loopEnd < inner->end ? inner->findLoop(loopBegin, loopEnd) : std::make_pair(nullptr, nullptr);
         }
-        if (innerBegin < b) {
-            if (inner->end >= e) return inner->findLoop(b, e);
-            if (inner->end < b) continue;
+        if (innerBegin < loopBegin) {
+            if (inner->end >= loopEnd) return inner->findLoop(loopBegin, loopEnd);
+            if (inner->end < loopBegin) continue;
         }
         break;
     }
     return {nullptr, nullptr};
 }
 
-void InstrumentSequenceLoop::removeLoop(int b, int e)
+void InstrumentSequenceLoop::removeLoop(int loopBegin, int loopEnd)
 {
-    auto [loop, parentMap] = findLoop(b, e);
-    if (loop) parentMap->erase(b);
+    auto [loop, parentMap] = findLoop(loopBegin, loopEnd);
+    if (loop) parentMap->erase(loopBegin);
 }
 
-bool InstrumentSequenceLoop::changeLoop(int b, int e, const InstrumentSequenceLoop& loop)
+bool InstrumentSequenceLoop::changeLoop(int loopBegin, int loopEnd, const InstrumentSequenceLoop& loop)
 {
-    auto [target, parentMap] = findLoop(b, e);
+    auto [target, parentMap] = findLoop(loopBegin, loopEnd);
     if (!target) return false;
 
-    if (loop.begin != b) {
-        auto node = parentMap->at(b);
+    if (loop.begin != loopBegin) {
+        auto node = parentMap->at(loopBegin);
         target->moveBegin(loop.begin);
-        parentMap->erase(b);
+        parentMap->erase(loopBegin);
         (*parentMap)[loop.begin] = node;
     }
-    if (loop.end != e) target->moveEnd(loop.end);
+    if (loop.end != loopEnd) target->moveEnd(loop.end);
     if (loop.times != target->times) target->times = loop.times;
     return true;
 }

@@ -29,10 +29,10 @@ public:
     /// shares a begin with a loop and ends later.
     bool addLoop(const InstrumentSequenceLoop& loop);
     /// Removes the loop with exactly this extent, with every loop inside it.
-    void removeLoop(int begin, int end);
+    void removeLoop(int loopBegin, int loopEnd);
     /// Gives the loop with exactly this extent the extent and times of `loop`;
     /// false when there is none.
-    bool changeLoop(int begin, int end, const InstrumentSequenceLoop& loop);
+    bool changeLoop(int loopBegin, int loopEnd, const InstrumentSequenceLoop& loop);
     void clearLoops();
 
     /// Move an edge, shortening or dropping inner loops that no longer fit.
@@ -56,5 +56,5 @@ private:
     InnerLoops innerLoops;
 
     // The node in this subtree with exactly this extent, and the map that holds it.
-    std::pair<InstrumentSequenceLoop*, InnerLoops*> findLoop(int begin, int end);
+    std::pair<InstrumentSequenceLoop*, InnerLoops*> findLoop(int loopBegin, int loopEnd);
 };

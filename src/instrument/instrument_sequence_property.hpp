@@ -35,7 +35,7 @@ public:
     InstrumentSequenceProperty& operator=(const InstrumentSequenceProperty&) = delete;
 
     int getType() const;
-    void setType(int type);
+    void setType(int newType);
 
     std::vector<T> getSequence() const;
     std::size_t getSequenceSize() const;
@@ -57,7 +57,7 @@ public:
 
     InstrumentSequenceRelease getRelease() const;
     /// std::out_of_range for a release (other than none) that does not begin on a unit.
-    void setRelease(const InstrumentSequenceRelease& release);
+    void setRelease(const InstrumentSequenceRelease& newRelease);
 
     /// A fresh iterator sharing ownership of this property (which must itself be
     /// held by a shared pointer).
@@ -99,8 +99,8 @@ public:
     /// iterators before any note, so that a note only restarts one.
     Iterator();
 
-    /// Fresh over `property`, as a new iterator would be, in the storage of this one.
-    void restart(const std::shared_ptr<const InstrumentSequenceProperty<T>>& property);
+    /// Fresh over `walked`, as a new iterator would be, in the storage of this one.
+    void restart(const std::shared_ptr<const InstrumentSequenceProperty<T>>& walked);
     /// Over no property again: lets go of the property and its loop nodes.
     void detach();
     /// What the iterator lets go of as its last holder (the property it leaves for

@@ -40,7 +40,7 @@ public:
     using BaseSequence = InstrumentSequenceProperty<InstrumentSequenceBaseUnit>;
     using ExtendSequence = InstrumentSequenceProperty<InstrumentSequenceExtendUnit>;
 
-    /// When `overwriteUnusedUnedited` is set, the free-property searches take only
+    /// When `newOverwriteUnusedUnedited` is set, the free-property searches take only
     /// properties that are neither used nor edited; when clear, any unused one,
     /// reset to its defaults as it is handed out.
     explicit InstrumentsManager(bool newOverwriteUnusedUnedited);

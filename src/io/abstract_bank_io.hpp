@@ -16,7 +16,7 @@ namespace io
 class AbstractBankIO : public FormatInfo
 {
 public:
-    AbstractBankIO(const std::string& extension, const std::string& name, bool loadable, bool savable);
+    AbstractBankIO(const std::string& newExtension, const std::string& newName, bool newLoadable, bool newSavable);
     virtual ~AbstractBankIO();
 
     virtual std::unique_ptr<AbstractBank> load(const ByteBuffer& container) const;

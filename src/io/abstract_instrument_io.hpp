@@ -16,7 +16,8 @@ namespace io
 class AbstractInstrumentIO : public FormatInfo
 {
 public:
-    AbstractInstrumentIO(const std::string& extension, const std::string& name, bool loadable, bool savable);
+    AbstractInstrumentIO(const std::string& newExtension, const std::string& newName, bool newLoadable,
+                         bool newSavable);
     virtual ~AbstractInstrumentIO();
 
     virtual std::unique_ptr<AbstractInstrument> load(const ByteBuffer& container, const std::string& instrumentName,

@@ -15,7 +15,7 @@ namespace io
 class AbstractModuleIO : public FormatInfo
 {
 public:
-    AbstractModuleIO(const std::string& extension, const std::string& name, bool loadable, bool savable);
+    AbstractModuleIO(const std::string& newExtension, const std::string& newName, bool newLoadable, bool newSavable);
     virtual ~AbstractModuleIO();
 
     virtual void load(const ByteBuffer& container, std::weak_ptr<Module> module,

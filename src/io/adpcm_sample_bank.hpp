@@ -59,7 +59,7 @@ std::vector<AdpcmBankSample> readBlockAddressedSamples(const ImportImage& file, 
 class AdpcmSampleBank : public AbstractBank
 {
 public:
-    explicit AdpcmSampleBank(std::vector<io::AdpcmBankSample> samples);
+    explicit AdpcmSampleBank(std::vector<io::AdpcmBankSample> newSamples);
 
     size_t getNumInstruments() const override;
     std::string getInstrumentIdentifier(size_t index) const override;

@@ -17,10 +17,10 @@ class BoundedReader
 {
 public:
     // The whole image.
-    BoundedReader(const ByteBuffer& buffer, FileType type);
+    BoundedReader(const ByteBuffer& newBuffer, FileType newType);
     // [begin, end) of the image; throws io::FileCorruptionError at `begin` when
     // the stretch is not held.
-    BoundedReader(const ByteBuffer& buffer, FileType type, size_t begin, size_t end);
+    BoundedReader(const ByteBuffer& newBuffer, FileType newType, size_t begin, size_t end);
 
     size_t position() const noexcept { return pos; }
     size_t end() const noexcept { return end_; }
@@ -56,7 +56,7 @@ public:
     std::vector<uint8_t> readBytes(size_t n);
     void skip(size_t n);
     // Moves to a position within the stretch (the end included).
-    void seek(size_t pos);
+    void seek(size_t newPos);
 
     // Reads a length field of `width` bytes that counts from its own first byte
     // and returns the cursor over what it frames: from just after the field to
@@ -67,9 +67,9 @@ public:
     // The rest of this stretch from the cursor, leaving this cursor at its end.
     BoundedReader takeRest();
 
-    // Throws io::FileCorruptionError for this file at `pos`.
-    [[noreturn]] void fail(size_t pos) const;
-    // Fails at `pos` unless `condition` holds.
+    // Throws io::FileCorruptionError for this file at `errorPos`.
+    [[noreturn]] void fail(size_t errorPos) const;
+    // Fails at `errorPos` unless `condition` holds.
     void require(bool condition, size_t errorPos) const
     {
         if (!condition) fail(errorPos);

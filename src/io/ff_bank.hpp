@@ -6,5 +6,5 @@
 class FfBank final : public VoiceRecordBank
 {
 public:
-    explicit FfBank(io::VoiceRecords records);
+    explicit FfBank(io::VoiceRecords newRecords);
 };

@@ -13,7 +13,7 @@ namespace io
 class FileIOError : public std::runtime_error
 {
 public:
-    FileIOError(const std::string& text, FileType type);
+    FileIOError(const std::string& text, FileType newType);
     ~FileIOError() override;
     FileType getFileType() const noexcept { return type; }
 
@@ -24,21 +24,21 @@ private:
 class FileNotExistError : public FileIOError
 {
 public:
-    explicit FileNotExistError(FileType type);
+    explicit FileNotExistError(FileType newType);
     ~FileNotExistError() override;
 };
 
 class FileUnsupportedError : public FileIOError
 {
 public:
-    explicit FileUnsupportedError(FileType type);
+    explicit FileUnsupportedError(FileType newType);
     ~FileUnsupportedError() override;
 };
 
 class FileVersionError : public FileIOError
 {
 public:
-    explicit FileVersionError(FileType type);
+    explicit FileVersionError(FileType newType);
     ~FileVersionError() override;
 };
 
@@ -46,7 +46,7 @@ public:
 class FileCorruptionError : public FileIOError
 {
 public:
-    FileCorruptionError(FileType type, size_t position);
+    FileCorruptionError(FileType newType, size_t newPosition);
     ~FileCorruptionError() override;
     uint64_t getFailedPosition() const noexcept { return position; }
 

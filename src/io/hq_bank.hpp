@@ -15,9 +15,9 @@
 class HqBank final : public AbstractBank
 {
 public:
-    HqBank(std::vector<int> instrumentNumbers, std::vector<std::string> names,
-           std::vector<ByteBuffer> instrumentRecords, ByteBuffer propertyData, uint32_t version);
-    HqBank(std::vector<int> instrumentNumbers, std::vector<std::string> names);
+    HqBank(std::vector<int> newInstrumentNumbers, std::vector<std::string> newNames,
+           std::vector<ByteBuffer> newInstrumentRecords, ByteBuffer newPropertyData, uint32_t newVersion);
+    HqBank(std::vector<int> newInstrumentNumbers, std::vector<std::string> newNames);
 
     size_t getNumInstruments() const override;
     // The stored instrument number in decimal.

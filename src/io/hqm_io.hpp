@@ -24,7 +24,7 @@ public:
     // file of a few bytes could otherwise demand.
     static constexpr size_t defaultStepBudget = size_t{1} << 24;
 
-    explicit HqmIO(size_t stepBudget = defaultStepBudget);
+    explicit HqmIO(size_t newStepBudget = defaultStepBudget);
 
     // Loads into a freshly created module and a freshly cleared manager. A damaged
     // file fails with io::FileCorruptionError at the field that failed, a newer

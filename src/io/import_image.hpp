@@ -19,7 +19,7 @@ namespace io
 class ImportImage
 {
 public:
-    ImportImage(const ByteBuffer& buffer, FileType type);
+    ImportImage(const ByteBuffer& buffer, FileType newType);
 
     size_t size() const noexcept { return bytes_.size(); }
     FileType fileType() const noexcept { return type; }

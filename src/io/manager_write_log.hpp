@@ -23,7 +23,7 @@ public:
         int number;
     };
 
-    explicit ManagerWriteLog(const InstrumentsManager& manager);
+    explicit ManagerWriteLog(const InstrumentsManager& newManager);
     ~ManagerWriteLog();
     ManagerWriteLog(const ManagerWriteLog&) = delete;
     ManagerWriteLog& operator=(const ManagerWriteLog&) = delete;

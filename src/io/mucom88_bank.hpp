@@ -6,5 +6,5 @@
 class Mucom88Bank final : public VoiceRecordBank
 {
 public:
-    explicit Mucom88Bank(io::VoiceRecords records);
+    explicit Mucom88Bank(io::VoiceRecords newRecords);
 };

@@ -237,9 +237,9 @@ private:
     // Track number to the position of its number byte, for the order check.
     std::map<int, size_t> trackPositions;
 
-    int readTrackNumber(BoundedReader& in);
-    void readTrack(BoundedReader& in, Track& track, PatternSet& held);
-    void readStep(BoundedReader& in, const TrackDescriptor& descriptor, Pattern& pattern);
+    int readTrackNumber(BoundedReader& block);
+    void readTrack(BoundedReader& block, Track& track, PatternSet& held);
+    void readStep(BoundedReader& block, const TrackDescriptor& descriptor, Pattern& pattern);
     void rebuildOldADPCMTrack(size_t songPos);
     // Fails at `pos` unless the budget still covers the patterns' steps.
     void chargePatterns(size_t patternCount, size_t pos);

@@ -82,7 +82,7 @@ public:
     // of that kind the instrument visited before it.
     using FailurePosition = std::function<size_t(uint8_t kindId, int stagedNumber, int ordinal)>;
 
-    explicit StagedInstrument(FileType type);
+    explicit StagedInstrument(FileType newType);
     ~StagedInstrument();
     StagedInstrument(const StagedInstrument&) = delete;
     StagedInstrument& operator=(const StagedInstrument&) = delete;

@@ -64,7 +64,7 @@ public:
                                                        int instrumentNumber) const final;
 
 protected:
-    VoiceRecordBank(io::VoiceRecords records, VoiceConverter converter);
+    VoiceRecordBank(io::VoiceRecords newRecords, VoiceConverter newConverter);
 
 private:
     io::VoiceRecords records;

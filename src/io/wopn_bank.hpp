@@ -13,7 +13,7 @@
 class WopnBank final : public AbstractBank
 {
 public:
-    explicit WopnBank(std::unique_ptr<wopn2::BankFile> bank);
+    explicit WopnBank(std::unique_ptr<wopn2::BankFile> newBank);
 
     size_t getNumInstruments() const override;
     std::string getInstrumentIdentifier(size_t index) const override;

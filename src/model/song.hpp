@@ -33,19 +33,19 @@ public:
          int32_t newTempo = 150, int32_t newGroove = 0, int32_t newSpeed = 6, std::size_t newDefaultPatternSize = 64);
 
     int32_t getNumber() const;
-    void setNumber(int32_t number);
+    void setNumber(int32_t newNumber);
     SongType getSongType() const;
     std::string getTitle() const;
-    void setTitle(const std::string& title);
+    void setTitle(const std::string& newTitle);
     // True: timed by tempo and speed; false: by the groove.
     bool isUsedTempo() const;
     void toggleTempoOrGroove(bool useTempo);
     int32_t getTempo() const;
-    void setTempo(int32_t tempo);
+    void setTempo(int32_t newTempo);
     int32_t getGroove() const;
-    void setGroove(int32_t groove);
+    void setGroove(int32_t newGroove);
     int32_t getSpeed() const;
-    void setSpeed(int32_t speed);
+    void setSpeed(int32_t newSpeed);
     std::size_t getDefaultPatternSize() const;
     // Resizes every pattern of every track; a size outside 1 to 256 is ignored.
     void setDefaultPatternSize(std::size_t size);
@@ -58,7 +58,7 @@ public:
     // Expanding copies the third FM channel onto the three new operator tracks;
     // collapsing drops them and keeps the first operator track's music.
     // Throws std::invalid_argument "Invalid SongType." before any change.
-    void changeSongType(SongType type);
+    void changeSongType(SongType newType);
     // Exchanges the music of two tracks; each keeps its own channel. Throws
     // std::invalid_argument "Invalid track number" before any change.
     void swapTracks(int trackNumberA, int trackNumberB);

@@ -73,7 +73,7 @@ public:
     void reset();
     /// Stores the song type (6 or 9 FM tracks) and resets. A type other than
     /// standard or FM3ch expanded throws std::invalid_argument "Invalid SongType."
-    void setMode(SongType mode);
+    void setMode(SongType newMode);
     SongType getMode() const { return mode; }
 
     /// Deferred direct register write (0X/0Y/0Z effects), sent by updateRegisterStates.

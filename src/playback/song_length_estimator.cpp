@@ -103,7 +103,9 @@ private:
 };
 }  // namespace
 
-SongLengthEstimator::SongLengthEstimator(const Module& mod, int number) : module(mod), songNumber(number) {}
+SongLengthEstimator::SongLengthEstimator(const Module& newModule, int newSongNumber)
+    : module(newModule), songNumber(newSongNumber)
+{}
 
 void SongLengthEstimator::totalStepCount(std::int64_t& introSteps, std::int64_t& loopSteps) const
 {

@@ -13,7 +13,7 @@ class SongLengthEstimator
 {
 public:
     /// The song must exist.
-    SongLengthEstimator(const Module& module, int songNumber);
+    SongLengthEstimator(const Module& newModule, int newSongNumber);
 
     /// The steps before the song starts to repeat, and the steps of the repeated
     /// part (0 when the song ends with a song-end effect).

@@ -50,9 +50,9 @@ using Access = HalvorQuintetTestAccess;
 class SetNoteCommand final : public AbstractCommand
 {
 public:
-    SetNoteCommand(std::weak_ptr<Module> newModule, int newTrack, int newStep, int newNote)
-        : AbstractCommand(CommandId::SET_KEY_ON_TO_STEP), module(std::move(newModule)), track(newTrack), step(newStep),
-          note(newNote), previous(target().getNoteNumber())
+    SetNoteCommand(std::weak_ptr<Module> newModule, int trackNumber, int stepNumber, int newNote)
+        : AbstractCommand(CommandId::SET_KEY_ON_TO_STEP), module(std::move(newModule)), track(trackNumber),
+          step(stepNumber), note(newNote), previous(target().getNoteNumber())
     {}
     void redo() override { target().setNoteNumber(note); }
     void undo() override { target().setNoteNumber(previous); }

@@ -2,9 +2,10 @@
 # as ours: a header of src/chip that only a chip source includes, through the link of the
 # build's include/hq_chip_objects, and a test source. A bad constant in that header, a
 # trailing underscore with no accessor or setter beside it (a comment that names it
-# before a parenthesis is no accessor), a bad name and a k-prefixed
-# constant in the test are found, under their src/ and tests/ paths; members whose
-# underscore makes room for an accessor or a setter pass, and so does the mended tree.
+# before a parenthesis is no accessor), a declaration whose parameter the definition
+# names otherwise (only `new` apart, which a lax comparison passes), a bad name and a
+# k-prefixed constant in the test are found, under their src/ and tests/ paths; members
+# whose underscore makes room for an accessor or a setter pass, and so does the mended tree.
 #   cmake -DSCRIPT=<check_format.sh> -DTIDY_CONFIG=<.clang-tidy> -DCXX=<compiler>
 #         -DSCRATCH=<scratch folder> -P check_format_names_test.cmake
 
@@ -64,18 +65,19 @@ function(expect_check name expected_code)
   endforeach()
 endfunction()
 
-set(meter_source src/chip/meter.cpp "#include \"chip/meter.hpp\"|int levelOf(const Meter& meter) { return meter.level()@ }")
+set(meter_source "#include \"chip/meter.hpp\"|int levelOf(const Meter& meter) { return meter.level()@ }")
 make_tree(planted
     src/chip/meter.hpp "#pragma once|class Meter|{|public:|    static constexpr int BAD_CONSTANT = 1@|\
     int level() const { return level_@ }|    void setPeak(int newPeak) { peak_ = newPeak@ }|\
     int peakOf() const { return peak_ + spare_ + gain_@ }|private:|    int level_ = 0@|    int peak_ = 0@|    int spare_ = 0@|\
-    // The gain (in steps) of the input.|    int gain_ = 0@|}@"
-    ${meter_source}
+    // The gain (in steps) of the input.|    int gain_ = 0@|public:|    void scale(int factor)@|}@"
+    src/chip/meter.cpp "${meter_source}|void Meter::scale(int newFactor) { level_ *= newFactor@ }"
     tests/chip/meter_test.cpp "#include \"chip/meter.hpp\"|constexpr int kLimit = 3@|int Bad_Name = kLimit@")
 expect_check(planted 1
     PRINTS "  src/chip/meter.hpp:5:[0-9]+: warning: invalid case style for constexpr variable 'BAD_CONSTANT'"
            "  src/chip/meter.hpp:12:[0-9]+: warning: invalid case style for private member 'spare_'.*no method spare\\(\\) or setSpare\\(\\)"
            "  src/chip/meter.hpp:14:[0-9]+: warning: invalid case style for private member 'gain_'.*no method gain\\(\\) or setGain\\(\\)"
+           "  src/chip/meter.hpp:16:[0-9]+: warning: function 'Meter::scale' has a definition with different parameter names[^\n]*: \\('factor'\\), in definition: \\('newFactor'\\)"
            "  tests/chip/meter_test.cpp:2:constexpr int kLimit = 3.: constant with a k prefix"
            "  tests/chip/meter_test.cpp:3:[0-9]+: warning: invalid case style for variable 'Bad_Name'"
     LACKS "level_" "peak_" "build/include")
@@ -83,7 +85,8 @@ expect_check(planted 1
 make_tree(mended
     src/chip/meter.hpp "#pragma once|class Meter|{|public:|    static constexpr int badConstant = 1@|\
     int level() const { return level_@ }|    void setPeak(int newPeak) { peak_ = newPeak@ }|\
-    int peakOf() const { return peak_ + spare@ }|private:|    int level_ = 0@|    int peak_ = 0@|    int spare = 0@|}@"
-    ${meter_source}
+    int peakOf() const { return peak_ + spare@ }|private:|    int level_ = 0@|    int peak_ = 0@|    int spare = 0@|public:|\
+    void scale(int factor)@|}@"
+    src/chip/meter.cpp "${meter_source}|void Meter::scale(int factor) { level_ *= factor@ }"
     tests/chip/meter_test.cpp "#include \"chip/meter.hpp\"|constexpr int limit = 3@|int goodName = limit@")
 expect_check(mended 0 PRINTS "Naming rule: 2 sources checked.")

@@ -5,11 +5,11 @@
 #include "gui/instrument_editor/instrument_form_manager.hpp"
 #include "gui/widgets/instrument_list_item.hpp"
 
-ChangeInstrumentNameQtCommand::ChangeInstrumentNameQtCommand(QListWidget* newList, int newNumber, int newRow,
+ChangeInstrumentNameQtCommand::ChangeInstrumentNameQtCommand(QListWidget* newList, int instrumentNumber, int newRow,
                                                              std::weak_ptr<InstrumentFormManager> newForms,
                                                              const QString& nameBefore, const QString& nameAfter,
                                                              QUndoCommand* parent)
-    : QUndoCommand(parent), list(newList), number(newNumber), row(newRow), forms(std::move(newForms)),
+    : QUndoCommand(parent), list(newList), number(instrumentNumber), row(newRow), forms(std::move(newForms)),
       oldName(nameBefore), newName(nameAfter)
 {}
 

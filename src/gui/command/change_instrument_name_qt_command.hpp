@@ -11,8 +11,9 @@ class QListWidget;
 class ChangeInstrumentNameQtCommand : public QUndoCommand
 {
 public:
-    ChangeInstrumentNameQtCommand(QListWidget* list, int number, int row, std::weak_ptr<InstrumentFormManager> forms,
-                                  const QString& oldName, const QString& newName, QUndoCommand* parent = nullptr);
+    ChangeInstrumentNameQtCommand(QListWidget* newList, int instrumentNumber, int newRow,
+                                  std::weak_ptr<InstrumentFormManager> newForms, const QString& nameBefore,
+                                  const QString& nameAfter, QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
     int id() const override;

@@ -15,8 +15,8 @@ class SwapInstrumentsQtCommand : public QUndoCommand
 {
 public:
     /// name1 belongs to row1 and name2 to row2, both as they were before the exchange.
-    SwapInstrumentsQtCommand(QListWidget* list, int row1, int row2, const QString& name1, const QString& name2,
-                             std::weak_ptr<InstrumentFormManager> forms, InstrumentListTarget* target,
+    SwapInstrumentsQtCommand(QListWidget* newList, int row1, int row2, const QString& name1, const QString& name2,
+                             std::weak_ptr<InstrumentFormManager> newForms, InstrumentListTarget* newTarget,
                              QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;

@@ -19,7 +19,7 @@ private:
     QTableWidget* tableWidget;
 
     void setupForm();
-    void addRow(const EffectListRow& row);
+    void addRow(const EffectListRow& effect);
     /// Makes every text readable: columns wide enough, descriptions wrapped.
     void fitTexts();
 };

@@ -21,7 +21,7 @@ public:
     explicit GrooveSettingsDialog(QWidget* parent = nullptr);
     ~GrooveSettingsDialog() override;
 
-    void setGrooves(const std::vector<std::vector<int>>& grooves);
+    void setGrooves(const std::vector<std::vector<int>>& newGrooves);
     std::vector<std::vector<int>> getGrooves() const;
 
 protected:

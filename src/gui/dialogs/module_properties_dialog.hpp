@@ -13,7 +13,7 @@ class ModulePropertiesDialog : public QDialog
     Q_OBJECT
 
 public:
-    /// `configFmLevel` and `configSsgLevel`: the configured mixer levels in dB, which
+    /// `newConfigFmLevel` and `newConfigSsgLevel`: the configured mixer levels in dB, which
     /// the Set button copies into the custom mixer.
     ModulePropertiesDialog(std::weak_ptr<HalvorQuintet> newCore, double newConfigFmLevel, double newConfigSsgLevel,
                            QWidget* parent = nullptr);

@@ -22,8 +22,8 @@ class ExportCommands
     Q_DECLARE_TR_FUNCTIONS(MainWindow)
 
 public:
-    /// `window` is the parent of the dialogs and boxes; queued calls posted to
-    /// `midiReceiver` (MIDI notes) are dropped while an export runs. `hooks` must set
+    /// `newWindow` is the parent of the dialogs and boxes; queued calls posted to
+    /// `newMidiReceiver` (MIDI notes) are dropped while an export runs. `newHooks` must set
     /// stopPlayback, stopTicks, startTicks and moduleBaseName.
     ExportCommands(HalvorQuintet& newCore, std::weak_ptr<Configuration> newConfig, QWidget& newWindow,
                    QObject& newMidiReceiver, MainWindowHooks newHooks);

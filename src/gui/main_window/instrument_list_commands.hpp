@@ -50,7 +50,7 @@ public:
         PatternEditor* patternEditor = nullptr;
     };
 
-    /// `window` is the parent of the boxes; `hooks` must set stopPlayback, stopTicks and
+    /// `newWindow` is the parent of the boxes; `newHooks` must set stopPlayback, stopTicks and
     /// startTicks.
     InstrumentListCommands(Widgets widgetsUsed, HalvorQuintet& newController, std::weak_ptr<Configuration> newConfig,
                            QUndoStack& newUndoStack, std::weak_ptr<InstrumentFormManager> newForms,

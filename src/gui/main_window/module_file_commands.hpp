@@ -48,7 +48,7 @@ public:
         QMenu* recentFilesMenu = nullptr;
     };
 
-    /// `window` is the parent of the dialogs and carries the title and the modified mark;
+    /// `newWindow` is the parent of the dialogs and carries the title and the modified mark;
     /// every hook must be set.
     ModuleFileCommands(Widgets widgetsUsed, HalvorQuintet& newController, std::weak_ptr<Configuration> newConfig,
                        QUndoStack& newUndoStack, InstrumentListCommands& newInstrumentList,

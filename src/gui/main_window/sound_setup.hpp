@@ -29,7 +29,7 @@ class SoundSetup
     Q_DECLARE_TR_FUNCTIONS(MainWindow)
 
 public:
-    /// `window` is the parent of the boxes and the receiver of the queued slot calls;
+    /// `newWindow` is the parent of the boxes and the receiver of the queued slot calls;
     /// the set-up calls the hooks saveAs, sampleMemoryRewritten and streamLost when set.
     SoundSetup(HalvorQuintet& newCore, std::weak_ptr<Configuration> newConfig, QWidget& newWindow,
                MainWindowHooks newHooks);

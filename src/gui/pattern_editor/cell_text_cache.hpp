@@ -23,7 +23,7 @@ class CellTextCache
 {
 public:
     /// Forgets everything: after a new font, row height or device-pixel ratio.
-    void reset(const QFont& font, int rowHeight, int baselineInRow, qreal ratio);
+    void reset(const QFont& newFont, int newRowHeight, int baselineInRow, qreal newRatio);
     /// The text drawn with the pen; its left edge lies `margin()` left of the text.
     const QPixmap* find(QStringView text, const QColor& pen);
     const QPixmap* find(QLatin1String text, const QColor& pen);

@@ -17,7 +17,7 @@ public:
     };
 
     /// extraEffectColumns: per shown track, the effect columns shown minus one.
-    PatternCursorWalk(const std::vector<int>& extraEffectColumns, const PatternSizeCache& sizes);
+    PatternCursorWalk(const std::vector<int>& extraEffectColumns, const PatternSizeCache& newSizes);
 
     static int columnCountFor(int extraEffectColumns) { return 5 + 2 * extraEffectColumns; }
     int trackCount() const { return static_cast<int>(extra.size()); }

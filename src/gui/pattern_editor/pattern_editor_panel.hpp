@@ -53,8 +53,8 @@ public:
     void setContext(const EditorContext& context);
     void setCore(std::shared_ptr<HalvorQuintet> core);
     void setCommandStack(std::weak_ptr<QUndoStack> stack);
-    void setConfiguration(std::shared_ptr<Configuration> config);
-    void setColorPalette(std::shared_ptr<ColorPalette> palette);
+    void setConfiguration(std::shared_ptr<Configuration> newConfig);
+    void setColorPalette(std::shared_ptr<ColorPalette> newPalette);
     bool isReady() const { return core_ != nullptr; }
 
     void setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize);
@@ -310,7 +310,7 @@ private:
     class SizeScope
     {
     public:
-        explicit SizeScope(const PatternEditorPanel& panel, SizeLifetime lifetime = SizeLifetime::EVENT);
+        explicit SizeScope(const PatternEditorPanel& newPanel, SizeLifetime lifetime = SizeLifetime::EVENT);
         ~SizeScope();
         SizeScope(const SizeScope&) = delete;
         SizeScope& operator=(const SizeScope&) = delete;

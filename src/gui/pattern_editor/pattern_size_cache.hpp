@@ -15,7 +15,7 @@ public:
     using Source = std::function<std::size_t(int order)>;
 
     PatternSizeCache() = default;
-    PatternSizeCache(Source source, int orderCount);
+    PatternSizeCache(Source newSource, int orderCount);
 
     /// False for a default-made cache, which knows no song.
     bool isValid() const { return sizes != nullptr; }

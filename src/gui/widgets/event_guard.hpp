@@ -6,7 +6,7 @@
 class EventGuard
 {
 public:
-    explicit EventGuard(bool& flag);
+    explicit EventGuard(bool& newFlag);
     ~EventGuard();
     EventGuard(const EventGuard&) = delete;
     EventGuard& operator=(const EventGuard&) = delete;

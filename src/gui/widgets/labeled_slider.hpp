@@ -38,7 +38,7 @@ public:
     void setPrefix(const QString& prefix);
     QString suffix() const { return suffix_; }
     void setSuffix(const QString& suffix);
-    void setValueRate(double rate, int precision = 0);
+    void setValueRate(double newRate, int newPrecision = 0);
     void setSign(bool enabled);
 
 signals:
