@@ -6,12 +6,14 @@
 #include "gui/widgets/instrument_list_item.hpp"
 #include "gui/command/instrument_list_target.hpp"
 
-AddInstrumentQtCommand::AddInstrumentQtCommand(QListWidget* newList, int newNumber, const QString& newName,
-                                               InstrumentType newType, std::weak_ptr<InstrumentFormManager> newForms,
-                                               InstrumentListTarget* newTarget, bool newUploadOnUndo,
+AddInstrumentQtCommand::AddInstrumentQtCommand(QListWidget* instrumentList, int instrumentNumber,
+                                               const QString& instrumentName, InstrumentType instrumentType,
+                                               std::weak_ptr<InstrumentFormManager> formManager,
+                                               InstrumentListTarget* listTarget, bool undoRewritesSamples,
                                                bool suppressFirstUpload, QUndoCommand* parent)
-    : QUndoCommand(parent), list(newList), number(newNumber), name(newName), type(newType), forms(std::move(newForms)),
-      target(newTarget), uploadOnUndo(newUploadOnUndo), uploadOnRedo(!suppressFirstUpload)
+    : QUndoCommand(parent), list(instrumentList), number(instrumentNumber), name(instrumentName), type(instrumentType),
+      forms(std::move(formManager)), target(listTarget), uploadOnUndo(undoRewritesSamples),
+      uploadOnRedo(!suppressFirstUpload)
 {}
 
 void AddInstrumentQtCommand::redo()

@@ -6,13 +6,13 @@
 #include "gui/widgets/instrument_list_item.hpp"
 #include "gui/command/instrument_list_target.hpp"
 
-DeepCloneInstrumentQtCommand::DeepCloneInstrumentQtCommand(QListWidget* newList, int newNumber, InstrumentType newType,
-                                                           const QString& newName,
-                                                           std::weak_ptr<InstrumentFormManager> newForms,
-                                                           InstrumentListTarget* newTarget, bool newUploadOnUndo,
+DeepCloneInstrumentQtCommand::DeepCloneInstrumentQtCommand(QListWidget* instrumentList, int cloneNumber,
+                                                           InstrumentType instrumentType, const QString& instrumentName,
+                                                           std::weak_ptr<InstrumentFormManager> formManager,
+                                                           InstrumentListTarget* listTarget, bool undoRewritesSamples,
                                                            QUndoCommand* parent)
-    : QUndoCommand(parent), list(newList), number(newNumber), forms(std::move(newForms)), type(newType), name(newName),
-      target(newTarget), uploadOnUndo(newUploadOnUndo)
+    : QUndoCommand(parent), list(instrumentList), number(cloneNumber), forms(std::move(formManager)),
+      type(instrumentType), name(instrumentName), target(listTarget), uploadOnUndo(undoRewritesSamples)
 {}
 
 void DeepCloneInstrumentQtCommand::redo()
