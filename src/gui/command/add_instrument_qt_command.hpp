@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUndoCommand>
 #include <memory>
+#include "gui/command/added_instrument_entry.hpp"
 #include "instrument/abstract_instrument.hpp"
 
 class InstrumentFormManager;
@@ -25,12 +26,7 @@ public:
     int id() const override;
 
 private:
-    QListWidget* list;
-    int number;
-    QString name;
-    InstrumentType type;
-    std::weak_ptr<InstrumentFormManager> forms;
-    InstrumentListTarget* target;
+    AddedInstrumentEntry entry;
     bool uploadOnUndo;
     bool uploadOnRedo;
 };

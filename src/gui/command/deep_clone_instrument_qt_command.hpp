@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUndoCommand>
 #include <memory>
+#include "gui/command/added_instrument_entry.hpp"
 #include "instrument/abstract_instrument.hpp"
 
 class InstrumentFormManager;
@@ -24,11 +25,6 @@ public:
     int id() const override;
 
 private:
-    QListWidget* list;
-    int number;
-    std::weak_ptr<InstrumentFormManager> forms;
-    InstrumentType type;
-    QString name;
-    InstrumentListTarget* target;
+    AddedInstrumentEntry entry;
     bool uploadOnUndo;
 };
