@@ -4,14 +4,18 @@
 #include "controller/command_target.hpp"
 #include "controller/instrument_slot_check.hpp"
 
-cloneInstrumentCommand::cloneInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager, int newNewNumber,
-                                               int newSourceNumber)
-    : AbstractCommand(CommandId::CLONE_INSTRUMENT), manager(std::move(newManager)), newNumber(newNewNumber),
-      sourceNumber(newSourceNumber)
+cloneInstrumentCommand::cloneInstrumentCommand(std::weak_ptr<InstrumentsManager> instrumentsManager, int cloneNumber,
+                                               int sourceNumber)
+    : AbstractCommand(CommandId::CLONE_INSTRUMENT), manager(std::move(instrumentsManager)), number(cloneNumber),
+      source(sourceNumber)
 {
-    checkFreeInstrumentSlot(*lockCommandTarget(this->manager), newNewNumber);
+    checkFreeInstrumentSlot(*lockCommandTarget(manager), number);
 }
 
-void cloneInstrumentCommand::redo() { lockCommandTarget(manager)->cloneInstrumentShared(newNumber, sourceNumber); }
+void cloneInstrumentCommand::redo()
+{
+    const std::shared_ptr<InstrumentsManager> locked = lockCommandTarget(manager);
+    if (!undone.adoptInto(*locked)) locked->cloneInstrumentShared(number, source);
+}
 
-void cloneInstrumentCommand::undo() { lockCommandTarget(manager)->detachInstrument(newNumber); }
+void cloneInstrumentCommand::undo() { undone.detachFrom(*lockCommandTarget(manager), number); }

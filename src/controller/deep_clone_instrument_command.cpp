@@ -4,14 +4,18 @@
 #include "controller/command_target.hpp"
 #include "controller/instrument_slot_check.hpp"
 
-DeepCloneInstrumentCommand::DeepCloneInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager, int newNewNumber,
-                                                       int newSourceNumber)
-    : AbstractCommand(CommandId::DEEP_CLONE_INSTRUMENT), manager(std::move(newManager)), newNumber(newNewNumber),
-      sourceNumber(newSourceNumber)
+DeepCloneInstrumentCommand::DeepCloneInstrumentCommand(std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                       int cloneNumber, int sourceNumber)
+    : AbstractCommand(CommandId::DEEP_CLONE_INSTRUMENT), manager(std::move(instrumentsManager)), number(cloneNumber),
+      source(sourceNumber)
 {
-    checkFreeInstrumentSlot(*lockCommandTarget(this->manager), newNewNumber);
+    checkFreeInstrumentSlot(*lockCommandTarget(manager), number);
 }
 
-void DeepCloneInstrumentCommand::redo() { lockCommandTarget(manager)->cloneInstrumentDeep(newNumber, sourceNumber); }
+void DeepCloneInstrumentCommand::redo()
+{
+    const std::shared_ptr<InstrumentsManager> locked = lockCommandTarget(manager);
+    if (!undone.adoptInto(*locked)) locked->cloneInstrumentDeep(number, source);
+}
 
-void DeepCloneInstrumentCommand::undo() { lockCommandTarget(manager)->detachInstrument(newNumber); }
+void DeepCloneInstrumentCommand::undo() { undone.detachFrom(*lockCommandTarget(manager), number); }

@@ -5,15 +5,15 @@
 #include "controller/command_target.hpp"
 #include "instrument/instruments_manager.hpp"
 
-RemoveInstrumentCommand::RemoveInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager, int newNumber)
-    : AbstractCommand(CommandId::REMOVE_INSTRUMENT), manager(std::move(newManager)), number(newNumber)
+RemoveInstrumentCommand::RemoveInstrumentCommand(std::weak_ptr<InstrumentsManager> instrumentsManager,
+                                                 int instrumentNumber)
+    : AbstractCommand(CommandId::REMOVE_INSTRUMENT), manager(std::move(instrumentsManager)), number(instrumentNumber)
 {
-    if (newNumber < 0 || newNumber >= InstrumentsManager::slotCount)
-        throw std::out_of_range("Invalid instrument number.");
-    if (!lockCommandTarget(this->manager)->getInstrumentSharedPtr(newNumber))
+    if (number < 0 || number >= InstrumentsManager::slotCount) throw std::out_of_range("Invalid instrument number.");
+    if (!lockCommandTarget(manager)->getInstrumentSharedPtr(number))
         throw std::invalid_argument("No instrument to remove.");
 }
 
-void RemoveInstrumentCommand::redo() { removed = lockCommandTarget(manager)->detachInstrument(number); }
+void RemoveInstrumentCommand::redo() { removed.detachFrom(*lockCommandTarget(manager), number); }
 
-void RemoveInstrumentCommand::undo() { lockCommandTarget(manager)->adoptInstrument(std::move(removed)); }
+void RemoveInstrumentCommand::undo() { removed.adoptInto(*lockCommandTarget(manager)); }

@@ -2,7 +2,7 @@
 
 #include <memory>
 #include "controller/abstract_command.hpp"
-#include "instrument/abstract_instrument.hpp"
+#include "controller/detached_instrument.hpp"
 
 class InstrumentsManager;
 
@@ -11,9 +11,9 @@ class InstrumentsManager;
 class RemoveInstrumentCommand final : public AbstractCommand
 {
 public:
-    /// std::out_of_range for a number outside 0 to 127, std::invalid_argument for an
-    /// empty slot.
-    RemoveInstrumentCommand(std::weak_ptr<InstrumentsManager> newManager, int newNumber);
+    /// std::out_of_range for an `instrumentNumber` outside 0 to 127,
+    /// std::invalid_argument for an empty slot.
+    RemoveInstrumentCommand(std::weak_ptr<InstrumentsManager> instrumentsManager, int instrumentNumber);
 
     void redo() override;
     void undo() override;
@@ -22,5 +22,5 @@ private:
     std::weak_ptr<InstrumentsManager> manager;
     int number;
     /// Held while the instrument is removed.
-    std::unique_ptr<AbstractInstrument> removed;
+    DetachedInstrument removed;
 };

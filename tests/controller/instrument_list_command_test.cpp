@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "controller/add_instrument_command.hpp"
 #include "controller/change_instrument_name_command.hpp"
@@ -15,6 +18,10 @@
 #include "controller/remove_instrument_command.hpp"
 #include "controller/swap_instruments_command.hpp"
 #include "instrument/instruments_manager.hpp"
+#include "io/byte_buffer.hpp"
+#include "io/file_type.hpp"
+#include "io/instrument_section.hpp"
+#include "io/property_section.hpp"
 #include "model/module.hpp"
 
 namespace
@@ -153,6 +160,206 @@ TEST_F(InstrumentListCommandTest, ADeepCloneLeavesItsCopiedPropertiesBehindWhenU
     EXPECT_EQ(manager->getEnvelopeFMParameter(copied, FMEnvelopeParameter::FB), 6);
     history.redo();
     EXPECT_EQ(manager->getEnvelopeFMParameter(envelopeOf(7), FMEnvelopeParameter::FB), 6);
+}
+
+// What a redo must bring back: the instrument's record (its property numbers and flags,
+// its kit keys) and every stored property, as a module file holds them, and who uses
+// which property.
+struct InstrumentState
+{
+    std::vector<std::uint8_t> records;
+    std::vector<std::multiset<int>> users;
+
+    bool operator==(const InstrumentState& other) const { return records == other.records && users == other.users; }
+};
+
+InstrumentState stateOf(const InstrumentsManager& manager, int number)
+{
+    InstrumentState state;
+    ByteBuffer image;
+    io::writeInstrumentSection(image, manager, {number}, FileType::MODULE);
+    io::writePropertySection(image, manager);
+    state.records.assign(image.data(), image.data() + image.size());
+    for (int n = 0; n < InstrumentsManager::slotCount; ++n) {
+        state.users.push_back(manager.getEnvelopeFMUsers(n));
+        state.users.push_back(manager.getLFOFMUsers(n));
+        state.users.push_back(manager.getSampleADPCMUsers(n));
+        for (const InstrumentType type : {InstrumentType::FM, InstrumentType::SSG, InstrumentType::ADPCM})
+            for (const SequenceId id : sequencesOf(type))
+                state.users.push_back(manager.getSequenceUsers(id, n));
+    }
+    return state;
+}
+
+std::vector<std::uint8_t> sampleBytes(std::size_t count, int round)
+{
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + static_cast<std::size_t>(round));
+    return bytes;
+}
+
+int sampleOf(const InstrumentsManager& manager, int number) { return manager.getInstrumentADPCMSample(number); }
+
+// Made by one creation command and edited afterwards (the edit differs each round):
+// every undo and redo after it, twice over, brings back the instrument as it was at the
+// undo, on the same property numbers with the same contents. Each source sits at 0 with
+// an instrument of its own edits; the new instrument is 2.
+TEST_F(InstrumentListCommandTest, ARedoBringsBackTheCreatedInstrumentAsItWasUndone)
+{
+    using Manager = InstrumentsManager;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> create;
+        std::function<void(Manager&, int round)> edit;
+        std::function<void(const Manager&, int round)> check;
+    };
+    const Case cases[] = {
+        {"new FM: an envelope value, the LFO, an arpeggio",
+         [this] { run<AddInstrumentCommand>(2, InstrumentType::FM, "fm"); },
+         [](Manager& m, int round) {
+             m.setEnvelopeFMParameter(m.getInstrumentFMEnvelope(2), FMEnvelopeParameter::FB, 3 + round);
+             m.setInstrumentFMLFOEnabled(2, true);
+             m.setLFOFMParameter(m.getInstrumentFMLFO(2), LFOFMParameter::FREQ, 5 + round);
+             m.setInstrumentFMArpeggioEnabled(2, FMOperatorTarget::ALL, true);
+             m.addSequenceData({SequenceKind::ARPEGGIO_FM, FMOperatorTarget::ALL},
+                               m.getInstrumentFMArpeggio(2, FMOperatorTarget::ALL),
+                               InstrumentSequenceExtendUnit::fromData(50 + round));
+         },
+         [](const Manager& m, int round) {
+             EXPECT_EQ(m.getEnvelopeFMParameter(m.getInstrumentFMEnvelope(2), FMEnvelopeParameter::FB), 3 + round);
+             EXPECT_TRUE(m.getInstrumentFMLFOEnabled(2));
+         }},
+        {"new SSG: an envelope sequence with a loop",
+         [this] { run<AddInstrumentCommand>(2, InstrumentType::SSG, "ssg"); },
+         [](Manager& m, int round) {
+             m.setInstrumentSSGEnvelopeEnabled(2, true);
+             const int envelope = m.getInstrumentSSGEnvelope(2);
+             m.addEnvelopeSSGSequenceData(envelope, InstrumentSequenceExtendUnit::fromData(9 - round));
+             m.addEnvelopeSSGLoop(envelope, InstrumentSequenceLoop(0, 1, 2 + round));
+         },
+         [](const Manager& m, int round) {
+             EXPECT_TRUE(m.getInstrumentSSGEnvelopeEnabled(2));
+             EXPECT_EQ(m.getEnvelopeSSGSequence(m.getInstrumentSSGEnvelope(2)).back().data, 9 - round);
+         }},
+        {"new ADPCM: 8000 bytes in its sample, its root key",
+         [this] { run<AddInstrumentCommand>(2, InstrumentType::ADPCM, "pad"); },
+         [](Manager& m, int round) {
+             m.storeSampleADPCMRawSample(sampleOf(m, 2), sampleBytes(8000, round));
+             m.setSampleADPCMRootKeyNumber(sampleOf(m, 2), 40 + round);
+         },
+         [](const Manager& m, int round) {
+             EXPECT_EQ(m.getSampleADPCMRawSample(sampleOf(m, 2)), sampleBytes(8000, round));
+         }},
+        {"new drum kit: key 30 on sample 3", [this] { run<AddInstrumentCommand>(2, InstrumentType::DRUMKIT, "kit"); },
+         [](Manager& m, int round) {
+             if (!m.getInstrumentDrumkitSampleEnabled(2, 30)) m.setInstrumentDrumkitSampleEnabled(2, 30, true);
+             m.setInstrumentDrumkitSample(2, 30, 3 + round);
+             m.setInstrumentDrumkitPitch(2, 30, -2 - round);
+             m.storeSampleADPCMRawSample(3 + round, sampleBytes(600, round));
+         },
+         [](const Manager& m, int round) {
+             ASSERT_TRUE(m.getInstrumentDrumkitSampleEnabled(2, 30));
+             EXPECT_EQ(m.getInstrumentDrumkitSample(2, 30), 3 + round);
+             EXPECT_EQ(usersOf(m.getSampleADPCMUsers(3 + round)), std::set<int>{2});
+         }},
+        {"loaded FM: its LFO and pan switched on",
+         [this] {
+             auto loaded = std::make_unique<InstrumentFM>(2, "loaded", manager.get());
+             loaded->setEnvelopeNumber(9);
+             run<AddInstrumentCommand>(std::move(loaded));
+         },
+         [](Manager& m, int round) {
+             m.setInstrumentFMLFO(2, 6 + round);
+             m.setInstrumentFMLFOEnabled(2, true);
+             m.setInstrumentFMPanEnabled(2, true);
+         },
+         [](const Manager& m, int round) {
+             EXPECT_EQ(m.getInstrumentFMLFO(2), 6 + round);
+             EXPECT_EQ(usersOf(m.getLFOFMUsers(6 + round)), std::set<int>{2});
+         }},
+        {"shared clone of ADPCM: a sample of its own",
+         [this] {
+             manager->createInstrument(0, InstrumentType::ADPCM, "source");
+             manager->storeSampleADPCMRawSample(0, sampleBytes(100, 9));
+             run<cloneInstrumentCommand>(2, 0);
+         },
+         [](Manager& m, int round) {
+             m.setInstrumentADPCMSample(2, 5 + round);
+             m.storeSampleADPCMRawSample(5 + round, sampleBytes(8000, round));
+             m.setInstrumentADPCMPanEnabled(2, true);
+         },
+         [](const Manager& m, int round) {
+             EXPECT_EQ(sampleOf(m, 2), 5 + round);
+             EXPECT_EQ(sampleOf(m, 0), 0);
+         }},
+        {"shared clone of a drum kit: key 30 added",
+         [this] {
+             manager->createInstrument(0, InstrumentType::DRUMKIT, "source");
+             manager->setInstrumentDrumkitSampleEnabled(0, 36, true);
+             manager->setInstrumentDrumkitSample(0, 36, 4);
+             run<cloneInstrumentCommand>(2, 0);
+         },
+         [](Manager& m, int round) {
+             if (!m.getInstrumentDrumkitSampleEnabled(2, 30)) m.setInstrumentDrumkitSampleEnabled(2, 30, true);
+             m.setInstrumentDrumkitSample(2, 30, 3);
+             m.setInstrumentDrumkitPan(2, 30, 1 + round);
+         },
+         [](const Manager& m, int) {
+             ASSERT_TRUE(m.getInstrumentDrumkitSampleEnabled(2, 30));
+             EXPECT_EQ(m.getInstrumentDrumkitSample(2, 30), 3);
+             EXPECT_FALSE(m.getInstrumentDrumkitSampleEnabled(0, 30));
+         }},
+        {"deep clone of ADPCM: 8000 bytes in its copied sample, an envelope",
+         [this] {
+             manager->createInstrument(0, InstrumentType::ADPCM, "source");
+             manager->storeSampleADPCMRawSample(0, sampleBytes(100, 9));
+             run<DeepCloneInstrumentCommand>(2, 0);
+         },
+         [](Manager& m, int round) {
+             m.storeSampleADPCMRawSample(sampleOf(m, 2), sampleBytes(8000, round));
+             m.setInstrumentADPCMEnvelopeEnabled(2, true);
+             m.addEnvelopeADPCMSequenceData(m.getInstrumentADPCMEnvelope(2), 100 + round);
+         },
+         [](const Manager& m, int round) {
+             ASSERT_NE(sampleOf(m, 2), sampleOf(m, 0));
+             EXPECT_EQ(m.getSampleADPCMRawSample(sampleOf(m, 2)), sampleBytes(8000, round));
+             EXPECT_EQ(m.getSampleADPCMRawSample(sampleOf(m, 0)), sampleBytes(100, 9));
+         }},
+        {"deep clone of FM: its copied envelope",
+         [this] {
+             manager->createInstrument(0, InstrumentType::FM, "source");
+             manager->setEnvelopeFMParameter(envelopeOf(0), FMEnvelopeParameter::AL, 4);
+             run<DeepCloneInstrumentCommand>(2, 0);
+         },
+         [](Manager& m, int round) {
+             m.setEnvelopeFMParameter(m.getInstrumentFMEnvelope(2), FMEnvelopeParameter::AL, 6 + round);
+         },
+         [](const Manager& m, int round) {
+             EXPECT_EQ(m.getEnvelopeFMParameter(m.getInstrumentFMEnvelope(2), FMEnvelopeParameter::AL), 6 + round);
+             EXPECT_EQ(m.getEnvelopeFMParameter(m.getInstrumentFMEnvelope(0), FMEnvelopeParameter::AL), 4);
+         }},
+    };
+    for (const bool overwriteUnusedUnedited : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (overwriteUnusedUnedited ? "" : ", unused properties reused"));
+            manager = std::make_shared<InstrumentsManager>(overwriteUnusedUnedited);
+            history.clear();
+            c.create();
+            ASSERT_TRUE(has(2));
+            for (int round = 0; round < 2; ++round) {
+                c.edit(*manager, round);
+                const InstrumentState undone = stateOf(*manager, 2);
+                history.undo();
+                ASSERT_FALSE(has(2));
+                history.redo();
+                ASSERT_TRUE(has(2));
+                EXPECT_TRUE(stateOf(*manager, 2) == undone) << "round " << round;
+                c.check(*manager, round);
+            }
+        }
+    }
 }
 
 TEST_F(InstrumentListCommandTest, SwappingFollowsIntoThePlayedStepsOfOneSongOnly)

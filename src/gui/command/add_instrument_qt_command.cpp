@@ -1,32 +1,24 @@
 #include "gui/command/add_instrument_qt_command.hpp"
 
-#include <QListWidget>
+#include <utility>
 #include "controller/abstract_command.hpp"
-#include "gui/instrument_editor/instrument_form_manager.hpp"
-#include "gui/widgets/instrument_list_item.hpp"
-#include "gui/command/instrument_list_target.hpp"
 
-AddInstrumentQtCommand::AddInstrumentQtCommand(QListWidget* newList, int newNumber, const QString& newName,
-                                               InstrumentType newType, std::weak_ptr<InstrumentFormManager> newForms,
-                                               InstrumentListTarget* newTarget, bool newUploadOnUndo,
+AddInstrumentQtCommand::AddInstrumentQtCommand(QListWidget* instrumentList, int instrumentNumber,
+                                               const QString& instrumentName, InstrumentType instrumentType,
+                                               std::weak_ptr<InstrumentFormManager> formManager,
+                                               InstrumentListTarget* listTarget, bool undoRewritesSamples,
                                                bool suppressFirstUpload, QUndoCommand* parent)
-    : QUndoCommand(parent), list(newList), number(newNumber), name(newName), type(newType), forms(std::move(newForms)),
-      target(newTarget), uploadOnUndo(newUploadOnUndo), uploadOnRedo(!suppressFirstUpload)
+    : QUndoCommand(parent),
+      entry(instrumentList, instrumentNumber, instrumentType, instrumentName, std::move(formManager), listTarget),
+      uploadOnUndo(undoRewritesSamples), uploadOnRedo(!suppressFirstUpload)
 {}
 
 void AddInstrumentQtCommand::redo()
 {
-    // Every lower number is in use, so the instrument's row is its number.
-    list->insertItem(number, createInstrumentListItem(number, type, name));
-    if (uploadOnRedo && usesADPCMSamples(type)) target->assignADPCMSamples();
+    entry.show(uploadOnRedo);
     uploadOnRedo = true;
 }
 
-void AddInstrumentQtCommand::undo()
-{
-    delete list->takeItem(number);
-    if (auto lockedForms = forms.lock()) lockedForms->remove(number);
-    if (uploadOnUndo && usesADPCMSamples(type)) target->assignADPCMSamples();
-}
+void AddInstrumentQtCommand::undo() { entry.hide(uploadOnUndo); }
 
 int AddInstrumentQtCommand::id() const { return CommandId::ADD_INSTRUMENT; }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUndoCommand>
 #include <memory>
+#include "gui/command/added_instrument_entry.hpp"
 #include "instrument/abstract_instrument.hpp"
 
 class InstrumentFormManager;
@@ -10,25 +11,22 @@ class InstrumentListTarget;
 class QListWidget;
 
 /// The list's side of adding an instrument: its item appears at the row of its number.
-/// The samples are rewritten on redo (except the first redo when suppressed, for callers
-/// that upload everything themselves) and on undo when uploadOnUndo.
+/// The samples are rewritten on redo (except the first redo when `suppressFirstUpload`,
+/// for callers that upload everything themselves), so an instrument that a redo brings
+/// back finds its samples in the memory again, and on undo when `undoRewritesSamples`.
 class AddInstrumentQtCommand : public QUndoCommand
 {
 public:
-    AddInstrumentQtCommand(QListWidget* list, int number, const QString& name, InstrumentType type,
-                           std::weak_ptr<InstrumentFormManager> forms, InstrumentListTarget* target, bool uploadOnUndo,
-                           bool suppressFirstUpload, QUndoCommand* parent = nullptr);
+    AddInstrumentQtCommand(QListWidget* instrumentList, int instrumentNumber, const QString& instrumentName,
+                           InstrumentType instrumentType, std::weak_ptr<InstrumentFormManager> formManager,
+                           InstrumentListTarget* listTarget, bool undoRewritesSamples, bool suppressFirstUpload,
+                           QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
     int id() const override;
 
 private:
-    QListWidget* list;
-    int number;
-    QString name;
-    InstrumentType type;
-    std::weak_ptr<InstrumentFormManager> forms;
-    InstrumentListTarget* target;
+    AddedInstrumentEntry entry;
     bool uploadOnUndo;
     bool uploadOnRedo;
 };

@@ -1,22 +1,24 @@
 #include "gui/command/clone_instrument_qt_command.hpp"
 
-#include <QListWidget>
+#include <utility>
 #include "controller/abstract_command.hpp"
-#include "gui/instrument_editor/instrument_form_manager.hpp"
-#include "gui/widgets/instrument_list_item.hpp"
 
-CloneInstrumentQtCommand::CloneInstrumentQtCommand(QListWidget* newList, int newNumber, InstrumentType newType,
-                                                   const QString& newName,
-                                                   std::weak_ptr<InstrumentFormManager> newForms, QUndoCommand* parent)
-    : QUndoCommand(parent), list(newList), number(newNumber), forms(std::move(newForms)), type(newType), name(newName)
+CloneInstrumentQtCommand::CloneInstrumentQtCommand(QListWidget* instrumentList, int cloneNumber,
+                                                   InstrumentType instrumentType, const QString& instrumentName,
+                                                   std::weak_ptr<InstrumentFormManager> formManager,
+                                                   InstrumentListTarget* listTarget, bool undoRewritesSamples,
+                                                   QUndoCommand* parent)
+    : QUndoCommand(parent),
+      entry(instrumentList, cloneNumber, instrumentType, instrumentName, std::move(formManager), listTarget),
+      uploadOnUndo(undoRewritesSamples)
 {}
 
-void CloneInstrumentQtCommand::redo() { list->insertItem(number, createInstrumentListItem(number, type, name)); }
-
-void CloneInstrumentQtCommand::undo()
+void CloneInstrumentQtCommand::redo()
 {
-    delete list->takeItem(number);
-    if (auto lockedForms = forms.lock()) lockedForms->remove(number);
+    entry.show(uploadOnRedo);
+    uploadOnRedo = true;
 }
+
+void CloneInstrumentQtCommand::undo() { entry.hide(uploadOnUndo); }
 
 int CloneInstrumentQtCommand::id() const { return CommandId::CLONE_INSTRUMENT; }

@@ -3,26 +3,31 @@
 #include <QString>
 #include <QUndoCommand>
 #include <memory>
+#include "gui/command/added_instrument_entry.hpp"
 #include "instrument/abstract_instrument.hpp"
 
 class InstrumentFormManager;
+class InstrumentListTarget;
 class QListWidget;
 
-/// The list's side of a clone that shares its source's properties (and so its samples:
-/// the sample memory stays as it is).
+/// The list's side of a clone that shares its source's properties. The first redo
+/// leaves the sample memory as it is: the clone plays its source's samples. The clone
+/// may have been given samples of its own by the time its addition is undone, and its
+/// later redos bring those back, so those rewrite the memory for a sample-using
+/// clone, and so does its undo when `undoRewritesSamples`.
 class CloneInstrumentQtCommand : public QUndoCommand
 {
 public:
-    CloneInstrumentQtCommand(QListWidget* list, int number, InstrumentType type, const QString& name,
-                             std::weak_ptr<InstrumentFormManager> forms, QUndoCommand* parent = nullptr);
+    CloneInstrumentQtCommand(QListWidget* instrumentList, int cloneNumber, InstrumentType instrumentType,
+                             const QString& instrumentName, std::weak_ptr<InstrumentFormManager> formManager,
+                             InstrumentListTarget* listTarget, bool undoRewritesSamples,
+                             QUndoCommand* parent = nullptr);
     void undo() override;
     void redo() override;
     int id() const override;
 
 private:
-    QListWidget* list;
-    int number;
-    std::weak_ptr<InstrumentFormManager> forms;
-    InstrumentType type;
-    QString name;
+    AddedInstrumentEntry entry;
+    bool uploadOnUndo;
+    bool uploadOnRedo = false;
 };

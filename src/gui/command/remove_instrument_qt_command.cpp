@@ -6,13 +6,13 @@
 #include "gui/widgets/instrument_list_item.hpp"
 #include "gui/command/instrument_list_target.hpp"
 
-RemoveInstrumentQtCommand::RemoveInstrumentQtCommand(QListWidget* newList, int newNumber, int newRow,
-                                                     const QString& newName, InstrumentType newType,
-                                                     std::weak_ptr<InstrumentFormManager> newForms,
-                                                     InstrumentListTarget* newTarget, bool newUpload,
+RemoveInstrumentQtCommand::RemoveInstrumentQtCommand(QListWidget* instrumentList, int instrumentNumber, int listRow,
+                                                     const QString& instrumentName, InstrumentType instrumentType,
+                                                     std::weak_ptr<InstrumentFormManager> formManager,
+                                                     InstrumentListTarget* listTarget, bool rewritesSamples,
                                                      QUndoCommand* parent)
-    : QUndoCommand(parent), list(newList), number(newNumber), name(newName), row(newRow), type(newType),
-      forms(std::move(newForms)), target(newTarget), upload(newUpload)
+    : QUndoCommand(parent), list(instrumentList), number(instrumentNumber), name(instrumentName), row(listRow),
+      type(instrumentType), forms(std::move(formManager)), target(listTarget), upload(rewritesSamples)
 {}
 
 void RemoveInstrumentQtCommand::redo()

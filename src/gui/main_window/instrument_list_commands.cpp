@@ -163,11 +163,13 @@ void InstrumentListCommands::cloneCurrentInstrument(bool deep)
         controller.cloneInstrument(number, source);
     const auto clone = controller.getInstrument(number);
     const QString name = QString::fromStdString(clone->getName());
+    const bool writeOnlyUsedSamples = lockedConfig()->getWriteOnlyUsedSamples();
     if (deep)
         undoStack.push(new DeepCloneInstrumentQtCommand(widgets.instrumentList, number, clone->getType(), name, forms,
-                                                        this, lockedConfig()->getWriteOnlyUsedSamples()));
+                                                        this, writeOnlyUsedSamples));
     else
-        undoStack.push(new CloneInstrumentQtCommand(widgets.instrumentList, number, clone->getType(), name, forms));
+        undoStack.push(new CloneInstrumentQtCommand(widgets.instrumentList, number, clone->getType(), name, forms, this,
+                                                    writeOnlyUsedSamples));
 }
 
 void InstrumentListCommands::swapDroppedInstruments(int dropped, int target)
