@@ -277,21 +277,21 @@ void ADPCMSampleEditor::buildWidgets()
 
 void ADPCMSampleEditor::setContext(const EditorContext& context)
 {
-    if (context.core) core_ = context.core;
-    if (context.config) config = context.config;
-    if (context.palette) colorPalette = context.palette;
+    editor_context::keep(core_, context.core);
+    editor_context::keep(config, context.config);
+    editor_context::keep(colorPalette, context.palette);
 }
 
-void ADPCMSampleEditor::setCore(std::weak_ptr<HalvorQuintet> core) { setContext({core.lock(), nullptr, nullptr}); }
+void ADPCMSampleEditor::setCore(std::weak_ptr<HalvorQuintet> core) { setContext({std::move(core), {}, nullptr}); }
 
 void ADPCMSampleEditor::setConfiguration(std::weak_ptr<Configuration> newConfig)
 {
-    setContext({nullptr, newConfig.lock(), nullptr});
+    setContext({{}, std::move(newConfig), nullptr});
 }
 
-void ADPCMSampleEditor::setColorPalette(std::shared_ptr<ColorPalette> newPalette)
+void ADPCMSampleEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
-    setContext({nullptr, nullptr, std::move(newPalette)});
+    setContext({{}, {}, std::move(palette)});
 }
 
 int ADPCMSampleEditor::getSampleNumber() const { return ui->sampleNumSpinBox->value(); }

@@ -40,7 +40,7 @@ public:
     /// references.
     void setContext(const EditorContext& context);
     void setCore(std::weak_ptr<HalvorQuintet> core);
-    void setConfiguration(std::weak_ptr<Configuration> config);
+    void setConfiguration(std::weak_ptr<Configuration> newConfig);
     void setColorPalette(std::shared_ptr<ColorPalette> palette);
 
     /// The number of the sample shown.
