@@ -94,7 +94,7 @@ public:
     };
 
     /// `ignoreFlag` is the window's: raised while the window fills its widgets.
-    SequencePage(const Widgets& widgets, SequencePageBinding binding, bool& ignoreFlag, QObject* parent = nullptr);
+    SequencePage(const Widgets& widgets, SequencePageBinding newBinding, bool& ignoreFlag, QObject* parent = nullptr);
 
     /// Keeps the controller the window's context gives and hands the palette to the
     /// page's sequence editor.

@@ -298,7 +298,7 @@ int ADPCMSampleEditor::getSampleNumber() const { return ui->sampleNumSpinBox->va
 
 /********** Loading **********/
 void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats, int rkey, int rdeltan, size_t start,
-                                                      size_t stop, const std::vector<uint8_t>& newSample)
+                                                      size_t stop, const std::vector<uint8_t>& rawSample)
 {
     // A drawing belongs to the sample it was drawn on: before another sample comes in,
     // it is stored there once, and the new sample's own data is shown. The new number is
@@ -329,7 +329,7 @@ void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats,
     addrStop = stop;
     updateSampleMemoryBar();
     if (!keepDrawing) {
-        sample = io::decodeADPCMB(newSample);
+        sample = io::decodeADPCMB(rawSample);
         refitView();
         updateSampleView();
     }
