@@ -61,9 +61,7 @@ int main(int argc, char** argv)
     core->storeSampleADPCMRawSample(sample, io::encodeADPCMB(wave));
 
     ADPCMSampleEditor editor;
-    editor.setCore(core);
-    editor.setConfiguration(config);
-    editor.setColorPalette(std::make_shared<ColorPalette>());
+    editor.setContext({core, config, std::make_shared<ColorPalette>()});
     // As the embedding window does: every change of the shown sample loads it again.
     auto load = [&](int n) {
         editor.setInstrumentSampleParameters(n, core->getSampleADPCMRepeatEnabled(n),

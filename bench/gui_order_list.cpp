@@ -38,10 +38,8 @@ void measure()
 
     auto stack = std::make_shared<QUndoStack>();
     OrderListEditor editor;
-    editor.setCore(core);
+    editor.setContext({core, config, std::make_shared<ColorPalette>()});
     editor.setCommandStack(stack);
-    editor.setConfiguration(config);
-    editor.setColorPalette(std::make_shared<ColorPalette>());
     editor.onSongLoaded();
     std::vector<int> tracks(trackCount);
     for (int track = 0; track < trackCount; ++track)

@@ -75,9 +75,7 @@ int runAtThisRatio()
     fillSong(*core, song);
 
     PatternEditor editor;
-    editor.setCore(core);
-    editor.setConfiguration(config);
-    editor.setColorPalette(std::make_shared<ColorPalette>());
+    editor.setContext({core, config, std::make_shared<ColorPalette>()});
     editor.resize(1920, 1080);
     editor.show();
     QCoreApplication::processEvents();

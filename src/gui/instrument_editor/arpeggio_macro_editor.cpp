@@ -48,10 +48,10 @@ QString ArpeggioMacroEditor::convertDataToText(const SequenceData& entry)
     return VisualizedInstrumentMacroEditor::convertDataToText(entry);
 }
 
-bool ArpeggioMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& newSeq)
+bool ArpeggioMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& values)
 {
     if (getSequenceType() != FIXED_SEQUENCE)
-        return VisualizedInstrumentMacroEditor::interpretToken(text, count, newSeq);
+        return VisualizedInstrumentMacroEditor::interpretToken(text, count, values);
     const NoteNameTables& names = NoteNameTables::getManager();
     for (int note = 0; note < 12; ++note) {
         // Note names are matched literally ("C#" has no special character for a pattern
@@ -60,7 +60,7 @@ bool ArpeggioMacroEditor::interpretToken(QString& text, int& count, std::vector<
         const QRegularExpression pattern("^" + QRegularExpression::escape(name) + "([0-7])");
         const QRegularExpressionMatch m = pattern.match(text);
         if (!m.hasMatch()) continue;
-        newSeq.push_back({note + 12 * m.captured(1).toInt(), -1, {}});
+        values.push_back({note + 12 * m.captured(1).toInt(), -1, {}});
         ++count;
         text.remove(0, m.capturedLength(0));
         return true;

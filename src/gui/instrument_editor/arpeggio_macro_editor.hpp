@@ -18,7 +18,7 @@ public slots:
 protected:
     void updateLabels() override;
     QString convertDataToText(const SequenceData& entry) override;
-    bool interpretToken(QString& text, int& count, std::vector<SequenceData>& seq) override;
+    bool interpretToken(QString& text, int& count, std::vector<SequenceData>& values) override;
     /// Fixed-type ranges count notes from 0; other ranges are written offsets.
     int rangeOffset() const override;
 };

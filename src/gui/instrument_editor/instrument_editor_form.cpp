@@ -18,53 +18,39 @@ InstrumentEditorForm::~InstrumentEditorForm() { detachForTeardown(*this); }
 
 void InstrumentEditorForm::setContext(const EditorContext& context)
 {
-    if (context.core) {
-        core_ = context.core;
-        shareCore(core_);
-        for (const Page& p : pages)
-            p.page->setCore(core_);
-        updateInstrumentParameters();
-    }
-    if (context.config) {
-        config = context.config;
-        shareConfiguration(config);
-    }
-    if (context.palette) {
-        shareColorPalette(context.palette);
-        for (const Page& p : pages)
-            p.editor->setColorPalette(context.palette);
-    }
+    editor_context::keep(core_, context.core);
+    editor_context::keep(config, context.config);
+    shareContext(context);
+    for (SequencePage* page : pages)
+        page->setContext(context);
+    if (!context.core.expired()) updateInstrumentParameters();
 }
 
-void InstrumentEditorForm::setCore(std::weak_ptr<HalvorQuintet> core) { setContext({core.lock(), nullptr, nullptr}); }
+void InstrumentEditorForm::setCore(std::weak_ptr<HalvorQuintet> core) { setContext({std::move(core), {}, nullptr}); }
 
 void InstrumentEditorForm::setConfiguration(std::weak_ptr<Configuration> newConfig)
 {
-    setContext({nullptr, newConfig.lock(), nullptr});
+    setContext({{}, std::move(newConfig), nullptr});
 }
 
 void InstrumentEditorForm::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
-    setContext({nullptr, nullptr, std::move(palette)});
+    setContext({{}, {}, std::move(palette)});
 }
 
 void InstrumentEditorForm::setInstrumentNumber(int number)
 {
     instrumentNumber_ = number;
-    for (const Page& p : pages)
-        p.page->setInstrumentNumber(number);
+    for (SequencePage* page : pages)
+        page->setInstrumentNumber(number);
 }
 
-void InstrumentEditorForm::shareCore(const std::weak_ptr<HalvorQuintet>& /*core*/) {}
-
-void InstrumentEditorForm::shareConfiguration(const std::weak_ptr<Configuration>& /*config*/) {}
-
-void InstrumentEditorForm::shareColorPalette(const std::shared_ptr<ColorPalette>& /*palette*/) {}
+void InstrumentEditorForm::shareContext(const EditorContext& /*context*/) {}
 
 void InstrumentEditorForm::loadSequencePages()
 {
-    for (const Page& p : pages)
-        p.page->load();
+    for (SequencePage* page : pages)
+        page->load();
 }
 
 std::unique_ptr<AbstractInstrument> InstrumentEditorForm::instrumentCopy() const
@@ -85,7 +71,7 @@ SequencePage* InstrumentEditorForm::keepSequencePage(const SequencePageTab& tab,
     auto* page =
         new SequencePage({tab.group, tab.number, tab.users, editor, tab.type}, std::move(binding), isIgnoreEvent, this);
     page->setInstrumentNumber(instrumentNumber_);
-    pages.push_back({page, editor});
+    pages.push_back(page);
     return page;
 }
 

@@ -22,8 +22,8 @@ class VisualizedInstrumentMacroEditor;
 /// jam notes, and the window's sequence pages, which follow the window's controller,
 /// instrument number and palette.
 ///
-/// A window hands the controller, the configuration and the palette to its own parts in
-/// the share hooks; handing over the controller then loads the whole window through
+/// A window hands its context on to its own parts in shareContext and to its pages;
+/// handing over the controller then loads the whole window through
 /// updateInstrumentParameters.
 class InstrumentEditorForm : public QWidget
 {
@@ -32,14 +32,13 @@ class InstrumentEditorForm : public QWidget
 public:
     ~InstrumentEditorForm() override;
 
-    /// Takes the parts the context gives, in this order: stores the controller, hands it
-    /// to the window's parts and pages and loads the whole window (title included); stores
-    /// the configuration and hands it to the window's parts; hands the palette to the
-    /// window's parts, then to the editors of its pages. The window keeps weak references
-    /// to the controller and the configuration.
+    /// Takes the parts the context gives: keeps the controller and the configuration (as
+    /// weak references), hands the context to the window's own parts, then to its pages
+    /// (the palette goes on to their editors), and, when the context gives the
+    /// controller, loads the whole window (title included).
     void setContext(const EditorContext& context);
     void setCore(std::weak_ptr<HalvorQuintet> core);
-    void setConfiguration(std::weak_ptr<Configuration> config);
+    void setConfiguration(std::weak_ptr<Configuration> newConfig);
     void setColorPalette(std::shared_ptr<ColorPalette> palette);
     int getInstrumentNumber() const { return instrumentNumber_; }
     /// Renumbers the window and its pages; nothing is reloaded.
@@ -60,11 +59,9 @@ protected:
 
     /// Titles the window and loads everything it shows, writing nothing.
     virtual void updateInstrumentParameters() = 0;
-    /// The window's own parts take the controller (before the pages do), the
-    /// configuration and the palette (before the pages' editors do). Nothing by default.
-    virtual void shareCore(const std::weak_ptr<HalvorQuintet>& core);
-    virtual void shareConfiguration(const std::weak_ptr<Configuration>& config);
-    virtual void shareColorPalette(const std::shared_ptr<ColorPalette>& palette);
+    /// The window's own parts take the parts the context gives, after the window has kept
+    /// them and before the pages take them. Nothing by default.
+    virtual void shareContext(const EditorContext& context);
 
     /// Makes the page of `tab` with `editor` and keeps it among the window's pages. Its
     /// announcements leave under the window's signals: `numberSignal`, `parameterSlot`
@@ -92,12 +89,7 @@ protected:
     std::weak_ptr<Configuration> config;
 
 private:
-    struct Page
-    {
-        SequencePage* page;
-        VisualizedInstrumentMacroEditor* editor;
-    };
-    std::vector<Page> pages;
+    std::vector<SequencePage*> pages;
     std::unique_ptr<JamKeyRouter> jamKeyRouter;
 
     SequencePage* keepSequencePage(const SequencePageTab& tab, VisualizedInstrumentMacroEditor* editor,

@@ -194,10 +194,10 @@ void InstrumentFormManager::onInstrumentFMEnvelopeNumberChanged()
     notifyNumberChanged("Source", fmSource, &InstrumentEditorFMForm::onEnvelopeNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentFMEnvelopeParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentFMEnvelopeParameterChanged(int envNum, int fromInstNum)
 {
     notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onEnvelopeParameterChanged,
-                           number);
+                           envNum);
 }
 
 void InstrumentFormManager::onInstrumentFMLFONumberChanged()
@@ -205,9 +205,9 @@ void InstrumentFormManager::onInstrumentFMLFONumberChanged()
     notifyNumberChanged("Source", fmSource, &InstrumentEditorFMForm::onLFONumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentFMLFOParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentFMLFOParameterChanged(int lfoNum, int fromInstNum)
 {
-    notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onLFOParameterChanged, number);
+    notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onLFOParameterChanged, lfoNum);
 }
 
 void InstrumentFormManager::onInstrumentFMArpeggioNumberChanged()
@@ -215,10 +215,10 @@ void InstrumentFormManager::onInstrumentFMArpeggioNumberChanged()
     notifyNumberChanged("Source", fmSource, &InstrumentEditorFMForm::onArpeggioNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentFMArpeggioParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentFMArpeggioParameterChanged(int arpNum, int fromInstNum)
 {
     notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onArpeggioParameterChanged,
-                           number);
+                           arpNum);
 }
 
 void InstrumentFormManager::onInstrumentFMPitchNumberChanged()
@@ -226,9 +226,9 @@ void InstrumentFormManager::onInstrumentFMPitchNumberChanged()
     notifyNumberChanged("Source", fmSource, &InstrumentEditorFMForm::onPitchNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentFMPitchParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentFMPitchParameterChanged(int ptNum, int fromInstNum)
 {
-    notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onPitchParameterChanged, number);
+    notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onPitchParameterChanged, ptNum);
 }
 
 void InstrumentFormManager::onInstrumentFMPanNumberChanged()
@@ -236,9 +236,9 @@ void InstrumentFormManager::onInstrumentFMPanNumberChanged()
     notifyNumberChanged("Source", fmSource, &InstrumentEditorFMForm::onPanNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentFMPanParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentFMPanParameterChanged(int panNum, int fromInstNum)
 {
-    notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onPanParameterChanged, number);
+    notifyParameterChanged("Source", fmSource, fromInstNum, &InstrumentEditorFMForm::onPanParameterChanged, panNum);
 }
 
 void InstrumentFormManager::onInstrumentSSGWaveformNumberChanged()
@@ -246,10 +246,10 @@ void InstrumentFormManager::onInstrumentSSGWaveformNumberChanged()
     notifyNumberChanged("Source", ssgSource, &InstrumentEditorSSGForm::onWaveformNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentSSGWaveformParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentSSGWaveformParameterChanged(int wfNum, int fromInstNum)
 {
     notifyParameterChanged("Source", ssgSource, fromInstNum, &InstrumentEditorSSGForm::onWaveformParameterChanged,
-                           number);
+                           wfNum);
 }
 
 void InstrumentFormManager::onInstrumentSSGToneNoiseNumberChanged()
@@ -257,10 +257,10 @@ void InstrumentFormManager::onInstrumentSSGToneNoiseNumberChanged()
     notifyNumberChanged("Source", ssgSource, &InstrumentEditorSSGForm::onToneNoiseNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentSSGToneNoiseParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentSSGToneNoiseParameterChanged(int tnNum, int fromInstNum)
 {
     notifyParameterChanged("Source", ssgSource, fromInstNum, &InstrumentEditorSSGForm::onToneNoiseParameterChanged,
-                           number);
+                           tnNum);
 }
 
 void InstrumentFormManager::onInstrumentSSGEnvelopeNumberChanged()
@@ -268,10 +268,10 @@ void InstrumentFormManager::onInstrumentSSGEnvelopeNumberChanged()
     notifyNumberChanged("Source", ssgSource, &InstrumentEditorSSGForm::onEnvelopeNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentSSGEnvelopeParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentSSGEnvelopeParameterChanged(int envNum, int fromInstNum)
 {
     notifyParameterChanged("Source", ssgSource, fromInstNum, &InstrumentEditorSSGForm::onEnvelopeParameterChanged,
-                           number);
+                           envNum);
 }
 
 void InstrumentFormManager::onInstrumentSSGArpeggioNumberChanged()
@@ -279,10 +279,10 @@ void InstrumentFormManager::onInstrumentSSGArpeggioNumberChanged()
     notifyNumberChanged("Source", ssgSource, &InstrumentEditorSSGForm::onArpeggioNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentSSGArpeggioParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentSSGArpeggioParameterChanged(int arpNum, int fromInstNum)
 {
     notifyParameterChanged("Source", ssgSource, fromInstNum, &InstrumentEditorSSGForm::onArpeggioParameterChanged,
-                           number);
+                           arpNum);
 }
 
 void InstrumentFormManager::onInstrumentSSGPitchNumberChanged()
@@ -290,9 +290,9 @@ void InstrumentFormManager::onInstrumentSSGPitchNumberChanged()
     notifyNumberChanged("Source", ssgSource, &InstrumentEditorSSGForm::onPitchNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentSSGPitchParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentSSGPitchParameterChanged(int ptNum, int fromInstNum)
 {
-    notifyParameterChanged("Source", ssgSource, fromInstNum, &InstrumentEditorSSGForm::onPitchParameterChanged, number);
+    notifyParameterChanged("Source", ssgSource, fromInstNum, &InstrumentEditorSSGForm::onPitchParameterChanged, ptNum);
 }
 
 void InstrumentFormManager::onInstrumentADPCMEnvelopeNumberChanged()
@@ -300,10 +300,10 @@ void InstrumentFormManager::onInstrumentADPCMEnvelopeNumberChanged()
     notifyNumberChanged("Type", adpcmType, &InstrumentEditorADPCMForm::onEnvelopeNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentADPCMEnvelopeParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentADPCMEnvelopeParameterChanged(int envNum, int fromInstNum)
 {
     notifyParameterChanged("Type", adpcmType, fromInstNum, &InstrumentEditorADPCMForm::onEnvelopeParameterChanged,
-                           number);
+                           envNum);
 }
 
 void InstrumentFormManager::onInstrumentADPCMArpeggioNumberChanged()
@@ -311,10 +311,10 @@ void InstrumentFormManager::onInstrumentADPCMArpeggioNumberChanged()
     notifyNumberChanged("Type", adpcmType, &InstrumentEditorADPCMForm::onArpeggioNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentADPCMArpeggioParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentADPCMArpeggioParameterChanged(int arpNum, int fromInstNum)
 {
     notifyParameterChanged("Type", adpcmType, fromInstNum, &InstrumentEditorADPCMForm::onArpeggioParameterChanged,
-                           number);
+                           arpNum);
 }
 
 void InstrumentFormManager::onInstrumentADPCMPitchNumberChanged()
@@ -322,9 +322,9 @@ void InstrumentFormManager::onInstrumentADPCMPitchNumberChanged()
     notifyNumberChanged("Type", adpcmType, &InstrumentEditorADPCMForm::onPitchNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentADPCMPitchParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentADPCMPitchParameterChanged(int ptNum, int fromInstNum)
 {
-    notifyParameterChanged("Type", adpcmType, fromInstNum, &InstrumentEditorADPCMForm::onPitchParameterChanged, number);
+    notifyParameterChanged("Type", adpcmType, fromInstNum, &InstrumentEditorADPCMForm::onPitchParameterChanged, ptNum);
 }
 
 void InstrumentFormManager::onInstrumentADPCMPanNumberChanged()
@@ -332,9 +332,9 @@ void InstrumentFormManager::onInstrumentADPCMPanNumberChanged()
     notifyNumberChanged("Type", adpcmType, &InstrumentEditorADPCMForm::onPanNumberChanged);
 }
 
-void InstrumentFormManager::onInstrumentADPCMPanParameterChanged(int number, int fromInstNum)
+void InstrumentFormManager::onInstrumentADPCMPanParameterChanged(int panNum, int fromInstNum)
 {
-    notifyParameterChanged("Type", adpcmType, fromInstNum, &InstrumentEditorADPCMForm::onPanParameterChanged, number);
+    notifyParameterChanged("Type", adpcmType, fromInstNum, &InstrumentEditorADPCMForm::onPanParameterChanged, panNum);
 }
 
 void InstrumentFormManager::onInstrumentFMOperatorSequenceNumberChanged()

@@ -23,7 +23,7 @@ class InstrumentSelectionDialog : public QDialog
 
 public:
     /// The bank is read while the list is built only.
-    InstrumentSelectionDialog(const AbstractBank& bank, const QString& text, std::weak_ptr<Configuration> config,
+    InstrumentSelectionDialog(const AbstractBank& bank, const QString& text, std::weak_ptr<Configuration> newConfig,
                               QWidget* parent = nullptr);
     ~InstrumentSelectionDialog() override;
 

@@ -36,7 +36,7 @@ struct MacroTextReading
 QString writeMacroText(const MacroSequence& sequence, const MacroTokenRules& rules);
 /// Reads a text written as above (spaces between items optional, ranges "a_b" and
 /// "a_b_step" allowed); nothing when the text is not valid.
-std::optional<MacroTextReading> readMacroText(const QString& text, const MacroTokenRules& rules);
+std::optional<MacroTextReading> readMacroText(const QString& input, const MacroTokenRules& rules);
 
 /// Reads a range "start_end" or "start_end_step" at the start of the text.
 bool readMacroRange(QString& text, int& count, std::vector<SequenceData>& values, int rowCount, int offset);

@@ -41,12 +41,12 @@ int PanMacroEditor::valueForClick(int col, int displayRow)
 
 QString PanMacroEditor::convertDataToText(const SequenceData& entry) { return panLetters.mid(entry.row, 1); }
 
-bool PanMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& newSeq)
+bool PanMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& values)
 {
     if (text.isEmpty()) return false;
     const int value = static_cast<int>(panLetters.indexOf(text.front()));
     if (value < 0) return false;
-    newSeq.push_back({value, -1, {}});
+    values.push_back({value, -1, {}});
     ++count;
     text.remove(0, 1);
     return true;

@@ -17,5 +17,5 @@ protected:
     QString convertDataToText(const SequenceData& entry) override;
     /// Four values, so that a range can reach "c" as the letters do.
     int getRowCount() const override { return 4; }
-    bool interpretToken(QString& text, int& count, std::vector<SequenceData>& seq) override;
+    bool interpretToken(QString& text, int& count, std::vector<SequenceData>& values) override;
 };

@@ -74,6 +74,12 @@ InstrumentSequenceExtendUnit SequencePage::unitOf(const SequenceData& unit) cons
     return InstrumentSequenceExtendUnit::fromEncodedSubdata(unit.row, unit.subdata);
 }
 
+void SequencePage::setContext(const EditorContext& context)
+{
+    editor_context::keep(controller, context.core);
+    if (context.palette) w.editor->setColorPalette(context.palette);
+}
+
 void SequencePage::setUnitPreparer(std::function<SequenceData(int, int)> preparer) { prepare = std::move(preparer); }
 
 void SequencePage::setUnitText(std::function<QString(const SequenceData&)> text) { unitText = std::move(text); }
@@ -90,7 +96,7 @@ SequenceData SequencePage::prepareUnit(int value, int col)
 void SequencePage::edit(const std::function<bool(HalvorQuintet&, int)>& change)
 {
     if (ignore) return;
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const std::shared_ptr<HalvorQuintet> core = controller.lock();
     if (!core) return;
     const int number = propertyNumber();
     bool changed = false;
@@ -135,7 +141,7 @@ void SequencePage::onEnabledChanged(bool enabled)
 void SequencePage::rebind(const std::function<void(HalvorQuintet&)>& change)
 {
     if (!ignore) {
-        if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
+        if (const std::shared_ptr<HalvorQuintet> core = controller.lock()) {
             change(*core);
             load();
             emit numberChanged();
@@ -149,7 +155,7 @@ void SequencePage::onTypeChanged()
 {
     const int type = w.typeComboBox->currentData().toInt();
     if (!ignore && hasSequenceType(sequence().kind)) {
-        if (const std::shared_ptr<HalvorQuintet> core = core_.lock()) {
+        if (const std::shared_ptr<HalvorQuintet> core = controller.lock()) {
             const int number = propertyNumber();
             core->setSequenceType(sequence(), number, type);
             emit parameterChanged(number, instrument);
@@ -161,7 +167,7 @@ void SequencePage::onTypeChanged()
 
 void SequencePage::refreshUsers()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const std::shared_ptr<HalvorQuintet> core = controller.lock();
     if (!core) return;
     w.usersLineEdit->setText(formatUserInstruments(core->getSequenceUsers(sequence(), propertyNumber())));
 }
@@ -173,7 +179,7 @@ void SequencePage::answerParameterChange(int number)
 
 void SequencePage::load()
 {
-    const std::shared_ptr<HalvorQuintet> core = core_.lock();
+    const std::shared_ptr<HalvorQuintet> core = controller.lock();
     if (!core) return;
     EventGuard guard(ignore);
     const std::unique_ptr<AbstractInstrument> shown = core->getInstrument(instrument);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 #include "gui/instrument_editor/macro_sequence.hpp"
+#include "gui/widgets/editor_context.hpp"
 #include "instrument/instrument_fm.hpp"
 #include "instrument/instrument_sequence_loop.hpp"
 #include "instrument/instrument_sequence_release.hpp"
@@ -93,9 +94,11 @@ public:
     };
 
     /// `ignoreFlag` is the window's: raised while the window fills its widgets.
-    SequencePage(const Widgets& widgets, SequencePageBinding binding, bool& ignoreFlag, QObject* parent = nullptr);
+    SequencePage(const Widgets& widgets, SequencePageBinding newBinding, bool& ignoreFlag, QObject* parent = nullptr);
 
-    void setCore(std::weak_ptr<HalvorQuintet> core) { core_ = std::move(core); }
+    /// Keeps the controller the window's context gives and hands the palette to the
+    /// page's sequence editor.
+    void setContext(const EditorContext& context);
     void setInstrumentNumber(int number) { instrument = number; }
     int instrumentNumber() const { return instrument; }
     /// The property number shown.
@@ -125,7 +128,7 @@ private:
     Widgets w;
     SequencePageBinding binding;
     bool& ignore;
-    std::weak_ptr<HalvorQuintet> core_;
+    std::weak_ptr<HalvorQuintet> controller;
     int instrument = 0;
     bool reloadQueued = false;
     std::function<SequenceData(int, int)> prepare;

@@ -87,7 +87,7 @@ QString ToneNoiseMacroEditor::convertDataToText(const SequenceData& entry)
     return QString("%1tn").arg(entry.row - 33);
 }
 
-bool ToneNoiseMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& newSeq)
+bool ToneNoiseMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& values)
 {
     static const QRegularExpression both("^(\\d+)(nt|tn)");
     static const QRegularExpression noise("^(\\d+)n");
@@ -114,7 +114,7 @@ bool ToneNoiseMacroEditor::interpretToken(QString& text, int& count, std::vector
         return false;
     }
     if (m.hasMatch()) text.remove(0, m.capturedLength(0));
-    newSeq.push_back({value, -1, {}});
+    values.push_back({value, -1, {}});
     ++count;
     return true;
 }

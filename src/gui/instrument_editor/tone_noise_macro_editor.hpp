@@ -17,5 +17,5 @@ protected:
     int valueForClick(int col, int displayRow) override;
     QString convertDataToText(const SequenceData& entry) override;
     int getRowCount() const override { return 66; }
-    bool interpretToken(QString& text, int& count, std::vector<SequenceData>& seq) override;
+    bool interpretToken(QString& text, int& count, std::vector<SequenceData>& values) override;
 };

@@ -109,9 +109,9 @@ VisualizedInstrumentMacroEditor::~VisualizedInstrumentMacroEditor()
 
 // ---- Setup ----
 
-void VisualizedInstrumentMacroEditor::setColorPalette(std::shared_ptr<ColorPalette> newPalette)
+void VisualizedInstrumentMacroEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
-    colorPalette = std::move(newPalette);
+    colorPalette = std::move(palette);
     stripeLine = QPixmap();
 }
 
@@ -288,9 +288,9 @@ QString VisualizedInstrumentMacroEditor::convertDataToText(const SequenceData& e
 
 int VisualizedInstrumentMacroEditor::getRowCount() const { return static_cast<int>(labels.size()); }
 
-bool VisualizedInstrumentMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& newSeq)
+bool VisualizedInstrumentMacroEditor::interpretToken(QString& text, int& count, std::vector<SequenceData>& values)
 {
-    return readMacroNumber(text, count, newSeq, getRowCount(), valueOffset);
+    return readMacroNumber(text, count, values, getRowCount(), valueOffset);
 }
 
 // ---- Geometry ----

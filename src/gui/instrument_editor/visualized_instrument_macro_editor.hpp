@@ -67,7 +67,7 @@ public:
     int getSequenceType() const { return seqType; }
     const MacroSequence& sequence() const { return seq; }
     /// Where a column's cell, loop-strip cell and release-strip cell lie on the panel.
-    QRect cellRect(int col, int row) const;
+    QRect cellRect(int col, int displayRow) const;
     QRect loopStripRect(int col) const;
     QRect releaseStripRect(int col) const;
     QWidget* panel() const { return panel_; }
@@ -89,7 +89,7 @@ protected:
     virtual int valueForClick(int col, int displayRow);
     virtual QString convertDataToText(const SequenceData& entry);
     virtual int getRowCount() const;
-    virtual bool interpretToken(QString& text, int& count, std::vector<SequenceData>& seq);
+    virtual bool interpretToken(QString& text, int& count, std::vector<SequenceData>& values);
     /// What is taken off a range's numbers to give rows: the value offset, unless a
     /// variant writes its values otherwise.
     virtual int rangeOffset() const { return valueOffset; }

@@ -297,12 +297,12 @@ void MainWindow::setUpStatusBar()
                                                    controller->getModuleTickFrequency());
 }
 
-QLabel* MainWindow::tempoLabel() const { return &statusTexts->tempo(); }
-QLabel* MainWindow::positionLabel() const { return &statusTexts->position(); }
-QLabel* MainWindow::octaveLabel() const { return &statusTexts->octave(); }
-QLabel* MainWindow::mixerLabel() const { return &statusTexts->mixer(); }
-QLabel* MainWindow::instrumentLabel() const { return &statusTexts->instrument(); }
-QLabel* MainWindow::songTypeLabel() const { return &statusTexts->songType(); }
+QLabel* MainWindow::tempoStatusLabel() const { return &statusTexts->tempo(); }
+QLabel* MainWindow::positionStatusLabel() const { return &statusTexts->position(); }
+QLabel* MainWindow::octaveStatusLabel() const { return &statusTexts->octave(); }
+QLabel* MainWindow::mixerStatusLabel() const { return &statusTexts->mixer(); }
+QLabel* MainWindow::instrumentStatusLabel() const { return &statusTexts->instrument(); }
+QLabel* MainWindow::songTypeStatusLabel() const { return &statusTexts->songType(); }
 
 void MainWindow::setUpKeyboardActions()
 {

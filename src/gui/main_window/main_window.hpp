@@ -94,12 +94,12 @@ public:
     QSpinBox* volumeBox() const { return volumeSpinBox; }
     QSpinBox* highlight1Box() const { return highlight1SpinBox; }
     QSpinBox* highlight2Box() const { return highlight2SpinBox; }
-    QLabel* tempoLabel() const;
-    QLabel* positionLabel() const;
-    QLabel* octaveLabel() const;
-    QLabel* mixerLabel() const;
-    QLabel* instrumentLabel() const;
-    QLabel* songTypeLabel() const;
+    QLabel* tempoStatusLabel() const;
+    QLabel* positionStatusLabel() const;
+    QLabel* octaveStatusLabel() const;
+    QLabel* mixerStatusLabel() const;
+    QLabel* instrumentStatusLabel() const;
+    QLabel* songTypeStatusLabel() const;
 
     /// Shows a message box through the dialog seam; box texts are plain text unless said.
     static void showMidiInitErrorBox(QWidget* parent, const QString& detail);

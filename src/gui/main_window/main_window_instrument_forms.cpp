@@ -27,7 +27,7 @@ std::shared_ptr<Form> makeForm(int number, const std::shared_ptr<HalvorQuintet>&
                                int width, int height)
 {
     auto form = std::make_shared<Form>(number, nullptr);
-    form->setContext({controller, config.lock(), palette});
+    form->setContext({controller, config, palette});
     form->resize(width, height);
     return form;
 }

@@ -19,29 +19,29 @@ QLabel* addLabel(QStatusBar& bar, int width)
 }  // namespace
 
 StatusBarTexts::StatusBarTexts(QStatusBar& bar, int currentOctave, int tickRate)
-    : songTypeLabel(addLabel(bar, 0)), instrumentLabel(addLabel(bar, 110)), octaveLabel(addLabel(bar, 90)),
-      tickFrequencyLabel(addLabel(bar, 50)), mixerLabel(addLabel(bar, 200)), tempoLabel(addLabel(bar, 90)),
-      positionLabel(addLabel(bar, 40))
+    : songTypeStatusLabel(addLabel(bar, 0)), instrumentStatusLabel(addLabel(bar, 110)),
+      octaveStatusLabel(addLabel(bar, 90)), tickFrequencyStatusLabel(addLabel(bar, 50)),
+      mixerStatusLabel(addLabel(bar, 200)), tempoStatusLabel(addLabel(bar, 90)), positionStatusLabel(addLabel(bar, 40))
 {
-    songTypeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    songTypeStatusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     showOctave(currentOctave);
-    tickFrequencyLabel->setText(QString::number(tickRate) + "Hz");
+    tickFrequencyStatusLabel->setText(QString::number(tickRate) + "Hz");
     bar.showMessage(
         tr("Welcome to HalvorQuintet v%1!")
             .arg(QString::fromStdString(Version::toString(program_version::majorNumber, program_version::minorNumber,
                                                           program_version::revisionNumber))));
 }
 
-void StatusBarTexts::showOctave(int number) { octaveLabel->setText(tr("Octave: %1").arg(number)); }
+void StatusBarTexts::showOctave(int number) { octaveStatusLabel->setText(tr("Octave: %1").arg(number)); }
 
 void StatusBarTexts::showPlayingPosition(int order, int step, bool hex)
 {
-    positionLabel->setText(playbackPositionText(order, step, hex));
+    positionStatusLabel->setText(playbackPositionText(order, step, hex));
 }
 
 void StatusBarTexts::showTempo(bool grooveEnabled, int bpmTempo, int speed, int highlight)
 {
-    tempoLabel->setText(grooveEnabled ? tr("Groove") : tempoText(bpmTempo, speed, highlight));
+    tempoStatusLabel->setText(grooveEnabled ? tr("Groove") : tempoText(bpmTempo, speed, highlight));
 }
 
-void StatusBarTexts::showNoSound() { tempoLabel->setText(tr("No sound")); }
+void StatusBarTexts::showNoSound() { tempoStatusLabel->setText(tr("No sound")); }

@@ -25,20 +25,20 @@ public:
     /// The device stream stopped by itself: no tempo plays.
     void showNoSound();
 
-    QLabel& songType() const { return *songTypeLabel; }
-    QLabel& instrument() const { return *instrumentLabel; }
-    QLabel& octave() const { return *octaveLabel; }
-    QLabel& tickFrequency() const { return *tickFrequencyLabel; }
-    QLabel& mixer() const { return *mixerLabel; }
-    QLabel& tempo() const { return *tempoLabel; }
-    QLabel& position() const { return *positionLabel; }
+    QLabel& songType() const { return *songTypeStatusLabel; }
+    QLabel& instrument() const { return *instrumentStatusLabel; }
+    QLabel& octave() const { return *octaveStatusLabel; }
+    QLabel& tickFrequency() const { return *tickFrequencyStatusLabel; }
+    QLabel& mixer() const { return *mixerStatusLabel; }
+    QLabel& tempo() const { return *tempoStatusLabel; }
+    QLabel& position() const { return *positionStatusLabel; }
 
 private:
-    QLabel* songTypeLabel;
-    QLabel* instrumentLabel;
-    QLabel* octaveLabel;
-    QLabel* tickFrequencyLabel;
-    QLabel* mixerLabel;
-    QLabel* tempoLabel;
-    QLabel* positionLabel;
+    QLabel* songTypeStatusLabel;
+    QLabel* instrumentStatusLabel;
+    QLabel* octaveStatusLabel;
+    QLabel* tickFrequencyStatusLabel;
+    QLabel* mixerStatusLabel;
+    QLabel* tempoStatusLabel;
+    QLabel* positionStatusLabel;
 };

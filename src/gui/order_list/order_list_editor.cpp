@@ -47,25 +47,19 @@ QScrollBar* OrderListEditor::getVerticalScrollBar() const { return ui->verticalS
 
 void OrderListEditor::setContext(const EditorContext& context)
 {
-    if (context.core) core = context.core;
+    editor_context::keep(core, context.core);
     ui->panel->setContext(context);
 }
 
-void OrderListEditor::setCore(std::shared_ptr<HalvorQuintet> controller)
-{
-    setContext({std::move(controller), nullptr, nullptr});
-}
+void OrderListEditor::setCore(std::shared_ptr<HalvorQuintet> controller) { setContext({controller, {}, nullptr}); }
 
 void OrderListEditor::setCommandStack(std::weak_ptr<QUndoStack> stack) { ui->panel->setCommandStack(std::move(stack)); }
 
-void OrderListEditor::setConfiguration(std::shared_ptr<Configuration> config)
-{
-    setContext({nullptr, std::move(config), nullptr});
-}
+void OrderListEditor::setConfiguration(std::shared_ptr<Configuration> config) { setContext({{}, config, nullptr}); }
 
 void OrderListEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
-    setContext({nullptr, nullptr, std::move(palette)});
+    setContext({{}, {}, std::move(palette)});
 }
 
 void OrderListEditor::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize)

@@ -41,27 +41,21 @@ OrderListPanel::~OrderListPanel() = default;
 
 void OrderListPanel::setContext(const EditorContext& context)
 {
-    if (context.core) core = context.core;
-    if (context.config) config = context.config;
-    if (context.palette) palette = context.palette;
+    editor_context::keep(core, context.core);
+    editor_context::keep(config, context.config);
+    editor_context::keep(palette, context.palette);
 }
 
-void OrderListPanel::setCore(std::shared_ptr<HalvorQuintet> controller)
-{
-    setContext({std::move(controller), nullptr, nullptr});
-}
+void OrderListPanel::setCore(std::shared_ptr<HalvorQuintet> controller) { setContext({controller, {}, nullptr}); }
 
 void OrderListPanel::setCommandStack(std::weak_ptr<QUndoStack> stack) { commandStack = std::move(stack); }
 
 void OrderListPanel::setConfiguration(std::shared_ptr<Configuration> configuration)
 {
-    setContext({nullptr, std::move(configuration), nullptr});
+    setContext({{}, configuration, nullptr});
 }
 
-void OrderListPanel::setColorPalette(std::shared_ptr<ColorPalette> colors)
-{
-    setContext({nullptr, nullptr, std::move(colors)});
-}
+void OrderListPanel::setColorPalette(std::shared_ptr<ColorPalette> colors) { setContext({{}, {}, std::move(colors)}); }
 
 void OrderListPanel::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize)
 {

@@ -69,26 +69,17 @@ PatternEditor::~PatternEditor() = default;
 
 void PatternEditor::setContext(const EditorContext& context)
 {
-    if (context.core) core = context.core;
+    editor_context::keep(core, context.core);
     panel->setContext(context);
 }
 
-void PatternEditor::setCore(std::shared_ptr<HalvorQuintet> controller)
-{
-    setContext({std::move(controller), nullptr, nullptr});
-}
+void PatternEditor::setCore(std::shared_ptr<HalvorQuintet> controller) { setContext({controller, {}, nullptr}); }
 
 void PatternEditor::setCommandStack(std::weak_ptr<QUndoStack> stack) { panel->setCommandStack(std::move(stack)); }
 
-void PatternEditor::setConfiguration(std::shared_ptr<Configuration> config)
-{
-    setContext({nullptr, std::move(config), nullptr});
-}
+void PatternEditor::setConfiguration(std::shared_ptr<Configuration> config) { setContext({{}, config, nullptr}); }
 
-void PatternEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
-{
-    setContext({nullptr, nullptr, std::move(palette)});
-}
+void PatternEditor::setColorPalette(std::shared_ptr<ColorPalette> palette) { setContext({{}, {}, std::move(palette)}); }
 
 void PatternEditor::addPanelAction(QAction* action) { panel->addAction(action); }
 

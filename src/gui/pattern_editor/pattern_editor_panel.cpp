@@ -119,26 +119,23 @@ void PatternEditorPanel::onShortcutUpdated()
 
 void PatternEditorPanel::setContext(const EditorContext& context)
 {
-    if (context.core) core_ = context.core;
-    if (context.config) config = context.config;
-    if (context.palette) colorPalette = context.palette;
+    editor_context::keep(core_, context.core);
+    editor_context::keep(config, context.config);
+    editor_context::keep(colorPalette, context.palette);
 }
 
-void PatternEditorPanel::setCore(std::shared_ptr<HalvorQuintet> core)
-{
-    setContext({std::move(core), nullptr, nullptr});
-}
+void PatternEditorPanel::setCore(std::shared_ptr<HalvorQuintet> core) { setContext({core, {}, nullptr}); }
 
 void PatternEditorPanel::setCommandStack(std::weak_ptr<QUndoStack> stack) { commandStack = std::move(stack); }
 
 void PatternEditorPanel::setConfiguration(std::shared_ptr<Configuration> newConfig)
 {
-    setContext({nullptr, std::move(newConfig), nullptr});
+    setContext({{}, newConfig, nullptr});
 }
 
 void PatternEditorPanel::setColorPalette(std::shared_ptr<ColorPalette> newPalette)
 {
-    setContext({nullptr, nullptr, std::move(newPalette)});
+    setContext({{}, {}, std::move(newPalette)});
 }
 
 void PatternEditorPanel::setFonts(const QString& headerFamily, int headerSize, const QString& rowsFamily, int rowsSize)

@@ -46,9 +46,7 @@ protected:
     {
         if (!core->getInstrument(n)) core->addInstrument(n, InstrumentType::FM, "fm");
         auto form = std::make_shared<InstrumentEditorFMForm>(n);
-        form->setCore(core);
-        form->setConfiguration(config);
-        form->setColorPalette(std::make_shared<ColorPalette>());
+        form->setContext({core, config, std::make_shared<ColorPalette>()});
         manager.add(n, form, SoundSource::FM, InstrumentType::FM);
         return form;
     }

@@ -59,7 +59,7 @@ struct PageWindow
         (new QVBoxLayout(&window))->addWidget(group);
         page = std::make_unique<SequencePage>(SequencePage::Widgets{group, number, users, editor, type},
                                               std::move(binding), ignore);
-        page->setCore(core);
+        page->setContext({core, {}, nullptr});
         page->setInstrumentNumber(instrument);
         QObject::connect(page.get(), &SequencePage::numberChanged, [this] { heard << "number"; });
         QObject::connect(page.get(), &SequencePage::parameterChanged,

@@ -91,9 +91,7 @@ protected:
     std::shared_ptr<Form> open(int number)
     {
         auto form = std::make_shared<Form>(number);
-        form->setCore(core);
-        form->setConfiguration(config);
-        form->setColorPalette(palette);
+        form->setContext({core, config, palette});
         const bool kit = std::is_same_v<Form, InstrumentEditorDrumkitForm>;
         manager.connectFormSignals(*form, kit ? InstrumentType::DRUMKIT : InstrumentType::ADPCM);
         QObject::connect(form.get(), &Form::sampleAssignRequested, [this] {
@@ -130,9 +128,7 @@ TEST_F(ADPCMFormTest, LoadingTitlesTheWindowAndWritesNothing)
     InstrumentEditorADPCMForm form(127);
     QSignalSpy modified(&form, &InstrumentEditorADPCMForm::modified);
     QSignalSpy envChanges(&form, &InstrumentEditorADPCMForm::envelopeParameterChanged);
-    form.setCore(core);
-    form.setConfiguration(config);
-    form.setColorPalette(palette);
+    form.setContext({core, config, palette});
     EXPECT_EQ(form.windowTitle(), "7F: Lead");
     EXPECT_EQ(modified.count(), 0);
     EXPECT_EQ(envChanges.count(), 0);
@@ -153,7 +149,7 @@ TEST_F(ADPCMFormTest, LoadingTitlesTheWindowAndWritesNothing)
     EXPECT_EQ(reread->getArpeggioType(), 2);
 
     InstrumentEditorADPCMForm unnamed(0);
-    unnamed.setCore(core);
+    unnamed.setContext({core, {}, nullptr});
     EXPECT_EQ(unnamed.windowTitle(), "00: ");
 }
 
@@ -166,9 +162,7 @@ TEST_F(ADPCMFormTest, ChoosingAnotherSampleAnnouncesItAndAsksForTheMemoryOnlyWhe
         core->addInstrument(1, InstrumentType::ADPCM, "snare");
         core->storeSampleADPCMRawSample(3, bytes(10, 0x20));
         InstrumentEditorADPCMForm form(1);
-        form.setCore(core);
-        form.setConfiguration(config);
-        form.setColorPalette(palette);
+        form.setContext({core, config, palette});
         QStringList log;
         QObject::connect(&form, &InstrumentEditorADPCMForm::sampleNumberChanged, [&] { log << "number"; });
         QObject::connect(&form, &InstrumentEditorADPCMForm::modified, [&] { log << "modified"; });
@@ -344,9 +338,7 @@ TEST(ADPCMFormSoundTest, TheRequestedRewriteWritesTheSampleBytesToTheDataRegiste
     const std::vector<std::uint8_t> sample = bytes(64, 0x50);
     core->storeSampleADPCMRawSample(2, sample);
     InstrumentEditorADPCMForm form(0);
-    form.setCore(core);
-    form.setConfiguration(config);
-    form.setColorPalette(std::make_shared<ColorPalette>());
+    form.setContext({core, config, std::make_shared<ColorPalette>()});
     QObject::connect(&form, &InstrumentEditorADPCMForm::sampleAssignRequested, [&] {
         core->assignADPCMSamples();
         form.onSampleMemoryUpdated();

@@ -53,9 +53,7 @@ protected:
     std::shared_ptr<InstrumentEditorDrumkitForm> open(int number = 0)
     {
         auto form = std::make_shared<InstrumentEditorDrumkitForm>(number);
-        form->setCore(core);
-        form->setConfiguration(config);
-        form->setColorPalette(palette);
+        form->setContext({core, config, palette});
         form->resize(config->getInstrumentDrumkitWindowWidth(), config->getInstrumentDrumkitWindowHeight());
         form->show();
         (void)QTest::qWaitForWindowExposed(form.get());

@@ -162,7 +162,7 @@ TEST_F(FMFormTest, AlgorithmDiagramFollowsTheSliderAndLoads)
 
     // Without a palette nothing is drawn.
     InstrumentEditorFMForm bare(0);
-    bare.setCore(core);
+    bare.setContext({core, {}, nullptr});
     bare.show();
     EXPECT_TRUE(child<QGraphicsView>(bare, "alGraphicsView")->scene()->items().isEmpty());
 }

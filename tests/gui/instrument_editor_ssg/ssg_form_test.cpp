@@ -45,9 +45,7 @@ protected:
     std::shared_ptr<InstrumentEditorSSGForm> open(int number)
     {
         auto form = std::make_shared<InstrumentEditorSSGForm>(number);
-        form->setCore(core);
-        form->setConfiguration(config);
-        form->setColorPalette(palette);
+        form->setContext({core, config, palette});
         form->show();
         (void)QTest::qWaitForWindowExposed(form.get());
         return form;
@@ -287,9 +285,7 @@ TEST(SSGFormSoundTest, ANoteKeyPlaysAToneAtItsPitch)
     core->addInstrument(0, InstrumentType::SSG, "lead");
     core->setCurrentInstrument(0);
     InstrumentEditorSSGForm form(0);
-    form.setCore(core);
-    form.setConfiguration(config);
-    form.setColorPalette(std::make_shared<ColorPalette>());
+    form.setContext({core, config, std::make_shared<ColorPalette>()});
     form.show();
     QObject::connect(&form, &InstrumentEditorSSGForm::jamKeyOnEvent,
                      [&](JamKey key) { core->jamKeyOnWithInstrument(key, SoundSource::SSG, false, nullptr); });

@@ -88,10 +88,10 @@ protected:
 TEST_F(InstrumentListTest, NewInstrumentTakesTheLowestFreeNumberAndItsRowAndIsSelected)
 {
     MainWindow& w = openShown();
-    EXPECT_EQ(w.instrumentLabel()->text(), "No instrument");
+    EXPECT_EQ(w.instrumentStatusLabel()->text(), "No instrument");
     EXPECT_FALSE(ui().actionRemove_Instrument->isEnabled());
     makeInstruments({0, 1, 5});
-    EXPECT_EQ(w.instrumentLabel()->text(), "Instrument: 00");
+    EXPECT_EQ(w.instrumentStatusLabel()->text(), "Instrument: 00");
     EXPECT_EQ(w.commandStack().count(), 0);  // loading leaves no history
 
     onTrack(fmTrack);
@@ -101,7 +101,7 @@ TEST_F(InstrumentListTest, NewInstrumentTakesTheLowestFreeNumberAndItsRowAndIsSe
     EXPECT_EQ(list().currentRow(), 2);
     EXPECT_EQ(list().item(2)->text(), "02: Instrument 2");
     EXPECT_EQ(w.core()->getCurrentInstrumentNumber(), 2);
-    EXPECT_EQ(w.instrumentLabel()->text(), "Instrument: 02");
+    EXPECT_EQ(w.instrumentStatusLabel()->text(), "Instrument: 02");
     EXPECT_EQ(w.core()->getInstrument(2)->getType(), InstrumentType::FM);
     EXPECT_EQ(w.commandStack().count(), 1);
     EXPECT_EQ(w.core()->getUndoCount(), 1u);
@@ -116,7 +116,7 @@ TEST_F(InstrumentListTest, NewInstrumentTakesTheLowestFreeNumberAndItsRowAndIsSe
     while (list().count() < 11)
         ui().actionNew_Instrument->trigger();
     EXPECT_EQ(list().item(list().count() - 1)->text(), "0A: Instrument 10");
-    EXPECT_EQ(w.instrumentLabel()->text(), "Instrument: 0A");
+    EXPECT_EQ(w.instrumentStatusLabel()->text(), "Instrument: 0A");
     EXPECT_EQ(instrumentListItemText(0xab, "aBc"), "AB: aBc");
 
     // The rhythm tracks play no instrument: neither the action nor Insert adds one.
@@ -345,10 +345,10 @@ TEST_F(InstrumentListTest, ProgramChangeSelectsTheInstrumentOfThatNumber)
     w.midiProgramEvent(0xc0, 5);
     EXPECT_EQ(list().currentRow(), 2);
     EXPECT_EQ(w.core()->getCurrentInstrumentNumber(), 5);
-    EXPECT_EQ(w.instrumentLabel()->text(), "Instrument: 05");
+    EXPECT_EQ(w.instrumentStatusLabel()->text(), "Instrument: 05");
     w.midiProgramEvent(0xc3, 7);
     EXPECT_EQ(list().currentItem(), nullptr);
-    EXPECT_EQ(w.instrumentLabel()->text(), "No instrument");
+    EXPECT_EQ(w.instrumentStatusLabel()->text(), "No instrument");
     EXPECT_EQ(w.core()->getCurrentInstrumentNumber(), -1);
 }
 

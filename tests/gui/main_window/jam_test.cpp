@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, MidiNotesSetTheOctaveBox)
         w.midiKeyEvent(c.status, c.key, c.velocity);
         EXPECT_EQ(w.octaveBox()->value(), c.octave);
         EXPECT_EQ(w.core()->getCurrentOctave(), c.octave);
-        EXPECT_EQ(w.octaveLabel()->text(), QString("Octave: %1").arg(c.octave));
+        EXPECT_EQ(w.octaveStatusLabel()->text(), QString("Octave: %1").arg(c.octave));
         EXPECT_EQ(keyWrites(*probe).on, c.keyOns);
         w.midiKeyEvent(0x80, c.key, 0);
     }

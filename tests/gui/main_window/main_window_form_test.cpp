@@ -241,9 +241,9 @@ TEST_F(MainWindowTest, ModifiedMarkFollowsTheCleanPointNotIndexZero)
 TEST_F(MainWindowTest, WindowShowsItsIconsAndOctaveAndIsGrabbed)
 {
     MainWindow& w = openShown();
-    EXPECT_EQ(w.octaveLabel()->text(), "Octave: 4");
+    EXPECT_EQ(w.octaveStatusLabel()->text(), "Octave: 4");
     EXPECT_EQ(w.octaveBox()->value(), 4);
-    EXPECT_TRUE(w.octaveLabel()->isVisible());
+    EXPECT_TRUE(w.octaveStatusLabel()->isVisible());
     const QImage grab(gui_test::saveGrab(w, "main_window"));
     ASSERT_FALSE(grab.isNull());
     // The play button's green triangle is on screen.

@@ -45,7 +45,7 @@ QStringList programPorts()
 }
 
 /// Ticks reach the window: it shows the tempo ("150.00 BPM").
-bool showsTempo(MainWindow& w) { return w.tempoLabel()->text().endsWith(" BPM"); }
+bool showsTempo(MainWindow& w) { return w.tempoStatusLabel()->text().endsWith(" BPM"); }
 
 /// Closes the Welcome box the way its OK button does, when it is open.
 void closeWelcomeBox(MainWindow& w)
@@ -88,9 +88,9 @@ TEST_F(MainWindowTest, TicksFromTheStreamSetTheTempoTextAndFeedTheOscilloscope)
     EXPECT_EQ(w.oscilloscopeTimer().interval(), 33);
     EXPECT_TRUE(w.oscilloscopeTimer().isActive());
     // The default song: tempo 150, speed 6; highlight 8 beats to the bar.
-    QTRY_COMPARE_WITH_TIMEOUT(w.tempoLabel()->text(), QString("75.00 BPM"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.tempoStatusLabel()->text(), QString("75.00 BPM"), 5000);
     w.highlight1Box()->setValue(4);
-    QTRY_COMPARE_WITH_TIMEOUT(w.tempoLabel()->text(), QString("150.00 BPM"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.tempoStatusLabel()->text(), QString("150.00 BPM"), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(ui().waveVisual->shownSamples().size(), size_t(1024), 5000);
 
     ui().action_Wave_View->trigger();
@@ -109,8 +109,8 @@ TEST_F(MainWindowTest, StoppedTicksReenableTheSongSelectorOnlyAfterPlayback)
     w.onNewTickSignaled(-1);  // not playing from the window: the selector stays as it is
     EXPECT_FALSE(ui().songComboBox->isEnabled());
     w.onNewTickSignaled(0);  // a step tick while nothing plays leaves the position alone
-    EXPECT_EQ(w.positionLabel()->text(), config->getShowRowNumberInHex() ? "00/00" : "000/000");
-    EXPECT_EQ(w.tempoLabel()->text(), "150.00 BPM");  // tempo 150, speed 6, highlight 4
+    EXPECT_EQ(w.positionStatusLabel()->text(), config->getShowRowNumberInHex() ? "00/00" : "000/000");
+    EXPECT_EQ(w.tempoStatusLabel()->text(), "150.00 BPM");  // tempo 150, speed 6, highlight 4
 }
 
 TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)
     EXPECT_EQ(w.core()->getRealChipInterface(), 0);
     EXPECT_TRUE(w.hasTickTimer());
     // Ticks come from the timer, through the event loop.
-    QTRY_COMPARE_WITH_TIMEOUT(w.tempoLabel()->text(), QString("75.00 BPM"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.tempoStatusLabel()->text(), QString("75.00 BPM"), 5000);
 
     // C86CTL is missing too; then back to the emulator, which starts the stream.
     config->setRealChipInterface(SimpleRealChipInterface::typeC86ctl);
@@ -138,8 +138,8 @@ TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)
     w.changeConfiguration();
     EXPECT_FALSE(w.hasTickTimer());
     EXPECT_EQ(dialogs.unexpected(), 0);
-    w.tempoLabel()->clear();
-    QTRY_COMPARE_WITH_TIMEOUT(w.tempoLabel()->text(), QString("75.00 BPM"), 5000);
+    w.tempoStatusLabel()->clear();
+    QTRY_COMPARE_WITH_TIMEOUT(w.tempoStatusLabel()->text(), QString("75.00 BPM"), 5000);
 }
 
 TEST_F(MainWindowTest, MidiSettingsOpenOrCloseInputOnJack)
@@ -244,7 +244,7 @@ TEST_F(MainWindowOn48kServerTest, FreshSettingsOpenJackAtTheServersRateAndSayItO
     EXPECT_EQ(w.core()->getOutputRate(), 48000);
     EXPECT_EQ(programPorts().size(), 2) << programPorts().join(", ").toStdString();
     // Ticks come: the default song at tempo 150, speed 6, highlight 8.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoStatusLabel()->text().toStdString();
     // Configuration > Apply opens the stream again at the stored rate: no box.
     w.changeConfiguration();
     EXPECT_EQ(dialogs.seen().size(), 1u);
@@ -258,7 +258,8 @@ TEST_F(MainWindowOn48kServerTest, FreshSettingsOpenJackAtTheServersRateAndSayItO
     EXPECT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(again.audioStream()->getOutputRate(), 48000u);
     EXPECT_EQ(again.core()->getOutputRate(), 48000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(again); }, 20000)) << again.tempoLabel()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(again); }, 20000))
+        << again.tempoStatusLabel()->text().toStdString();
     EXPECT_EQ(dialogs.unexpected(), 0);
 }
 
@@ -307,7 +308,7 @@ TEST_F(MainWindowTest, AServerAt96kHzIsSaidOnceAndTheSoundPageKeepsItsRate)
     EXPECT_EQ(config->getSampleRate(), 96000u);
     EXPECT_EQ(dialogs.seen().size(), 2u);  // the dialog, and no second rate box
     EXPECT_EQ(w.audioStream()->getOutputRate(), 96000u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoStatusLabel()->text().toStdString();
     EXPECT_EQ(dialogs.unexpected(), 0);
 }
 
@@ -342,7 +343,7 @@ TEST_F(MainWindowTest, WithNoInterfaceAtAllNoneIsStoredAndPlayOpensTheFirstThatA
     EXPECT_TRUE(w.core()->isPlaySong());
     EXPECT_EQ(w.audioStream()->getCurrentBackend(), "Jack");
     EXPECT_EQ(config->getSoundAPI(), "Jack");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoStatusLabel()->text().toStdString();
     EXPECT_EQ(programPorts().size(), 2);
     ui().actionStop->trigger();
     EXPECT_EQ(dialogs.unexpected(), 0);
@@ -358,7 +359,7 @@ TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgai
 
     MainWindow& w = openShown();
     HalvorQuintet& core = *w.core();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoStatusLabel()->text().toStdString();
 
     answerOkAndGrab("stream_lost_box");
     server.stop();
@@ -368,10 +369,10 @@ TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgai
     EXPECT_TRUE(dialogs.seen()[0].text.startsWith("The audio stream has stopped. Play or Configuration > Apply "
                                                   "opens it again once the audio interface answers.\n\nJack: "))
         << dialogs.seen()[0].text.toStdString();
-    EXPECT_EQ(w.tempoLabel()->text(), "No sound");
+    EXPECT_EQ(w.tempoStatusLabel()->text(), "No sound");
     // Ticks that were still queued do not bring the tempo back.
     QTest::qWait(100);
-    EXPECT_EQ(w.tempoLabel()->text(), "No sound");
+    EXPECT_EQ(w.tempoStatusLabel()->text(), "No sound");
 
     // The box had the focus: the window gets it back as when the user clicks into it.
     QWidget* panel = focusPatternEditor(w);
@@ -383,7 +384,7 @@ TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgai
     ASSERT_EQ(dialogs.seen().size(), 2u);
     EXPECT_EQ(dialogs.seen()[1].title, "Error");
     EXPECT_TRUE(dialogs.seen()[1].text.endsWith("\n\nJack: no server running")) << dialogs.seen()[1].text.toStdString();
-    EXPECT_EQ(w.tempoLabel()->text(), "No sound");
+    EXPECT_EQ(w.tempoStatusLabel()->text(), "No sound");
     ui().actionStop->trigger();
 
     // Once the server answers again, Play opens the stream and the ticks come back.
@@ -391,7 +392,7 @@ TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgai
     QTest::keyClick(panel, Qt::Key_F5);
     EXPECT_EQ(dialogs.seen().size(), 2u);
     EXPECT_TRUE(core.isPlaySong());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoStatusLabel()->text().toStdString();
     EXPECT_EQ(programPorts().size(), 2);
     ui().actionStop->trigger();
     EXPECT_EQ(dialogs.unexpected(), 0);
@@ -426,7 +427,7 @@ TEST_F(MainWindowOnPulseTest, FreshSettingsWithoutJackOpenPulseAndStoreIt)
     *config = Configuration();
     MainWindow& w = openShown(true);
     closeWelcomeBox(w);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoStatusLabel()->text().toStdString();
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_EQ(config->getSoundAPI(), "Pulse");
     EXPECT_EQ(QString::fromStdString(config->getSoundDevice()), lister.getDefaultOutputDevice("Pulse"));
@@ -449,7 +450,7 @@ TEST_F(MainWindowOnPulseTest, APulseServerThatGoesAwayStopsTheTempoIdlesAndPlayO
     ASSERT_NE(panel, nullptr);
     QTest::keyClick(panel, Qt::Key_F5);
     ASSERT_TRUE(core.isPlaySong());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoStatusLabel()->text().toStdString();
 
     answerOkAndGrab("stream_lost_box_pulse");
     server.stop();
@@ -459,7 +460,7 @@ TEST_F(MainWindowOnPulseTest, APulseServerThatGoesAwayStopsTheTempoIdlesAndPlayO
     EXPECT_TRUE(dialogs.seen()[0].text.startsWith("The audio stream has stopped. Play or Configuration > Apply "
                                                   "opens it again once the audio interface answers.\n\nPulse: "))
         << dialogs.seen()[0].text.toStdString();
-    EXPECT_EQ(w.tempoLabel()->text(), "No sound");
+    EXPECT_EQ(w.tempoStatusLabel()->text(), "No sound");
 
     // The song no longer moves, and the window idles (a busy loop would take a core).
     const int order = core.getPlayingOrderNumber(), step = core.getPlayingStepNumber();
@@ -470,7 +471,7 @@ TEST_F(MainWindowOnPulseTest, APulseServerThatGoesAwayStopsTheTempoIdlesAndPlayO
     EXPECT_LT(cpu.coreShare, 0.10) << cpu.ticks << " ticks in " << cpu.seconds << " s";
     EXPECT_EQ(core.getPlayingOrderNumber(), order);
     EXPECT_EQ(core.getPlayingStepNumber(), step);
-    EXPECT_EQ(w.tempoLabel()->text(), "No sound");
+    EXPECT_EQ(w.tempoStatusLabel()->text(), "No sound");
     ui().actionStop->trigger();
 
     // Play with no server answering: the box says why, and the window still has no sound.
@@ -481,7 +482,7 @@ TEST_F(MainWindowOnPulseTest, APulseServerThatGoesAwayStopsTheTempoIdlesAndPlayO
     ASSERT_EQ(dialogs.seen().size(), 2u);
     EXPECT_EQ(dialogs.seen()[1].title, "Error");
     EXPECT_TRUE(dialogs.seen()[1].text.contains("\n\nPulse: ")) << dialogs.seen()[1].text.toStdString();
-    EXPECT_EQ(w.tempoLabel()->text(), "No sound");
+    EXPECT_EQ(w.tempoStatusLabel()->text(), "No sound");
     ui().actionStop->trigger();
 
     // Once a server answers again, Play opens the stream and the ticks come back.
@@ -489,7 +490,7 @@ TEST_F(MainWindowOnPulseTest, APulseServerThatGoesAwayStopsTheTempoIdlesAndPlayO
     QTest::keyClick(panel, Qt::Key_F5);
     EXPECT_EQ(dialogs.seen().size(), 2u);
     EXPECT_TRUE(core.isPlaySong());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoLabel()->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsTempo(w); }, 20000)) << w.tempoStatusLabel()->text().toStdString();
     ui().actionStop->trigger();
     EXPECT_EQ(dialogs.unexpected(), 0);
 }

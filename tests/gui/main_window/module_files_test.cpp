@@ -347,19 +347,19 @@ TEST_F(ModuleFilesTest, FailedOpenShowsWhyAndLeavesANewModuleWithEmptyHistories)
 TEST_F(ModuleFilesTest, MixerTypeSetsTheLevelsAndTheStatusText)
 {
     MainWindow& w = open();
-    EXPECT_EQ(w.mixerLabel()->text(), "PC-9821 with PC-9801-86");  // a new module's type
+    EXPECT_EQ(w.mixerStatusLabel()->text(), "PC-9821 with PC-9801-86");  // a new module's type
     w.core()->setModuleMixerType(3);
     saveAs("speak");
     ui().actionNew->trigger();
     openFile(path("speak.hqm"));
-    EXPECT_EQ(w.mixerLabel()->text(), "PC-9821 with Speak Board");
+    EXPECT_EQ(w.mixerStatusLabel()->text(), "PC-9821 with Speak Board");
     w.core()->setModuleMixerType(0);
     saveAs("plain");
     openFile(path("plain.hqm"));
-    EXPECT_EQ(w.mixerLabel()->text(), "-");
+    EXPECT_EQ(w.mixerStatusLabel()->text(), "-");
     w.core()->setModuleMixerType(9);
     w.loadModule();
-    EXPECT_TRUE(w.mixerLabel()->text().isEmpty());
+    EXPECT_TRUE(w.mixerStatusLabel()->text().isEmpty());
 
     const struct
     {
@@ -398,7 +398,7 @@ TEST_F(ModuleFilesTest, SwitchingTheSongRefreshesTheTitleAndTheSongFields)
     EXPECT_EQ(shownTitle(), "two.hqm [#1 Verse] - HalvorQuintet");
     EXPECT_EQ(ui().tempoSpinBox->value(), 120);
     EXPECT_FALSE(w.isWindowModified());  // loading a tempo is no change
-    EXPECT_EQ(w.songTypeLabel()->text(), "Standard");
+    EXPECT_EQ(w.songTypeStatusLabel()->text(), "Standard");
 
     ui().tempoSpinBox->setValue(121);
     EXPECT_EQ(w.core()->getSongTempo(1), 121);

@@ -76,14 +76,14 @@ TEST_F(MainWindowTest, OctaveKeysInsideTheEditorsSetTheOctaveAndItsStatusText)
     const int octave = core.getCurrentOctave();
     QTest::keyClick(focusOn(ui().patternEditor), Qt::Key_Asterisk, Qt::KeypadModifier);  // "octaveUp"
     EXPECT_EQ(core.getCurrentOctave(), octave + 1);
-    EXPECT_EQ(w.octaveLabel()->text(), QString("Octave: %1").arg(octave + 1));
+    EXPECT_EQ(w.octaveStatusLabel()->text(), QString("Octave: %1").arg(octave + 1));
     QTest::keyClick(focusOn(ui().orderList), Qt::Key_Slash, Qt::KeypadModifier);
     EXPECT_EQ(core.getCurrentOctave(), octave);
     QTest::keyClick(focusOn(ui().instrumentList), Qt::Key_Asterisk, Qt::KeypadModifier);
     EXPECT_EQ(core.getCurrentOctave(), octave);
     const QImage grab(gui_test::saveGrab(w, "main_window_pattern_focused"));
     EXPECT_FALSE(grab.isNull());
-    EXPECT_EQ(w.octaveLabel()->text(), QString("Octave: %1").arg(octave));
+    EXPECT_EQ(w.octaveStatusLabel()->text(), QString("Octave: %1").arg(octave));
 }
 
 TEST_F(MainWindowTest, SongVolumeStepAndInstrumentKeysStepTheirFieldsFromTheEditors)

@@ -32,12 +32,8 @@ protected:
         ASSERT_TRUE(folder.isValid());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
         form.setupUi(&window);
-        form.patternEditor->setConfiguration(config);
-        form.orderList->setConfiguration(config);
-        form.patternEditor->setColorPalette(palette);
-        form.orderList->setColorPalette(palette);
-        form.patternEditor->setCore(controller);
-        form.orderList->setCore(controller);
+        form.patternEditor->setContext({controller, config, palette});
+        form.orderList->setContext({controller, config, palette});
         form.patternEditor->setCommandStack(undoStack);
         form.orderList->setCommandStack(undoStack);
         menuRules = std::make_unique<MenuEnablingRules>(form_widgets::menuEnablingRulesWidgets(form), *controller);

@@ -243,8 +243,7 @@ TEST_F(OrderListPaint, APanelLowerThanOneRowShowsTheCursorRow)
     // The frame's scroll bar keeps it taller: the panel alone, as a layout could squeeze it.
     loadOrders(std::vector<std::vector<int>>(4, std::vector<int>{0}));
     OrderListPanel low;
-    low.setCore(core);
-    low.setColorPalette(palette);
+    low.setContext({core, {}, palette});
     low.onSongLoaded();
     low.setVisibleTracks(allTracks());
     const OrderListGeometry& g = low.getGeometry();
@@ -322,14 +321,14 @@ public:
 TEST_F(OrderListPaint, ARenderingThatThrowsLeavesThePanelAbleToPaintAndToFreeze)
 {
     BarePanel bare;
-    bare.setCore(core);
+    bare.setContext({core, {}, nullptr});
     bare.onSongLoaded();
     bare.setVisibleTracks({0, 40});  // no such track: drawing its column fails
     bare.resize(200, 200);
     QPaintEvent event(bare.rect());
     EXPECT_THROW(bare.paintEvent(&event), std::out_of_range);
     bare.setVisibleTracks({0, 1});
-    bare.setColorPalette(palette);
+    bare.setContext({{}, {}, palette});
     // It renders again (the grab paints it), so no paint counts as running any more.
     const QImage grab = bare.grab().toImage();
     ASSERT_TRUE(near(grab.pixelColor(3, 3), washedBy(colors().unfocusedShadow, colors().headerBackground)));

@@ -15,10 +15,8 @@ public:
         OrderListFixture::SetUp();
         loadOrders({{0}, {0}, {0}, {0}});
         patternEditor = std::make_unique<PatternEditor>();
-        patternEditor->setCore(core);
+        patternEditor->setContext({core, config, palette});
         patternEditor->setCommandStack(stack);
-        patternEditor->setConfiguration(config);
-        patternEditor->setColorPalette(palette);
         patternEditor->setHorizontalScrollMode(config->getMoveCursorByHScroll(), false);
         patternEditor->resize(700, 400);
 

@@ -181,9 +181,7 @@ TEST_F(PatternEditorPaintTest, AWidgetLowerThanHeaderAndRowShowsTheCursorRow)
 {
     // The panel alone: the frame's scroll bar would keep it higher.
     PatternEditorPanel lone;
-    lone.setCore(core);
-    lone.setConfiguration(config);
-    lone.setColorPalette(palette);
+    lone.setContext({core, config, palette});
     const PatternEditorMetrics& m = lone.getMetrics();
     lone.resize(500, m.headerHeight + m.rowHeight / 2);
     lone.show();
@@ -206,7 +204,7 @@ TEST_F(PatternEditorPaintTest, APaletteAloneReplacesThePaletteAndKeepsTheControl
     auto recoloured = std::make_shared<ColorPalette>(*palette);
     recoloured->patternEditor.headerBackground = QColor(20, 140, 90);
     recoloured->patternEditor.currentCellBackground = QColor(150, 30, 60);
-    editor->setColorPalette(recoloured);
+    editor->setContext({{}, {}, recoloured});
     EXPECT_TRUE(panel->isReady());
     PatternEditorPanelTestAccess::redrawFromScratch(*panel);
     const QImage image = grab("pattern_editor_second_palette");

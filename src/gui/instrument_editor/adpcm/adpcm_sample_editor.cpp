@@ -277,28 +277,28 @@ void ADPCMSampleEditor::buildWidgets()
 
 void ADPCMSampleEditor::setContext(const EditorContext& context)
 {
-    if (context.core) core_ = context.core;
-    if (context.config) config = context.config;
-    if (context.palette) colorPalette = context.palette;
+    editor_context::keep(core_, context.core);
+    editor_context::keep(config, context.config);
+    editor_context::keep(colorPalette, context.palette);
 }
 
-void ADPCMSampleEditor::setCore(std::weak_ptr<HalvorQuintet> core) { setContext({core.lock(), nullptr, nullptr}); }
+void ADPCMSampleEditor::setCore(std::weak_ptr<HalvorQuintet> core) { setContext({std::move(core), {}, nullptr}); }
 
 void ADPCMSampleEditor::setConfiguration(std::weak_ptr<Configuration> newConfig)
 {
-    setContext({nullptr, newConfig.lock(), nullptr});
+    setContext({{}, std::move(newConfig), nullptr});
 }
 
-void ADPCMSampleEditor::setColorPalette(std::shared_ptr<ColorPalette> newPalette)
+void ADPCMSampleEditor::setColorPalette(std::shared_ptr<ColorPalette> palette)
 {
-    setContext({nullptr, nullptr, std::move(newPalette)});
+    setContext({{}, {}, std::move(palette)});
 }
 
 int ADPCMSampleEditor::getSampleNumber() const { return ui->sampleNumSpinBox->value(); }
 
 /********** Loading **********/
 void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats, int rkey, int rdeltan, size_t start,
-                                                      size_t stop, const std::vector<uint8_t>& newSample)
+                                                      size_t stop, const std::vector<uint8_t>& rawSample)
 {
     // A drawing belongs to the sample it was drawn on: before another sample comes in,
     // it is stored there once, and the new sample's own data is shown. The new number is
@@ -329,7 +329,7 @@ void ADPCMSampleEditor::setInstrumentSampleParameters(int sampNum, bool repeats,
     addrStop = stop;
     updateSampleMemoryBar();
     if (!keepDrawing) {
-        sample = io::decodeADPCMB(newSample);
+        sample = io::decodeADPCMB(rawSample);
         refitView();
         updateSampleView();
     }

@@ -40,7 +40,7 @@ public:
     /// references.
     void setContext(const EditorContext& context);
     void setCore(std::weak_ptr<HalvorQuintet> core);
-    void setConfiguration(std::weak_ptr<Configuration> config);
+    void setConfiguration(std::weak_ptr<Configuration> newConfig);
     void setColorPalette(std::shared_ptr<ColorPalette> palette);
 
     /// The number of the sample shown.
@@ -48,7 +48,7 @@ public:
     /// Loads a sample as the embedding form reads it from its instrument. While Draw Sample
     /// is on the drawn copy stays on view; the parameters are taken over all the same.
     void setInstrumentSampleParameters(int sampNum, bool repeats, int rkey, int rdeltan, size_t start, size_t stop,
-                                       const std::vector<uint8_t>& sample);
+                                       const std::vector<uint8_t>& rawSample);
 
     /// Imports a WAV file (16-bit PCM, one channel, 2000 to 55466 Hz) into the sample shown.
     /// Problems are reported in the file error box; nothing is stored then.
@@ -125,7 +125,7 @@ private:
     void updateSampleCursor(int x, int y);
     void updateDetailView();
     void refitView();
-    void applyViewFit(int zoom, int count, int scrollMaximum);
+    void applyViewFit(int newZoom, int count, int scrollMaximum);
     void storeEditedSample();
     void storeEditedSample(int sampNum);
     void drawStroke();

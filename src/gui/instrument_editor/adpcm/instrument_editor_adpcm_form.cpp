@@ -85,17 +85,7 @@ InstrumentEditorADPCMForm::InstrumentEditorADPCMForm(int instrumentNumber, QWidg
         setTabOrder(order[i - 1], order[i]);
 }
 
-void InstrumentEditorADPCMForm::shareCore(const std::weak_ptr<HalvorQuintet>& core) { sampleEditor->setCore(core); }
-
-void InstrumentEditorADPCMForm::shareConfiguration(const std::weak_ptr<Configuration>& newConfig)
-{
-    sampleEditor->setConfiguration(newConfig);
-}
-
-void InstrumentEditorADPCMForm::shareColorPalette(const std::shared_ptr<ColorPalette>& palette)
-{
-    sampleEditor->setColorPalette(palette);
-}
+void InstrumentEditorADPCMForm::shareContext(const EditorContext& context) { sampleEditor->setContext(context); }
 
 void InstrumentEditorADPCMForm::updateConfigurationForDisplay()
 {

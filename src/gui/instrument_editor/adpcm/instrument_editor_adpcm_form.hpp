@@ -61,9 +61,7 @@ private:
     SequencePage* panPage;
 
     void updateInstrumentParameters() override;
-    void shareCore(const std::weak_ptr<HalvorQuintet>& core) override;
-    void shareConfiguration(const std::weak_ptr<Configuration>& config) override;
-    void shareColorPalette(const std::shared_ptr<ColorPalette>& palette) override;
+    void shareContext(const EditorContext& context) override;
     /// Loads the instrument's sample into the sample editor.
     void updateSampleParameters();
     void onSampleEditorNumberChanged(int sampNum);

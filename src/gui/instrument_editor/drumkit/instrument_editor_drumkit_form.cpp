@@ -194,17 +194,7 @@ InstrumentEditorDrumkitForm::~InstrumentEditorDrumkitForm()
     panHorizontalSlider->setStyle(nullptr);
 }
 
-void InstrumentEditorDrumkitForm::shareCore(const std::weak_ptr<HalvorQuintet>& core) { sampleEditor->setCore(core); }
-
-void InstrumentEditorDrumkitForm::shareConfiguration(const std::weak_ptr<Configuration>& newConfig)
-{
-    sampleEditor->setConfiguration(newConfig);
-}
-
-void InstrumentEditorDrumkitForm::shareColorPalette(const std::shared_ptr<ColorPalette>& palette)
-{
-    sampleEditor->setColorPalette(palette);
-}
+void InstrumentEditorDrumkitForm::shareContext(const EditorContext& context) { sampleEditor->setContext(context); }
 
 void InstrumentEditorDrumkitForm::updateInstrumentParameters()
 {

@@ -73,9 +73,7 @@ private:
     /// wide enough for all of them.
     void fitKeyColumns(const QStringList& keyTexts);
     void updateInstrumentParameters() override;
-    void shareCore(const std::weak_ptr<HalvorQuintet>& core) override;
-    void shareConfiguration(const std::weak_ptr<Configuration>& config) override;
-    void shareColorPalette(const std::shared_ptr<ColorPalette>& palette) override;
+    void shareContext(const EditorContext& context) override;
     /// Shows the key's sample in the sample editor and its values in its row; an
     /// unassigned key shows sample 0 and dashes.
     void updateSampleParameters(int key);

@@ -11,62 +11,62 @@ double phaseTime(double height, int rate, int maxRate, double span, double spanD
 }
 }  // namespace
 
-FMEnvelopeGraph::FMEnvelopeGraph(const Rates& r)
+FMEnvelopeGraph::FMEnvelopeGraph(const Rates& rates)
 {
-    if (r.ar == 0 || r.tl == 127) return;  // silent: everything collapses to the bottom-left corner
+    if (rates.ar == 0 || rates.tl == 127) return;  // silent: everything collapses to the bottom-left corner
 
-    hP = 127 - r.tl;
-    xA = (r.ar == 31) ? 0.0 : phaseTime(hP, r.ar, 31, 50, 30);
-    auto sustainTime = [&](double h) { return phaseTime(h * 0.5, r.sr, 31, 400, 30); };
-    const double slLevel = (1.0 - r.sl / 15.0) * hP;
+    hP = 127 - rates.tl;
+    xA = (rates.ar == 31) ? 0.0 : phaseTime(hP, rates.ar, 31, 50, 30);
+    auto sustainTime = [&](double h) { return phaseTime(h * 0.5, rates.sr, 31, 400, 30); };
+    const double slLevel = (1.0 - rates.sl / 15.0) * hP;
 
-    if (r.dr == 0) {
+    if (rates.dr == 0) {
         hS = hP;
-        if (r.sl != 0) {
+        if (rates.sl != 0) {
             hE = hP;
             xD = xS = xA + 100;
-        } else if (r.sr == 0) {
+        } else if (rates.sr == 0) {
             hE = hP;
             xD = xA;
             xS = xA + 100;
         } else {
             hE = hP / 2;
             xD = xA;
-            xS = (r.sr == 31) ? xA : xA + sustainTime(hE);
+            xS = (rates.sr == 31) ? xA : xA + sustainTime(hE);
         }
-    } else if (r.dr == 31) {
+    } else if (rates.dr == 31) {
         xD = xA;
-        if (r.sl == 15) {
+        if (rates.sl == 15) {
             hS = hE = 0;
             xS = xA;
         } else {
             hS = slLevel;
-            if (r.sr == 0) {
+            if (rates.sr == 0) {
                 hE = hS;
                 xS = xA + 100;
             } else {
                 hE = hS / 2;
-                xS = (r.sr == 31) ? xA : xA + sustainTime(hE);
+                xS = (rates.sr == 31) ? xA : xA + sustainTime(hE);
             }
         }
     } else {
         hS = slLevel;
-        xD = xA + phaseTime(hP - hS, r.dr, 31, 150, 30);
-        if (r.sr == 0) {
+        xD = xA + phaseTime(hP - hS, rates.dr, 31, 150, 30);
+        if (rates.sr == 0) {
             hE = hS;
-            xS = (r.sl == 15) ? xD : xD + 100;
+            xS = (rates.sl == 15) ? xD : xD + 100;
         } else {
             hE = hS / 2;
-            xS = (r.sr == 31) ? xD : xD + sustainTime(hE);
+            xS = (rates.sr == 31) ? xD : xD + sustainTime(hE);
         }
     }
 
-    if (r.rr == 0) {
+    if (rates.rr == 0) {
         xR = 200;
         hR = hE;
     } else {
         hR = 0;
-        xR = xS + phaseTime(hE, r.rr, 15, 50, 14);
+        xR = xS + phaseTime(hE, rates.rr, 15, 50, 14);
     }
 }
 
@@ -83,42 +83,42 @@ FMEnvelopeGraph::Segment FMEnvelopeGraph::releaseSegment(double scale) const
     return {{xS, y(hE)}, {xR, y(hR)}};
 }
 
-std::vector<FMEnvelopeGraph::Segment> FMEnvelopeGraph::ssgegSegments(int type, double t, double b)
+std::vector<FMEnvelopeGraph::Segment> FMEnvelopeGraph::ssgegSegments(int type, double top, double bottom)
 {
     // Each shape is a polyline through these corners; types 0 and 4 repeat a saw tooth.
     std::vector<Point> corners;
     switch (type) {
     case 0:
         for (int i = 0; i < 5; ++i) {
-            corners.push_back({40.0 * i, b});
-            corners.push_back({40.0 * i, t});
+            corners.push_back({40.0 * i, bottom});
+            corners.push_back({40.0 * i, top});
         }
-        corners.push_back({200, b});
+        corners.push_back({200, bottom});
         break;
     case 1:
-        corners = {{0, b}, {0, t}, {40, b}, {200, b}};
+        corners = {{0, bottom}, {0, top}, {40, bottom}, {200, bottom}};
         break;
     case 2:
-        corners = {{0, b}, {0, t}, {40, b}, {80, t}, {120, b}, {160, t}, {200, b}};
+        corners = {{0, bottom}, {0, top}, {40, bottom}, {80, top}, {120, bottom}, {160, top}, {200, bottom}};
         break;
     case 3:
-        corners = {{0, b}, {0, t}, {40, b}, {40, t}, {200, t}};
+        corners = {{0, bottom}, {0, top}, {40, bottom}, {40, top}, {200, top}};
         break;
     case 4:
-        corners.push_back({0, b});
+        corners.push_back({0, bottom});
         for (int i = 0; i < 5; ++i) {
-            corners.push_back({40.0 * i + 40, t});
-            corners.push_back({40.0 * i + 40, b});
+            corners.push_back({40.0 * i + 40, top});
+            corners.push_back({40.0 * i + 40, bottom});
         }
         break;
     case 5:
-        corners = {{0, b}, {40, t}, {200, t}};
+        corners = {{0, bottom}, {40, top}, {200, top}};
         break;
     case 6:
-        corners = {{0, b}, {40, t}, {80, b}, {120, t}, {160, b}, {200, t}};
+        corners = {{0, bottom}, {40, top}, {80, bottom}, {120, top}, {160, bottom}, {200, top}};
         break;
     case 7:
-        corners = {{0, b}, {40, t}, {40, b}, {200, b}};
+        corners = {{0, bottom}, {40, top}, {40, bottom}, {200, bottom}};
         break;
     default:
         break;

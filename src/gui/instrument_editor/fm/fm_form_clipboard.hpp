@@ -15,7 +15,7 @@ class FMLFOControls;
 class FMFormClipboard
 {
 public:
-    FMFormClipboard(FMEnvelopeControls& envelope, FMLFOControls& lfo);
+    FMFormClipboard(FMEnvelopeControls& newEnvelope, FMLFOControls& newLfo);
 
     void copyEnvelope() const;
     void pasteEnvelope();

@@ -54,7 +54,7 @@ SequencePageTab targetedSequenceGroup(const QString& prefix, const QString& titl
 /// The 38 parameters of the operator sequence selector: AL, FB, then AR1 to DT4, each
 /// carrying its FMEnvelopeParameter.
 void fillOperatorSequenceParameters(QComboBox* box);
-/// Rebuilds the operator sequence editor's rows for `param`: one row per value, and as
+/// Rebuilds the operator sequence editor's rows for `parameter`: one row per value, and as
 /// many shown at once as the parameter's range calls for.
-void setOperatorSequenceRows(VisualizedInstrumentMacroEditor& editor, FMEnvelopeParameter param);
+void setOperatorSequenceRows(VisualizedInstrumentMacroEditor& editor, FMEnvelopeParameter parameter);
 }  // namespace fm_form_widgets

@@ -243,7 +243,10 @@ void FMOperatorTable::showEvent(QShowEvent*)
 
 void FMOperatorTable::resizeGraph()
 {
+    // A new pixmap holds whatever its memory held; until a palette draws the graph the
+    // frame shows only its background.
     graph_ = QPixmap(envFrame->size());
+    graph_.fill(Qt::transparent);
     xScale = (graph_.width() - 6) / 200.0;
     yScale = (graph_.height() - 6) / 127.0;
 }

@@ -174,16 +174,16 @@ void InstrumentEditorFMForm::buildPanTab()
 
 // ---- Hand-over and loading ----
 
-void InstrumentEditorFMForm::shareConfiguration(const std::weak_ptr<Configuration>& /*config*/)
+void InstrumentEditorFMForm::shareContext(const EditorContext& context)
 {
-    envelope->tables().setEnvelopeSetNames(envelopeSetNames());
-    updateConfigurationForDisplay();
-}
-
-void InstrumentEditorFMForm::shareColorPalette(const std::shared_ptr<ColorPalette>& newPalette)
-{
-    colorPalette = newPalette;
-    envelope->tables().setColorPalette(newPalette);
+    if (!context.config.expired()) {
+        envelope->tables().setEnvelopeSetNames(envelopeSetNames());
+        updateConfigurationForDisplay();
+    }
+    if (context.palette) {
+        colorPalette = context.palette;
+        envelope->tables().setColorPalette(colorPalette);
+    }
 }
 
 void InstrumentEditorFMForm::updateConfigurationForDisplay()

@@ -126,8 +126,7 @@ private:
     void buildPanTab();
 
     void updateInstrumentParameters() override;
-    void shareConfiguration(const std::weak_ptr<Configuration>& config) override;
-    void shareColorPalette(const std::shared_ptr<ColorPalette>& palette) override;
+    void shareContext(const EditorContext& context) override;
     void setInstrumentEnvelopeParameters();
     void setInstrumentLFOParameters();
     void setInstrumentOperatorSequenceParameters();
