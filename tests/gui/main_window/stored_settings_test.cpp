@@ -175,6 +175,58 @@ TEST_F(StoredSettingsWindowTest, DamagedSettingsFilesAreSaidOnceAtStartAndSavedW
     EXPECT_EQ(history->at(0), folder.filePath("new song.hqm"));
 }
 
+TEST_F(StoredSettingsWindowTest, AfterAStartWithAFullTemporaryFolderTheWindowCloses)
+{
+    SmallTmpfs temporaryFolder;
+    if (!temporaryFolder.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    writeUsersSettings();
+    TemporaryFolderAt redirected(temporaryFolder.path());
+    temporaryFolder.fill();
+    QString failure;
+    const bool isFirstLaunch = !ConfigurationStore::loadConfiguration(config, &failure) && failure.isEmpty();
+    ASSERT_FALSE(failure.isEmpty());
+
+    // The first box goes with Return, as a person closes it.
+    dialogs.answer([](QDialog& box) {
+        QTimer::singleShot(0, &box, [&box] {
+            EXPECT_EQ(QApplication::activeModalWidget(), &box);
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        return box.exec();
+    });
+    // The window manager hands the focus back to the window once the first box is gone,
+    // and the next box comes up: the window takes no close request while the box holds
+    // it, so the box must be the one on top.
+    bool boxOnTop = false;
+    dialogs.answer([this, &boxOnTop](QDialog& box) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        window->activateWindow();
+        boxOnTop = QTest::qWaitFor([&box] { return box.isActiveWindow(); }, 5000);
+        EXPECT_FALSE(QImage(gui_test::saveGrab(box, "box_over_the_window_after_a_full_temporary_folder")).isNull());
+        EXPECT_FALSE(static_cast<QMessageBox&>(box).text().isEmpty());
+        QTest::keyClick(&box, Qt::Key_Return);
+        box.hide();
+        return int(QMessageBox::Ok);
+    });
+    MainWindow& w = open(isFirstLaunch);
+    w.show();
+    StoredSettings::of(&w)->configurationNotRead(failure);
+    // A second box at start, as a JACK server at another rate than the unread settings' gives.
+    MainWindow::showSampleRateFallbackBox(&w, 44100, 48000);
+    QTRY_COMPARE(dialogs.seen().size(), std::size_t{2});
+    EXPECT_TRUE(boxOnTop);
+    EXPECT_TRUE(dialogs.seen()[0].text.startsWith("Could not read the settings."))
+        << dialogs.seen()[0].text.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    temporaryFolder.makeRoom();
+    ui().actionExit->trigger();
+    QTRY_VERIFY(!w.isVisible());
+    EXPECT_EQ(dialogs.unexpected(), 0);
+    EXPECT_EQ(readFile(configurationFile()), configurationBefore);
+}
+
 TEST_F(StoredSettingsWindowTest, SettingsThatCannotBeSavedAtExitAreSaidBeforeTheWindowGoes)
 {
     SmallTmpfs settingsFolder;
