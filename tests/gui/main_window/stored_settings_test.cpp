@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
 #include <utility>
 #include "gui/main_window/main_window_fixture.hpp"
 #include "gui/main_window/stored_settings.hpp"
@@ -73,18 +74,28 @@ protected:
         });
     }
 
+    /// The user's settings, with the temporary folder (TMPDIR) full from here on; false
+    /// where no tmpfs can be mounted.
+    bool fillTheTemporaryFolder()
+    {
+        temporaryFolder = std::make_unique<SmallTmpfs>();
+        if (!temporaryFolder->mounted()) return false;
+        writeUsersSettings();
+        redirected = std::make_unique<TemporaryFolderAt>(temporaryFolder->path());
+        temporaryFolder->fill();
+        return true;
+    }
+
     QByteArray configurationBefore;
     QByteArray historyBefore;
+    std::unique_ptr<SmallTmpfs> temporaryFolder;
+    std::unique_ptr<TemporaryFolderAt> redirected;
 };
 }  // namespace
 
 TEST_F(StoredSettingsWindowTest, AFullTemporaryFolderAtStartIsSaidOnceAndTheSettingsFilesStayAsTheyWere)
 {
-    SmallTmpfs temporaryFolder;
-    if (!temporaryFolder.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
-    writeUsersSettings();
-    TemporaryFolderAt redirected(temporaryFolder.path());
-    temporaryFolder.fill();
+    if (!fillTheTemporaryFolder()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
 
     // As the program starts: the settings cannot be read, which is no first start.
     QString failure;
@@ -100,12 +111,12 @@ TEST_F(StoredSettingsWindowTest, AFullTemporaryFolderAtStartIsSaidOnceAndTheSett
     // One box names both files and the full folder.
     const QString text = dialogs.seen()[0].text;
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(historyFile()))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(temporaryFolder.path()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(temporaryFolder->path()))) << text.toStdString();
     EXPECT_FALSE(w.welcomeBox().isVisible());
     EXPECT_EQ(ui().menu_Recent_Files->actions().size(), 2);  // Clear and its separator: no file read
 
     // The folder has room again by the time the program ends; the window moved meanwhile.
-    temporaryFolder.makeRoom();
+    temporaryFolder->makeRoom();
     w.move(w.x() + 40, w.y() + 30);
     w.close();
     EXPECT_TRUE(StoredSettings::of(&w)->saveConfigurationAtExit(config));
@@ -177,11 +188,7 @@ TEST_F(StoredSettingsWindowTest, DamagedSettingsFilesAreSaidOnceAtStartAndSavedW
 
 TEST_F(StoredSettingsWindowTest, AfterAStartWithAFullTemporaryFolderTheWindowCloses)
 {
-    SmallTmpfs temporaryFolder;
-    if (!temporaryFolder.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
-    writeUsersSettings();
-    TemporaryFolderAt redirected(temporaryFolder.path());
-    temporaryFolder.fill();
+    if (!fillTheTemporaryFolder()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
     QString failure;
     const bool isFirstLaunch = !ConfigurationStore::loadConfiguration(config, &failure) && failure.isEmpty();
     ASSERT_FALSE(failure.isEmpty());
@@ -220,7 +227,7 @@ TEST_F(StoredSettingsWindowTest, AfterAStartWithAFullTemporaryFolderTheWindowClo
         << dialogs.seen()[0].text.toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    temporaryFolder.makeRoom();
+    temporaryFolder->makeRoom();
     ui().actionExit->trigger();
     QTRY_VERIFY(!w.isVisible());
     EXPECT_EQ(dialogs.unexpected(), 0);
