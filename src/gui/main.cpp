@@ -19,10 +19,10 @@ int main(int argc, char* argv[])
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<QString> filePath;
     try {
+        SettingsFileTransaction::removeStaleWorkingCopies();
         auto config = std::make_shared<Configuration>();
         // A settings file that exists but cannot be read is no first start: the run goes on
         // with the defaults, says so, and leaves the file as it is.
-        SettingsFileTransaction::removeStaleWorkingCopies();
         QString readFailure, damage;
         const bool isFirstLaunch =
             !ConfigurationStore::loadConfiguration(config, &readFailure, &damage) && readFailure.isEmpty();
