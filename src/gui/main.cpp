@@ -9,6 +9,7 @@
 #include "gui/translation_loader.hpp"
 #include "settings/configuration.hpp"
 #include "settings/configuration_store.hpp"
+#include "settings/settings_file_transaction.hpp"
 
 // Starts the program: settings, application object, translations, the main window, the
 // event loop; then saves the settings and tears down in order.
@@ -19,12 +20,13 @@ int main(int argc, char* argv[])
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<QString> filePath;
     try {
+        SettingsFileTransaction::removeStaleWorkingCopies();
         auto config = std::make_shared<Configuration>();
         // A settings file that exists but cannot be read is no first start: the run goes on
         // with the defaults, says so, and leaves the file as it is.
-        QString readFailure;
+        QString readFailure, damage;
         const bool isFirstLaunch =
-            !ConfigurationStore::loadConfiguration(config, &readFailure) && readFailure.isEmpty();
+            !ConfigurationStore::loadConfiguration(config, &readFailure, &damage) && readFailure.isEmpty();
         application = std::make_unique<QApplicationWrapper>(argc, argv);
         if (config->getEnableTranslation()) installTranslations(*application);
         QApplication::setWindowIcon(QIcon(":/icon/app_icon"));
@@ -41,6 +43,7 @@ int main(int argc, char* argv[])
         window->show();
         auto* storedSettings = StoredSettings::of(window.get());
         if (!readFailure.isEmpty()) storedSettings->configurationNotRead(readFailure);
+        if (!damage.isEmpty()) storedSettings->configurationDamaged(damage);
         const int result = application->exec();
         storedSettings->saveConfigurationAtExit(config);
         if (result != 0) showUnknownErrorBox(QString(), false);

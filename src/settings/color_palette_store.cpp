@@ -125,15 +125,19 @@ bool ColorPaletteStore::savePalette(const ColorPalette& palette, const QString& 
     }
 }
 
-bool ColorPaletteStore::loadPalette(ColorPalette& palette, const QString& path)
+bool ColorPaletteStore::loadPalette(ColorPalette& palette, const QString& path, QString* failure)
 {
     try {
         const QString source = targetPath(path);
         if (!QFileInfo::exists(source)) return true;
         SettingsFileTransaction file(source);
+        // Colours read from before the damage would mix with the present ones unasked.
+        if (!file.damage().isEmpty()) return reportSettingsFailure(failure, file.damage());
         loadPaletteFromSettings(file.settings(), palette);
         return true;
+    } catch (const std::exception& e) {
+        return reportSettingsFailure(failure, QString::fromUtf8(e.what()));
     } catch (...) {
-        return false;
+        return reportSettingsFailure(failure, QString());
     }
 }

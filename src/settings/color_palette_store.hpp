@@ -39,6 +39,7 @@ public:
     static bool savePalette(const ColorPalette& palette, const QString& path = QString(), QString* failure = nullptr);
     /// Loads from the INI file at path, or from the per-user settings file when path is
     /// empty. A missing file changes nothing and is no failure; false when the file exists
-    /// but cannot be read.
-    static bool loadPalette(ColorPalette& palette, const QString& path = QString());
+    /// but cannot be read or is damaged (see SettingsFileTransaction), with the reason,
+    /// naming the file, in `failure`; the palette is then left as it is, and so is the file.
+    static bool loadPalette(ColorPalette& palette, const QString& path = QString(), QString* failure = nullptr);
 };

@@ -376,7 +376,8 @@ const std::vector<Group>& fileLayout()
 }
 }  // namespace
 
-bool ConfigurationStore::loadConfiguration(std::weak_ptr<Configuration> configuration, QString* failure)
+bool ConfigurationStore::loadConfiguration(std::weak_ptr<Configuration> configuration, QString* failure,
+                                           QString* damage)
 {
     try {
         const QString path = SettingsFileTransaction::userFilePath("HalvorQuintet");
@@ -385,6 +386,7 @@ bool ConfigurationStore::loadConfiguration(std::weak_ptr<Configuration> configur
         if (!config) return reportSettingsFailure(failure, "The configuration is gone");
 
         SettingsFileTransaction file(path);
+        if (!keepDamagedSettingsFile(file, failure)) return false;
         QSettings& settings = file.settings();
         bool fileChanged = false;
         for (const Group& group : fileLayout()) {
@@ -395,8 +397,12 @@ bool ConfigurationStore::loadConfiguration(std::weak_ptr<Configuration> configur
             if (group.readMore && group.readMore(settings, *config)) fileChanged = true;
             settings.endGroup();
         }
-        // A file that cannot be rewritten keeps its old keys and is migrated again next time.
-        if (fileChanged) file.commit();
+        if (!file.damage().isEmpty()) {
+            replaceDamagedSettingsFile(file, damage);
+        } else if (fileChanged) {
+            // A file that cannot be rewritten keeps its old keys and is migrated again next time.
+            file.commit();
+        }
         return true;
     } catch (const std::exception& e) {
         return reportSettingsFailure(failure, QString::fromUtf8(e.what()));

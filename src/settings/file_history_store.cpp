@@ -31,12 +31,13 @@ bool FileHistoryStore::saveFileHistory(std::weak_ptr<FileHistory> history, QStri
     }
 }
 
-bool FileHistoryStore::loadFileHistory(std::weak_ptr<FileHistory> history, QString* failure)
+bool FileHistoryStore::loadFileHistory(std::weak_ptr<FileHistory> history, QString* failure, QString* damage)
 {
     try {
         const auto list = history.lock();
         if (!list) return reportSettingsFailure(failure, "The recent-file list is gone");
         SettingsFileTransaction file(historyFilePath());
+        if (!keepDamagedSettingsFile(file, failure)) return false;
         QSettings& settings = file.settings();
         const int count = readableArraySize(settings, historyArray);
         list->clearHistory();
@@ -47,6 +48,7 @@ bool FileHistoryStore::loadFileHistory(std::weak_ptr<FileHistory> history, QStri
             list->addFile(settingsText(settings.value("path")));
         }
         settings.endArray();
+        replaceDamagedSettingsFile(file, damage);
         return true;
     } catch (const std::exception& e) {
         return reportSettingsFailure(failure, QString::fromUtf8(e.what()));

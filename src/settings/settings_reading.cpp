@@ -1,7 +1,9 @@
 #include "settings/settings_reading.hpp"
 
 #include <algorithm>
+#include <QDir>
 #include <QStringList>
+#include "settings/settings_file_transaction.hpp"
 
 QString settingsText(const QVariant& value)
 {
@@ -30,4 +32,20 @@ bool reportSettingsFailure(QString* failure, const QString& reason)
 {
     if (failure) *failure = reason.isEmpty() ? QString("Unknown error") : reason;
     return false;
+}
+
+bool keepDamagedSettingsFile(SettingsFileTransaction& file, QString* failure)
+{
+    if (file.keepDamagedFile()) return true;
+    return reportSettingsFailure(failure,
+                                 QString("%1. %2; it is left as it is").arg(file.damage(), file.errorString()));
+}
+
+void replaceDamagedSettingsFile(SettingsFileTransaction& file, QString* damage)
+{
+    if (file.damage().isEmpty()) return;
+    QString report = QString("%1. The settings it still held were read; the damaged file is kept as %2.")
+                         .arg(file.damage(), QDir::toNativeSeparators(file.damagedCopyPath()));
+    if (!file.commit()) report += QString(" It stays in place until the next save: %1").arg(file.errorString());
+    if (damage) *damage = report;
 }

@@ -1,6 +1,13 @@
 #include <functional>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QProcess>
+#include <QRegularExpression>
 #include "helpers/file_size_limit.hpp"
+#include "helpers/temporary_folder_at.hpp"
 #include "settings/color_palette_store.hpp"
 #include "settings/configuration_store.hpp"
 #include "settings/file_history_store.hpp"
@@ -203,3 +210,74 @@ TEST_F(SettingsFileTransactionTest, AMissingFileIsNoFailure)
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 }  // namespace
+
+namespace
+{
+/// A process of this program that ended during a save: its number is free again.
+qint64 numberOfAnEndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+}  // namespace
+
+TEST_F(SettingsFileTransactionTest, AStartRemovesOnlyTheWorkingCopiesNoRunningProcessHolds)
+{
+    QTemporaryDir temporaryFolder;
+    ASSERT_TRUE(temporaryFolder.isValid());
+    TemporaryFolderAt redirected(temporaryFolder.path());
+    QProcess running;
+    running.start("sleep", {"60"});
+    ASSERT_TRUE(running.waitForStarted());
+    const qint64 ended = numberOfAnEndedProcess();
+    auto copy = [&](const QString& name) {
+        writeRawFile(temporaryFolder.filePath(name), "[a]\nb=1\n");
+        return name;
+    };
+    auto copyUntouchedFor = [&](const QString& name, int seconds) {
+        copy(name);
+        QFile file(temporaryFolder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
+        return name;
+    };
+    const QStringList stale = {
+        copy(QString("halvor_quintet_settings_%1_aB3dE9.ini").arg(ended)),
+        copy(QString("halvor_quintet_settings_%1_Zz09Yy.ini.written").arg(ended)),
+        copyUntouchedFor("halvor_quintet_settings_Qw3rTy.ini", 2 * 3600),  // named before the number was in it
+    };
+    const QStringList kept = {
+        copy(QString("halvor_quintet_settings_%1_aB3dE9.ini").arg(running.processId())),
+        copy(QString("halvor_quintet_settings_%1_aB3dE9.ini.written").arg(QCoreApplication::applicationPid())),
+        copyUntouchedFor("halvor_quintet_settings_Asd7Fg.ini", 60),
+        copy("halvor_quintet_settings_notes.txt"),
+        copy(QString("halvor_quintet_settings_%1_aB3dE9.ini.mine").arg(ended)),
+        copy("another_program_12_aB3dE9.ini"),
+    };
+
+    // A save of this process is under way meanwhile.
+    SettingsFileTransaction edit(path());
+    edit.settings().setValue("count", 1);
+    const QStringList before = QDir(temporaryFolder.path()).entryList(QDir::Files);
+    ASSERT_EQ(before.size(), stale.size() + kept.size() + 1);
+    // Its working copy is known as this process's by its name.
+    const QString ownCopy = QString("halvor_quintet_settings_%1_").arg(QCoreApplication::applicationPid());
+    EXPECT_EQ(before.filter(QRegularExpression("^" + ownCopy + "[A-Za-z0-9]{6}\\.ini$")).size(), 1)
+        << before.join(' ').toStdString();
+
+    SettingsFileTransaction::removeStaleWorkingCopies();
+    QStringList left = QDir(temporaryFolder.path()).entryList(QDir::Files);
+    for (const QString& name : stale)
+        EXPECT_FALSE(left.contains(name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(left.contains(name)) << name.toStdString();
+    EXPECT_EQ(left.size(), kept.size() + 1);
+    EXPECT_TRUE(edit.commit());
+    EXPECT_EQ(readFile(path()), "[General]\ncount=1\n");
+
+    running.kill();
+    running.waitForFinished();
+}

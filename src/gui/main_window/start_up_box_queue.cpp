@@ -1,8 +1,14 @@
 #include "gui/main_window/start_up_box_queue.hpp"
 
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
-StartUpBoxQueue::StartUpBoxQueue(QWidget& newWindow) : QObject(&newWindow), window(newWindow) {}
+StartUpBoxQueue::StartUpBoxQueue(QWidget& ownWindow) : QObject(&ownWindow), window(ownWindow)
+{
+    window.installEventFilter(this);
+}
 
 StartUpBoxQueue* StartUpBoxQueue::of(QWidget* window)
 {
@@ -25,4 +31,25 @@ void StartUpBoxQueue::showHeld()
     heldStartUpBoxes.clear();
     for (const auto& show : boxes)
         show();
+}
+
+bool StartUpBoxQueue::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool held = event->type() == QEvent::WindowBlocked ||
+                      (event->type() == QEvent::WindowActivate && QApplication::activeModalWidget());
+    if (watched == &window && held && !raiseQueued) {
+        // Once the box has come up and the window system has handled the activation.
+        raiseQueued = true;
+        QTimer::singleShot(0, this, &StartUpBoxQueue::raiseModalBox);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void StartUpBoxQueue::raiseModalBox()
+{
+    raiseQueued = false;
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || box == &window || !box->isVisible()) return;
+    box->raise();
+    box->activateWindow();
 }

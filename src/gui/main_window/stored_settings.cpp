@@ -33,6 +33,8 @@ void StoredSettings::configurationNotRead(const QString& failure)
     notRead(failure);
 }
 
+void StoredSettings::configurationDamaged(const QString& damage) { damaged(damage); }
+
 void StoredSettings::configurationWritten() { configurationUnread = false; }
 
 bool StoredSettings::saveConfigurationAtExit(const std::weak_ptr<Configuration>& configuration)
@@ -46,8 +48,11 @@ bool StoredSettings::saveConfigurationAtExit(const std::weak_ptr<Configuration>&
 
 void StoredSettings::loadFileHistory(const std::shared_ptr<FileHistory>& history)
 {
-    QString failure;
-    if (FileHistoryStore::loadFileHistory(history, &failure)) return;
+    QString failure, damage;
+    if (FileHistoryStore::loadFileHistory(history, &failure, &damage)) {
+        if (!damage.isEmpty()) damaged(damage);
+        return;
+    }
     historyUnread = true;
     notRead(failure);
 }
@@ -81,17 +86,36 @@ void StoredSettings::showNotSavedBox(QWidget* parent, const QString& consequence
 void StoredSettings::notRead(const QString& failure)
 {
     readFailures.append(failure);
-    // One box says every file; it is held once and shows what was gathered by then.
-    if (readFailures.size() > 1) return;
-    auto* queue = StartUpBoxQueue::of(&window);
-    if (!queue || !queue->hold([this] { showNotReadBox(); })) showNotReadBox();
+    holdStartUpBox();
 }
 
-void StoredSettings::showNotReadBox()
+void StoredSettings::damaged(const QString& damage)
 {
-    execPlainTextBox(&window, QMessageBox::Warning, translated("Warning"),
-                     translated("Could not read the settings. The program goes on without them until it ends "
-                                "and leaves the settings files as they are.") +
-                         "\n\n" + readFailures.join("\n\n"),
-                     QMessageBox::Ok, QMessageBox::Ok);
+    damages.append(damage);
+    holdStartUpBox();
+}
+
+void StoredSettings::holdStartUpBox()
+{
+    // One box says every file; it is held once and shows what was gathered by then.
+    if (readFailures.size() + damages.size() > 1) return;
+    auto* queue = StartUpBoxQueue::of(&window);
+    if (!queue || !queue->hold([this] { showStartUpBox(); })) showStartUpBox();
+}
+
+void StoredSettings::showStartUpBox()
+{
+    QStringList paragraphs;
+    if (!readFailures.isEmpty()) {
+        paragraphs << translated("Could not read the settings. The program goes on without them until it ends and "
+                                 "leaves the settings files as they are.")
+                   << readFailures;
+    }
+    if (!damages.isEmpty()) {
+        paragraphs << translated("A settings file was damaged. The program goes on with the settings it still held "
+                                 "and the defaults for the others, and saves them whole from now on.")
+                   << damages;
+    }
+    execPlainTextBox(&window, QMessageBox::Warning, translated("Warning"), paragraphs.join("\n\n"), QMessageBox::Ok,
+                     QMessageBox::Ok);
 }

@@ -237,6 +237,32 @@ TEST_F(AppearancePageTest, LoadingASchemeSetsEveryColourItDoesNotNameToItsDefaul
     EXPECT_EQ(world.palette->orderList.rowNumber, ColorPalette().orderList.rowNumber);
 }
 
+TEST_F(AppearancePageTest, ADamagedSchemeIsReportedAndTakesNoColour)
+{
+    const QString scheme = world.folder.filePath("damaged.ini");
+    {
+        // A scheme cut off by garbage: the colours before it are not taken either.
+        QFile file(scheme);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[PatternEditor]\nnoteText=#ff010203\n") + QByteArray(64, '\0'));
+    }
+    world.palette->patternEditor.noteText = QColor(250, 10, 10);
+    openAppearance();
+    world.files.answer({scheme});
+    world.dialogs.answer([](QDialog& box) {
+        box.show();
+        EXPECT_FALSE(QImage(gui_test::saveGrab(box, "configuration_damaged_scheme_error")).isNull());
+        box.hide();
+        return int(QMessageBox::Ok);
+    });
+    world.click("colorLoadPushButton");
+    ASSERT_EQ(world.dialogs.seen().size(), 1u);
+    EXPECT_EQ(world.dialogs.seen()[0].title, "Error");
+    const QString text = world.dialogs.seen()[0].text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(scheme) + " is damaged")) << text.toStdString();
+    EXPECT_EQ(shown(0, 14), QColor(250, 10, 10));
+}
+
 TEST_F(AppearancePageTest, SavingAppendsTheSuffixAndAsksBeforeReplacingUnderTheAppendedName)
 {
     openAppearance();

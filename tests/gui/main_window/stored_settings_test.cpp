@@ -1,15 +1,20 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <functional>
+#include <memory>
+#include <utility>
 #include "gui/main_window/main_window_fixture.hpp"
 #include "gui/main_window/stored_settings.hpp"
 #include "helpers/file_size_limit.hpp"
 #include "helpers/small_tmpfs.hpp"
+#include "helpers/temporary_folder_at.hpp"
 #include "settings/configuration_store.hpp"
 #include "settings/file_history.hpp"
 #include "settings/file_history_store.hpp"
@@ -22,30 +27,6 @@ QByteArray readFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-/// Points the temporary folder (TMPDIR) elsewhere while it lives.
-class TemporaryFolderAt
-{
-public:
-    explicit TemporaryFolderAt(const QString& path)
-        : saved(qgetenv("TMPDIR")), wasSet(qEnvironmentVariableIsSet("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(path));
-    }
-    ~TemporaryFolderAt()
-    {
-        if (wasSet)
-            qputenv("TMPDIR", saved);
-        else
-            qunsetenv("TMPDIR");
-    }
-    TemporaryFolderAt(const TemporaryFolderAt&) = delete;
-    TemporaryFolderAt& operator=(const TemporaryFolderAt&) = delete;
-
-private:
-    QByteArray saved;
-    bool wasSet;
-};
 
 class StoredSettingsWindowTest : public MainWindowTest
 {
@@ -93,18 +74,28 @@ protected:
         });
     }
 
+    /// The user's settings, with the temporary folder (TMPDIR) full from here on; false
+    /// where no tmpfs can be mounted.
+    bool fillTheTemporaryFolder()
+    {
+        temporaryFolder = std::make_unique<SmallTmpfs>();
+        if (!temporaryFolder->mounted()) return false;
+        writeUsersSettings();
+        redirected = std::make_unique<TemporaryFolderAt>(temporaryFolder->path());
+        temporaryFolder->fill();
+        return true;
+    }
+
     QByteArray configurationBefore;
     QByteArray historyBefore;
+    std::unique_ptr<SmallTmpfs> temporaryFolder;
+    std::unique_ptr<TemporaryFolderAt> redirected;
 };
 }  // namespace
 
 TEST_F(StoredSettingsWindowTest, AFullTemporaryFolderAtStartIsSaidOnceAndTheSettingsFilesStayAsTheyWere)
 {
-    SmallTmpfs temporaryFolder;
-    if (!temporaryFolder.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
-    writeUsersSettings();
-    TemporaryFolderAt redirected(temporaryFolder.path());
-    temporaryFolder.fill();
+    if (!fillTheTemporaryFolder()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
 
     // As the program starts: the settings cannot be read, which is no first start.
     QString failure;
@@ -120,12 +111,12 @@ TEST_F(StoredSettingsWindowTest, AFullTemporaryFolderAtStartIsSaidOnceAndTheSett
     // One box names both files and the full folder.
     const QString text = dialogs.seen()[0].text;
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(historyFile()))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(temporaryFolder.path()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(temporaryFolder->path()))) << text.toStdString();
     EXPECT_FALSE(w.welcomeBox().isVisible());
     EXPECT_EQ(ui().menu_Recent_Files->actions().size(), 2);  // Clear and its separator: no file read
 
     // The folder has room again by the time the program ends; the window moved meanwhile.
-    temporaryFolder.makeRoom();
+    temporaryFolder->makeRoom();
     w.move(w.x() + 40, w.y() + 30);
     w.close();
     EXPECT_TRUE(StoredSettings::of(&w)->saveConfigurationAtExit(config));
@@ -133,6 +124,114 @@ TEST_F(StoredSettingsWindowTest, AFullTemporaryFolderAtStartIsSaidOnceAndTheSett
     EXPECT_EQ(dialogs.unexpected(), 0);
     EXPECT_EQ(readFile(configurationFile()), configurationBefore);
     EXPECT_EQ(readFile(historyFile()), historyBefore);
+}
+
+TEST_F(StoredSettingsWindowTest, DamagedSettingsFilesAreSaidOnceAtStartAndSavedWholeAtExit)
+{
+    writeUsersSettings();
+    // A line a person typed into one file; zeros left by a power loss in the other.
+    const qsizetype secondLine = configurationBefore.indexOf('\n') + 1;
+    const QByteArray damagedConfiguration =
+        configurationBefore.left(secondLine) + "a line without an equals sign\n" + configurationBefore.mid(secondLine);
+    const QByteArray damagedHistory(historyBefore.size(), '\0');
+    QDir().mkpath(QFileInfo(configurationFile()).absolutePath());
+    for (const auto& [path, bytes] :
+         {std::pair{configurationFile(), damagedConfiguration}, std::pair{historyFile(), damagedHistory}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // As the program starts: what the configuration still held is read; no first start.
+    QString failure, damage;
+    const bool isFirstLaunch = !ConfigurationStore::loadConfiguration(config, &failure, &damage) && failure.isEmpty();
+    EXPECT_FALSE(isFirstLaunch);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_EQ(config->getPageJumpLength(), 7u);
+    useJack(*config);
+    expectWarning("settings_damaged_box", "A settings file was damaged.", configurationFile());
+    MainWindow& w = open(isFirstLaunch);
+    w.show();
+    StoredSettings::of(&w)->configurationDamaged(damage);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTRY_COMPARE(dialogs.seen().size(), std::size_t{1});
+    // One box names both files and where each damaged file is kept.
+    const QString text = dialogs.seen()[0].text;
+    for (const QString& path : {configurationFile(), historyFile()}) {
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path) + " is damaged")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(path + ".damaged"))) << text.toStdString();
+    }
+    EXPECT_EQ(readFile(configurationFile() + ".damaged"), damagedConfiguration);
+    EXPECT_EQ(readFile(historyFile() + ".damaged"), damagedHistory);
+
+    // The run goes on, and its end writes both files whole.
+    fileDialogs.answer({folder.filePath("new song.hqm")});
+    ui().actionSave_As->trigger();
+    config->setEditableStep(3);
+    w.close();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(StoredSettings::of(&w)->saveConfigurationAtExit(config));
+    EXPECT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.unexpected(), 0);
+    auto reread = std::make_shared<Configuration>();
+    QString rereadDamage;
+    ASSERT_TRUE(ConfigurationStore::loadConfiguration(reread, &failure, &rereadDamage));
+    EXPECT_TRUE(rereadDamage.isEmpty()) << rereadDamage.toStdString();
+    EXPECT_EQ(reread->getEditableStep(), 3u);
+    EXPECT_EQ(reread->getPageJumpLength(), 7u);
+    auto history = std::make_shared<FileHistory>();
+    ASSERT_TRUE(FileHistoryStore::loadFileHistory(history, &failure, &rereadDamage));
+    EXPECT_TRUE(rereadDamage.isEmpty()) << rereadDamage.toStdString();
+    ASSERT_EQ(history->size(), 1u);
+    EXPECT_EQ(history->at(0), folder.filePath("new song.hqm"));
+}
+
+TEST_F(StoredSettingsWindowTest, AfterAStartWithAFullTemporaryFolderTheWindowCloses)
+{
+    if (!fillTheTemporaryFolder()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    QString failure;
+    const bool isFirstLaunch = !ConfigurationStore::loadConfiguration(config, &failure) && failure.isEmpty();
+    ASSERT_FALSE(failure.isEmpty());
+
+    // The first box goes with Return, as a person closes it.
+    dialogs.answer([](QDialog& box) {
+        QTimer::singleShot(0, &box, [&box] {
+            EXPECT_EQ(QApplication::activeModalWidget(), &box);
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        return box.exec();
+    });
+    // The window manager hands the focus back to the window once the first box is gone,
+    // and the next box comes up: the window takes no close request while the box holds
+    // it, so the box must be the one on top.
+    bool boxOnTop = false;
+    dialogs.answer([this, &boxOnTop](QDialog& box) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        window->activateWindow();
+        boxOnTop = QTest::qWaitFor([&box] { return box.isActiveWindow(); }, 5000);
+        EXPECT_FALSE(QImage(gui_test::saveGrab(box, "box_over_the_window_after_a_full_temporary_folder")).isNull());
+        EXPECT_FALSE(static_cast<QMessageBox&>(box).text().isEmpty());
+        QTest::keyClick(&box, Qt::Key_Return);
+        box.hide();
+        return int(QMessageBox::Ok);
+    });
+    MainWindow& w = open(isFirstLaunch);
+    w.show();
+    StoredSettings::of(&w)->configurationNotRead(failure);
+    // A second box at start, as a JACK server at another rate than the unread settings' gives.
+    MainWindow::showSampleRateFallbackBox(&w, 44100, 48000);
+    QTRY_COMPARE(dialogs.seen().size(), std::size_t{2});
+    EXPECT_TRUE(boxOnTop);
+    EXPECT_TRUE(dialogs.seen()[0].text.startsWith("Could not read the settings."))
+        << dialogs.seen()[0].text.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    temporaryFolder->makeRoom();
+    ui().actionExit->trigger();
+    QTRY_VERIFY(!w.isVisible());
+    EXPECT_EQ(dialogs.unexpected(), 0);
+    EXPECT_EQ(readFile(configurationFile()), configurationBefore);
 }
 
 TEST_F(StoredSettingsWindowTest, SettingsThatCannotBeSavedAtExitAreSaidBeforeTheWindowGoes)

@@ -173,10 +173,11 @@ void ConfigurationDialog::on_colorLoadPushButton_clicked()
         FileDialogSeam::instance().getOpenFileName(this, tr("Open color scheme"), schemeFolder(), schemeFilter());
     if (path.isEmpty()) return;
     ColorPalette loaded;
-    if (ColorPaletteStore::loadPalette(loaded, path)) {
+    QString failure;
+    if (ColorPaletteStore::loadPalette(loaded, path, &failure)) {
         fillColorTree(loaded);
     } else {
-        showError(tr("An unknown error occurred while loading the color scheme."));
+        showError(tr("An unknown error occurred while loading the color scheme.") + "\n\n" + failure);
     }
 }
 
