@@ -42,21 +42,38 @@ bool holdsEverySetting(QSettings& expected, QSettings& written, const QByteArray
     return true;
 }
 
+/// Writes all of `contents` into the open, unbuffered `file`; false with the reason in
+/// `error` when they did not all reach the disk. Unbuffered, a disk with room for part of
+/// the bytes takes a short write and the next write gives the system's reason, where a
+/// buffered flush that stops short reports none ("Unknown error").
+bool writeAll(QFileDevice& file, const QByteArray& contents, QString& error)
+{
+    qint64 written = 0;
+    while (written < contents.size()) {
+        const qint64 n = file.write(contents.constData() + written, contents.size() - written);
+        if (n <= 0) {
+            error = file.errorString();
+            return false;
+        }
+        written += n;
+    }
+    if (file.error() == QFileDevice::NoError && file.size() == contents.size()) return true;
+    error = file.errorString();
+    return false;
+}
+
 /// Writes `contents` over `path` in one rename, or leaves the file as it was and returns
 /// false with the reason in `error`. QSaveFile::commit() alone would rename a file whose
-/// last buffered piece failed to reach the disk, so the write count, the flush and the
-/// size are checked before it.
+/// last piece failed to reach the disk, so the write and the size are checked before it.
 bool replaceFile(const QString& path, const QByteArray& contents, QString& error)
 {
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error = file.errorString();
         return false;
     }
-    if (file.write(contents) != contents.size() || !file.flush() || file.error() != QFileDevice::NoError ||
-        file.size() != contents.size()) {
-        error = file.errorString();
+    if (!writeAll(file, contents, error)) {
         file.cancelWriting();
         return false;
     }
@@ -65,15 +82,24 @@ bool replaceFile(const QString& path, const QByteArray& contents, QString& error
     return false;
 }
 
-/// Writes the bytes of `contents` into the open `copy` and closes it; false when they did
-/// not all reach the disk. A QTemporaryFile buffers what it is given: a full folder shows
-/// only in the flush, the close or the size of the file left behind.
-bool writeWhole(QTemporaryFile& copy, const QByteArray& contents)
+/// Writes the bytes of `contents` into the working copy `copy` and closes it; false with
+/// the reason in `error` when they did not all reach the disk. A QTemporaryFile buffers
+/// what it is given, so the bytes go through an unbuffered handle of its own file.
+bool writeWhole(QTemporaryFile& copy, const QByteArray& contents, QString& error)
 {
-    const bool written = copy.write(contents) == contents.size() && copy.flush() &&
-                         copy.error() == QFileDevice::NoError && copy.size() == contents.size();
+    QFile direct(copy.fileName());
+    if (!direct.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        error = direct.errorString();
+        return false;
+    }
+    const bool written = writeAll(direct, contents, error);
+    direct.close();
     copy.close();
-    return written && copy.error() == QFileDevice::NoError && QFileInfo(copy.fileName()).size() == contents.size();
+    if (written && QFileInfo(copy.fileName()).size() != contents.size()) {
+        error = QString("the copy holds %1 of %2 bytes").arg(QFileInfo(copy.fileName()).size()).arg(contents.size());
+        return false;
+    }
+    return written;
 }
 
 std::runtime_error failure(const QString& what, const QString& reason)
@@ -118,10 +144,11 @@ std::unique_ptr<QTemporaryFile> makeWorkingCopy(const QString& path)
 
 void fillWorkingCopy(QTemporaryFile& copy, const QByteArray& contents, const QString& path)
 {
-    if (!writeWhole(copy, contents))
+    QString reason;
+    if (!writeWhole(copy, contents, reason))
         throw failure(
             QString("Could not copy %1 into the temporary folder %2").arg(native(path), native(QDir::tempPath())),
-            describe(copy));
+            reason.isEmpty() ? QString("unknown error") : reason);
 }
 
 std::unique_ptr<QSettings> openSettings(const QTemporaryFile& copy)

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sys/wait.h>
@@ -7,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include "helpers/file_size_limit.hpp"
+#include "helpers/small_tmpfs.hpp"
 #include "helpers/temporary_folder_at.hpp"
 #include "settings/color_palette_store.hpp"
 #include "settings/configuration_store.hpp"
@@ -134,6 +137,52 @@ TEST_F(SettingsFileTransactionTest, AFullDiskKeepsEachSettingsFileAsItWas)
                   QStringList{file.fileName()});
     }
 }
+TEST_F(SettingsFileTransactionTest, ADiskWithRoomForPartOfTheFileSaysItIsFull)
+{
+    SmallTmpfs disk;
+    if (!disk.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (page != 4096) GTEST_SKIP() << "the cases are laid out for pages of 4096 bytes, not " << page;
+    const QString expected = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    // About two and a half pages: a short write leaves the rest without a reason of its own.
+    const QString value(10000, 'a');
+    // Fills the disk, then frees `room` bytes of it for each case.
+    QFile filler(QDir(disk.path()).filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(512, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {}
+    filler.close();
+    const qint64 full = filler.size();
+    ASSERT_GE(full, 8 * page);
+    auto leaveRoom = [&](qint64 room) { ASSERT_TRUE(filler.resize(full - room)); };
+
+    // The settings file itself on the nearly full disk.
+    const QString target = QDir(disk.path()).filePath("scheme.ini");
+    for (qint64 room : {qint64{0}, qint64{page}, 2 * qint64{page}}) {
+        SCOPED_TRACE(room);
+        leaveRoom(room);
+        SettingsFileTransaction edit(target);
+        edit.settings().setValue("long/value", value);
+        EXPECT_FALSE(edit.commit());
+        EXPECT_TRUE(edit.errorString().contains(expected)) << edit.errorString().toStdString();
+        EXPECT_FALSE(QFile::exists(target));
+    }
+
+    // The working copy in a nearly full temporary folder.
+    writeRawFile(path(), "[long]\nvalue=" + value.toUtf8() + "\n");
+    const TemporaryFolderAt temporaryFolder(disk.path());
+    for (qint64 room : {qint64{page}, 2 * qint64{page}}) {
+        SCOPED_TRACE(room);
+        leaveRoom(room);
+        try {
+            SettingsFileTransaction edit(path());
+            ADD_FAILURE() << "the working copy was made";
+        } catch (const std::runtime_error& error) {
+            EXPECT_TRUE(QString(error.what()).contains(expected)) << error.what();
+        }
+    }
+}
+
 TEST_F(SettingsFileTransactionTest, AWorkingCopyThatCannotBeWrittenWholeFailsTheLoadAndKeepsTheFiles)
 {
     // A configuration and a recent-file list of a few KiB each, as a user's would be.
