@@ -174,25 +174,15 @@ void SsgEngine::restartEnvelope()
     envelopeHeld = false;
 }
 
-void SsgEngine::shiftNoise()
+// 17-bit LFSR, shift-right form: bit 0 XOR bit 3 enters at bit 16 (x^17 + x^14 + 1).
+// Up to fourteen shifts run at once: their feedback bits only read bits that are in the
+// register already (bit j and bit j + 3), and they land above the old bits that are left.
+void SsgEngine::shiftNoise(std::uint32_t shifts)
 {
-    // 17-bit LFSR, shift-right form: bit 0 XOR bit 3 enters at bit 16 (x^17 + x^14 + 1).
-    const std::uint32_t feedback = (noiseShiftRegister ^ (noiseShiftRegister >> 3)) & 1;
-    noiseShiftRegister = (noiseShiftRegister >> 1) | (feedback << 16);
+    const std::uint32_t feedback = (noiseShiftRegister ^ (noiseShiftRegister >> 3)) & ((1u << shifts) - 1);
+    noiseShiftRegister = (noiseShiftRegister >> shifts) | (feedback << (noiseRegisterBits - shifts));
     if (noiseShiftRegister == 0) {
         noiseShiftRegister = 1;  // the die forces a one back in; never happens from a non-zero state
-    }
-}
-
-// Fourteen shifts at once: the first fourteen feedback bits only read bits that are in
-// the register already (bit j and bit j + 3), and they land above the three old bits
-// that are left.
-void SsgEngine::shiftNoiseFourteen()
-{
-    const std::uint32_t feedback = (noiseShiftRegister ^ (noiseShiftRegister >> 3)) & ((1u << noiseShiftsAtOnce) - 1);
-    noiseShiftRegister = (noiseShiftRegister >> noiseShiftsAtOnce) | (feedback << 3);
-    if (noiseShiftRegister == 0) {
-        noiseShiftRegister = 1;
     }
 }
 
@@ -235,10 +225,10 @@ void SsgEngine::catchUp()
     // The noise counter runs at half the tick rate: a shift every 2 x period ticks.
     std::uint32_t shifts = advanceCounter(noiseCounter, noiseShiftTicks, ticks);
     for (; shifts >= noiseShiftsAtOnce; shifts -= noiseShiftsAtOnce) {
-        shiftNoiseFourteen();
+        shiftNoise(noiseShiftsAtOnce);
     }
-    for (; shifts > 0; --shifts) {
-        shiftNoise();
+    if (shifts > 0) {
+        shiftNoise(shifts);
     }
     // The running envelope is always scheduled, so it steps at most once here.
     if (!envelopeHeld && advanceCounter(envelopeCounter, envelopePeriod, ticks) > 0) {

@@ -47,9 +47,9 @@ public:
 private:
     void decodeRegister(std::uint8_t address);
     void restartEnvelope();
-    void shiftNoise();
+    static constexpr std::uint32_t noiseRegisterBits = 17;
     static constexpr std::uint32_t noiseShiftsAtOnce = 14;
-    void shiftNoiseFourteen();
+    void shiftNoise(std::uint32_t shifts);  // 1 to noiseShiftsAtOnce
     void stepEnvelope();
     void catchUp();
     void scheduleNextChange();
