@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace chip
 {
 namespace
@@ -318,6 +322,14 @@ void SsgEngine::blockDcOver(std::int32_t* left, std::int32_t* right, int n)
         const DcLanes blocked1 = blockDcTick(distances);
         const DcLanes blocked2 = blockDcTick(distances);
         const DcLanes blocked3 = blockDcTick(distances);
+#if defined(__SSE2__)
+        // The outputs fit in 16 bits (within +-fullChannelLevel): packed to that width,
+        // neighbouring lanes add in one multiply-add, and the last one doubles them.
+        const __m128i ones = _mm_set1_epi16(1);
+        const __m128i pairs01 = _mm_madd_epi16(_mm_packs_epi32(__m128i(blocked0), __m128i(blocked1)), ones);
+        const __m128i pairs23 = _mm_madd_epi16(_mm_packs_epi32(__m128i(blocked2), __m128i(blocked3)), ones);
+        const __m128i doubled = _mm_madd_epi16(_mm_packs_epi32(pairs01, pairs23), _mm_set1_epi16(2));
+#else
         const DcLanes pairs01 = __builtin_shufflevector(blocked0, blocked1, 0, 4, 1, 5) +
                                 __builtin_shufflevector(blocked0, blocked1, 2, 6, 3, 7);
         const DcLanes pairs23 = __builtin_shufflevector(blocked2, blocked3, 0, 4, 1, 5) +
@@ -325,6 +337,7 @@ void SsgEngine::blockDcOver(std::int32_t* left, std::int32_t* right, int n)
         const DcLanes sums = __builtin_shufflevector(pairs01, pairs23, 0, 1, 4, 5) +
                              __builtin_shufflevector(pairs01, pairs23, 2, 3, 6, 7);
         const DcLanes doubled = sums + sums;
+#endif
         std::memcpy(left + done, &doubled, sizeof doubled);
         std::memcpy(right + done, &doubled, sizeof doubled);
     }
