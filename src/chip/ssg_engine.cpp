@@ -1,6 +1,11 @@
 #include "chip/ssg_engine.hpp"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace chip
 {
@@ -91,10 +96,11 @@ void SsgEngine::reset()
         decodeRegister(address);
     }
     toneCounter.fill(0);
-    toneHigh.fill(false);
+    toneHighChannels = 0;
     noiseCounter = 0;
     noiseShiftRegister = 1;
-    dcLevels.fill(0);
+    channelLevels = DcLanes{};
+    dcDistances = DcLanes{};
     pendingTicks = 0;
     restartEnvelope();
     mixChannels();
@@ -132,6 +138,10 @@ void SsgEngine::decodeRegister(std::uint8_t address)
         // Fixed level L sits on the odd steps of the 32-step curve: 2L + 1 (L = 0 is silent).
         const int fixed = level & 0x0F;
         fixedVolumeIndex[channel] = fixed == 0 ? 0 : 2 * fixed + 1;
+        fixedLevels[channel] = levelTable[static_cast<std::size_t>(fixedVolumeIndex[channel])];
+        envelopeLanes[channel] = followsEnvelope[channel] ? -1 : 0;
+        const unsigned bit = 1u << channel;
+        voicedChannels = (voicedChannels & ~bit) | (followsEnvelope[channel] || fixed != 0 ? bit : 0);
     } else if (address == registerEnvelopeFine || address == registerEnvelopeCoarse) {
         envelopePeriod = atLeastOne(registers[registerEnvelopeFine] |
                                     (static_cast<std::uint32_t>(registers[registerEnvelopeCoarse]) << 8));
@@ -168,25 +178,15 @@ void SsgEngine::restartEnvelope()
     envelopeHeld = false;
 }
 
-void SsgEngine::shiftNoise()
+// 17-bit LFSR, shift-right form: bit 0 XOR bit 3 enters at bit 16 (x^17 + x^14 + 1).
+// Up to fourteen shifts run at once: their feedback bits only read bits that are in the
+// register already (bit j and bit j + 3), and they land above the old bits that are left.
+void SsgEngine::shiftNoise(std::uint32_t shifts)
 {
-    // 17-bit LFSR, shift-right form: bit 0 XOR bit 3 enters at bit 16 (x^17 + x^14 + 1).
-    const std::uint32_t feedback = (noiseShiftRegister ^ (noiseShiftRegister >> 3)) & 1;
-    noiseShiftRegister = (noiseShiftRegister >> 1) | (feedback << 16);
+    const std::uint32_t feedback = (noiseShiftRegister ^ (noiseShiftRegister >> 3)) & ((1u << shifts) - 1);
+    noiseShiftRegister = (noiseShiftRegister >> shifts) | (feedback << (noiseRegisterBits - shifts));
     if (noiseShiftRegister == 0) {
         noiseShiftRegister = 1;  // the die forces a one back in; never happens from a non-zero state
-    }
-}
-
-// Fourteen shifts at once: the first fourteen feedback bits only read bits that are in
-// the register already (bit j and bit j + 3), and they land above the three old bits
-// that are left.
-void SsgEngine::shiftNoiseFourteen()
-{
-    const std::uint32_t feedback = (noiseShiftRegister ^ (noiseShiftRegister >> 3)) & ((1u << noiseShiftsAtOnce) - 1);
-    noiseShiftRegister = (noiseShiftRegister >> noiseShiftsAtOnce) | (feedback << 3);
-    if (noiseShiftRegister == 0) {
-        noiseShiftRegister = 1;
     }
 }
 
@@ -224,17 +224,15 @@ void SsgEngine::catchUp()
     for (std::size_t channel = 0; channel < channelCount; ++channel) {
         // The output flips every `period` ticks: one cycle is 2 x period ticks of clock / 32,
         // so f = clock / (64 x period).
-        if (advanceCounter(toneCounter[channel], tonePeriod[channel], ticks) & 1) {
-            toneHigh[channel] = !toneHigh[channel];
-        }
+        toneHighChannels ^= (advanceCounter(toneCounter[channel], tonePeriod[channel], ticks) & 1) << channel;
     }
     // The noise counter runs at half the tick rate: a shift every 2 x period ticks.
     std::uint32_t shifts = advanceCounter(noiseCounter, noiseShiftTicks, ticks);
     for (; shifts >= noiseShiftsAtOnce; shifts -= noiseShiftsAtOnce) {
-        shiftNoiseFourteen();
+        shiftNoise(noiseShiftsAtOnce);
     }
-    for (; shifts > 0; --shifts) {
-        shiftNoise();
+    if (shifts > 0) {
+        shiftNoise(shifts);
     }
     // The running envelope is always scheduled, so it steps at most once here.
     if (!envelopeHeld && advanceCounter(envelopeCounter, envelopePeriod, ticks) > 0) {
@@ -249,19 +247,13 @@ void SsgEngine::catchUp()
 // (always, so that its current step can be read at any time).
 void SsgEngine::scheduleNextChange()
 {
-    const std::uint8_t mixer = registers[registerMixer];
+    const unsigned mixer = registers[registerMixer];
     std::uint32_t ticks = longestSkip;
-    bool noiseHeard = false;
-    for (std::size_t channel = 0; channel < channelCount; ++channel) {
-        if (!followsEnvelope[channel] && fixedVolumeIndex[channel] == 0) {
-            continue;
-        }
-        if (!((mixer >> channel) & 1)) {
-            ticks = std::min(ticks, ticksToFire(toneCounter[channel], tonePeriod[channel]));
-        }
-        noiseHeard = noiseHeard || !((mixer >> (channel + 3)) & 1);
+    for (unsigned tones = voicedChannels & ~mixer & 0x7; tones != 0; tones &= tones - 1) {
+        const auto channel = static_cast<std::size_t>(__builtin_ctz(tones));
+        ticks = std::min(ticks, ticksToFire(toneCounter[channel], tonePeriod[channel]));
     }
-    if (noiseHeard) {
+    if ((voicedChannels & ~(mixer >> 3)) != 0) {
         // The noise is heard through bit 0, and the next sixteen shifts bring bits 1-16
         // down to it in turn: the first of them that differs from bit 0 is the change.
         const std::uint32_t differing = (noiseShiftRegister ^ (0u - (noiseShiftRegister & 1))) & 0x1FFFE;
@@ -276,19 +268,18 @@ void SsgEngine::scheduleNextChange()
 
 void SsgEngine::mixChannels()
 {
-    const std::uint8_t mixer = registers[registerMixer];
-    const bool noiseHigh = (noiseShiftRegister & 1) != 0;
-    for (std::size_t channel = 0; channel < channelCount; ++channel) {
-        const bool toneOff = (mixer >> channel) & 1;
-        const bool noiseOff = (mixer >> (channel + 3)) & 1;
-        channelLevels[channel] = 0;
-        // With both generators switched off the channel holds its level: the DC that
-        // volume-register sample playback relies on.
-        if (((audibleChannels >> channel) & 1) && (toneOff || toneHigh[channel]) && (noiseOff || noiseHigh)) {
-            const int index = followsEnvelope[channel] ? envelopeVolume : fixedVolumeIndex[channel];
-            channelLevels[channel] = levelTable[static_cast<std::size_t>(index)];
-        }
-    }
+    const unsigned mixer = registers[registerMixer];
+    const unsigned noiseHigh = (noiseShiftRegister & 1) != 0 ? 0x7 : 0;
+    // A channel sounds while each of its generators is either switched off or high; with
+    // both switched off it holds its level: the DC that volume-register sample playback
+    // relies on.
+    const unsigned sounding = audibleChannels & (mixer | toneHighChannels) & ((mixer >> 3) | noiseHigh);
+    const DcLanes envelopeLevels = DcLanes{} + levelTable[static_cast<std::size_t>(envelopeVolume)];
+    const DcLanes soundingLanes = ((DcLanes{} + static_cast<std::int32_t>(sounding)) & DcLanes{1, 2, 4, 0}) != 0;
+    const DcLanes levels = ((envelopeLevels & envelopeLanes) | (fixedLevels & ~envelopeLanes)) & soundingLanes;
+    // The running means stay where they are: the distances up to the levels move with them.
+    dcDistances += (levels - channelLevels) * (std::int32_t{1} << dcFractionBits);
+    channelLevels = levels;
 }
 
 std::int16_t SsgEngine::nextSample()
@@ -301,6 +292,62 @@ std::int16_t SsgEngine::nextSample()
     return blockDc();
 }
 
+// n ticks on which no level changes. A channel less than 1/8 step (2^13) from its mean
+// gives 0 throughout: at or below its level the mean no longer moves (the step it would
+// close rounds down to 0), above it the mean falls by one unit a tick until it meets
+// the level, which can be worked out at once. That is silence, or a held level, once
+// settled; with all three so, the blocks need not run tick by tick.
+void SsgEngine::blockDcOver(std::int32_t* left, std::int32_t* right, int n)
+{
+    constexpr std::int32_t settled = std::int32_t{1} << dcBlockShift;
+    bool allSettled = true;
+    for (std::size_t channel = 0; channel < channelCount; ++channel) {
+        allSettled = allSettled && dcDistances[channel] >= -settled && dcDistances[channel] < settled;
+    }
+    if (allSettled) {
+        for (std::size_t channel = 0; channel < channelCount; ++channel) {
+            dcDistances[channel] =
+                dcDistances[channel] < 0 ? std::min(0, dcDistances[channel] + n) : dcDistances[channel];
+        }
+        std::fill_n(left, n, 0);
+        std::fill_n(right, n, 0);
+        return;
+    }
+    DcLanes distances = dcDistances;  // a local copy stays in a register while the output is written
+    int done = 0;
+    // Four ticks at a time, the four sums taken at once: the channels' outputs of tick t,
+    // in the lanes of blockedT, are turned so that the three of tick t add up in lane t.
+    for (; done + 4 <= n; done += 4) {
+        const DcLanes blocked0 = blockDcTick(distances);
+        const DcLanes blocked1 = blockDcTick(distances);
+        const DcLanes blocked2 = blockDcTick(distances);
+        const DcLanes blocked3 = blockDcTick(distances);
+#if defined(__SSE2__)
+        // The outputs fit in 16 bits (within +-fullChannelLevel): packed to that width,
+        // neighbouring lanes add in one multiply-add, and the last one doubles them.
+        const __m128i ones = _mm_set1_epi16(1);
+        const __m128i pairs01 = _mm_madd_epi16(_mm_packs_epi32(__m128i(blocked0), __m128i(blocked1)), ones);
+        const __m128i pairs23 = _mm_madd_epi16(_mm_packs_epi32(__m128i(blocked2), __m128i(blocked3)), ones);
+        const __m128i doubled = _mm_madd_epi16(_mm_packs_epi32(pairs01, pairs23), _mm_set1_epi16(2));
+#else
+        const DcLanes pairs01 = __builtin_shufflevector(blocked0, blocked1, 0, 4, 1, 5) +
+                                __builtin_shufflevector(blocked0, blocked1, 2, 6, 3, 7);
+        const DcLanes pairs23 = __builtin_shufflevector(blocked2, blocked3, 0, 4, 1, 5) +
+                                __builtin_shufflevector(blocked2, blocked3, 2, 6, 3, 7);
+        const DcLanes sums = __builtin_shufflevector(pairs01, pairs23, 0, 1, 4, 5) +
+                             __builtin_shufflevector(pairs01, pairs23, 2, 3, 6, 7);
+        const DcLanes doubled = sums + sums;
+#endif
+        std::memcpy(left + done, &doubled, sizeof doubled);
+        std::memcpy(right + done, &doubled, sizeof doubled);
+    }
+    for (; done < n; ++done) {
+        const DcLanes blocked = blockDcTick(distances);
+        left[done] = right[done] = 2 * (blocked[0] + blocked[1] + blocked[2]);
+    }
+    dcDistances = distances;
+}
+
 void SsgEngine::renderDoubled(std::int32_t* left, std::int32_t* right, int n)
 {
     int done = 0;
@@ -309,8 +356,8 @@ void SsgEngine::renderDoubled(std::int32_t* left, std::int32_t* right, int n)
         const int quiet = static_cast<int>(
             std::min<std::uint32_t>(ticksToChange - pendingTicks - 1, static_cast<std::uint32_t>(n - done)));
         pendingTicks += static_cast<std::uint32_t>(quiet);
-        for (const int end = done + quiet; done < end; ++done)
-            left[done] = right[done] = 2 * blockDc();
+        blockDcOver(left + done, right + done, quiet);
+        done += quiet;
         if (done == n) break;
         left[done] = right[done] = 2 * nextSample();
         ++done;

@@ -47,25 +47,31 @@ public:
 private:
     void decodeRegister(std::uint8_t address);
     void restartEnvelope();
-    void shiftNoise();
+    static constexpr std::uint32_t noiseRegisterBits = 17;
     static constexpr std::uint32_t noiseShiftsAtOnce = 14;
-    void shiftNoiseFourteen();
+    void shiftNoise(std::uint32_t shifts);  // 1 to noiseShiftsAtOnce
     void stepEnvelope();
     void catchUp();
     void scheduleNextChange();
     void mixChannels();
+    void blockDcOver(std::int32_t* left, std::int32_t* right, int n);
+
     // Each channel goes through its own DC block before the sum, so that the channels
-    // add up (to the bit) to what they give one by one.
+    // add up (to the bit) to what they give one by one. A block is kept as the distance
+    // from its running mean up to the channel's level, in 16.16 fixed point: each tick the
+    // mean closes 1/8192 of that distance (rounded down), and the channel gives its level
+    // less the rounded mean, which is the distance rounded half down. The three blocks run
+    // side by side in the lanes of one vector; the fourth lane stays 0.
+    using DcLanes = std::int32_t __attribute__((vector_size(16)));
+    static DcLanes blockDcTick(DcLanes& distances)
+    {
+        distances -= distances >> dcBlockShift;
+        return (distances + ((std::int32_t{1} << (dcFractionBits - 1)) - 1)) >> dcFractionBits;
+    }
     std::int16_t blockDc()
     {
-        std::int64_t sum = 0;
-        for (std::size_t channel = 0; channel < channelCount; ++channel) {
-            const std::int64_t level = channelLevels[channel];
-            std::int64_t& dc = dcLevels[channel];
-            dc += ((level << dcFractionBits) - dc) >> dcBlockShift;
-            sum += level - ((dc + (std::int64_t{1} << (dcFractionBits - 1))) >> dcFractionBits);
-        }
-        return static_cast<std::int16_t>(sum);
+        const DcLanes blocked = blockDcTick(dcDistances);
+        return static_cast<std::int16_t>(blocked[0] + blocked[1] + blocked[2]);
     }
 
     // The DC block is a leaky mean: 1 - 2^-13 per tick gives a corner of
@@ -81,9 +87,14 @@ private:
     std::uint32_t envelopePeriod = 1;
     std::array<bool, channelCount> followsEnvelope{};
     std::array<int, channelCount> fixedVolumeIndex{};
+    unsigned voicedChannels = 0;  // bit c: channel c follows the envelope or has a fixed level above 0
+    // The same per lane of the DC blocks: each channel's fixed output level, and all ones
+    // where it follows the envelope instead.
+    DcLanes fixedLevels{};
+    DcLanes envelopeLanes{};
 
     std::array<std::uint32_t, channelCount> toneCounter{};
-    std::array<bool, channelCount> toneHigh{};
+    unsigned toneHighChannels = 0;  // bit c: channel c's tone output is high
 
     std::uint32_t noiseCounter = 0;
     std::uint32_t noiseShiftRegister = 1;
@@ -98,8 +109,9 @@ private:
     // way) on which something audible changes next.
     std::uint32_t pendingTicks = 0;
     std::uint32_t ticksToChange = 1;
-    std::array<int, channelCount> channelLevels{};  // each channel's output, current as of the last run
+    DcLanes channelLevels{};  // each channel's output, current as of the last run
     unsigned audibleChannels = 0x7;
-    std::array<std::int64_t, channelCount> dcLevels{};  // running mean of each channel, 16.16 fixed point
+    // Each channel's level less its running mean, 16.16 fixed point: within +-1100 << 16.
+    DcLanes dcDistances{};
 };
 }  // namespace chip

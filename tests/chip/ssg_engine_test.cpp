@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace
@@ -410,5 +411,82 @@ TEST(SsgEngine, RegistersReadBackMasked)
     ssg.reset();
     EXPECT_EQ(ssg.readRegister(0x08), 0);
     EXPECT_EQ(ssg.nextSample(), 0);
+}
+
+// A song-like script over more than two seconds: silence, a level held long enough for
+// its DC block to settle, then dropped (the block comes back to rest in ever smaller
+// steps, the last 8192 of one unit a tick; the tone comes in 4000 ticks before the end),
+// tones, noise and the envelope, and silence again.
+struct ScriptWrite
+{
+    int tick;
+    std::uint8_t address, value;
+};
+const std::vector<ScriptWrite> settlingScript{
+    {0, 0x07, 0xFF},      {20000, 0x08, 15},    {190000, 0x08, 0},    {265000, 0x08, 12},   {265000, 0x07, 0xFE},
+    {265000, 0x00, 0x2C}, {361000, 0x09, 0x10}, {361000, 0x0B, 0x40}, {361000, 0x0D, 0x0E}, {361000, 0x07, 0xD4},
+    {361000, 0x06, 0x07}, {361000, 0x0A, 9},    {361000, 0x04, 0x90}, {400000, 0x08, 0},    {400000, 0x09, 0},
+    {400000, 0x0A, 0},    {560000, 0x0A, 15},   {560000, 0x07, 0xFB}, {560000, 0x05, 0x01}};
+constexpr int settlingScriptTicks = 600000;
+
+// Plays the script through renderDoubled in stretches of the given lengths (in turn,
+// cut at each write) and gives what one side receives.
+std::vector<std::int32_t> renderInStretches(SsgEngine& ssg, const std::vector<int>& lengths)
+{
+    std::vector<std::int32_t> left(settlingScriptTicks);
+    std::vector<std::int32_t> right(settlingScriptTicks);
+    std::size_t next = 0;
+    std::size_t length = 0;
+    for (int tick = 0; tick < settlingScriptTicks;) {
+        for (; next < settlingScript.size() && settlingScript[next].tick == tick; ++next) {
+            ssg.writeRegister(settlingScript[next].address, settlingScript[next].value);
+        }
+        const int nextWrite = next < settlingScript.size() ? settlingScript[next].tick : settlingScriptTicks;
+        const int n = std::min(lengths[length++ % lengths.size()], nextWrite - tick);
+        ssg.renderDoubled(left.data() + tick, right.data() + tick, n);
+        EXPECT_TRUE(std::equal(left.begin() + tick, left.begin() + tick + n, right.begin() + tick)) << tick;
+        tick += n;
+    }
+    return left;
+}
+
+TEST(SsgEngine, StretchesRenderedAtOnceGiveTheTicksOneByOne)
+{
+    SsgEngine oneByOne;
+    std::vector<std::int32_t> expected;
+    std::size_t next = 0;
+    for (int tick = 0; tick < settlingScriptTicks; ++tick) {
+        for (; next < settlingScript.size() && settlingScript[next].tick == tick; ++next) {
+            oneByOne.writeRegister(settlingScript[next].address, settlingScript[next].value);
+        }
+        expected.push_back(2 * oneByOne.nextSample());
+    }
+    ASSERT_GT(std::count_if(expected.begin(), expected.end(), [](std::int32_t s) { return s != 0; }), 100000);
+    const std::vector<std::vector<int>> stretchLengths{{1}, {3}, {4}, {5, 7, 2}, {1000}, {70001}, {4, 1, 64, 333}};
+    for (const std::vector<int>& lengths : stretchLengths) {
+        SsgEngine stretched;
+        const std::vector<std::int32_t> rendered = renderInStretches(stretched, lengths);
+        const auto [at, want] = std::mismatch(rendered.begin(), rendered.end(), expected.begin());
+        EXPECT_TRUE(at == rendered.end()) << "first stretch " << lengths.front() << ": tick " << (at - rendered.begin())
+                                          << " gives " << *at << " instead of " << *want;
+    }
+}
+
+TEST(SsgEngine, ChannelsHeardAloneAddUpToTheMixToTheBit)
+{
+    const std::vector<int> lengths{1, 4, 1000, 7, 70001};
+    SsgEngine mix;
+    const std::vector<std::int32_t> mixed = renderInStretches(mix, lengths);
+    std::vector<std::int32_t> sum(mixed.size());
+    for (unsigned channel = 0; channel < SsgEngine::channelCount; ++channel) {
+        SsgEngine alone;
+        alone.setAudibleChannels(1u << channel);
+        const std::vector<std::int32_t> part = renderInStretches(alone, lengths);
+        ASSERT_TRUE(std::any_of(part.begin(), part.end(), [](std::int32_t s) { return s != 0; })) << channel;
+        std::transform(sum.begin(), sum.end(), part.begin(), sum.begin(), std::plus<>());
+    }
+    const auto [at, want] = std::mismatch(sum.begin(), sum.end(), mixed.begin());
+    EXPECT_TRUE(at == sum.end()) << "tick " << (at - sum.begin()) << ": the parts give " << *at << ", the mix "
+                                 << *want;
 }
 }  // namespace
