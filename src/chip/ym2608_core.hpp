@@ -84,13 +84,13 @@ public:
     const AdpcmBEngine& adpcmB() const { return adpcmB_; }
 
 private:
-    void writePort0(std::uint8_t address, std::uint8_t value);
-    void writePort1(std::uint8_t address, std::uint8_t value);
+    void writePort0(std::uint8_t registerAddress, std::uint8_t value);
+    void writePort1(std::uint8_t registerAddress, std::uint8_t value);
     void writeFlagControl(std::uint8_t value);
-    void selectPrescaler(std::uint8_t address);
+    void selectPrescaler(std::uint8_t registerAddress);
     void clockChip(std::int32_t& left, std::int32_t& right);
     std::uint8_t visibleFlags() const;
-    void writeSsg(std::uint8_t address, std::uint8_t value);
+    void writeSsg(std::uint8_t registerAddress, std::uint8_t value);
     void applyDueSsgWrites();
     void applyOldestSsgWrite();
 
