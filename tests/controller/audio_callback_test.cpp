@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -200,6 +201,30 @@ INSTANTIATE_TEST_SUITE_P(BothEmulators, AudioCallbackTest,
                          ::testing::Values(CallbackCase{0, false}, CallbackCase{0, true}, CallbackCase{1, false},
                                            CallbackCase{1, true}),
                          caseName);
+
+/// A module open leaves the audio thread no chip work of its own: the resets of the open
+/// and the new module's set-up writes reach the chip before its song can play, not in
+/// the first callback after it (nor with every module opened while one plays).
+TEST(ModuleOpenTest, TheChipIsResetAndSetUpBeforeTheNewSongReachesTheAudioThread)
+{
+    auto probe = std::make_shared<opna_test::ModelProbe>();
+    auto core =
+        controller_test::makeQuietController(std::make_shared<Configuration>(), opna_test::makeRecordingChip(probe));
+    ByteBuffer file;
+    core->saveModule(file);
+    for (bool playing : {false, true}) {
+        if (playing) core->playFromStart();
+        // Read through the probe, everything queued so far is sent first.
+        const int resets = probe->resetCount();
+        probe->writes.clear();
+        core->loadModule(file);
+        // Read as they stand: what reached the model without a mix.
+        EXPECT_GT(probe->resets, resets) << (playing ? "while playing" : "stopped");
+        const opna_test::Writes& sent = static_cast<const opna_test::Writes&>(probe->writes);
+        EXPECT_NE(std::find(sent.begin(), sent.end(), opna_test::Write{0x29, 0x80}), sent.end())
+            << (playing ? "while playing" : "stopped");
+    }
+}
 
 /// The same over a real device: the JACK server of the test command calls the stream
 /// at its own rate and period, while the test's thread edits.
