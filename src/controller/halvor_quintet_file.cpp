@@ -412,6 +412,10 @@ void HalvorQuintet::loadModule(const ByteBuffer& bytes)
         auto lock = songPlayer->lockPlayback();
         tickCounter->setTickRate(static_cast<int>(module->getTickFrequency()));
         selectSong(0);
+        // The chip's resets and set-up writes of the open reach it here, not in the
+        // first callback of the new song (a mix meanwhile plays silence, as an open
+        // sounds anyway, and waits for nothing).
+        opnaController->flushRegisterWrites();
     }
     commandHistory.clear();
 }

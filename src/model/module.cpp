@@ -139,7 +139,7 @@ std::set<int> Module::getRegisteredInstruments() const
 
 std::size_t Module::getGrooveCount() const { return grooves.size(); }
 
-Module::Groove Module::getGroove(int index) const { return grooves.at(static_cast<std::size_t>(index)); }
+const Module::Groove& Module::getGroove(int index) const { return grooves.at(static_cast<std::size_t>(index)); }
 
 void Module::setGroove(int index, const Groove& groove) { grooves.at(static_cast<std::size_t>(index)) = groove; }
 

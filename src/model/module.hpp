@@ -29,13 +29,13 @@ public:
     std::string getFilePath() const;
     void setFilePath(const std::string& path);
     std::string getTitle() const;
-    void setTitle(const std::string& title);
+    void setTitle(const std::string& newTitle);
     std::string getAuthor() const;
-    void setAuthor(const std::string& author);
+    void setAuthor(const std::string& newAuthor);
     std::string getCopyright() const;
-    void setCopyright(const std::string& copyright);
+    void setCopyright(const std::string& newCopyright);
     std::string getComment() const;
-    void setComment(const std::string& comment);
+    void setComment(const std::string& newComment);
     // Ticks per second of playback.
     uint32_t getTickFrequency() const;
     void setTickFrequency(uint32_t frequency);
@@ -57,10 +57,10 @@ public:
     Song& getSong(int number);
     const Song& getSong(int number) const;
     // Appends a new song with the default timing; returns its number.
-    int addSong(SongType type, const std::string& title);
+    int addSong(SongType type, const std::string& songTitle);
     // Replaces song n when it exists. Any other n appends the song under the
     // next free number (returned), so that numbers stay equal to positions.
-    int addSong(int number, SongType type, const std::string& title, bool usesTempo, int32_t tempo, int32_t groove,
+    int addSong(int number, SongType type, const std::string& songTitle, bool usesTempo, int32_t tempo, int32_t groove,
                 int32_t speed, std::size_t defaultPatternSize);
     // The songs named, in that order and renumbered from 0; the others are
     // dropped. Throws (std::out_of_range for an unknown number,
@@ -72,9 +72,11 @@ public:
 
     std::size_t getGrooveCount() const;
     // Indexed accesses throw std::out_of_range for an index outside the list.
-    Groove getGroove(int index) const;
+    // The groove read stays valid until the grooves are next changed; playback
+    // reads it in place, without a copy.
+    const Groove& getGroove(int index) const;
     void setGroove(int index, const Groove& groove);
-    void setGrooves(const std::vector<Groove>& grooves);
+    void setGrooves(const std::vector<Groove>& newGrooves);
     // Appends the default groove {6, 6}.
     void addGroove();
     void removeGroove(int index);

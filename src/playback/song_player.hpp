@@ -71,7 +71,7 @@ public:
     /// lockPlayback()). A song type other than standard or FM3ch expanded throws
     /// std::invalid_argument "Invalid SongType."; an unknown song number throws
     /// std::out_of_range. Either leaves the player bound to its old song.
-    void setSong(std::weak_ptr<Module> module, int songNumber);
+    void setSong(std::weak_ptr<Module> module, int number);
 
     // Starts; each takes the lock for its whole run.
     void playFromStart();

@@ -27,7 +27,9 @@ int saturateToInt(std::int64_t value)
 TickCounter::TickCounter()
     : isPlaying(false), tempo(150), tickRate(60), groovePosition(-1), speed(6), restTicks(0), tickDifference(0.0f),
       fraction(0.0f), committedFraction(0.0f)
-{}
+{
+    groove.reserve(grooveCapacity);
+}
 
 void TickCounter::setTickRate(int rate)
 {
@@ -55,7 +57,8 @@ void TickCounter::setSpeed(int newSpeed)
 void TickCounter::setGroove(const std::vector<int>& ticks)
 {
     if (ticks.empty()) return;
-    groove = ticks;
+    // Into the storage the counter has: no allocation up to its capacity.
+    groove.assign(ticks.begin(), ticks.end());
     if (groovePosition != -1) groovePosition = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,20 +18,25 @@
 class TickCounter
 {
 public:
+    /// Room for the steps of the longest groove a module file holds, made at
+    /// construction: taking a groove up to this length (a groove effect, on the audio
+    /// thread) allocates nothing. A longer groove is taken in storage made for it.
+    static constexpr std::size_t grooveCapacity = 255;
+
     TickCounter();
 
     /// Ticks per second. Takes effect at the next reload; refused unless positive.
     void setTickRate(int rate);
     /// Refused unless positive; reloads the current step.
-    void setTempo(int tempo);
+    void setTempo(int newTempo);
     int getTempo() const { return tempo; }
     /// Refused unless positive; reloads the current step.
-    void setSpeed(int speed);
+    void setSpeed(int newSpeed);
     int getSpeed() const { return speed; }
 
     bool isUsedGroove() const { return groovePosition != -1; }
-    /// Replaces the groove (refused when empty). In groove mode the next reload
-    /// starts again at its first entry.
+    /// Replaces the groove by a copy of `ticks` in the counter's own storage (refused
+    /// when empty). In groove mode the next reload starts again at its first entry.
     void setGroove(const std::vector<int>& ticks);
     /// 0: groove mode from its first entry, the current step keeping groove[0] ticks;
     /// 1: groove mode now, reloading the current step from groove[0];

@@ -3,7 +3,8 @@
 // controller over our emulation core, and (in half of the cases) the test's own thread
 // uses the window as a player would: it edits the song and undoes and redoes, plays
 // jam notes, edits an FM envelope and an SSG sequence, makes and undoes an instrument
-// while its note sounds, opens a module and switches to another song. Every heap call
+// while its note sounds, opens a module and switches to another song. Both songs switch
+// between grooves of different lengths with groove effects. Every heap call
 // and every lock that found its mutex held inside the stream's callback is counted;
 // after the first tick there must be none, through every new module and song. Counts,
 // not times: the test passes under any load.
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -42,12 +44,35 @@ constexpr int maxWarmUpCallbacks = 1'000'000;
 // The user's rounds; some open the module again, some switch songs.
 constexpr int editRounds = 8;
 
-/// Adds a second busy song, in the standard layout, and keeps the module as a file
-/// holds it, to be opened again while it plays.
+/// Groove effects on several steps of the first track, in place of its last effect
+/// column: each names a groove other than the one before, longer or shorter. The
+/// first comes after the song's first step, so that the counted ticks take it.
+void addGrooveSteps(Song& song)
+{
+    struct GrooveStep
+    {
+        int order;
+        int step;
+        int groove;
+    };
+    static const GrooveStep steps[] = {{0, 4, 1}, {0, 13, 2}, {0, 30, 3}, {0, 41, 1}, {0, 57, 3},
+                                       {1, 6, 2}, {1, 22, 0}, {1, 35, 3}, {1, 50, 2}};
+    for (const GrooveStep& at : steps) {
+        Step& step = song.getTrack(0).getPatternFromOrder(at.order).getStep(at.step);
+        step.setEffectId(Step::effectColumnCount - 1, "0O");
+        step.setEffectValue(Step::effectColumnCount - 1, at.groove);
+    }
+}
+
+/// Adds a second busy song, in the standard layout, grooves and groove effects in both
+/// songs, and keeps the module as a file holds it, to be opened again while it plays.
 ByteBuffer twoSongModule(HalvorQuintet& core)
 {
     core.addSong(SongType::STANDARD, "second");
     busy_song::fill(Access::module(core).getSong(1), SongType::STANDARD);
+    core.setGrooves({{3, 3}, {2, 4}, {3, 2, 4, 3, 2}, {4, 2, 3, 3, 2, 4, 2, 3, 3, 4, 2}});
+    addGrooveSteps(Access::module(core).getSong(0));
+    addGrooveSteps(Access::module(core).getSong(1));
     ByteBuffer file;
     core.saveModule(file);
     return file;
@@ -162,7 +187,10 @@ TEST_P(AudioCallbackTest, NoHeapCallAndNoLockWaitAfterTheFirstTick)
     // The song went on through the edits, and they all came through.
     EXPECT_TRUE(core->isPlaySong());
     EXPECT_GE(core->getPlayingOrderNumber(), 0);
-    if (GetParam().edits) {
+    // Played through alone, the song has read its groove effects.
+    if (!GetParam().edits) {
+        EXPECT_TRUE(core->getCurrentGrooveEnabled());
+    } else {
         EXPECT_EQ(done.rounds, editRounds);
         EXPECT_GT(done.modulesOpened, 1);
         EXPECT_GT(done.songsSwitched, 0);
@@ -173,6 +201,30 @@ INSTANTIATE_TEST_SUITE_P(BothEmulators, AudioCallbackTest,
                          ::testing::Values(CallbackCase{0, false}, CallbackCase{0, true}, CallbackCase{1, false},
                                            CallbackCase{1, true}),
                          caseName);
+
+/// A module open leaves the audio thread no chip work of its own: the resets of the open
+/// and the new module's set-up writes reach the chip before its song can play, not in
+/// the first callback after it (nor with every module opened while one plays).
+TEST(ModuleOpenTest, TheChipIsResetAndSetUpBeforeTheNewSongReachesTheAudioThread)
+{
+    auto probe = std::make_shared<opna_test::ModelProbe>();
+    auto core =
+        controller_test::makeQuietController(std::make_shared<Configuration>(), opna_test::makeRecordingChip(probe));
+    ByteBuffer file;
+    core->saveModule(file);
+    for (bool playing : {false, true}) {
+        if (playing) core->playFromStart();
+        // Read through the probe, everything queued so far is sent first.
+        const int resets = probe->resetCount();
+        probe->writes.clear();
+        core->loadModule(file);
+        // Read as they stand: what reached the model without a mix.
+        EXPECT_GT(probe->resets, resets) << (playing ? "while playing" : "stopped");
+        const opna_test::Writes& sent = static_cast<const opna_test::Writes&>(probe->writes);
+        EXPECT_NE(std::find(sent.begin(), sent.end(), opna_test::Write{0x29, 0x80}), sent.end())
+            << (playing ? "while playing" : "stopped");
+    }
+}
 
 /// The same over a real device: the JACK server of the test command calls the stream
 /// at its own rate and period, while the test's thread edits.

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <gtest/gtest.h>
+#include <functional>
+#include "gui/main_window/sound_setup.hpp"
 #include "gui/support/gui_test_support.hpp"
 
 // The seams answer without a person, and grabs land in the build folder or the one chosen.
@@ -17,6 +19,37 @@ TEST(GuiSupportTest, ScriptedDialogsAnswerAndRecordMessageBoxes)
     EXPECT_EQ(DialogSeam::exec(second), QMessageBox::No);
     ASSERT_EQ(dialogs.seen().size(), 2u);
     EXPECT_EQ(dialogs.seen()[0].text, "Really?");
+    EXPECT_EQ(dialogs.unexpected(), 1);
+}
+
+// A box of the sound set-up that comes in the middle of a test's own boxes (as a loaded
+// sound server's may) takes none of their answers and is not counted with them; every
+// such box of the program is one.
+TEST(GuiSupportTest, SoundSetUpBoxesArePassedOverWithoutAnAnswer)
+{
+    const std::function<void()> soundBoxes[] = {
+        [] { SoundSetup::showStreamOpenErrorBox(nullptr, "Jack: no server running"); },
+        [] { SoundSetup::showStreamLostBox(nullptr, "Jack: the server closed the stream"); },
+        [] { SoundSetup::showSampleRateFallbackBox(nullptr, 44100, 48000); },
+        [] { SoundSetup::showMidiInitErrorBox(nullptr, "Invalid API name."); },
+        [] { SoundSetup::showRealChipLibraryErrorBox(nullptr, "not found"); },
+    };
+    gui_test::ScriptedDialogs dialogs;
+    dialogs.passOver(gui_test::isSoundSetUpBox);
+    dialogs.answerWith(QMessageBox::Yes);
+    for (const auto& show : soundBoxes)
+        show();
+    QMessageBox own(QMessageBox::Warning, "Warning", "Really?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(DialogSeam::exec(own), QMessageBox::Yes);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].text, "Really?");
+    EXPECT_EQ(dialogs.unexpected(), 0);
+    EXPECT_EQ(dialogs.passedOver().size(), std::size(soundBoxes));
+
+    // Without the filter they are counted as any other box.
+    dialogs.passOver(nullptr);
+    soundBoxes[0]();
+    EXPECT_EQ(dialogs.seen().size(), 2u);
     EXPECT_EQ(dialogs.unexpected(), 1);
 }
 

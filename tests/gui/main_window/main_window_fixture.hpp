@@ -18,8 +18,12 @@
 class MainWindowTest : public JackServerTest
 {
 protected:
+    /// The window's boxes about the sound set-up are passed over: a test counts only the
+    /// boxes of what it does. A test of those boxes counts them (countSoundSetUpBoxes).
     explicit MainWindowTest(const char* newServerVariable = "JACK_DEFAULT_SERVER") : JackServerTest(newServerVariable)
-    {}
+    {
+        dialogs.passOver(gui_test::isSoundSetUpBox);
+    }
 
     void SetUp() override
     {
@@ -48,15 +52,16 @@ protected:
     {
         const std::string api = config->getSoundAPI(), device = config->getSoundDevice();
         for (int attempt = 0;; ++attempt) {
-            const std::size_t seenBefore = dialogs.seen().size();
-            const int unexpectedBefore = dialogs.unexpected();
+            const gui_test::ScriptedDialogs::Mark before = dialogs.mark();
             window.reset();
             window = std::make_unique<MainWindow>(config, filePath, isFirstLaunch, nullptr,
                                                   gui_test::recordingControllerFactory(probe));
-            if (attempt == 40 || api != "Jack" || dialogs.unexpected() == unexpectedBefore ||
-                !streamErrorShownSince(seenBefore))
-                return *window;
-            dialogs.rewind(seenBefore, unexpectedBefore);
+            // Counted, the error box took no scripted answer; passed over, it took none either.
+            const bool refused =
+                (dialogs.unexpected() != before.unexpected && streamErrorIn(dialogs.seen(), before.seen)) ||
+                streamErrorIn(dialogs.passedOver(), before.passedOver);
+            if (attempt == 40 || api != "Jack" || !refused) return *window;
+            dialogs.rewind(before);
             config->setSoundAPI(api);
             config->setSoundDevice(device);
             QTest::qWait(250);
@@ -85,12 +90,15 @@ protected:
             return int(QMessageBox::Ok);
         });
     }
-    bool streamErrorShownSince(std::size_t seen) const
+    /// Whether a box from `from` on says that the audio stream could not open.
+    static bool streamErrorIn(const std::vector<gui_test::SeenDialog>& boxes, std::size_t from)
     {
-        for (std::size_t i = seen; i < dialogs.seen().size(); ++i)
-            if (dialogs.seen()[i].text.startsWith("Could not open the audio stream.")) return true;
+        for (std::size_t i = from; i < boxes.size(); ++i)
+            if (boxes[i].text.startsWith("Could not open the audio stream.")) return true;
         return false;
     }
+    /// For a test of the sound set-up's boxes: they are its own, and counted.
+    void countSoundSetUpBoxes() { dialogs.passOver(nullptr); }
     QString configurationFile() const { return folder.filePath("HalvorQuintet/HalvorQuintet.ini"); }
 
     QTemporaryDir folder;

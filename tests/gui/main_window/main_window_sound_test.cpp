@@ -115,6 +115,7 @@ TEST_F(MainWindowTest, StoppedTicksReenableTheSongSelectorOnlyAfterPlayback)
 
 TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)
 {
+    countSoundSetUpBoxes();
     config->setRealChipInterface(SimpleRealChipInterface::typeScci);
     answerOkAndGrab("real_chip_library_box");
     MainWindow& w = open();
@@ -144,6 +145,7 @@ TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)
 
 TEST_F(MainWindowTest, MidiSettingsOpenOrCloseInputOnJack)
 {
+    countSoundSetUpBoxes();
     MainWindow& w = open();
     MidiInputManager& midi = MidiInputManager::getInstance();
     struct Case
@@ -185,6 +187,7 @@ TEST_F(MainWindowTest, MidiSettingsOpenOrCloseInputOnJack)
 
 TEST_F(MainWindowTest, ConfigurationChangeReappliesTimerAndStream)
 {
+    countSoundSetUpBoxes();
     MainWindow& w = open();
     config->setFrameRate(40);
     w.changeConfiguration();
@@ -224,7 +227,7 @@ TEST_F(MainWindowTest, ConfigurationChangeReappliesTimerAndStream)
 class MainWindowOn48kServerTest : public MainWindowTest
 {
 protected:
-    MainWindowOn48kServerTest() : MainWindowTest("HQ_JACK_48K_SERVER") {}
+    MainWindowOn48kServerTest() : MainWindowTest("HQ_JACK_48K_SERVER") { countSoundSetUpBoxes(); }
 };
 
 TEST_F(MainWindowOn48kServerTest, FreshSettingsOpenJackAtTheServersRateAndSayItOnceForAllStarts)
@@ -267,6 +270,7 @@ TEST_F(MainWindowOn48kServerTest, FreshSettingsOpenJackAtTheServersRateAndSayItO
 // rate as a fourth choice, so OK in the Configuration dialog brings no box back.
 TEST_F(MainWindowTest, AServerAt96kHzIsSaidOnceAndTheSoundPageKeepsItsRate)
 {
+    countSoundSetUpBoxes();
     if (!PrivateJackServer::isAvailable()) GTEST_SKIP() << "jackd and jack_wait are not installed";
     PrivateJackServer server(96000);
     HQ_START_PRIVATE_JACK_SERVER(server);
@@ -314,6 +318,7 @@ TEST_F(MainWindowTest, AServerAt96kHzIsSaidOnceAndTheSoundPageKeepsItsRate)
 
 TEST_F(MainWindowTest, WithNoInterfaceAtAllNoneIsStoredAndPlayOpensTheFirstThatAnswersLater)
 {
+    countSoundSetUpBoxes();
     std::optional<NoSoundInterfaces> noInterface(folder.path().toStdString());
     if (!noInterface->interfaceWithADevice().isEmpty())
         GTEST_SKIP() << "this machine has a sound device on " << noInterface->interfaceWithADevice().toStdString();
@@ -351,6 +356,7 @@ TEST_F(MainWindowTest, WithNoInterfaceAtAllNoneIsStoredAndPlayOpensTheFirstThatA
 
 TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgain)
 {
+    countSoundSetUpBoxes();
     if (!PrivateJackServer::isAvailable()) GTEST_SKIP() << "jackd and jack_wait are not installed";
     PrivateJackServer server(44100);
     HQ_START_PRIVATE_JACK_SERVER(server);
@@ -402,6 +408,8 @@ TEST_F(MainWindowTest, AServerThatGoesAwayStopsTheTempoAndPlayOpensTheStreamAgai
 class MainWindowOnPulseTest : public MainWindowTest
 {
 protected:
+    MainWindowOnPulseTest() { countSoundSetUpBoxes(); }
+
     void SetUp() override
     {
         MainWindowTest::SetUp();

@@ -41,6 +41,10 @@ TEST_F(MainWindowTest, FirstLaunchOpensTheWelcomeBoxOverTheShownWindowAndStoresT
 
 TEST_F(MainWindowTest, StartUpBoxesWaitForTheWelcomeBoxAndTheWindowThenTakesKeys)
 {
+    // The MIDI box is this test's own; the audio stream's, on a busy machine, is not.
+    dialogs.passOver([](const gui_test::SeenDialog& box) {
+        return gui_test::isSoundSetUpBox(box) && !box.text.startsWith("Could not initialize MIDI input.");
+    });
     config->setMidiEnabled(true);
     config->setMidiAPI("Nope");
     answerOkAndGrab("start_up_midi_error_box");
@@ -52,7 +56,6 @@ TEST_F(MainWindowTest, StartUpBoxesWaitForTheWelcomeBoxAndTheWindowThenTakesKeys
     EXPECT_TRUE(dialogs.seen().empty());  // nor on top of the Welcome box
 
     QTest::mouseClick(w.welcomeBox().button(QMessageBox::Ok), Qt::LeftButton);
-    // (A first launch on a busy machine may also find no audio interface and say so.)
     ASSERT_FALSE(dialogs.seen().empty());
     EXPECT_EQ(dialogs.seen()[0].text, "Could not initialize MIDI input.\n\nInvalid API name.");
     EXPECT_FALSE(w.welcomeBox().isVisible());

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 
 namespace gui_test
 {
@@ -25,6 +27,32 @@ void ScriptedDialogs::answerWith(int result)
     answer([result](QDialog&) { return result; });
 }
 
+bool isSoundSetUpBox(const SeenDialog& dialog)
+{
+    static const char* const openings[] = {
+        "Could not open the audio stream.",
+        "Could not set the sample rate of the audio stream",
+        "The audio stream has stopped.",
+        "Could not initialize MIDI input.",
+        "Could not load the library of the real chip.",
+    };
+    return std::any_of(std::begin(openings), std::end(openings),
+                       [&dialog](const char* opening) { return dialog.text.startsWith(opening); });
+}
+
+namespace
+{
+/// What Escape gives: the box's Escape button, or a rejection.
+int escape(QDialog& dialog)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        QAbstractButton* button = box->escapeButton();
+        return button ? box->standardButton(button) : QMessageBox::NoButton;
+    }
+    return QDialog::Rejected;
+}
+}  // namespace
+
 int ScriptedDialogs::run(QDialog& dialog)
 {
     SeenDialog seen{dialog.metaObject()->className(), dialog.windowTitle(), {}, {}, {}};
@@ -33,24 +61,25 @@ int ScriptedDialogs::run(QDialog& dialog)
         seen.informativeText = box->informativeText();
         seen.detailedText = box->detailedText();
     }
+    if (passesOver && passesOver(seen)) {
+        passedOver_.push_back(seen);
+        return escape(dialog);
+    }
     seen_.push_back(seen);
     if (answers.empty()) {
         ++unexpected_;
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-            QAbstractButton* escape = box->escapeButton();
-            return escape ? box->standardButton(escape) : QMessageBox::NoButton;
-        }
-        return QDialog::Rejected;
+        return escape(dialog);
     }
     Answer answer = std::move(answers.front());
     answers.pop_front();
     return answer(dialog);
 }
 
-void ScriptedDialogs::rewind(std::size_t seen, int unexpected)
+void ScriptedDialogs::rewind(const Mark& to)
 {
-    if (seen < seen_.size()) seen_.resize(seen);
-    unexpected_ = unexpected;
+    if (to.seen < seen_.size()) seen_.resize(to.seen);
+    if (to.passedOver < passedOver_.size()) passedOver_.resize(to.passedOver);
+    unexpected_ = to.unexpected;
 }
 
 void ScriptedFileDialogs::answer(QStringList paths, QString selectedFilter)

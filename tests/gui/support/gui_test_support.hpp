@@ -45,6 +45,12 @@ struct SeenDialog
     QString detailedText;
 };
 
+/// A box the window shows of its own accord about the machine's sound set-up: the audio
+/// stream could not open, ran at another rate or stopped, the MIDI input or a real chip's
+/// library could not be used. A loaded machine's sound server brings one at any moment:
+/// late in a slow start-up, or in the middle of what a test does.
+bool isSoundSetUpBox(const SeenDialog& dialog);
+
 /// Answers modal dialogs without a person: each dialog handed to it goes to the next
 /// scripted answer (a function that may look at and change the dialog and returns the
 /// exec() result). With no answer left it rejects (or presses Escape's button) and
@@ -53,6 +59,14 @@ class ScriptedDialogs : public DialogSeam
 {
 public:
     using Answer = std::function<int(QDialog&)>;
+    using Filter = std::function<bool(const SeenDialog&)>;
+    /// Where the records stand, to go back to.
+    struct Mark
+    {
+        std::size_t seen = 0;
+        int unexpected = 0;
+        std::size_t passedOver = 0;
+    };
     ScriptedDialogs() { DialogSeam::install(this); }
     ~ScriptedDialogs() override { DialogSeam::install(nullptr); }
 
@@ -62,17 +76,27 @@ public:
     void answerWith(int result);
     int run(QDialog& dialog) override;
 
+    /// Dialogs for which `isNotTheTests` holds (isSoundSetUpBox, say) are not the test's
+    /// own: each is answered with its Escape button, takes no scripted answer and is kept
+    /// in passedOver() instead of seen(), so that a test counts only the boxes of what it
+    /// does. An empty filter (the default) passes over nothing.
+    void passOver(Filter isNotTheTests) { passesOver = std::move(isNotTheTests); }
+
     const std::vector<SeenDialog>& seen() const { return seen_; }
     int unexpected() const { return unexpected_; }
-    /// Forgets what was seen since seen() had `seen` entries and unexpected() was
-    /// `unexpected`: for a fixture that tries a start-up again.
-    void rewind(std::size_t seen, int unexpected);
+    const std::vector<SeenDialog>& passedOver() const { return passedOver_; }
+    Mark mark() const { return {seen_.size(), unexpected_, passedOver_.size()}; }
+    /// Forgets what was seen and passed over since the mark: for a fixture that tries a
+    /// start-up again.
+    void rewind(const Mark& to);
     std::size_t pending() const { return answers.size(); }
 
 private:
     std::deque<Answer> answers;
     std::vector<SeenDialog> seen_;
+    std::vector<SeenDialog> passedOver_;
     int unexpected_ = 0;
+    Filter passesOver;
 };
 
 /// Answers file dialogs with prepared paths, in order; records every call's caption,
