@@ -14,6 +14,16 @@ export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$sc
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# JACK keeps the names of its running servers in eight slots of a shared-memory registry,
+# and a server that was killed (a test that hung and was ended, a machine that was stopped)
+# never gives its slot back: once eight are taken, no server starts ("Too many servers
+# already active"). While no JACK server runs on the machine at all, nothing uses the
+# registry or the segments it lists, so they are removed and the next server makes them
+# anew. A machine where some JACK server runs is left as it is.
+if ! pgrep -x 'jackd|jackdbus' >/dev/null 2>&1; then
+  rm -f /dev/shm/jack-shm-registry /dev/shm/jack-"$(id -u)"-* 2>/dev/null || true
+fi
+
 # A private JACK server with a dummy driver: real audio callbacks and MIDI ports, no sound card.
 export JACK_DEFAULT_SERVER="hq-test-$$" JACK_NO_AUDIO_RESERVATION=1 JACK_NO_START_SERVER=1
 # Clients get ten seconds to register: a loaded machine runs many test programs at once.
