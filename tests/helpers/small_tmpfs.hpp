@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -39,10 +40,24 @@ public:
     }
     /// Frees what fill() took.
     void makeRoom() { QFile::remove(fillerPath()); }
+    /// Fills the folder on the first call, then gives `room` bytes of it back, so that the
+    /// next writes find room for that much and no more; false when that cannot be done.
+    /// Call it again for another room.
+    bool leaveRoom(qint64 room)
+    {
+        if (filledSize < 0) {
+            fill();
+            filledSize = QFileInfo(fillerPath()).size();
+        }
+        return room <= filledSize && QFile(fillerPath()).resize(filledSize - room);
+    }
+    /// What fill() took, in bytes, once leaveRoom() has filled the folder; -1 before.
+    qint64 filled() const { return filledSize; }
 
 private:
     QString fillerPath() const { return QDir(folder.path()).filePath("filler"); }
 
     QTemporaryDir folder;
     bool mounted_ = false;
+    qint64 filledSize = -1;
 };

@@ -116,14 +116,9 @@ TEST(FileStorageTest, ADiskWithRoomForPartOfTheImageSaysItIsFull)
     const ByteBuffer original = patternBuffer(1000, 1);
     ASSERT_TRUE(io::writeFileAtomically(path.toStdString(), original));
 
-    // Fills the disk, then frees `room` bytes of it.
-    QFile filler(QDir(disk.path()).filePath("filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(512, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {}
-    filler.close();
-    const qint64 full = filler.size();
-    ASSERT_GE(full, 8 * page);
+    // Fills the disk, then frees `room` bytes of it for each case.
+    ASSERT_TRUE(disk.leaveRoom(0));
+    ASSERT_GE(disk.filled(), 8 * page);
     struct Case
     {
         size_t size;
@@ -133,7 +128,7 @@ TEST(FileStorageTest, ADiskWithRoomForPartOfTheImageSaysItIsFull)
                           {16000, 3 * page}, {16384, 2 * page}, {16385, 3 * page}, {20000, 4 * page}};
     for (const Case& c : cases) {
         SCOPED_TRACE("size " + std::to_string(c.size) + ", room " + std::to_string(c.room));
-        ASSERT_TRUE(filler.resize(full - c.room));
+        ASSERT_TRUE(disk.leaveRoom(c.room));
         std::string error;
         EXPECT_FALSE(io::writeFileAtomically(path.toStdString(), patternBuffer(c.size, 5), &error));
         EXPECT_EQ(error, std::strerror(ENOSPC));

@@ -147,14 +147,9 @@ TEST_F(SettingsFileTransactionTest, ADiskWithRoomForPartOfTheFileSaysItIsFull)
     // About two and a half pages: a short write leaves the rest without a reason of its own.
     const QString value(10000, 'a');
     // Fills the disk, then frees `room` bytes of it for each case.
-    QFile filler(QDir(disk.path()).filePath("filler"));
-    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-    const QByteArray block(512, 'x');
-    while (filler.write(block) == block.size() && filler.flush()) {}
-    filler.close();
-    const qint64 full = filler.size();
-    ASSERT_GE(full, 8 * page);
-    auto leaveRoom = [&](qint64 room) { ASSERT_TRUE(filler.resize(full - room)); };
+    ASSERT_TRUE(disk.leaveRoom(0));
+    ASSERT_GE(disk.filled(), 8 * page);
+    auto leaveRoom = [&](qint64 room) { ASSERT_TRUE(disk.leaveRoom(room)); };
 
     // The settings file itself on the nearly full disk.
     const QString target = QDir(disk.path()).filePath("scheme.ini");
