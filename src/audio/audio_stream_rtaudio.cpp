@@ -7,7 +7,9 @@
 #include <jack/jack.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,7 @@ constexpr unsigned int channels = 2;
 constexpr unsigned int bufferCount = 2;
 const char* const jackClientName = "HalvorQuintet";  // the client name on JACK
 constexpr int deviceWatchMs = 200;
+constexpr int rtAudioCloseWaitMs = 10000;
 
 // ALSA without a card and libjack without a server write pages of complaints to stderr
 // while RtAudio merely asks them for devices; the error text says what went wrong instead.
@@ -109,7 +112,9 @@ uint32_t rateOfferedInstead(const RtAudio::DeviceInfo& info, uint32_t rate)
 
 int audioCallback(void* outputBuffer, void*, unsigned int frames, double, RtAudioStreamStatus, void* userData)
 {
-    static_cast<AudioStream*>(userData)->generate(static_cast<int16_t*>(outputBuffer), frames);
+    auto* stream = static_cast<AudioStreamRtAudio*>(userData);
+    stream->generate(static_cast<int16_t*>(outputBuffer), frames);
+    stream->noteDeviceCall();
     return 0;
 }
 
@@ -226,20 +231,45 @@ AudioStreamRtAudio::AudioStreamRtAudio(QObject* parent)
 AudioStreamRtAudio::~AudioStreamRtAudio()
 {
     RtAudioErrorRoute::release(this);
+    closeDeviceStream();
     rtAudio.reset();
 }
 
 void AudioStreamRtAudio::setBackend(const QString& backend)
 {
     RtAudioErrorRoute::release(this);
+    closeDeviceStream();
     rtAudio = makeQuietRtAudio(compiledApiNamed(backend, RtAudio::UNSPECIFIED));
+}
+
+void AudioStreamRtAudio::closeDeviceStream()
+{
+    // When the JACK server shuts the client down, RtAudio closes the stream on a thread of
+    // its own if it finds the stream running, and a second close beside it frees the
+    // client twice. The server stops calling its clients before it shuts them down: a
+    // running stream is closed here only once it has been called since we looked, and
+    // otherwise left to RtAudio's thread. One that neither is called nor closes within the
+    // limit stays open (its memory taken) rather than be closed twice.
+    if (rtAudio->isStreamRunning() && rtAudio->getCurrentApi() == RtAudio::UNIX_JACK) {
+        const uint64_t callsBefore = deviceCalls.load();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(rtAudioCloseWaitMs);
+        while (deviceCalls.load() == callsBefore) {
+            if (!rtAudio->isStreamOpen()) return;  // closed by RtAudio's thread
+            if (std::chrono::steady_clock::now() > deadline) {
+                static_cast<void>(rtAudio.release());
+                rtAudio = makeQuietRtAudio(RtAudio::UNIX_JACK);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    closeStreamOf(*rtAudio);
 }
 
 bool AudioStreamRtAudio::initialize(uint32_t newRate, uint32_t duration, uint32_t newTickFrequency,
                                     const QString& backend, const QString& device, QString* errorText)
 {
     deviceWatch.stop();
-    closeStreamOf(*rtAudio);
     setBackend(backend);
     hasDeviceFailed.store(false);
 
@@ -323,7 +353,7 @@ void AudioStreamRtAudio::checkDevice()
     AudioStream::stop();
     // A failed device may still call round after round: closing joins its thread.
     RtAudioErrorRoute::release(this);
-    closeStreamOf(*rtAudio);
+    closeDeviceStream();
     emit deviceLost(QString("%1: %2").arg(getCurrentBackend(), reason));
 }
 
@@ -331,7 +361,7 @@ void AudioStreamRtAudio::shutdown()
 {
     deviceWatch.stop();
     RtAudioErrorRoute::release(this);
-    closeStreamOf(*rtAudio);
+    closeDeviceStream();
 }
 
 QStringList AudioStreamRtAudio::getAvailableBackends() const

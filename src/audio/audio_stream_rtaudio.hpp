@@ -53,6 +53,9 @@ public:
     bool start() override;
     void stop() override;
 
+    /// Counts a call of the device for a buffer (on the audio thread).
+    void noteDeviceCall() noexcept { deviceCalls.fetch_add(1, std::memory_order_relaxed); }
+
 private:
     std::unique_ptr<RtAudio> rtAudio;  // never empty
     // RtAudio closes a JACK stream on its own thread when the server goes away, and
@@ -62,8 +65,12 @@ private:
     std::atomic<bool> hasDeviceFailed{false};
     std::mutex failureMutex;  // the reporting side only ever try-locks it
     QString failureText;
+    std::atomic<uint64_t> deviceCalls{0};
 
     bool openStreamAt(uint32_t newRate, unsigned int deviceId, uint32_t duration, QString* errorText);
+    /// Closes an open device stream; a JACK stream that RtAudio may be closing on its own
+    /// thread is left to RtAudio.
+    void closeDeviceStream();
     void checkDevice();
     void noteDeviceFailure(const std::string& message) noexcept;
     friend struct RtAudioErrorRoute;

@@ -13,8 +13,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <iostream>
 #include <numeric>
+#include <streambuf>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -422,4 +427,113 @@ TEST(AudioStreamServerLossTest, APulseServerThatGoesAwayIsReportedTheStreamIdles
     stream.shutdown();
     EXPECT_EQ(losses.size(), 1u);
 }
+
+/// Ends the test program when a step has not come back within the limit, so that a hang
+/// fails the run instead of holding it until the runner gives up.
+class HangGuard
+{
+public:
+    HangGuard(std::chrono::seconds limit, const char* newStep) : step(newStep)
+    {
+        watcher = std::thread([this, limit] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!finished.wait_for(lock, limit, [this] { return isDone; })) {
+                std::fprintf(stderr, "%s did not come back within %lld s\n", step,
+                             static_cast<long long>(limit.count()));
+                std::abort();
+            }
+        });
+    }
+    ~HangGuard()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            isDone = true;
+        }
+        finished.notify_all();
+        watcher.join();
+    }
+
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+private:
+    const char* step;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool isDone = false;
+    std::thread watcher;
+};
+
+/// Tells when RtAudio starts closing a JACK stream on a thread of its own: it says so on
+/// std::cerr as it starts the thread, which is still at work then.
+class RtAudioCloseNotice : public std::streambuf
+{
+public:
+    RtAudioCloseNotice() : original(std::cerr.rdbuf(this)) {}
+    ~RtAudioCloseNotice() override { std::cerr.rdbuf(original); }
+
+    RtAudioCloseNotice(const RtAudioCloseNotice&) = delete;
+    RtAudioCloseNotice& operator=(const RtAudioCloseNotice&) = delete;
+
+    bool isSeen() const { return seen.load(); }
+
+protected:
+    int overflow(int c) override { return original->sputc(static_cast<char>(c)); }
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        if (std::string_view(text, static_cast<size_t>(count)).find("shutting down this client") !=
+            std::string_view::npos)
+            seen.store(true);
+        return original->sputn(text, count);
+    }
+
+private:
+    std::streambuf* original;
+    std::atomic<bool> seen{false};
+};
+
+// When the server shuts its clients down, RtAudio closes a running JACK stream on a thread
+// of its own: a stream closed (and destroyed) at that moment must not be closed a second
+// time beside it, which crashes or deadlocks in libjack.
+TEST(AudioStreamServerLossTest, AStreamClosedWhileItsServerShutsDownIsClosedOnce)
+{
+#ifdef HQ_JACK_UNDER_TSAN
+    GTEST_SKIP() << "libjack and RtAudio are not built for ThreadSanitizer";
+#endif
+    if (!PrivateJackServer::isAvailable()) GTEST_SKIP() << "jackd and jack_wait are not installed";
+    PrivateJackServer server(44100);
+    const ScopedEnvironment useServer("JACK_DEFAULT_SERVER", server.serverName());
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        HQ_START_PRIVATE_JACK_SERVER(server);
+        const RtAudioCloseNotice notice;
+        DeviceLog log;
+        auto stream = std::make_unique<AudioStreamRtAudio>();
+        stream->setTickFunction(&DeviceLog::tick, &log);
+        stream->setGenerateFunction(&DeviceLog::samples, &log);
+        QString error;
+        ASSERT_TRUE(openedOnJack([&] { return stream->initialize(44100, 40, 60, "Jack", "", &error); }))
+            << error.toStdString();
+        ASSERT_TRUE(stream->start());
+        const auto opened = Clock::now();
+        while (log.frames.load() < 2048 && Clock::now() - opened < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GE(log.frames.load(), 2048u);
+
+        // The stream is closed the moment RtAudio starts its own thread to close it.
+        std::thread stopper([&server] { server.stop(); });
+        const auto stopped = Clock::now();
+        while (!notice.isSeen() && Clock::now() - stopped < std::chrono::seconds(30))
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        EXPECT_TRUE(notice.isSeen());
+        {
+            const HangGuard guard(std::chrono::seconds(120), "closing the stream");
+            stream->shutdown();
+            stream.reset();
+        }
+        stopper.join();
+    }
+}
+
 }  // namespace
