@@ -105,4 +105,13 @@ if ((${#bad[@]})); then
   printf '  %s\n' "${bad[@]}"
   exit 1
 fi
+# QtTest's QCOMPARE, QVERIFY and their QTRY_ forms report to QtTest's own runner and then
+# return quietly: in a GoogleTest body a failing check of theirs passes. The tests wait with
+# QTest::qWaitFor and check with GoogleTest's macros.
+mapfile -t qtestChecks < <(git grep -nE '\b(QTRY_[A-Z_]+|QCOMPARE|QVERIFY[A-Z0-9_]*)\s*\(' -- 'tests/*.cpp' 'tests/*.hpp' || true)
+if ((${#qtestChecks[@]})); then
+  echo "QtTest's checks pass silently in a GoogleTest (wait with QTest::qWaitFor, check with EXPECT_/ASSERT_):"
+  printf '  %s\n' "${qtestChecks[@]}"
+  exit 1
+fi
 echo "Code format: ${#existing[@]} files checked."

@@ -87,11 +87,14 @@ TEST_F(MainWindowTest, TicksFromTheStreamSetTheTempoTextAndFeedTheOscilloscope)
     MainWindow& w = openShown();
     EXPECT_EQ(w.oscilloscopeTimer().interval(), 33);
     EXPECT_TRUE(w.oscilloscopeTimer().isActive());
-    // The default song: tempo 150, speed 6; highlight 8 beats to the bar.
-    QTRY_COMPARE_WITH_TIMEOUT(w.tempoStatusLabel()->text(), QString("75.00 BPM"), 5000);
-    w.highlight1Box()->setValue(4);
-    QTRY_COMPARE_WITH_TIMEOUT(w.tempoStatusLabel()->text(), QString("150.00 BPM"), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(ui().waveVisual->shownSamples().size(), size_t(1024), 5000);
+    // The default song: tempo 150, speed 6; the first highlight every 4 steps.
+    (void)QTest::qWaitFor([&] { return w.tempoStatusLabel()->text() == QString("150.00 BPM"); }, 20000);
+    ASSERT_EQ(w.tempoStatusLabel()->text(), QString("150.00 BPM"));
+    w.highlight1Box()->setValue(8);
+    (void)QTest::qWaitFor([&] { return w.tempoStatusLabel()->text() == QString("75.00 BPM"); }, 20000);
+    ASSERT_EQ(w.tempoStatusLabel()->text(), QString("75.00 BPM"));
+    (void)QTest::qWaitFor([&] { return ui().waveVisual->shownSamples().size() == size_t(1024); }, 20000);
+    ASSERT_EQ(ui().waveVisual->shownSamples().size(), size_t(1024));
 
     ui().action_Wave_View->trigger();
     EXPECT_FALSE(config->getVisibleWaveView());
@@ -121,13 +124,15 @@ TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)
     MainWindow& w = open();
     EXPECT_TRUE(dialogs.seen().empty());  // the box waits for the window to show
     w.show();
-    QTRY_COMPARE(dialogs.seen().size(), 1u);
+    (void)QTest::qWaitFor([&] { return dialogs.seen().size() == 1u; }, 20000);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].title, "Warning");
     EXPECT_TRUE(dialogs.seen()[0].text.startsWith("Could not load the library of the real chip."));
     EXPECT_EQ(w.core()->getRealChipInterface(), 0);
     EXPECT_TRUE(w.hasTickTimer());
     // Ticks come from the timer, through the event loop.
-    QTRY_COMPARE_WITH_TIMEOUT(w.tempoStatusLabel()->text(), QString("75.00 BPM"), 5000);
+    (void)QTest::qWaitFor([&] { return w.tempoStatusLabel()->text() == QString("150.00 BPM"); }, 20000);
+    ASSERT_EQ(w.tempoStatusLabel()->text(), QString("150.00 BPM"));
 
     // C86CTL is missing too; then back to the emulator, which starts the stream.
     config->setRealChipInterface(SimpleRealChipInterface::typeC86ctl);
@@ -140,7 +145,8 @@ TEST_F(MainWindowTest, RealChipWithoutItsLibrarySaysSoAndTicksOnTheGuiThread)
     EXPECT_FALSE(w.hasTickTimer());
     EXPECT_EQ(dialogs.unexpected(), 0);
     w.tempoStatusLabel()->clear();
-    QTRY_COMPARE_WITH_TIMEOUT(w.tempoStatusLabel()->text(), QString("75.00 BPM"), 5000);
+    (void)QTest::qWaitFor([&] { return w.tempoStatusLabel()->text() == QString("150.00 BPM"); }, 20000);
+    ASSERT_EQ(w.tempoStatusLabel()->text(), QString("150.00 BPM"));
 }
 
 TEST_F(MainWindowTest, MidiSettingsOpenOrCloseInputOnJack)

@@ -23,7 +23,7 @@ TEST_F(MainWindowTest, FirstLaunchOpensTheWelcomeBoxOverTheShownWindowAndStoresT
     // Opened before the window stands on the screen, a window manager puts it behind.
     EXPECT_FALSE(w.welcomeBox().isVisible());
     w.show();
-    QTRY_VERIFY(w.welcomeBox().isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.welcomeBox().isVisible(); }, 20000));
     EXPECT_EQ(QApplication::activeModalWidget(), &w.welcomeBox());
     EXPECT_EQ(w.welcomeBox().windowTitle(), "Welcome");
     EXPECT_TRUE(w.welcomeBox().text().contains("Welcome to HalvorQuintet!"));
@@ -51,7 +51,7 @@ TEST_F(MainWindowTest, StartUpBoxesWaitForTheWelcomeBoxAndTheWindowThenTakesKeys
     MainWindow& w = open(true);
     EXPECT_TRUE(dialogs.seen().empty());  // not in front of a window that is not there yet
     w.show();
-    QTRY_VERIFY(w.welcomeBox().isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.welcomeBox().isVisible(); }, 20000));
     QApplication::processEvents();
     EXPECT_TRUE(dialogs.seen().empty());  // nor on top of the Welcome box
 
@@ -63,7 +63,8 @@ TEST_F(MainWindowTest, StartUpBoxesWaitForTheWelcomeBoxAndTheWindowThenTakesKeys
 
     // The window is free: a note typed in edit mode lands in the pattern.
     w.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), &w);
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 20000);
+    ASSERT_EQ(QApplication::activeWindow(), &w);
     QWidget* panel = (ui().patternEditor->setFocus(), QApplication::processEvents(), QApplication::focusWidget());
     QTest::keyClick(panel, Qt::Key_Space);
     ASSERT_FALSE(w.core()->isJamMode());
@@ -89,7 +90,8 @@ TEST_F(MainWindowTest, AModuleNamedAtStartThatCannotBeReadIsReportedOnceTheWindo
     EXPECT_TRUE(dialogs.seen().empty());
     answerOkAndGrab("start_up_module_error_box");
     window->show();
-    QTRY_COMPARE(dialogs.seen().size(), 1u);
+    (void)QTest::qWaitFor([&] { return dialogs.seen().size() == 1u; }, 20000);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].text, QString("Failed to load %1.\nCould not open the file.").arg(missing));
     EXPECT_EQ(QString(window->windowTitle()).remove("[*]"), "Untitled [#0 Untitled] - HalvorQuintet");
 }

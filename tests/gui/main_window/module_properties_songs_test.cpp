@@ -125,7 +125,7 @@ TEST_F(ModulePropertiesSongsTest, RemovingASongLeavesAValidCurrentSongWithWorkin
         EXPECT_TRUE(ticks.wait(10000));
         ui().actionPlay->trigger();
         EXPECT_TRUE(core.isPlaySong());
-        QTRY_VERIFY_WITH_TIMEOUT(core.getPlayingStepNumber() > 0, 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return core.getPlayingStepNumber() > 0; }, 20000));
         ui().actionStop->trigger();
     }
 }

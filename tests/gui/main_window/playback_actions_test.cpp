@@ -70,7 +70,7 @@ TEST_F(MainWindowTest, PlayFromMarkerStartsOnlyFromASetMarker)
     ui().actionPlay_From_Marker->trigger();
     EXPECT_TRUE(core.isPlaySong());
     EXPECT_FALSE(ui().songComboBox->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(core.getPlayingStepNumber() > 4, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core.getPlayingStepNumber() > 4; }, 20000));
     ui().actionStop->trigger();
     // Setting the marker where it is clears it (the cursor followed playback).
     core.setCurrentStepNumber(4);

@@ -107,7 +107,8 @@ TEST_F(StoredSettingsWindowTest, AFullTemporaryFolderAtStartIsSaidOnceAndTheSett
     w.show();
     StoredSettings::of(&w)->configurationNotRead(failure);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTRY_COMPARE(dialogs.seen().size(), std::size_t{1});
+    (void)QTest::qWaitFor([&] { return dialogs.seen().size() == std::size_t{1}; }, 20000);
+    ASSERT_EQ(dialogs.seen().size(), std::size_t{1});
     // One box names both files and the full folder.
     const QString text = dialogs.seen()[0].text;
     EXPECT_TRUE(text.contains(QDir::toNativeSeparators(historyFile()))) << text.toStdString();
@@ -154,7 +155,8 @@ TEST_F(StoredSettingsWindowTest, DamagedSettingsFilesAreSaidOnceAtStartAndSavedW
     w.show();
     StoredSettings::of(&w)->configurationDamaged(damage);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    QTRY_COMPARE(dialogs.seen().size(), std::size_t{1});
+    (void)QTest::qWaitFor([&] { return dialogs.seen().size() == std::size_t{1}; }, 20000);
+    ASSERT_EQ(dialogs.seen().size(), std::size_t{1});
     // One box names both files and where each damaged file is kept.
     const QString text = dialogs.seen()[0].text;
     for (const QString& path : {configurationFile(), historyFile()}) {
@@ -189,6 +191,8 @@ TEST_F(StoredSettingsWindowTest, DamagedSettingsFilesAreSaidOnceAtStartAndSavedW
 TEST_F(StoredSettingsWindowTest, AfterAStartWithAFullTemporaryFolderTheWindowCloses)
 {
     if (!fillTheTemporaryFolder()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    // The second box is the sound set-up's own: this test answers it.
+    countSoundSetUpBoxes();
     QString failure;
     const bool isFirstLaunch = !ConfigurationStore::loadConfiguration(config, &failure) && failure.isEmpty();
     ASSERT_FALSE(failure.isEmpty());
@@ -221,7 +225,8 @@ TEST_F(StoredSettingsWindowTest, AfterAStartWithAFullTemporaryFolderTheWindowClo
     StoredSettings::of(&w)->configurationNotRead(failure);
     // A second box at start, as a JACK server at another rate than the unread settings' gives.
     MainWindow::showSampleRateFallbackBox(&w, 44100, 48000);
-    QTRY_COMPARE(dialogs.seen().size(), std::size_t{2});
+    (void)QTest::qWaitFor([&] { return dialogs.seen().size() == std::size_t{2}; }, 20000);
+    ASSERT_EQ(dialogs.seen().size(), std::size_t{2});
     EXPECT_TRUE(boxOnTop);
     EXPECT_TRUE(dialogs.seen()[0].text.startsWith("Could not read the settings."))
         << dialogs.seen()[0].text.toStdString();
@@ -229,7 +234,7 @@ TEST_F(StoredSettingsWindowTest, AfterAStartWithAFullTemporaryFolderTheWindowClo
 
     temporaryFolder->makeRoom();
     ui().actionExit->trigger();
-    QTRY_VERIFY(!w.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 20000));
     EXPECT_EQ(dialogs.unexpected(), 0);
     EXPECT_EQ(readFile(configurationFile()), configurationBefore);
 }
